@@ -1,0 +1,41 @@
+# The whole set-up on a fresh Debian machine: `make run` and `make test`.
+# Every target installs what it needs through tools/bootstrap first.
+
+CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
+
+.PHONY: run test test-asan bench fuzz bootstrap clean
+
+bootstrap:
+	@tools/bootstrap
+
+build/build.ninja: | bootstrap
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBL_WERROR=ON $(CMAKE_FLAGS) > /dev/null
+
+run: bootstrap build/build.ninja
+	@cmake --build build --target brisklantern
+	@./build/brisklantern $(ARGS)
+
+test: bootstrap build/build.ninja
+	@cmake --build build
+	@ctest --test-dir build --output-on-failure -j $$(nproc)
+
+test-asan: bootstrap
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBL_WERROR=ON -DBL_SANITIZE=ON > /dev/null
+	@cmake --build build-asan
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --test-dir build-asan --output-on-failure -j $$(nproc)
+
+bench: bootstrap
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBL_BENCH=ON > /dev/null
+	@cmake --build build-release --target bl_bench
+	@./build-release/bench/bl_bench --benchmark_out=build-release/bench.json --benchmark_out_format=json $(BENCH_ARGS)
+
+fuzz: bootstrap
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBL_FUZZ=ON > /dev/null
+	@cmake --build build-fuzz --target fuzz_loader
+	@mkdir -p fuzz-corpus
+	@./build-fuzz/fuzz/fuzz_loader -max_total_time=$(FUZZ_SECONDS) fuzz-corpus fuzz/seeds
+
+clean:
+	rm -rf build build-asan build-release build-fuzz

@@ -1,0 +1,378 @@
+#include "data/DataFileFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <tuple>
+#include <utility>
+
+#include <simdjson.h>
+
+#include "data/Exercise.h"
+#include "data/Routine.h"
+#include "data/SavedExerciseSet.h"
+#include "data/Session.h"
+
+namespace od = simdjson::ondemand;
+
+namespace {
+
+// ---- Field lists: the stored fields of each record, in written order ----------------------
+
+template <typename Record, typename T> struct Field {
+    std::string_view key;
+    T Record::*member;
+};
+template <typename Record, typename T> constexpr Field<Record, T> F(std::string_view key, T Record::*member) {
+    return {key, member};
+}
+
+template <typename Record> struct Fields;
+
+template <> struct Fields<Exercise> {
+    static constexpr auto list = std::make_tuple(
+        F("id", &Exercise::id), F("name", &Exercise::name), F("defaultTime", &Exercise::defaultTime),
+        F("defaultSetupTime", &Exercise::defaultSetupTime), F("defaultReps", &Exercise::defaultReps),
+        F("defaultAmount", &Exercise::defaultAmount), F("amountSuffix", &Exercise::amountSuffix),
+        F("type", &Exercise::type), F("notes", &Exercise::notes), F("tags", &Exercise::tags),
+        F("metronome", &Exercise::metronome), F("metronomeTime", &Exercise::metronomeTime),
+        F("reminderSound", &Exercise::reminderSound), F("reminderSoundTime", &Exercise::reminderSoundTime));
+};
+
+template <> struct Fields<SavedExerciseSet> {
+    static constexpr auto list = std::make_tuple(
+        F<SavedExerciseSet, int>("id", &SavedExerciseSet::id),
+        F<SavedExerciseSet, std::string>("name", &SavedExerciseSet::name),
+        F<SavedExerciseSet, std::vector<int>>("exerciseIds", &SavedExerciseSet::exerciseIds),
+        F("defaultReps", &SavedExerciseSet::defaultReps), F("autoContinue", &SavedExerciseSet::autoContinue),
+        F("breakTime", &SavedExerciseSet::breakTime));
+};
+
+template <> struct Fields<Routine> {
+    static constexpr auto list = std::make_tuple(
+        F<Routine, int>("id", &Routine::id), F<Routine, std::string>("name", &Routine::name),
+        F<Routine, std::vector<int>>("exerciseIds", &Routine::exerciseIds),
+        F("lastDoneSerializable", &Routine::lastDoneSerializable));
+};
+
+template <> struct Fields<Session> {
+    static constexpr auto list = std::make_tuple(
+        F("id", &Session::id), F("exerciseId", &Session::exerciseId),
+        F("startTimeSerializable", &Session::startTimeSerializable),
+        F("endTimeSerializable", &Session::endTimeSerializable), F("repetitions", &Session::repetitions),
+        F("amount", &Session::amount));
+};
+
+// ---- Writing ------------------------------------------------------------------------------
+
+void WriteEscaped(std::string& out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out.push_back('"');
+    size_t plainStart = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.substr(plainStart, i - plainStart));
+        plainStart = i + 1;
+        switch (c) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        default:
+            out.append("\\u00");
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0xF]);
+        }
+    }
+    out.append(text.substr(plainStart));
+    out.push_back('"');
+}
+
+// Replaces every byte that is not part of a valid UTF-8 sequence by U+FFFD. A stored name must
+// never make the file unreadable at the next start.
+std::string RepairUtf8(std::string_view text) {
+    std::string repaired;
+    repaired.reserve(text.size() + 8);
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length > 1 && i + length <= text.size() &&
+            simdjson::validate_utf8(text.data() + i, length)) {
+            repaired.append(text.substr(i, length));
+            i += length;
+        } else if (length == 1) {
+            repaired.push_back(static_cast<char>(c));
+            ++i;
+        } else {
+            repaired.append("\xEF\xBF\xBD");
+            ++i;
+        }
+    }
+    return repaired;
+}
+
+void WriteString(std::string& out, std::string_view text) {
+    if (simdjson::validate_utf8(text.data(), text.size())) {
+        WriteEscaped(out, text);
+    } else {
+        WriteEscaped(out, RepairUtf8(text));
+    }
+}
+
+template <typename Number> void WriteNumber(std::string& out, Number value) {
+    if constexpr (std::is_floating_point_v<Number>) {
+        // JSON has no form for these; 0 keeps the file readable.
+        if (!std::isfinite(value)) value = 0;
+    }
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+void WriteValue(std::string& out, int value) { WriteNumber(out, value); }
+void WriteValue(std::string& out, int64_t value) { WriteNumber(out, value); }
+void WriteValue(std::string& out, float value) { WriteNumber(out, value); }
+void WriteValue(std::string& out, bool value) { out.append(value ? "true" : "false"); }
+void WriteValue(std::string& out, const std::string& value) { WriteString(out, value); }
+void WriteValue(std::string& out, Exercise::ExerciseType value) { WriteNumber(out, static_cast<int>(value)); }
+void WriteValue(std::string& out, const std::vector<int>& values) {
+    out.push_back('[');
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out.push_back(',');
+        WriteNumber(out, values[i]);
+    }
+    out.push_back(']');
+}
+void WriteValue(std::string& out, const std::vector<std::string>& values) {
+    out.push_back('[');
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out.push_back(',');
+        WriteString(out, values[i]);
+    }
+    out.push_back(']');
+}
+
+template <typename Record> void WriteRecord(std::string& out, const Record& record) {
+    out.push_back('{');
+    bool first = true;
+    std::apply(
+        [&](const auto&... field) {
+            ((out.append(first ? "\"" : ",\""), first = false, out.append(field.key), out.append("\":"),
+              WriteValue(out, record.*(field.member))),
+             ...);
+        },
+        Fields<Record>::list);
+    out.push_back('}');
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+struct ReadError {
+    std::string message;
+};
+
+// A JSON number that must denote a whole number in [low, high].
+template <typename Integer> simdjson::error_code ReadInteger(od::value& value, Integer& target) {
+    od::number number;
+    if (auto error = value.get_number().get(number)) return error;
+    constexpr auto low = std::numeric_limits<Integer>::min();
+    constexpr auto high = std::numeric_limits<Integer>::max();
+    switch (number.get_number_type()) {
+    case od::number_type::signed_integer: {
+        const int64_t v = number.get_int64();
+        if (v < low || v > high) return simdjson::NUMBER_OUT_OF_RANGE;
+        target = static_cast<Integer>(v);
+        return simdjson::SUCCESS;
+    }
+    case od::number_type::unsigned_integer: {
+        const uint64_t v = number.get_uint64();
+        if (v > static_cast<uint64_t>(high)) return simdjson::NUMBER_OUT_OF_RANGE;
+        target = static_cast<Integer>(v);
+        return simdjson::SUCCESS;
+    }
+    case od::number_type::floating_point_number: {
+        const double v = number.get_double();
+        // 2^63 is the first double past int64's range; doubles below it are exact integers
+        // once they are whole.
+        if (!(v == std::floor(v)) || v < static_cast<double>(low) || v >= -static_cast<double>(low) ||
+            v > static_cast<double>(high))
+            return simdjson::NUMBER_OUT_OF_RANGE;
+        target = static_cast<Integer>(v);
+        return simdjson::SUCCESS;
+    }
+    }
+    return simdjson::INCORRECT_TYPE;
+}
+
+simdjson::error_code ReadValue(od::value& value, int& target) { return ReadInteger(value, target); }
+simdjson::error_code ReadValue(od::value& value, int64_t& target) { return ReadInteger(value, target); }
+simdjson::error_code ReadValue(od::value& value, double& target) { return value.get_double().get(target); }
+simdjson::error_code ReadValue(od::value& value, float& target) {
+    double v;
+    if (auto error = value.get_double().get(v)) return error;
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return simdjson::NUMBER_OUT_OF_RANGE;
+    target = static_cast<float>(v);
+    return simdjson::SUCCESS;
+}
+simdjson::error_code ReadValue(od::value& value, bool& target) { return value.get_bool().get(target); }
+simdjson::error_code ReadValue(od::value& value, std::string& target) {
+    std::string_view text;
+    if (auto error = value.get_string().get(text)) return error;
+    target.assign(text);
+    return simdjson::SUCCESS;
+}
+simdjson::error_code ReadValue(od::value& value, Exercise::ExerciseType& target) {
+    int number;
+    if (auto error = ReadInteger(value, number)) return error;
+    target = static_cast<Exercise::ExerciseType>(number);
+    return simdjson::SUCCESS;
+}
+template <typename Element> simdjson::error_code ReadValue(od::value& value, std::vector<Element>& target) {
+    od::array array;
+    if (auto error = value.get_array().get(array)) return error;
+    target.clear();
+    for (auto item : array) {
+        od::value element;
+        if (auto error = std::move(item).get(element)) return error;
+        Element parsed{};
+        if (auto error = ReadValue(element, parsed)) return error;
+        target.push_back(std::move(parsed));
+    }
+    return simdjson::SUCCESS;
+}
+
+// Reads field number `index` of the record's field list.
+template <typename Record, size_t... I>
+simdjson::error_code ReadFieldAt(Record& record, size_t index, od::value& value, std::index_sequence<I...>) {
+    simdjson::error_code result = simdjson::SUCCESS;
+    ((I == index ? (result = ReadValue(value, record.*(std::get<I>(Fields<Record>::list).member)), 0) : 0), ...);
+    return result;
+}
+
+template <typename Record> constexpr size_t FieldCount = std::tuple_size_v<decltype(Fields<Record>::list)>;
+
+template <typename Record, size_t... I> constexpr auto KeysOf(std::index_sequence<I...>) {
+    return std::array<std::string_view, sizeof...(I)>{std::get<I>(Fields<Record>::list).key...};
+}
+template <typename Record>
+constexpr auto Keys = KeysOf<Record>(std::make_index_sequence<FieldCount<Record>>{});
+
+template <typename Record> simdjson::error_code ReadRecord(od::value& value, Record& record) {
+    od::object object;
+    if (auto error = value.get_object().get(object)) return error;
+    size_t expected = 0; // the writer's order makes the next key almost always the expected one
+    for (auto member : object) {
+        od::field field;
+        if (auto error = std::move(member).get(field)) return error;
+        std::string_view key;
+        if (auto error = field.unescaped_key().get(key)) return error;
+        size_t index = FieldCount<Record>;
+        if (expected < FieldCount<Record> && Keys<Record>[expected] == key) {
+            index = expected;
+        } else {
+            for (size_t i = 0; i < FieldCount<Record>; ++i) {
+                if (Keys<Record>[i] == key) {
+                    index = i;
+                    break;
+                }
+            }
+        }
+        if (index == FieldCount<Record>) continue; // unknown key: its value is skipped
+        od::value fieldValue = field.value();
+        if (auto error = ReadFieldAt(record, index, fieldValue, std::make_index_sequence<FieldCount<Record>>{}))
+            return error;
+        expected = index + 1;
+    }
+    return simdjson::SUCCESS;
+}
+
+template <typename Record>
+simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>& container) {
+    od::object root;
+    if (auto error = document.get_object().get(root)) return error;
+    for (auto member : root) {
+        od::field field;
+        if (auto error = std::move(member).get(field)) return error;
+        std::string_view key;
+        if (auto error = field.unescaped_key().get(key)) return error;
+        od::value value = field.value();
+        if (key == "lastSaveSinceEpoch") {
+            if (auto error = ReadValue(value, container.lastSaveSinceEpoch)) return error;
+        } else if (key == "data") {
+            od::array array;
+            if (auto error = value.get_array().get(array)) return error;
+            container.data.clear();
+            for (auto item : array) {
+                od::value element;
+                if (auto error = std::move(item).get(element)) return error;
+                auto record = std::make_shared<Record>();
+                if (auto error = ReadRecord(element, *record)) return error;
+                container.data.push_back(std::move(record));
+            }
+        }
+    }
+    // Anything after the root object (a second document, NUL bytes) makes the line damaged.
+    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) return simdjson::TRAILING_CONTENT;
+    return simdjson::SUCCESS;
+}
+
+} // namespace
+
+namespace DataFileFormat {
+
+template <typename Record> void SerializeTo(const DataContainer<Record>& container, std::string& out) {
+    out.append("{\"lastSaveSinceEpoch\":");
+    WriteNumber(out, container.lastSaveSinceEpoch);
+    out.append(",\"data\":[");
+    for (size_t i = 0; i < container.data.size(); ++i) {
+        if (i) out.push_back(',');
+        WriteRecord(out, *container.data[i]);
+    }
+    out.append("]}");
+}
+
+template <typename Record> std::string Serialize(const DataContainer<Record>& container) {
+    std::string out;
+    SerializeTo(container, out);
+    return out;
+}
+
+template <typename Record>
+std::optional<DataContainer<Record>> Parse(std::string_view json, std::string& error) {
+    // The parser reads a few bytes past the end of the text, so it gets a padded copy.
+    simdjson::padded_string padded(json);
+    od::parser parser;
+    od::document document;
+    DataContainer<Record> container;
+    simdjson::error_code code = parser.iterate(padded).get(document);
+    if (!code) code = ReadContainer(document, container);
+    if (code) {
+        error = simdjson::error_message(code);
+        return std::nullopt;
+    }
+    return container;
+}
+
+std::string_view FirstLine(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const size_t end = text.find_first_of("\r\n");
+    return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
+template std::string Serialize(const DataContainer<Exercise>&);
+template std::string Serialize(const DataContainer<SavedExerciseSet>&);
+template std::string Serialize(const DataContainer<Routine>&);
+template std::string Serialize(const DataContainer<Session>&);
+template void SerializeTo(const DataContainer<Exercise>&, std::string&);
+template void SerializeTo(const DataContainer<SavedExerciseSet>&, std::string&);
+template void SerializeTo(const DataContainer<Routine>&, std::string&);
+template void SerializeTo(const DataContainer<Session>&, std::string&);
+template std::optional<DataContainer<Exercise>> Parse(std::string_view, std::string&);
+template std::optional<DataContainer<SavedExerciseSet>> Parse(std::string_view, std::string&);
+template std::optional<DataContainer<Routine>> Parse(std::string_view, std::string&);
+template std::optional<DataContainer<Session>> Parse(std::string_view, std::string&);
+
+} // namespace DataFileFormat

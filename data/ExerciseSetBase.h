@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Exercise;
+class RecordLookup;
+
+// An ordered list of ids with a name: the base of saved sets, routines and calculated sets.
+// Converts between a list id (an index into `exerciseIds`) and a continuous id (a position in
+// the fully expanded sequence of single exercises that is played). The base works on the list
+// as it is; saved sets and routines expand it. Nothing is cached, so every answer reflects the
+// records as they are now. The lookup says which ids name saved sets.
+class ExerciseSetBase {
+public:
+    int id = -1;
+    std::string name;
+    std::vector<int> exerciseIds;
+
+    virtual ~ExerciseSetBase() = default;
+
+    // The expanded sequence (a copy).
+    virtual std::vector<int> GetAllExerciseIds(const RecordLookup& records) const;
+    std::vector<int> GetUniqueExerciseIds(const RecordLookup& records) const;
+    int GetExerciseOccurances(const RecordLookup& records, int exerciseId) const;
+    int GetExerciseCountAtContinuousId(const RecordLookup& records, int exerciseId, int continuousId) const;
+    virtual int GetContinuousIdFromListId(const RecordLookup& records, int listId) const;
+    virtual int GetListIdFromContinuousId(const RecordLookup& records, int continuousIndex) const;
+    Exercise* GetExerciseAtContinuousId(const RecordLookup& records, int continuousIndex) const;
+    // The base and the saved set need an index in range; the routine answers -1 outside it.
+    virtual int GetExerciseIdAtContinuousId(const RecordLookup& records, int continuousIndex) const;
+    virtual int ExerciseCount(const RecordLookup& records) const;
+
+protected:
+    ExerciseSetBase() = default;
+    ExerciseSetBase(const ExerciseSetBase&) = default;
+    ExerciseSetBase& operator=(const ExerciseSetBase&) = default;
+};

@@ -1,0 +1,15 @@
+#include "data/SessionSet.h"
+
+#include <algorithm>
+
+void SessionSet::AddSession(std::shared_ptr<Session> session) {
+    const int exerciseId = session->exerciseId;
+    sessions.push_back(std::move(session));
+    if (std::find(exerciseIds.begin(), exerciseIds.end(), exerciseId) == exerciseIds.end())
+        exerciseIds.push_back(exerciseId);
+}
+
+int SessionSet::GetSessionCountForExercise(int exerciseId) const {
+    return static_cast<int>(std::count_if(sessions.begin(), sessions.end(),
+                                          [&](const auto& s) { return s->exerciseId == exerciseId; }));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A document service that may hold a second copy of each data file. The loader merges the
+// two by their save stamps. On this platform there is none: see AbsentCloudProvider.
+class CloudProvider {
+public:
+    using FilesUpdatedHandler = std::function<void(const std::vector<std::string>& fileNames)>;
+
+    virtual ~CloudProvider() = default;
+    // The cloud copy's text of a named file; empty when there is none.
+    virtual std::string GetCloudText(const std::string& fileName) = 0;
+    virtual bool IsStillDownloading(const std::string& fileName) = 0;
+    // The provider calls this (on the main thread) with the names of files whose cloud copy changed.
+    virtual void SetFilesUpdatedHandler(FilesUpdatedHandler handler) = 0;
+};
+
+class AbsentCloudProvider final : public CloudProvider {
+public:
+    std::string GetCloudText(const std::string&) override { return {}; }
+    bool IsStillDownloading(const std::string&) override { return false; }
+    void SetFilesUpdatedHandler(FilesUpdatedHandler) override {}
+};

@@ -1,0 +1,117 @@
+#include "platform/posix/PosixFileSystem.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+IoResult Errno(const char* operation, const std::string& path) {
+    return IoResult::Failure(std::string(operation) + " " + path + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+bool PosixFileSystem::Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& contents) {
+    contents.clear();
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return Errno("open", path);
+
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) contents.reserve(static_cast<size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            IoResult failure = Errno("read", path);
+            ::close(fd);
+            contents.clear();
+            return failure;
+        }
+        if (n == 0) break;
+        contents.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return IoResult::Success();
+}
+
+IoResult PosixFileSystem::OpenForWrite(const std::string& path, int& handle) {
+    do {
+        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    } while (handle < 0 && errno == EINTR);
+    return handle < 0 ? Errno("open", path) : IoResult::Success();
+}
+
+IoResult PosixFileSystem::Write(int handle, const char* data, size_t size, size_t& written) {
+    written = 0;
+    ssize_t n;
+    do {
+        n = ::write(handle, data, size);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return Errno("write", "fd " + std::to_string(handle));
+    written = static_cast<size_t>(n);
+    return IoResult::Success();
+}
+
+IoResult PosixFileSystem::Sync(int handle) {
+    return ::fsync(handle) == 0 ? IoResult::Success() : Errno("fsync", "fd " + std::to_string(handle));
+}
+
+IoResult PosixFileSystem::Close(int handle) {
+    // close() must not be retried on EINTR on Linux: the descriptor is already gone.
+    return ::close(handle) == 0 ? IoResult::Success() : Errno("close", "fd " + std::to_string(handle));
+}
+
+IoResult PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? IoResult::Success() : Errno("rename", from + " -> " + to);
+}
+
+IoResult PosixFileSystem::SyncDirectory(const std::string& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Errno("open folder", directory);
+    IoResult result = ::fsync(fd) == 0 ? IoResult::Success() : Errno("fsync folder", directory);
+    ::close(fd);
+    return result;
+}
+
+IoResult PosixFileSystem::Remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 ? IoResult::Success() : Errno("unlink", path);
+}
+
+IoResult PosixFileSystem::CreateDirectories(const std::string& directory) {
+    std::string partial;
+    size_t start = 0;
+    while (start <= directory.size()) {
+        size_t slash = directory.find('/', start);
+        if (slash == std::string::npos) slash = directory.size();
+        partial = directory.substr(0, slash);
+        if (!partial.empty() && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+            return Errno("mkdir", partial);
+        start = slash + 1;
+    }
+    return IoResult::Success();
+}
+
+std::vector<std::string> PosixFileSystem::ListDirectory(const std::string& directory) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return names;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    return names;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// The real file system, through POSIX calls.
+//  - every operation is one system call (short writes are reported, not hidden)
+//  - EINTR is retried; other errors come back with strerror text and the path
+#include "platform/FileSystem.h"
+
+class PosixFileSystem final : public FileSystem {
+public:
+    bool Exists(const std::string& path) override;
+    IoResult ReadFile(const std::string& path, std::string& contents) override;
+    IoResult OpenForWrite(const std::string& path, int& handle) override;
+    IoResult Write(int handle, const char* data, size_t size, size_t& written) override;
+    IoResult Sync(int handle) override;
+    IoResult Close(int handle) override;
+    IoResult Rename(const std::string& from, const std::string& to) override;
+    IoResult SyncDirectory(const std::string& directory) override;
+    IoResult Remove(const std::string& path) override;
+    IoResult CreateDirectories(const std::string& directory) override;
+    std::vector<std::string> ListDirectory(const std::string& directory) override;
+};
