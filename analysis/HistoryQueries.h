@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "analysis/DerivedHistory.h"
+
+class ExerciseSetBase;
+class RecordLookup;
+class Routine;
+class Session;
+class WallClock;
+
+// The read-only questions the screens ask about the history: the current session set, progress
+// through a saved set or routine in it, and the past session sets of an exercise, routine or
+// saved set. Answers follow the last grouping run and the clock at the moment of the call;
+// nothing here changes anything or caches anything between calls.
+class HistoryQueries {
+public:
+    HistoryQueries(const DerivedHistory& derived, const std::vector<std::shared_ptr<Session>>& sessions,
+                   const RecordLookup& records, const WallClock& clock)
+        : derived_(derived), sessions_(sessions), records_(records), clock_(clock) {}
+
+    std::shared_ptr<SessionSet> GetSessionSetCurrentSession() const;
+    int GetOverallProgress(const ExerciseSetBase& esb) const;
+    int GetContinuousNext(const ExerciseSetBase& esb) const;
+    int GetProgressInRoutine(const ExerciseSetBase& esb, int listId, const Routine& routine) const;
+    int GetRepetitionCount(const SessionSet& set, const ExerciseSetBase& exerciseSet) const;
+
+    std::vector<std::shared_ptr<SessionSet>> GetSessionSets(int exerciseId) const;
+    std::shared_ptr<SessionSet> GetLastSessionSet(int exerciseId) const;
+    std::shared_ptr<SessionSet> GetSessionSetWithSession(int exerciseId, int sessionId) const;
+    std::vector<std::shared_ptr<SessionSet>> GetSessionSetsForRoutine(int routineId) const;
+    std::shared_ptr<SessionSet> GetLastSessionSetForRoutine(int routineId) const;
+    std::vector<std::shared_ptr<SessionSet>> GetSessionSetsForSavedExerciseSet(int savedExerciseSetId) const;
+    std::shared_ptr<SessionSet> GetLastSessionSetForSavedExerciseSet(int savedExerciseSetId) const;
+
+    const std::vector<std::shared_ptr<CalculatedExerciseSet>>& GetExerciseSetsBasedOnTags() const {
+        return derived_.exerciseSetsBasedOnTags;
+    }
+    std::shared_ptr<CalculatedExerciseSet> GetExerciseSetCurrentWorkout() const {
+        return derived_.exerciseSetCurrentWorkout;
+    }
+    std::shared_ptr<CalculatedExerciseSet> GetExerciseSetTodaysLastWorkout() const {
+        return derived_.exerciseSetTodaysLastWorkout;
+    }
+
+    int GetSessionCount(int exerciseId) const;
+    std::vector<std::shared_ptr<Session>> GetSessions(int exerciseId) const;
+    std::vector<std::shared_ptr<Session>> GetSessions(const std::vector<int>& exerciseIds) const;
+    std::vector<std::shared_ptr<Session>> GetSessionsWithIds(const std::vector<int>& sessionIds) const;
+    static std::vector<int> GetExerciseIdsFromSessions(const std::vector<std::shared_ptr<Session>>& sessions);
+
+private:
+    const DerivedHistory& derived_;
+    const std::vector<std::shared_ptr<Session>>& sessions_;
+    const RecordLookup& records_;
+    const WallClock& clock_;
+};
