@@ -38,7 +38,9 @@ Exercise* ExerciseSetBase::GetExerciseAtContinuousId(const RecordLookup& records
 }
 
 int ExerciseSetBase::GetExerciseIdAtContinuousId(const RecordLookup&, int continuousIndex) const {
-    return exerciseIds.at(static_cast<size_t>(continuousIndex));
+    // Callers check the range first; outside it the answer is "no exercise", never a throw.
+    if (continuousIndex < 0 || static_cast<size_t>(continuousIndex) >= exerciseIds.size()) return -1;
+    return exerciseIds[static_cast<size_t>(continuousIndex)];
 }
 
 int ExerciseSetBase::ExerciseCount(const RecordLookup&) const { return static_cast<int>(exerciseIds.size()); }

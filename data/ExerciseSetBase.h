@@ -27,7 +27,7 @@ public:
     virtual int GetContinuousIdFromListId(const RecordLookup& records, int listId) const;
     virtual int GetListIdFromContinuousId(const RecordLookup& records, int continuousIndex) const;
     Exercise* GetExerciseAtContinuousId(const RecordLookup& records, int continuousIndex) const;
-    // The base and the saved set need an index in range; the routine answers -1 outside it.
+    // The index should lie in range; outside it the answer is -1 (no exercise).
     virtual int GetExerciseIdAtContinuousId(const RecordLookup& records, int continuousIndex) const;
     virtual int ExerciseCount(const RecordLookup& records) const;
 

@@ -1,9 +1,7 @@
 #include "data/Routine.h"
 
-void Routine::setLastDone(const DateTime& value) {
-    const DateTime utc = value.Kind() == DateTimeKind::Local ? value.ToUniversalTime() : value;
-    lastDoneSerializable = utc.InstantTicks() - DateTime::FileTimeEpochTicks;
-}
+#include <algorithm>
+#include <limits>
 
 #include "data/RecordLookup.h"
 #include "data/SavedExerciseSet.h"
@@ -16,15 +14,26 @@ const SavedExerciseSet* ItemSet(const RecordLookup& records, int id) {
     return records.GetSavedExerciseSet(id);
 }
 
-// An id that names neither an exercise nor a saved set (the store's repairs keep stored
-// routines free of them) is skipped like an empty saved set rather than played.
-int ItemLength(const RecordLookup& records, int id) {
+// Lengths are summed in 64 bits: a damaged file can give a set a repetition count large enough
+// to overflow an int, and the routine must still answer without undefined behaviour.
+int64_t ItemLength(const RecordLookup& records, int id) {
     if (records.IdIsExercise(id)) return 1;
+    // An id that names neither an exercise nor a saved set (the store's repairs keep stored
+    // routines free of them, the queue may briefly hold one) is skipped like an empty set.
     const SavedExerciseSet* set = records.GetSavedExerciseSet(id);
-    return set ? set->ExerciseCount() : 0;
+    return set ? static_cast<int64_t>(set->exerciseIds.size()) * set->defaultReps : 0;
+}
+
+int Clamped(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
+
+void Routine::setLastDone(const DateTime& value) {
+    const DateTime utc = value.Kind() == DateTimeKind::Local ? value.ToUniversalTime() : value;
+    lastDoneSerializable = utc.InstantTicks() - DateTime::FileTimeEpochTicks;
+}
 
 std::vector<int> Routine::GetAllExerciseIds(const RecordLookup& records) const {
     std::vector<int> all;
@@ -40,22 +49,22 @@ std::vector<int> Routine::GetAllExerciseIds(const RecordLookup& records) const {
 }
 
 int Routine::ExerciseCount(const RecordLookup& records) const {
-    int total = 0;
+    int64_t total = 0;
     for (int item : exerciseIds) total += ItemLength(records, item);
-    return total;
+    return Clamped(total);
 }
 
 int Routine::GetContinuousIdFromListId(const RecordLookup& records, int listId) const {
-    int sum = 0;
+    int64_t sum = 0;
     for (int i = 0; i < static_cast<int>(exerciseIds.size()); ++i) {
-        if (i == listId) return sum;
+        if (i == listId) return Clamped(sum);
         sum += ItemLength(records, exerciseIds[static_cast<size_t>(i)]);
     }
-    return sum - 1;
+    return Clamped(sum - 1);
 }
 
 int Routine::GetListIdFromContinuousId(const RecordLookup& records, int continuousIndex) const {
-    int sum = 0;
+    int64_t sum = 0;
     for (int i = 0; i < static_cast<int>(exerciseIds.size()); ++i) {
         sum += ItemLength(records, exerciseIds[static_cast<size_t>(i)]);
         if (sum > continuousIndex) return i;
@@ -65,7 +74,7 @@ int Routine::GetListIdFromContinuousId(const RecordLookup& records, int continuo
 
 int Routine::GetExerciseIdAtContinuousId(const RecordLookup& records, int continuousIndex) const {
     if (continuousIndex < 0) return -1;
-    int position = 0;
+    int64_t position = 0;
     for (int item : exerciseIds) {
         if (records.IdIsExercise(item)) {
             if (position == continuousIndex) return item;
@@ -74,10 +83,11 @@ int Routine::GetExerciseIdAtContinuousId(const RecordLookup& records, int contin
         }
         const SavedExerciseSet* set = records.GetSavedExerciseSet(item);
         if (!set) continue;
-        const int n = static_cast<int>(set->exerciseIds.size());
+        const int64_t n = static_cast<int64_t>(set->exerciseIds.size());
         if (set->defaultReps < 1 || n == 0) continue;
-        const int length = n * set->defaultReps;
-        if (continuousIndex < position + length) return set->exerciseIds[static_cast<size_t>((continuousIndex - position) % n)];
+        const int64_t length = n * set->defaultReps;
+        if (continuousIndex < position + length)
+            return set->exerciseIds[static_cast<size_t>((continuousIndex - position) % n)];
         position += length;
     }
     return -1;

@@ -1,6 +1,8 @@
 #include "data/SavedExerciseSet.h"
 
-#include <cassert>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 std::vector<int> SavedExerciseSet::GetAllExerciseIds(const RecordLookup&) const {
     std::vector<int> all;
@@ -16,10 +18,16 @@ int SavedExerciseSet::GetListIdFromContinuousId(const RecordLookup&, int continu
 }
 
 int SavedExerciseSet::GetExerciseIdAtContinuousId(const RecordLookup&, int continuousIndex) const {
-    assert(!exerciseIds.empty() && continuousIndex >= 0 && "saved-set position needs members and a position >= 0");
+    // Callers check the range first; outside it the answer is "no exercise" rather than a
+    // division by zero.
+    if (exerciseIds.empty() || continuousIndex < 0) return -1;
     return exerciseIds[static_cast<size_t>(continuousIndex) % exerciseIds.size()];
 }
 
 int SavedExerciseSet::ExerciseCount(const RecordLookup&) const { return ExerciseCount(); }
 
-int SavedExerciseSet::ExerciseCount() const { return static_cast<int>(exerciseIds.size()) * defaultReps; }
+int SavedExerciseSet::ExerciseCount() const {
+    // A damaged file may hold a repetition count whose product with the members overflows an int.
+    const int64_t count = static_cast<int64_t>(exerciseIds.size()) * defaultReps;
+    return static_cast<int>(std::clamp<int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}

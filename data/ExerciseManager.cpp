@@ -1,0 +1,482 @@
+#include "data/ExerciseManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "analysis/SessionGrouping.h"
+#include "data/SavedData.h"
+#include "platform/DebugLog.h"
+#include "platform/PreferenceStore.h"
+#include "platform/WallClock.h"
+
+namespace {
+
+template <typename Record> Record* FindById(const DataContainer<Record>* container, int id) {
+    if (!container) return nullptr;
+    for (const auto& record : container->data)
+        if (record->id == id) return record.get();
+    return nullptr;
+}
+
+template <typename Record> std::vector<std::shared_ptr<Record>> CopyOf(const DataContainer<Record>* container) {
+    return container ? container->data : std::vector<std::shared_ptr<Record>>{};
+}
+
+template <typename Record> int CountOf(const DataContainer<Record>* container) {
+    return container ? static_cast<int>(container->data.size()) : 0;
+}
+
+template <typename Record> void RemoveFirstWithId(DataContainer<Record>* container, int id) {
+    if (!container) return;
+    auto& data = container->data;
+    auto found = std::find_if(data.begin(), data.end(), [&](const auto& record) { return record->id == id; });
+    if (found != data.end()) data.erase(found);
+}
+
+// The highest id plus 1. When the highest is already the largest int (only a hand-edited file
+// can get there) the next id would overflow, so the lowest unused id >= 0 is given instead.
+int NextId(std::vector<int> ids) {
+    int highest = -1;
+    for (int id : ids) highest = std::max(highest, id);
+    if (highest < std::numeric_limits<int>::max()) return highest + 1;
+    std::sort(ids.begin(), ids.end());
+    int candidate = 0;
+    for (int id : ids) {
+        if (id < candidate) continue;
+        if (id > candidate) break;
+        ++candidate;
+    }
+    return candidate;
+}
+
+template <typename Record> void AppendIds(const DataContainer<Record>* container, std::vector<int>& ids) {
+    if (!container) return;
+    for (const auto& record : container->data) ids.push_back(record->id);
+}
+
+} // namespace
+
+ExerciseManager::ExerciseManager(SavedData& savedData, PreferenceStore& preferences, DebugLog& log,
+                                 const WallClock& clock, const Culture& culture)
+    : savedData_(savedData), preferences_(preferences), log_(log), clock_(clock), culture_(culture),
+      queueRoutine_(std::make_shared<Routine>()) {
+    queueRoutine_->name = queueRoutineName;
+}
+
+ExerciseManager::~ExerciseManager() {
+    if (savedData_.HasDocumentUpdateHandler(this)) RegisterForFileUpdates(false);
+}
+
+void ExerciseManager::Start() {
+    LoadAllData();
+    Validate();
+    ValidateExercisesInRoutines();
+    ValidateExercisesInSavedExerciseSets();
+    RecalculateSets();
+}
+
+void ExerciseManager::OnApplicationReturned(int frameCount) {
+    if (frameCount != 0) RecalculateSets();
+}
+
+// ---- Loading ------------------------------------------------------------------------------------
+
+template <typename Record>
+void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot) {
+    SavedData::LoadResult<Record> loaded = savedData_.Load<Record>(fileName);
+    const bool downloading = loaded.stillDownloading;
+
+    auto pending = std::find(filesStillDownloading_.begin(), filesStillDownloading_.end(), fileName);
+    if (downloading) {
+        // A file reported as downloading twice is still one pending file: counting it twice
+        // would keep the sync "in progress" for ever after it has arrived.
+        if (pending == filesStillDownloading_.end()) {
+            filesStillDownloading_.push_back(fileName);
+            if (filesStillDownloading_.size() == 1) RegisterForFileUpdates(true);
+        }
+    } else if (pending != filesStillDownloading_.end()) {
+        filesStillDownloading_.erase(pending);
+        if (filesStillDownloading_.empty()) RegisterForFileUpdates(false);
+    }
+
+    auto& local = loaded.local;
+    auto& cloud = loaded.cloud;
+    if (local && cloud) {
+        if (local->lastSaveSinceEpoch == cloud->lastSaveSinceEpoch) {
+            if (!slot) slot = std::make_unique<DataContainer<Record>>(std::move(*local));
+        } else if (local->lastSaveSinceEpoch > cloud->lastSaveSinceEpoch) {
+            log_.Log(fileName + " is newer on local than in cloud. resaving.");
+            slot = std::make_unique<DataContainer<Record>>(std::move(*local));
+            if (!downloading) savedData_.Save(*slot, fileName);
+        } else {
+            log_.Log(fileName + " is newer in cloud than on local. resaving (and reloading if merging).");
+            slot = std::make_unique<DataContainer<Record>>(std::move(*cloud));
+            savedData_.Save(*slot, fileName);
+        }
+    } else if (local) {
+        log_.Log(fileName + " has no cloud save, using local save.");
+        slot = std::make_unique<DataContainer<Record>>(std::move(*local));
+    } else if (cloud) {
+        log_.Log(fileName + " has no local save, using cloud save. resaving.");
+        slot = std::make_unique<DataContainer<Record>>(std::move(*cloud));
+        savedData_.Save(*slot, fileName);
+    } else if (downloading) {
+        log_.Log(fileName + " still downloading and no local file. waiting for cloud to sync.");
+    } else {
+        log_.Log(fileName + " doesn't exist yet. creating new data container.");
+        slot = std::make_unique<DataContainer<Record>>();
+    }
+}
+
+void ExerciseManager::LoadRoutineData() { LoadData(routineFile, routineData_); }
+void ExerciseManager::LoadExerciseData() { LoadData(exerciseFile, exerciseData_); }
+void ExerciseManager::LoadSavedExerciseSetData() { LoadData(savedExerciseSetFile, savedExerciseSetData_); }
+void ExerciseManager::LoadSessionData() { LoadData(sessionFile, sessionData_); }
+
+void ExerciseManager::LoadAllData() {
+    LoadRoutineData();
+    LoadExerciseData();
+    LoadSavedExerciseSetData();
+    LoadSessionData();
+}
+
+void ExerciseManager::RegisterForFileUpdates(bool doRegister) {
+    savedData_.RegisterDocumentUpdateEvent(
+        this, [this](const std::vector<std::string>& fileNames) { OnFilesUpdated(fileNames); }, doRegister);
+}
+
+void ExerciseManager::OnFilesUpdated(const std::vector<std::string>& fileNames) {
+    for (const std::string& name : fileNames) {
+        if (name == routineFile) {
+            LoadRoutineData();
+        } else if (name == exerciseFile) {
+            LoadExerciseData();
+        } else if (name == savedExerciseSetFile) {
+            LoadSavedExerciseSetData();
+        } else if (name == sessionFile) {
+            LoadSessionData();
+        } else {
+            log_.Log("Unknown file updated: " + name);
+        }
+    }
+    Validate();
+    RecalculateSets();
+}
+
+// ---- Saving -------------------------------------------------------------------------------------
+
+double ExerciseManager::DateToSecondsSinceEpoch(const DateTime& date) {
+    const int64_t ticks = date.ToUniversalTime().InstantTicks() - DateTime::UnixEpochTicks;
+    int64_t seconds = ticks / DateTime::TicksPerSecond;
+    if (ticks % DateTime::TicksPerSecond < 0) --seconds;
+    return static_cast<double>(seconds);
+}
+
+template <typename Record> bool ExerciseManager::Stamp(DataContainer<Record>& container, const std::string& fileName) {
+    // The stamp says when the file was last written; a save that did not happen must not move it,
+    // or a cloud copy could later lose against data that never reached the disk.
+    const double previous = container.lastSaveSinceEpoch;
+    container.lastSaveSinceEpoch = DateToSecondsSinceEpoch(DateTime::UtcNow(clock_));
+    if (savedData_.Save(container, fileName)) return true;
+    container.lastSaveSinceEpoch = previous;
+    return false;
+}
+
+bool ExerciseManager::SaveRoutineData() {
+    if (!IsLoaded(routineData_.get(), routineFile)) return false;
+    // Stable, so routines done at the same instant keep their order from save to save.
+    std::stable_sort(routineData_->data.begin(), routineData_->data.end(),
+                     [](const auto& a, const auto& b) { return a->lastDoneSerializable > b->lastDoneSerializable; });
+    return Stamp(*routineData_, routineFile);
+}
+
+bool ExerciseManager::SaveExerciseData() {
+    if (!IsLoaded(exerciseData_.get(), exerciseFile)) return false;
+    return Stamp(*exerciseData_, exerciseFile);
+}
+
+bool ExerciseManager::SaveSavedExerciseSetData() {
+    ValidateExercisesInRoutines();
+    if (!IsLoaded(savedExerciseSetData_.get(), savedExerciseSetFile)) return false;
+    return Stamp(*savedExerciseSetData_, savedExerciseSetFile);
+}
+
+bool ExerciseManager::SaveSessionData() {
+    if (!IsLoaded(sessionData_.get(), sessionFile)) return false;
+    return Stamp(*sessionData_, sessionFile);
+}
+
+bool ExerciseManager::IsLoaded(const void* container, const char* fileName) const {
+    if (container) return true;
+    log_.LogError(std::string(fileName) + " is not loaded yet; the change stays in memory only.");
+    return false;
+}
+
+// ---- Repairs ------------------------------------------------------------------------------------
+
+void ExerciseManager::Validate() {
+    if (sessionData_ && !sessionData_->data.empty()) {
+        // Stable, so sessions ending at the same instant keep their stored order.
+        std::stable_sort(sessionData_->data.begin(), sessionData_->data.end(),
+                         [](const auto& a, const auto& b) { return a->endTimeSerializable > b->endTimeSerializable; });
+    }
+    if (exerciseData_) {
+        for (const auto& exercise : exerciseData_->data) {
+            auto& tags = exercise->tags;
+            tags.erase(std::remove_if(tags.begin(), tags.end(), [](const std::string& tag) { return tag.empty(); }),
+                       tags.end());
+        }
+    }
+}
+
+void ExerciseManager::ValidateExercisesInRoutines() {
+    if (!routineData_) return;
+    bool changed = false;
+    for (const auto& routine : routineData_->data) {
+        auto& ids = routine->exerciseIds;
+        for (size_t i = ids.size(); i-- > 0;) {
+            if (IdIsExercise(ids[i])) continue;
+            const SavedExerciseSet* set = GetSavedExerciseSet(ids[i]);
+            // A set whose count is negative (a damaged repetition count) plays nothing either.
+            if (set && set->ExerciseCount() > 0) continue;
+            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    log_.Log("Found and fixed 'illegal' exercise in routine.");
+    SaveRoutineData();
+}
+
+void ExerciseManager::ValidateExercisesInSavedExerciseSets() {
+    if (!savedExerciseSetData_) return;
+    bool changed = false;
+    for (const auto& set : savedExerciseSetData_->data) {
+        auto& ids = set->exerciseIds;
+        for (size_t i = ids.size(); i-- > 0;) {
+            if (IdIsExercise(ids[i])) continue;
+            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    log_.Log("Found and fixed 'illegal' exercise in saved exercise set.");
+    SaveSavedExerciseSetData();
+}
+
+// ---- Routines and the queue ---------------------------------------------------------------------
+
+std::vector<std::shared_ptr<Routine>> ExerciseManager::GetRoutines() const {
+    std::vector<std::shared_ptr<Routine>> routines;
+    if (!queueRoutine_->exerciseIds.empty()) routines.push_back(queueRoutine_);
+    if (routineData_) routines.insert(routines.end(), routineData_->data.begin(), routineData_->data.end());
+    return routines;
+}
+
+int ExerciseManager::GetRoutineCount() const { return CountOf(routineData_.get()) + 1; }
+
+Routine* ExerciseManager::GetRoutine(int routineId) const { return FindById(routineData_.get(), routineId); }
+
+int ExerciseManager::GetNewUniqueRoutineId() const {
+    std::vector<int> ids;
+    AppendIds(routineData_.get(), ids);
+    return NextId(std::move(ids));
+}
+
+void ExerciseManager::SaveNewRoutine(std::shared_ptr<Routine> routine) {
+    if (!routine || !IsLoaded(routineData_.get(), routineFile)) return;
+    routineData_->data.push_back(std::move(routine));
+    SaveRoutineData();
+}
+
+void ExerciseManager::RemoveRoutine(int routineId) {
+    RemoveFirstWithId(routineData_.get(), routineId);
+    SaveRoutineData();
+    const std::string key = "Routine-" + std::to_string(routineId) + "-CollapsePreference";
+    if (preferences_.HasKey(key)) preferences_.DeleteKey(key);
+}
+
+void ExerciseManager::QueueRoutineAdd(int exerciseId) { queueRoutine_->exerciseIds.push_back(exerciseId); }
+
+void ExerciseManager::QueueRoutineRemove(int exerciseId) {
+    auto& ids = queueRoutine_->exerciseIds;
+    auto found = std::find(ids.begin(), ids.end(), exerciseId);
+    if (found != ids.end()) ids.erase(found);
+}
+
+void ExerciseManager::QueueRoutineClear() { queueRoutine_->exerciseIds.clear(); }
+
+void ExerciseManager::RemoveFromQueue(int id) {
+    auto& ids = queueRoutine_->exerciseIds;
+    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+}
+
+// ---- Exercises ----------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<Exercise>> ExerciseManager::GetExercises() const { return CopyOf(exerciseData_.get()); }
+
+int ExerciseManager::GetExercisesCount() const { return CountOf(exerciseData_.get()); }
+
+int ExerciseManager::GetNewUniqueExerciseId() const {
+    std::vector<int> ids;
+    AppendIds(exerciseData_.get(), ids);
+    AppendIds(savedExerciseSetData_.get(), ids);
+    return NextId(std::move(ids));
+}
+
+bool ExerciseManager::IdIsExercise(int exerciseId) const { return GetExercise(exerciseId) != nullptr; }
+
+Exercise* ExerciseManager::GetExercise(int exerciseId) const { return FindById(exerciseData_.get(), exerciseId); }
+
+void ExerciseManager::SaveNewExercise(std::shared_ptr<Exercise> exercise) {
+    if (!exercise || !IsLoaded(exerciseData_.get(), exerciseFile)) return;
+    exerciseData_->data.push_back(std::move(exercise));
+    RecalculateSets();
+    SaveExerciseData();
+}
+
+void ExerciseManager::RemoveExercise(int exerciseId) {
+    if (sessionData_) {
+        auto& sessions = sessionData_->data;
+        sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
+                                      [&](const auto& session) { return session->exerciseId == exerciseId; }),
+                       sessions.end());
+    }
+    RemoveFirstWithId(exerciseData_.get(), exerciseId);
+    // A queued id that names nothing would make the queue's positions point at nothing.
+    RemoveFromQueue(exerciseId);
+    RecalculateSets();
+    SaveExerciseData();
+    SaveSessionData();
+    ValidateExercisesInRoutines();
+    ValidateExercisesInSavedExerciseSets();
+}
+
+// ---- Saved sets ---------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<SavedExerciseSet>> ExerciseManager::GetSavedExerciseSets() const {
+    return CopyOf(savedExerciseSetData_.get());
+}
+
+int ExerciseManager::GetSavedExerciseSetCount() const { return CountOf(savedExerciseSetData_.get()); }
+
+bool ExerciseManager::IdIsSavedExerciseSet(int savedExerciseSetId) const {
+    return GetSavedExerciseSet(savedExerciseSetId) != nullptr;
+}
+
+SavedExerciseSet* ExerciseManager::GetSavedExerciseSet(int savedExerciseSetId) const {
+    return FindById(savedExerciseSetData_.get(), savedExerciseSetId);
+}
+
+void ExerciseManager::SaveNewSavedExerciseSet(std::shared_ptr<SavedExerciseSet> savedExerciseSet) {
+    if (!savedExerciseSet || !IsLoaded(savedExerciseSetData_.get(), savedExerciseSetFile)) return;
+    savedExerciseSetData_->data.push_back(std::move(savedExerciseSet));
+    SaveSavedExerciseSetData();
+}
+
+void ExerciseManager::RemoveSavedExerciseSet(int savedExerciseSetId) {
+    RemoveFirstWithId(savedExerciseSetData_.get(), savedExerciseSetId);
+    RemoveFromQueue(savedExerciseSetId);
+    SaveSavedExerciseSetData();
+    ValidateExercisesInRoutines();
+}
+
+void ExerciseManager::SortSavedExerciseSets() {
+    if (!savedExerciseSetData_) return;
+    auto& sets = savedExerciseSetData_->data;
+
+    // One key per set, looked up once rather than in every comparison: whether the set counts
+    // as done, and when its first member was last done.
+    struct Keyed {
+        bool done = false;
+        int64_t lastDoneTicks = 0;
+        std::shared_ptr<SavedExerciseSet> set;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(sets.size());
+    for (auto& set : sets) {
+        Keyed entry{false, 0, set};
+        if (!set->exerciseIds.empty()) {
+            if (auto last = GetLastSessionSet(set->exerciseIds.front())) {
+                entry.done = true;
+                entry.lastDoneTicks = last->endTime().InstantTicks();
+            }
+        }
+        keyed.push_back(std::move(entry));
+    }
+    // A strict ordering with stable ties, so repeated sorts leave equal sets where they are.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.done != b.done) return !a.done;
+        return a.done && a.lastDoneTicks > b.lastDoneTicks;
+    });
+    for (size_t i = 0; i < sets.size(); ++i) sets[i] = std::move(keyed[i].set);
+}
+
+// ---- Sessions -----------------------------------------------------------------------------------
+
+int ExerciseManager::GetNewUniqueSessionId() const {
+    std::vector<int> ids;
+    AppendIds(sessionData_.get(), ids);
+    return NextId(std::move(ids));
+}
+
+Session* ExerciseManager::GetSession(int sessionId) const { return FindById(sessionData_.get(), sessionId); }
+
+std::vector<std::shared_ptr<Session>> ExerciseManager::GetAllSessions() const { return CopyOf(sessionData_.get()); }
+
+void ExerciseManager::SaveNewSession(std::shared_ptr<Session> session) {
+    if (!session || !IsLoaded(sessionData_.get(), sessionFile)) return;
+    sessionData_->data.insert(sessionData_->data.begin(), std::move(session));
+    RecalculateSets();
+    SaveSessionData();
+}
+
+void ExerciseManager::RemoveSession(int sessionId) {
+    RemoveFirstWithId(sessionData_.get(), sessionId);
+    RecalculateSets();
+    SaveSessionData();
+}
+
+// ---- The derived history ------------------------------------------------------------------------
+
+void ExerciseManager::RecalculateSets() {
+    static const std::vector<std::shared_ptr<Session>> noSessions;
+    static const std::vector<std::shared_ptr<Routine>> noRoutines;
+    static const std::vector<std::shared_ptr<SavedExerciseSet>> noSavedSets;
+    std::vector<std::shared_ptr<Exercise>> noExercises;
+
+    auto& exercises = exerciseData_ ? exerciseData_->data : noExercises;
+    const auto& sessions = sessionData_ ? sessionData_->data : noSessions;
+    const GroupingInput input{exercises,
+                              sessions,
+                              routineData_ ? routineData_->data : noRoutines,
+                              savedExerciseSetData_ ? savedExerciseSetData_->data : noSavedSets,
+                              *this,
+                              culture_,
+                              DateTime::Now(clock_)};
+    derived_ = SessionGrouping::Recalculate(input);
+    // Without exercises or sessions the grouping stops early and the saved sets keep their order.
+    if (exercises.empty() || sessions.empty()) return;
+    SortSavedExerciseSets();
+}
+
+std::vector<std::shared_ptr<Session>> ExerciseManager::GetSessions(int exerciseId) const {
+    std::vector<std::shared_ptr<Session>> sessions;
+    if (!sessionData_) return sessions;
+    for (const auto& session : sessionData_->data)
+        if (session->exerciseId == exerciseId) sessions.push_back(session);
+    return sessions;
+}
+
+std::vector<std::shared_ptr<SessionSet>> ExerciseManager::GetSessionSets(int exerciseId) const {
+    std::vector<std::shared_ptr<SessionSet>> sets;
+    for (const auto& set : derived_.sessionSetsForExercises)
+        if (!set->exerciseIds.empty() && set->exerciseIds.front() == exerciseId) sets.push_back(set);
+    return sets;
+}
+
+std::shared_ptr<SessionSet> ExerciseManager::GetLastSessionSet(int exerciseId) const {
+    for (const auto& set : derived_.sessionSetsForExercises)
+        if (!set->exerciseIds.empty() && set->exerciseIds.front() == exerciseId) return set;
+    return nullptr;
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/DerivedHistory.h"
+#include "data/DataContainer.h"
+#include "data/DateTime.h"
+#include "data/Exercise.h"
+#include "data/RecordLookup.h"
+#include "data/Routine.h"
+#include "data/SavedExerciseSet.h"
+#include "data/Session.h"
+
+class Culture;
+class DebugLog;
+class PreferenceStore;
+class SavedData;
+class WallClock;
+
+// The one store of all workout data in memory: the four loaded files, the queue, and what the
+// history analysis derives from the sessions.
+//
+// Every change goes through it and is saved at once, by rewriting the whole file of that record
+// kind; screens hold references to its records and change fields in place, then ask for the
+// save. It also keeps stored ids consistent (repairs at start-up, cascades on removal) and
+// chooses between the local and the cloud copy of each file when loading.
+//
+// It does not group sessions itself (SessionGrouping does) and shows nothing to the user:
+// failures go to the debug log and the data stays in memory.
+class ExerciseManager final : public RecordLookup {
+public:
+    static constexpr const char* routineFile = "routines.data";
+    static constexpr const char* exerciseFile = "exercises.data";
+    static constexpr const char* savedExerciseSetFile = "exercisesets.data";
+    static constexpr const char* sessionFile = "sessions.data";
+    static constexpr const char* queueRoutineName = "Queue";
+    static constexpr float thresholdWorkout = 30.0f;    // minutes
+    static constexpr float thresholdSessionSet = 15.0f; // minutes
+
+    ExerciseManager(SavedData& savedData, PreferenceStore& preferences, DebugLog& log, const WallClock& clock,
+                    const Culture& culture);
+    ~ExerciseManager() override;
+    ExerciseManager(const ExerciseManager&) = delete;
+    ExerciseManager& operator=(const ExerciseManager&) = delete;
+
+    // Loads the four files, repairs them and runs the first grouping.
+    void Start();
+    // The app came back from the background; the first frame (count 0) is still start-up.
+    void OnApplicationReturned(int frameCount);
+
+    // The loaded containers; null while a file has not been loaded (only while its cloud copy
+    // is still downloading and there is no local one).
+    const DataContainer<Routine>* routineData() const { return routineData_.get(); }
+    const DataContainer<Exercise>* exerciseData() const { return exerciseData_.get(); }
+    const DataContainer<SavedExerciseSet>* savedExerciseSetData() const { return savedExerciseSetData_.get(); }
+    const DataContainer<Session>* sessionData() const { return sessionData_.get(); }
+
+    // In memory only, empty at every start.
+    Routine& queueRoutine() { return *queueRoutine_; }
+    const Routine& queueRoutine() const { return *queueRoutine_; }
+
+    const std::vector<std::string>& filesStillDownloading() const { return filesStillDownloading_; }
+    bool cloudSyncInProgress() const { return !filesStillDownloading_.empty(); }
+
+    // ---- Routines and the queue --------------------------------------------------------------
+    // The queue first when it holds anything, then the stored routines in list order.
+    std::vector<std::shared_ptr<Routine>> GetRoutines() const;
+    // Stored routines plus the queue, which always counts.
+    int GetRoutineCount() const;
+    // Stored routines only; the queue is never found by id.
+    Routine* GetRoutine(int routineId) const;
+    int GetNewUniqueRoutineId() const;
+    void SaveNewRoutine(std::shared_ptr<Routine> routine);
+    void RemoveRoutine(int routineId);
+    void QueueRoutineAdd(int exerciseId);
+    void QueueRoutineRemove(int exerciseId);
+    void QueueRoutineClear();
+
+    // ---- Exercises ---------------------------------------------------------------------------
+    std::vector<std::shared_ptr<Exercise>> GetExercises() const;
+    int GetExercisesCount() const;
+    // Exercises and saved sets share one id space.
+    int GetNewUniqueExerciseId() const;
+    bool IdIsExercise(int exerciseId) const override;
+    Exercise* GetExercise(int exerciseId) const override;
+    void SaveNewExercise(std::shared_ptr<Exercise> exercise);
+    // Also removes the exercise's sessions and its id from every routine, saved set and the queue.
+    void RemoveExercise(int exerciseId);
+
+    // ---- Saved sets --------------------------------------------------------------------------
+    std::vector<std::shared_ptr<SavedExerciseSet>> GetSavedExerciseSets() const;
+    int GetSavedExerciseSetCount() const;
+    int GetNewUniqueSavedExerciseSetId() const { return GetNewUniqueExerciseId(); }
+    bool IdIsSavedExerciseSet(int savedExerciseSetId) const;
+    SavedExerciseSet* GetSavedExerciseSet(int savedExerciseSetId) const override;
+    void SaveNewSavedExerciseSet(std::shared_ptr<SavedExerciseSet> savedExerciseSet);
+    // Also removes the set's id from every routine and the queue.
+    void RemoveSavedExerciseSet(int savedExerciseSetId);
+    // Sets never done or without members first, then by when their first member was last done,
+    // latest first. Equal keys keep their current order. Nothing is saved.
+    void SortSavedExerciseSets();
+
+    // ---- Sessions ----------------------------------------------------------------------------
+    int GetNewUniqueSessionId() const;
+    Session* GetSession(int sessionId) const;
+    // Newest end time first.
+    std::vector<std::shared_ptr<Session>> GetAllSessions() const;
+    // Inserted at the front: a new session is the newest.
+    void SaveNewSession(std::shared_ptr<Session> session);
+    void RemoveSession(int sessionId);
+
+    // ---- Saves (each stamps its container first; false when the file was left as it was) ------
+    // Sorts the routines by lastDone, newest first, in memory too.
+    bool SaveRoutineData();
+    bool SaveExerciseData();
+    // Repairs the routines first, since a changed set may leave a routine pointing at nothing.
+    bool SaveSavedExerciseSetData();
+    bool SaveSessionData();
+
+    // Whole seconds since 1970-01-01 UTC, rounded toward minus infinity. A value that is not UTC
+    // is taken as local time.
+    static double DateToSecondsSinceEpoch(const DateTime& date);
+
+    // ---- The derived history -----------------------------------------------------------------
+    // Rebuilds every derived collection from the stored sessions, reorders the exercise list by
+    // recency and then the saved sets.
+    void RecalculateSets();
+    const DerivedHistory& derivedHistory() const { return derived_; }
+    const std::vector<std::shared_ptr<SessionSet>>& sessionSets() const { return derived_.sessionSets; }
+    const std::vector<std::shared_ptr<SessionSet>>& sessionSetsForExercises() const {
+        return derived_.sessionSetsForExercises;
+    }
+    const std::vector<std::shared_ptr<SessionSet>>& sessionSetsWorkouts() const { return derived_.sessionSetsWorkouts; }
+    const std::vector<std::shared_ptr<SessionSet>>& sessionSetsForSavedSessionSets() const {
+        return derived_.sessionSetsForSavedSessionSets;
+    }
+    const std::vector<std::shared_ptr<SessionSet>>& sessionSetsForRoutines() const {
+        return derived_.sessionSetsForRoutines;
+    }
+    const std::vector<std::shared_ptr<CalculatedExerciseSet>>& exerciseSetsBasedOnTags() const {
+        return derived_.exerciseSetsBasedOnTags;
+    }
+    std::shared_ptr<CalculatedExerciseSet> exerciseSetCurrentWorkout() const { return derived_.exerciseSetCurrentWorkout; }
+    std::shared_ptr<CalculatedExerciseSet> exerciseSetTodaysLastWorkout() const {
+        return derived_.exerciseSetTodaysLastWorkout;
+    }
+
+    // The stored sessions of one exercise, newest first.
+    std::vector<std::shared_ptr<Session>> GetSessions(int exerciseId) const;
+    // The exercise's session sets from the last grouping run, newest first.
+    std::vector<std::shared_ptr<SessionSet>> GetSessionSets(int exerciseId) const;
+    std::shared_ptr<SessionSet> GetLastSessionSet(int exerciseId) const;
+
+private:
+    template <typename Record> void LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot);
+    template <typename Record> bool Stamp(DataContainer<Record>& container, const std::string& fileName);
+    void LoadRoutineData();
+    void LoadExerciseData();
+    void LoadSavedExerciseSetData();
+    void LoadSessionData();
+    void LoadAllData();
+    void OnFilesUpdated(const std::vector<std::string>& fileNames);
+    void RegisterForFileUpdates(bool doRegister);
+
+    void Validate();
+    void ValidateExercisesInRoutines();
+    void ValidateExercisesInSavedExerciseSets();
+    void RemoveFromQueue(int id);
+    // Logs and answers false when a change arrives for a file that has not been loaded.
+    bool IsLoaded(const void* container, const char* fileName) const;
+
+    SavedData& savedData_;
+    PreferenceStore& preferences_;
+    DebugLog& log_;
+    const WallClock& clock_;
+    const Culture& culture_;
+
+    std::unique_ptr<DataContainer<Routine>> routineData_;
+    std::unique_ptr<DataContainer<Exercise>> exerciseData_;
+    std::unique_ptr<DataContainer<SavedExerciseSet>> savedExerciseSetData_;
+    std::unique_ptr<DataContainer<Session>> sessionData_;
+    std::shared_ptr<Routine> queueRoutine_;
+    std::vector<std::string> filesStillDownloading_;
+    DerivedHistory derived_;
+};
