@@ -59,7 +59,7 @@ template <typename Record> void AppendIds(const DataContainer<Record>* container
 ExerciseManager::ExerciseManager(SavedData& savedData, PreferenceStore& preferences, DebugLog& log,
                                  const WallClock& clock, const Culture& culture)
     : savedData_(savedData), preferences_(preferences), log_(log), clock_(clock), culture_(culture),
-      queueRoutine_(std::make_shared<Routine>()) {
+      queueRoutine_(std::make_shared<Routine>()), grouping_(SessionGrouping::Recalculate) {
     queueRoutine_->name = queueRoutineName;
 }
 
@@ -454,7 +454,7 @@ void ExerciseManager::RecalculateSets() {
                               *this,
                               culture_,
                               DateTime::Now(clock_)};
-    derived_ = SessionGrouping::Recalculate(input);
+    derived_ = grouping_(input);
     // Without exercises or sessions the grouping stops early and the saved sets keep their order.
     if (exercises.empty() || sessions.empty()) return;
     SortSavedExerciseSets();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 
 class Culture;
 class DebugLog;
+struct GroupingInput;
 class PreferenceStore;
 class SavedData;
 class WallClock;
@@ -147,6 +149,10 @@ public:
         return derived_.exerciseSetTodaysLastWorkout;
     }
 
+    // The grouping RecalculateSets runs; SessionGrouping::Recalculate unless a test replaces it.
+    using Grouping = std::function<DerivedHistory(const GroupingInput&)>;
+    void ReplaceGrouping(Grouping grouping) { grouping_ = std::move(grouping); }
+
     // The stored sessions of one exercise, newest first.
     std::vector<std::shared_ptr<Session>> GetSessions(int exerciseId) const;
     // The exercise's session sets from the last grouping run, newest first.
@@ -184,4 +190,5 @@ private:
     std::shared_ptr<Routine> queueRoutine_;
     std::vector<std::string> filesStillDownloading_;
     DerivedHistory derived_;
+    Grouping grouping_;
 };

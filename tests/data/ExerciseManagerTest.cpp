@@ -1,0 +1,468 @@
+#include "data/ExerciseManager.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "analysis/SessionGrouping.h"
+#include "data/DataFileFormat.h"
+#include "support/StoreTestBed.h"
+
+namespace {
+
+using Ids = std::vector<int>;
+constexpr int64_t kMinute = 60 * DateTime::TicksPerSecond;
+constexpr int64_t kDay = 24 * 60 * kMinute;
+
+std::shared_ptr<Exercise> MakeExercise(int id, std::vector<std::string> tags = {}) {
+    auto e = std::make_shared<Exercise>();
+    e->id = id;
+    e->name = "exercise " + std::to_string(id);
+    e->tags = std::move(tags);
+    return e;
+}
+
+std::shared_ptr<SavedExerciseSet> MakeSet(int id, Ids members, int reps = 1) {
+    auto s = std::make_shared<SavedExerciseSet>();
+    s->id = id;
+    s->name = "set " + std::to_string(id);
+    s->exerciseIds = std::move(members);
+    s->defaultReps = reps;
+    return s;
+}
+
+std::shared_ptr<Routine> MakeRoutine(int id, Ids items, int64_t lastDoneFileTime = 0) {
+    auto r = std::make_shared<Routine>();
+    r->id = id;
+    r->name = "routine " + std::to_string(id);
+    r->exerciseIds = std::move(items);
+    r->lastDoneSerializable = lastDoneFileTime;
+    return r;
+}
+
+std::shared_ptr<Session> MakeSession(int id, int exerciseId, int64_t endUtcTicks) {
+    auto s = std::make_shared<Session>();
+    s->id = id;
+    s->exerciseId = exerciseId;
+    s->endTimeSerializable = DateTime::FromUtcTicks(endUtcTicks).ToFileTimeUtc();
+    s->startTimeSerializable = s->endTimeSerializable - 2 * kMinute;
+    s->repetitions = 1;
+    return s;
+}
+
+template <typename Record> DataContainer<Record> ContainerOf(std::vector<std::shared_ptr<Record>> records) {
+    DataContainer<Record> container;
+    container.lastSaveSinceEpoch = 1000;
+    container.data = std::move(records);
+    return container;
+}
+
+template <typename Record> std::vector<int> IdsOf(const std::vector<std::shared_ptr<Record>>& records) {
+    std::vector<int> ids;
+    for (const auto& r : records) ids.push_back(r->id);
+    return ids;
+}
+
+template <typename Record> std::optional<DataContainer<Record>> ParseFile(const StoreTestBed& bed, const char* name) {
+    std::string error;
+    return DataFileFormat::Parse<Record>(DataFileFormat::FirstLine(bed.ReadFile(name)), error);
+}
+
+// Stands in for the history analysis: each exercise's sessions as one group, which is all the
+// saved-set order needs. Counts the runs so tests can see where the store recalculates.
+DerivedHistory GroupPerExercise(const GroupingInput& input) {
+    DerivedHistory derived;
+    for (const auto& exercise : input.exercises) {
+        auto set = std::make_shared<SessionSet>();
+        for (const auto& session : input.sessions)
+            if (session->exerciseId == exercise->id) set->AddSession(session);
+        if (!set->sessions.empty()) derived.sessionSetsForExercises.push_back(set);
+    }
+    return derived;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    template <typename Record> void WriteFile(const char* name, std::vector<std::shared_ptr<Record>> records) {
+        bed.WriteFile(name, DataFileFormat::Serialize(ContainerOf(std::move(records))) + "\n");
+    }
+    ExerciseManager& Start() {
+        ExerciseManager& store = bed.store();
+        store.ReplaceGrouping([this](const GroupingInput& input) {
+            ++recalculations;
+            return GroupPerExercise(input);
+        });
+        store.Start();
+        return store;
+    }
+    ExerciseManager& Restart() {
+        bed.Restart();
+        return Start();
+    }
+    int64_t Now() const { return bed.clock.UtcNowTicks(); }
+
+    StoreTestBed bed;
+    int recalculations = 0;
+};
+
+TEST_F(StoreTest, FirstStartCreatesFourEmptyContainersAndNoFiles) {
+    ExerciseManager& store = Start();
+    EXPECT_EQ(bed.log.Messages(), (std::vector<std::string>{
+                                      "routines.data doesn't exist yet. creating new data container.",
+                                      "exercises.data doesn't exist yet. creating new data container.",
+                                      "exercisesets.data doesn't exist yet. creating new data container.",
+                                      "sessions.data doesn't exist yet. creating new data container.",
+                                  }));
+    for (const auto& entry : bed.log.entries) EXPECT_EQ(entry.level, LogLevel::Normal);
+    ASSERT_TRUE(store.routineData() && store.exerciseData() && store.savedExerciseSetData() && store.sessionData());
+    EXPECT_EQ(store.exerciseData()->lastSaveSinceEpoch, 0);
+    EXPECT_TRUE(store.sessionData()->data.empty());
+    EXPECT_TRUE(bed.FolderEntries().empty());
+    EXPECT_EQ(recalculations, 1);
+
+    EXPECT_EQ(store.GetNewUniqueExerciseId(), 0);
+    EXPECT_EQ(store.GetNewUniqueSavedExerciseSetId(), 0);
+    EXPECT_EQ(store.GetNewUniqueRoutineId(), 0);
+    EXPECT_EQ(store.GetNewUniqueSessionId(), 0);
+    EXPECT_EQ(store.GetRoutineCount(), 1);
+    EXPECT_TRUE(store.GetRoutines().empty());
+    EXPECT_TRUE(store.queueRoutine().isQueue());
+    EXPECT_FALSE(store.cloudSyncInProgress());
+}
+
+TEST_F(StoreTest, ExercisesAndSavedSetsShareOneIdSpace) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0), MakeExercise(4)});
+    WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(7, {0})});
+    WriteFile<Routine>("routines.data", {MakeRoutine(2, {0}), MakeRoutine(9, {4})});
+    WriteFile<Session>("sessions.data", {MakeSession(3, 0, Now())});
+    ExerciseManager& store = Start();
+    EXPECT_EQ(store.GetNewUniqueExerciseId(), 8);
+    EXPECT_EQ(store.GetNewUniqueSavedExerciseSetId(), 8);
+    EXPECT_EQ(store.GetNewUniqueRoutineId(), 10);
+    EXPECT_EQ(store.GetNewUniqueSessionId(), 4);
+    EXPECT_TRUE(store.IdIsExercise(4));
+    EXPECT_FALSE(store.IdIsExercise(7));
+    EXPECT_TRUE(store.IdIsSavedExerciseSet(7));
+    EXPECT_FALSE(store.IdIsSavedExerciseSet(4));
+    EXPECT_EQ(store.GetExercise(5), nullptr);
+    EXPECT_EQ(store.GetRoutine(-1), nullptr); // the queue is never found by id
+    EXPECT_EQ(store.GetSession(3)->exerciseId, 0);
+}
+
+TEST_F(StoreTest, HighestPossibleIdDoesNotOverflow) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(INT_MAX), MakeExercise(0), MakeExercise(1)});
+    WriteFile<Session>("sessions.data", {MakeSession(INT_MAX, 0, Now())});
+    ExerciseManager& store = Start();
+    EXPECT_EQ(store.GetNewUniqueExerciseId(), 2);
+    EXPECT_EQ(store.GetNewUniqueSessionId(), 0);
+}
+
+TEST_F(StoreTest, QueueIsListedOnlyWhenItHoldsSomething) {
+    ExerciseManager& store = Start();
+    store.QueueRoutineAdd(5);
+    auto routines = store.GetRoutines();
+    ASSERT_EQ(routines.size(), 1u);
+    EXPECT_TRUE(routines[0]->isQueue());
+    EXPECT_EQ(store.GetRoutineCount(), 1);
+    store.QueueRoutineClear();
+    EXPECT_TRUE(store.GetRoutines().empty());
+    EXPECT_EQ(store.GetRoutineCount(), 1);
+
+    store.QueueRoutineAdd(5);
+    store.QueueRoutineAdd(6);
+    store.QueueRoutineAdd(5);
+    store.QueueRoutineRemove(5);
+    EXPECT_EQ(store.queueRoutine().exerciseIds, (Ids{6, 5}));
+    store.QueueRoutineRemove(42);
+    EXPECT_EQ(store.queueRoutine().exerciseIds, (Ids{6, 5}));
+    EXPECT_TRUE(bed.FolderEntries().empty()); // nothing saved
+}
+
+TEST_F(StoreTest, QueueIsNeverStoredAndStartsEmpty) {
+    ExerciseManager& store = Start();
+    store.QueueRoutineAdd(1);
+    store.SaveNewRoutine(MakeRoutine(store.GetNewUniqueRoutineId(), {}));
+    auto saved = ParseFile<Routine>(bed, "routines.data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(IdsOf(saved->data), (Ids{0}));
+    EXPECT_EQ(store.GetRoutines().size(), 2u);
+    EXPECT_TRUE(Restart().queueRoutine().exerciseIds.empty());
+}
+
+TEST_F(StoreTest, RoutineRepairDropsIdsThatPlayNothing) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0), MakeExercise(1)});
+    WriteFile<SavedExerciseSet>("exercisesets.data",
+                                {MakeSet(2, {0}), MakeSet(3, {0, 1}, 0), MakeSet(4, {}), MakeSet(5, {1}, -2)});
+    WriteFile<Routine>("routines.data", {MakeRoutine(0, {0, 99, 2, 3, 4, 5, 1, 99})});
+    const std::string before = bed.ReadFile("routines.data");
+    ExerciseManager& store = Start();
+    EXPECT_EQ(store.GetRoutine(0)->exerciseIds, (Ids{0, 2, 1}));
+    EXPECT_EQ(bed.log.Count("Found and fixed 'illegal' exercise in routine."), 1);
+    EXPECT_NE(bed.ReadFile("routines.data"), before);
+    auto saved = ParseFile<Routine>(bed, "routines.data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->data[0]->exerciseIds, (Ids{0, 2, 1}));
+    EXPECT_FALSE(bed.FileExists("exercisesets.data.tmp"));
+}
+
+TEST_F(StoreTest, ConsistentFilesAreNotRewrittenAtStart) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
+    WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(1, {0})});
+    WriteFile<Routine>("routines.data", {MakeRoutine(0, {0, 1})});
+    const std::string routines = bed.ReadFile("routines.data");
+    const std::string sets = bed.ReadFile("exercisesets.data");
+    Start();
+    EXPECT_EQ(bed.ReadFile("routines.data"), routines);
+    EXPECT_EQ(bed.ReadFile("exercisesets.data"), sets);
+    EXPECT_FALSE(bed.log.Contains("Found and fixed"));
+}
+
+TEST_F(StoreTest, SetRepairDropsMissingMembersAndThenTheEmptiedSetFromRoutines) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
+    WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(1, {8}), MakeSet(2, {0, 8, 0})});
+    WriteFile<Routine>("routines.data", {MakeRoutine(0, {1, 0, 2})});
+    ExerciseManager& store = Start();
+    EXPECT_TRUE(store.GetSavedExerciseSet(1)->exerciseIds.empty());
+    EXPECT_EQ(store.GetSavedExerciseSet(2)->exerciseIds, (Ids{0, 0}));
+    EXPECT_EQ(store.GetRoutine(0)->exerciseIds, (Ids{0, 2}));
+    EXPECT_EQ(bed.log.Count("Found and fixed 'illegal' exercise in saved exercise set."), 1);
+    EXPECT_EQ(bed.log.Count("Found and fixed 'illegal' exercise in routine."), 1);
+    auto routines = ParseFile<Routine>(bed, "routines.data");
+    auto sets = ParseFile<SavedExerciseSet>(bed, "exercisesets.data");
+    ASSERT_TRUE(routines && sets);
+    EXPECT_EQ(routines->data[0]->exerciseIds, (Ids{0, 2}));
+    EXPECT_TRUE(sets->data[0]->exerciseIds.empty());
+}
+
+TEST_F(StoreTest, LoadingDropsEmptyTagsAndOrdersSessionsNewestFirst) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0, {"a", "", "b"}), MakeExercise(1, {""})});
+    const int64_t nine = Now() - 3 * 60 * kMinute;
+    // File order 09:00, 11:00, 10:00, and two sessions ending together (ids 4 then 5).
+    WriteFile<Session>("sessions.data", {MakeSession(1, 0, nine), MakeSession(2, 0, nine + 120 * kMinute),
+                                         MakeSession(4, 1, nine - kMinute), MakeSession(3, 0, nine + 60 * kMinute),
+                                         MakeSession(5, 1, nine - kMinute)});
+    ExerciseManager& store = Start();
+    EXPECT_EQ(store.GetExercise(0)->tags, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(store.GetExercise(1)->tags.empty());
+    EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{2, 3, 1, 4, 5}));
+    EXPECT_EQ(IdsOf(store.GetSessions(0)), (Ids{2, 3, 1}));
+    EXPECT_TRUE(store.GetSessions(7).empty());
+}
+
+TEST_F(StoreTest, RemovingAnExerciseCascades) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0), MakeExercise(1)});
+    WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(2, {0, 1, 0}), MakeSet(3, {0})});
+    WriteFile<Routine>("routines.data", {MakeRoutine(0, {0, 1, 2, 3, 0})});
+    WriteFile<Session>("sessions.data", {MakeSession(0, 0, Now() - kMinute), MakeSession(1, 1, Now() - 2 * kMinute),
+                                         MakeSession(2, 0, Now() - 3 * kMinute)});
+    ExerciseManager& store = Start();
+    store.QueueRoutineAdd(0);
+    store.QueueRoutineAdd(1);
+    store.QueueRoutineAdd(0);
+    const int before = recalculations;
+
+    store.RemoveExercise(0);
+    EXPECT_EQ(recalculations, before + 1);
+    EXPECT_EQ(IdsOf(store.GetExercises()), (Ids{1}));
+    EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{1}));
+    EXPECT_EQ(store.GetSavedExerciseSet(2)->exerciseIds, (Ids{1}));
+    EXPECT_TRUE(store.GetSavedExerciseSet(3)->exerciseIds.empty());
+    // The emptied set goes from the routine too.
+    EXPECT_EQ(store.GetRoutine(0)->exerciseIds, (Ids{1, 2}));
+    EXPECT_EQ(store.queueRoutine().exerciseIds, (Ids{1}));
+
+    auto exercises = ParseFile<Exercise>(bed, "exercises.data");
+    auto sessions = ParseFile<Session>(bed, "sessions.data");
+    auto sets = ParseFile<SavedExerciseSet>(bed, "exercisesets.data");
+    auto routines = ParseFile<Routine>(bed, "routines.data");
+    ASSERT_TRUE(exercises && sessions && sets && routines);
+    EXPECT_EQ(IdsOf(exercises->data), (Ids{1}));
+    EXPECT_EQ(IdsOf(sessions->data), (Ids{1}));
+    EXPECT_EQ(sets->data[0]->exerciseIds, (Ids{1}));
+    EXPECT_EQ(routines->data[0]->exerciseIds, (Ids{1, 2}));
+}
+
+TEST_F(StoreTest, RemovingASavedSetDropsItFromRoutinesAndTheQueue) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
+    WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(1, {0}), MakeSet(2, {0})});
+    WriteFile<Routine>("routines.data", {MakeRoutine(0, {1, 0, 1, 2})});
+    ExerciseManager& store = Start();
+    store.QueueRoutineAdd(1);
+    store.QueueRoutineAdd(0);
+    store.RemoveSavedExerciseSet(1);
+    EXPECT_EQ(IdsOf(store.GetSavedExerciseSets()), (Ids{2}));
+    EXPECT_EQ(store.GetRoutine(0)->exerciseIds, (Ids{0, 2}));
+    EXPECT_EQ(store.queueRoutine().exerciseIds, (Ids{0}));
+    auto routines = ParseFile<Routine>(bed, "routines.data");
+    ASSERT_TRUE(routines);
+    EXPECT_EQ(routines->data[0]->exerciseIds, (Ids{0, 2}));
+}
+
+TEST_F(StoreTest, RemovalOfAnUnknownIdStillSaves) {
+    ExerciseManager& store = Start();
+    store.RemoveExercise(42);
+    store.RemoveRoutine(42);
+    store.RemoveSavedExerciseSet(42);
+    store.RemoveSession(42);
+    EXPECT_EQ(bed.FolderEntries(), (std::vector<std::string>{"exercises.data", "exercisesets.data", "routines.data",
+                                                             "sessions.data"}));
+}
+
+TEST_F(StoreTest, RemovingARoutineDeletesOnlyItsCollapsePreference) {
+    WriteFile<Routine>("routines.data", {MakeRoutine(3, {}), MakeRoutine(4, {})});
+    ExerciseManager& store = Start();
+    bed.preferences.SetInt("Routine-3-CollapsePreference", 1);
+    bed.preferences.SetInt("Routine-4-CollapsePreference", 1);
+    bed.preferences.SetInt("SavedExerciseSet-3-CollapsePreference", 1);
+    store.RemoveRoutine(3);
+    EXPECT_FALSE(bed.preferences.HasKey("Routine-3-CollapsePreference"));
+    EXPECT_TRUE(bed.preferences.HasKey("Routine-4-CollapsePreference"));
+    EXPECT_TRUE(bed.preferences.HasKey("SavedExerciseSet-3-CollapsePreference"));
+    EXPECT_EQ(IdsOf(store.GetRoutines()), (Ids{4}));
+    store.RemoveRoutine(4); // no key left to delete: nothing else happens
+    EXPECT_TRUE(store.GetRoutines().empty());
+}
+
+TEST_F(StoreTest, SavingRoutinesOrdersThemByLastDoneNewestFirst) {
+    const int64_t t = DateTime::FromUtcTicks(Now()).ToFileTimeUtc();
+    WriteFile<Routine>("routines.data", {MakeRoutine(0, {}, t - kDay), MakeRoutine(1, {}, t), MakeRoutine(2, {}, t - kDay),
+                                         MakeRoutine(3, {}, 0), MakeRoutine(4, {}, t + kMinute)});
+    ExerciseManager& store = Start();
+    EXPECT_EQ(IdsOf(store.GetRoutines()), (Ids{0, 1, 2, 3, 4})); // loading keeps the file order
+    store.SaveRoutineData();
+    const Ids expected{4, 1, 0, 2, 3}; // equal stamps keep their order
+    EXPECT_EQ(IdsOf(store.GetRoutines()), expected);
+    auto saved = ParseFile<Routine>(bed, "routines.data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(IdsOf(saved->data), expected);
+}
+
+TEST_F(StoreTest, SavedSetsSortNeverDoneFirstThenLatestFirst) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0), MakeExercise(1), MakeExercise(2), MakeExercise(3)});
+    // A's first member was done yesterday, B's never, C's today; D has no members; E ties with C.
+    WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(10, {0}), MakeSet(11, {1, 0}), MakeSet(12, {2, 0}),
+                                                      MakeSet(13, {}), MakeSet(14, {3})});
+    WriteFile<Session>("sessions.data", {MakeSession(0, 2, Now() - kMinute), MakeSession(1, 3, Now() - kMinute),
+                                         MakeSession(2, 0, Now() - kDay)});
+    ExerciseManager& store = Start();
+    const Ids expected{11, 13, 12, 14, 10};
+    EXPECT_EQ(IdsOf(store.GetSavedExerciseSets()), expected);
+    // The same data always gives the same order.
+    store.SortSavedExerciseSets();
+    EXPECT_EQ(IdsOf(store.GetSavedExerciseSets()), expected);
+    store.RecalculateSets();
+    EXPECT_EQ(IdsOf(store.GetSavedExerciseSets()), expected);
+    EXPECT_EQ(store.GetLastSessionSet(0)->lastSession().id, 2);
+    EXPECT_EQ(store.GetSessionSets(2).size(), 1u);
+    EXPECT_EQ(store.GetLastSessionSet(1), nullptr);
+}
+
+TEST_F(StoreTest, SavedSetsKeepTheirOrderWithoutSessions) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
+    WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(3, {0}), MakeSet(1, {}), MakeSet(2, {0})});
+    ExerciseManager& store = Start();
+    EXPECT_EQ(IdsOf(store.GetSavedExerciseSets()), (Ids{3, 1, 2}));
+}
+
+TEST_F(StoreTest, ChangesRecalculateAndSaveTheirFile) {
+    ExerciseManager& store = Start();
+    int expected = recalculations;
+
+    store.SaveNewExercise(MakeExercise(store.GetNewUniqueExerciseId()));
+    EXPECT_EQ(recalculations, ++expected);
+    EXPECT_TRUE(bed.FileExists("exercises.data"));
+
+    store.SaveNewSavedExerciseSet(MakeSet(store.GetNewUniqueSavedExerciseSetId(), {0}));
+    EXPECT_EQ(recalculations, expected);
+    EXPECT_EQ(store.GetSavedExerciseSet(1)->exerciseIds, (Ids{0}));
+    EXPECT_TRUE(bed.FileExists("exercisesets.data"));
+
+    store.SaveNewSession(MakeSession(store.GetNewUniqueSessionId(), 0, Now() - 10 * kMinute));
+    store.SaveNewSession(MakeSession(store.GetNewUniqueSessionId(), 0, Now()));
+    EXPECT_EQ(recalculations, expected += 2);
+    EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{1, 0}));
+    store.RemoveSession(0);
+    EXPECT_EQ(recalculations, ++expected);
+    auto sessions = ParseFile<Session>(bed, "sessions.data");
+    ASSERT_TRUE(sessions);
+    EXPECT_EQ(IdsOf(sessions->data), (Ids{1}));
+
+    store.OnApplicationReturned(0);
+    EXPECT_EQ(recalculations, expected);
+    store.OnApplicationReturned(12);
+    EXPECT_EQ(recalculations, ++expected);
+}
+
+TEST_F(StoreTest, ArraysAreCopiesOfSharedRecords) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
+    ExerciseManager& store = Start();
+    auto exercises = store.GetExercises();
+    exercises.clear();
+    EXPECT_EQ(store.GetExercisesCount(), 1);
+    store.GetExercises()[0]->name = "Plank";
+    EXPECT_EQ(store.GetExercise(0)->name, "Plank");
+}
+
+TEST_F(StoreTest, SaveStampsWholeSecondsOfTheClock) {
+    ExerciseManager& store = Start();
+    bed.clock.SetUtcTicks(DateTime::Utc({1970, 1, 1, 0, 0, 59, 9'000'000}).InstantTicks());
+    store.SaveNewExercise(MakeExercise(0));
+    EXPECT_EQ(store.exerciseData()->lastSaveSinceEpoch, 59);
+    auto saved = ParseFile<Exercise>(bed, "exercises.data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->lastSaveSinceEpoch, 59);
+}
+
+TEST_F(StoreTest, FailedSaveKeepsMemoryAndTheOldFile) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
+    WriteFile<Session>("sessions.data", {MakeSession(0, 0, Now() - kDay)});
+    ExerciseManager& store = Start();
+    const std::string oldFile = bed.ReadFile("sessions.data");
+    const double oldStamp = store.sessionData()->lastSaveSinceEpoch;
+    bed.log.Clear();
+
+    bed.fileSystem.refuseWrites = true;
+    auto session = MakeSession(1, 0, Now());
+    store.SaveNewSession(session);
+    EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{1, 0}));
+    EXPECT_EQ(store.GetSession(1), session.get());
+    EXPECT_EQ(store.sessionData()->lastSaveSinceEpoch, oldStamp);
+    EXPECT_FALSE(store.SaveSessionData());
+    EXPECT_EQ(bed.log.CountAt(LogLevel::Error), 2);
+    EXPECT_TRUE(bed.log.Contains("Read-only file system"));
+    EXPECT_EQ(bed.ReadFile("sessions.data"), oldFile);
+    EXPECT_EQ(bed.FolderEntries(), (std::vector<std::string>{"exercises.data", "sessions.data"}));
+
+    // Once the folder takes writes again, the next save writes everything held in memory.
+    bed.fileSystem.refuseWrites = false;
+    EXPECT_TRUE(store.SaveSessionData());
+    EXPECT_EQ(IdsOf(Restart().GetAllSessions()), (Ids{1, 0}));
+}
+
+TEST_F(StoreTest, CorruptSessionsFileIsKeptAndReplacedByTheNextSave) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
+    bed.WriteFile("sessions.data", "{\"lastSaveSinceEpoch\":5,\"data\":[{\"id\":1,\n");
+    ExerciseManager& store = Start();
+    EXPECT_GE(bed.log.CountAt(LogLevel::Error), 1);
+    EXPECT_EQ(bed.log.Count("sessions.data doesn't exist yet. creating new data container."), 1);
+    EXPECT_TRUE(store.GetAllSessions().empty());
+
+    store.SaveNewSession(MakeSession(7, 0, Now()));
+    auto saved = ParseFile<Session>(bed, "sessions.data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(IdsOf(saved->data), (Ids{7}));
+    // The damaged history is still on disk beside it.
+    int kept = 0;
+    for (const std::string& entry : bed.FolderEntries()) kept += entry.rfind("sessions.data.damaged-", 0) == 0;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(StoreTest, RecordsOnlyFirstLineAndByteOrderMarkAreRead) {
+    const std::string line = DataFileFormat::Serialize(ContainerOf<Exercise>({MakeExercise(3)}));
+    bed.WriteFile("exercises.data", "\xEF\xBB\xBF" + line + "\r\n{garbage");
+    ExerciseManager& store = Start();
+    EXPECT_EQ(IdsOf(store.GetExercises()), (Ids{3}));
+    EXPECT_EQ(bed.log.CountAt(LogLevel::Error), 0);
+}
+
+} // namespace
