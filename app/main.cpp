@@ -1,2 +1,12 @@
 // Brisk Lantern: a workout timer and training log.
-int main() { return 0; }
+#include <string>
+#include <vector>
+
+#include "App.h"
+#include "platform/sdl/SdlDataFolder.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    App app(SdlDataFolder::DefaultPath);
+    return app.Run(arguments);
+}
