@@ -56,7 +56,8 @@ SoundClip MetronomeTick(int sampleRate) {
         noise = noise * 1664525u + 1013904223u;
         const double white = static_cast<double>(noise >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
         const double tone = std::sin(2 * Pi * 1760.0 * t);
-        samples[i] = static_cast<float>(std::exp(-t / 0.006) * (0.5 * tone + 0.25 * white));
+        const double attack = std::min(1.0, t / 0.001);
+        samples[i] = static_cast<float>(attack * std::exp(-t / 0.006) * (0.5 * tone + 0.25 * white));
     }
     return {"metronomeTick", sampleRate, Finish(std::move(samples))};
 }

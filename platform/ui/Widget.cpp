@@ -49,10 +49,11 @@ Widget& Widget::AddChild(std::shared_ptr<Widget> child) {
 
 Widget* Widget::Find(std::string_view path) const {
     const Widget* current = this;
-    while (!path.empty()) {
+    if (path.empty()) return const_cast<Widget*>(current);
+    // Every segment must name a child, so "A//B" and "A/" find nothing.
+    for (;;) {
         const size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         const Widget* next = nullptr;
         for (const auto& child : current->children_)
             if (child->name_ == part) {
@@ -61,8 +62,9 @@ Widget* Widget::Find(std::string_view path) const {
             }
         if (!next) return nullptr;
         current = next;
+        if (slash == std::string_view::npos) return const_cast<Widget*>(current);
+        path = path.substr(slash + 1);
     }
-    return const_cast<Widget*>(current);
 }
 
 Widget* Widget::FindDescendant(std::string_view name) const {
