@@ -11,7 +11,7 @@ SdlAudioVoice::SdlAudioVoice(DebugLog& log) {
     const std::string reason = SDL_GetError();
     // No sound card: the dummy driver keeps the timing of every cue without any output.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE); // over any SDL_AUDIODRIVER too
     if (Open())
         log.LogWarning("no usable audio device (" + reason + "); sounds go to the dummy audio driver");
     else

@@ -25,7 +25,7 @@ public:
     Signal<> onRelease;
 
     std::string caption;
-    Color color = Color::White();
+    Color color{0.88f, 0.88f, 0.88f, 1};
     Color captionColor = Color::Black();
     // A button that is not interactable is drawn dimmed and ignores taps from the user.
     bool interactable = true;
