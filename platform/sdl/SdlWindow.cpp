@@ -1,0 +1,201 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+namespace {
+
+// Latin, general punctuation (dashes, bullets, ellipsis), arrows and geometric shapes (●).
+const ImWchar GlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x206F, 0x2190, 0x21FF,
+                               0x2212, 0x2212, 0x25A0, 0x25FF, 0x2713, 0x2717, 0};
+
+// Text height in interface units: about 7.5 lines per 1000 units of a 2048-unit-wide screen,
+// so a 540-pixel-wide window gets text of roughly 19 pixels.
+constexpr float TextUnits = 72.0f;
+
+} // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, SafeArea& safeArea, DebugLog& log) {
+    std::unique_ptr<SdlWindow> window(new SdlWindow(safeArea, log));
+    if (!window->Init(options)) return nullptr;
+    return window;
+}
+
+bool SdlWindow::Init(const SdlWindowOptions& options) {
+    SDL_SetHint(SDL_HINT_APP_NAME, "Brisk Lantern");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"); // sleep stays the system's until a timer runs
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log_.LogError(std::string("cannot start the video system: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        log_.LogError(std::string("cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        log_.LogError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(0); // we pace frames ourselves; a swap never waits for the display
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // the layout is ours; nothing to remember between runs
+    ImGui::StyleColorsLight();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowPadding = {12, 12};
+    style.FrameRounding = 6;
+    style.WindowBorderSize = 0;
+    style.ItemSpacing = {8, 8};
+    style.Colors[ImGuiCol_WindowBg] = {1, 1, 1, 1};
+
+    if (std::filesystem::exists(options.fontPath) &&
+        io.Fonts->AddFontFromFileTTF(options.fontPath.c_str(), fontPixels_, nullptr, GlyphRanges)) {
+    } else {
+        log_.LogWarning("interface font " + options.fontPath + " not found; using the built-in font");
+        io.Fonts->AddFontDefault();
+        fontPixels_ = 13;
+    }
+    if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) || !ImGui_ImplOpenGL3_Init("#version 150")) {
+        log_.LogError("cannot set up the interface renderer");
+        return false;
+    }
+    imguiReady_ = true;
+    UpdateScreenSize();
+    nextFrameAt_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+SdlWindow::~SdlWindow() {
+    if (imguiReady_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+    }
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::UpdateScreenSize() {
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    const float pixelsPerPoint = windowWidth > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth) : 1.0f;
+    touch_.SetScreen(drawableWidth_, drawableHeight_, pixelsPerPoint);
+    safeArea_.ReportScreenSize(drawableWidth_, drawableHeight_);
+}
+
+void SdlWindow::ApplyScale() {
+    // ImGui works in window coordinates; the interface scale is in drawable pixels.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const float pointsPerPixel = drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
+    const float textPixels = TextUnits * safeArea_.InterfaceScale() * pointsPerPixel;
+    ImGui::GetIO().FontGlobalScale = std::clamp(textPixels, 8.0f, 96.0f) / fontPixels_;
+}
+
+FrameInput SdlWindow::PollEvents() {
+    FrameInput input;
+    touch_.EndFrame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        touch_.HandleEvent(event);
+        auto toBackground = [&] {
+            if (presence_ == AppPresence::Background) return;
+            presence_ = AppPresence::Background;
+            input.wentToBackground = true;
+        };
+        auto toForeground = [&] {
+            if (presence_ == AppPresence::Foreground) return;
+            presence_ = AppPresence::Foreground;
+            input.returnedToForeground = true;
+        };
+        switch (event.type) {
+        case SDL_QUIT: input.quitRequested = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: toBackground(); break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: toForeground(); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+                toBackground();
+            else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+                toForeground();
+            else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                UpdateScreenSize();
+            break;
+        default: break;
+        }
+    }
+    return input;
+}
+
+void SdlWindow::Render(Widget& root) {
+    renderer_.DispatchEvents();
+    ApplyScale();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const float pointsPerPixel = drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
+    renderer_.Draw(root, safeArea_.InterfaceScale() * pointsPerPixel, display.x, display.y);
+    ImGui::Render();
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+bool SdlWindow::SaveScreenshotPng(const std::string& path) const {
+    const int w = drawableWidth_, h = drawableHeight_;
+    if (w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // OpenGL's rows run bottom-up; a PNG's top-down.
+    const size_t stride = static_cast<size_t>(w) * 4;
+    std::vector<unsigned char> flipped(pixels.size());
+    for (size_t row = 0; row < static_cast<size_t>(h); ++row)
+        std::copy_n(pixels.data() + (static_cast<size_t>(h) - 1 - row) * stride, stride, flipped.data() + row * stride);
+    return stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(stride)) != 0;
+}
+
+void SdlWindow::Present() { SDL_GL_SwapWindow(window_); }
+
+void SdlWindow::SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = std::clamp(framesPerSecond, 1, 240); }
+
+void SdlWindow::WaitForNextFrame() {
+    // In the background a few frames a second keep scheduled notifications on time.
+    const int rate = presence_ == AppPresence::Background ? 4 : targetFrameRate_;
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t frame = frequency / static_cast<uint64_t>(rate);
+    nextFrameAt_ += frame;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (nextFrameAt_ < now) {
+        nextFrameAt_ = now; // fell behind: start the beat afresh rather than rush to catch up
+        return;
+    }
+    const uint64_t waitMs = (nextFrameAt_ - now) * 1000 / frequency;
+    if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+}

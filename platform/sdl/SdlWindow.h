@@ -1,0 +1,85 @@
+#pragma once
+
+// The real window: SDL2 with an OpenGL 3 context, Dear ImGui's SDL2 and OpenGL3 backends
+// (from Debian's libimgui), the widget renderer and the frame pacing.
+//  - portrait 540x960 by default, resizable, high-DPI aware
+//  - DejaVu Sans at a phone-like size, with the symbols the texts use (● among them)
+//  - minimising or SDL's mobile background events mean the app went to the background;
+//    restoring means it returned. In the background frames come slowly but keep coming, so
+//    scheduled notifications still fire
+//  - frames are paced by sleeping until the next one is due, never by spinning
+//  - SaveScreenshotPng reads back the frame just rendered, before it is presented
+//
+// It does not run the app: the caller's loop is PollEvents, Render, (screenshot), Present,
+// WaitForNextFrame.
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/DebugLog.h"
+#include "platform/FrameRateControl.h"
+#include "platform/sdl/SdlTouchInput.h"
+#include "platform/sdl/WidgetRenderer.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/Widget.h"
+
+struct SdlWindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Brisk Lantern";
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+
+enum class AppPresence { Foreground, Background };
+
+struct FrameInput {
+    bool quitRequested = false;
+    bool wentToBackground = false;
+    bool returnedToForeground = false;
+};
+
+class SdlWindow final : public FrameRateControl {
+public:
+    // Null (with the reason logged) when no window or OpenGL context can be made.
+    static std::unique_ptr<SdlWindow> Open(const SdlWindowOptions& options, SafeArea& safeArea, DebugLog& log);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Feeds this frame's events to ImGui and the touch input and reports the screen size
+    // to the safe area.
+    FrameInput PollEvents();
+    // Draws the shown widget tree and raises the widget events of the previous frame's input.
+    void Render(Widget& root);
+    bool SaveScreenshotPng(const std::string& path) const;
+    void Present();
+    void WaitForNextFrame();
+
+    void SetTargetFrameRate(int framesPerSecond) override;
+    int TargetFrameRate() const { return targetFrameRate_; }
+    AppPresence Presence() const { return presence_; }
+    SdlTouchInput& Touch() { return touch_; }
+    int DrawableWidth() const { return drawableWidth_; }
+    int DrawableHeight() const { return drawableHeight_; }
+
+private:
+    SdlWindow(SafeArea& safeArea, DebugLog& log) : safeArea_(safeArea), log_(log) {}
+    bool Init(const SdlWindowOptions& options);
+    void UpdateScreenSize();
+    void ApplyScale();
+
+    SafeArea& safeArea_;
+    DebugLog& log_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool imguiReady_ = false;
+    SdlTouchInput touch_;
+    WidgetRenderer renderer_;
+    AppPresence presence_ = AppPresence::Foreground;
+    int targetFrameRate_ = 60;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    float fontPixels_ = 32;
+    uint64_t nextFrameAt_ = 0;
+};

@@ -1,0 +1,196 @@
+#include "platform/sdl/WidgetRenderer.h"
+
+#include <algorithm>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/DragList.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+ImVec4 ToImGui(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+} // namespace
+
+void WidgetRenderer::Defer(Widget& widget, std::function<void(Widget&)> event) {
+    events_.push_back([handle = widget.Handle(), event = std::move(event)] {
+        if (auto alive = handle.lock()) event(*alive);
+    });
+}
+
+void WidgetRenderer::DispatchEvents() {
+    std::vector<std::function<void()>> events;
+    events.swap(events_);
+    for (auto& event : events) event();
+}
+
+void WidgetRenderer::Draw(Widget& root, float scale, float displayWidth, float displayHeight) {
+    scale_ = scale;
+    seenBuffers_.clear();
+    seenScroll_.clear();
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    for (const auto& layer : root.Children()) {
+        if (!layer->IsShown()) continue;
+        ImGui::SetNextWindowPos({layer->anchoredPosition.x * scale, -layer->anchoredPosition.y * scale});
+        ImGui::SetNextWindowSize({displayWidth, displayHeight});
+        ImGui::PushID(layer.get());
+        if (ImGui::Begin(layer->Name().c_str(), nullptr, flags)) DrawWidget(*layer);
+        ImGui::End();
+        ImGui::PopID();
+    }
+    editBuffers_.swap(seenBuffers_);
+    scrollPositions_.swap(seenScroll_);
+    if (auto list = dragList_.lock(); list && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
+        const int target = dropTarget_;
+        Defer(*list, [target](Widget& w) { static_cast<DragList&>(w).Drop(target); });
+        dragList_.reset();
+    }
+}
+
+void WidgetRenderer::DrawChildren(Widget& widget) {
+    for (const auto& child : widget.Children())
+        if (child->IsShown()) DrawWidget(*child);
+}
+
+void WidgetRenderer::DrawWidget(Widget& widget) {
+    ImGui::PushID(&widget);
+    const ImVec2 size{widget.preferredSize.x * scale_, widget.preferredSize.y * scale_};
+    switch (widget.Kind()) {
+    case WidgetKind::Panel:
+    case WidgetKind::Container:
+        ImGui::BeginGroup();
+        DrawChildren(widget);
+        ImGui::EndGroup();
+        break;
+    case WidgetKind::Label: {
+        auto& label = static_cast<Label&>(widget);
+        ImGui::SetWindowFontScale(label.fontScale);
+        const std::vector<TextRun> runs =
+            label.richText ? RichText::Parse(label.text, label.color) : std::vector<TextRun>{{label.text, label.color}};
+        if (runs.size() == 1) {
+            ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[0].color));
+            ImGui::PushTextWrapPos(0.0f);
+            ImGui::TextUnformatted(runs[0].text.c_str());
+            ImGui::PopTextWrapPos();
+            ImGui::PopStyleColor();
+        } else if (runs.empty()) {
+            ImGui::TextUnformatted("");
+        } else {
+            for (size_t i = 0; i < runs.size(); ++i) {
+                if (i > 0) ImGui::SameLine(0.0f, 0.0f);
+                ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[i].color));
+                ImGui::TextUnformatted(runs[i].text.c_str());
+                ImGui::PopStyleColor();
+            }
+        }
+        ImGui::SetWindowFontScale(1.0f);
+        break;
+    }
+    case WidgetKind::Button: {
+        auto& button = static_cast<Button&>(widget);
+        ImGui::BeginDisabled(!button.interactable);
+        ImGui::PushStyleColor(ImGuiCol_Button, ToImGui(button.color));
+        ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(button.captionColor));
+        const std::string& caption = button.caption.empty() ? button.Name() : button.caption;
+        const bool clicked = ImGui::Button(caption.c_str(), size);
+        ImGui::PopStyleColor(2);
+        ImGui::EndDisabled();
+        if (ImGui::IsItemActivated()) Defer(widget, [](Widget& w) { static_cast<Button&>(w).PressDown(); });
+        if (ImGui::IsItemDeactivated()) Defer(widget, [](Widget& w) { static_cast<Button&>(w).Release(); });
+        if (clicked) Defer(widget, [](Widget& w) { static_cast<Button&>(w).Click(); });
+        break;
+    }
+    case WidgetKind::InputField: {
+        auto& field = static_cast<InputField&>(widget);
+        // While the user edits, ImGui keeps the text; between frames it lives in our buffer.
+        const bool editing = ImGui::GetActiveID() == ImGui::GetID("##text");
+        auto found = editBuffers_.find(&widget);
+        std::string buffer = editing && found != editBuffers_.end() ? found->second : field.text;
+        ImGuiInputTextFlags flags = 0;
+        if (field.content == InputContent::Integer) flags |= ImGuiInputTextFlags_CharsDecimal;
+        if (field.content == InputContent::Decimal) flags |= ImGuiInputTextFlags_CharsScientific;
+        if (!field.interactable) flags |= ImGuiInputTextFlags_ReadOnly;
+        ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(field.textColor));
+        ImGui::SetNextItemWidth(size.x > 0 ? size.x : -1.0f);
+        ImGui::InputTextWithHint("##text", field.placeholder.c_str(), &buffer, flags);
+        ImGui::PopStyleColor();
+        const bool active = ImGui::IsItemActive();
+        if (ImGui::IsItemDeactivatedAfterEdit()) {
+            Defer(widget, [edited = buffer](Widget& w) { static_cast<InputField&>(w).EndEdit(edited); });
+        } else if (ImGui::IsItemDeactivated()) {
+            field.focused = false;
+        }
+        if (ImGui::IsItemActivated()) field.focused = true;
+        seenBuffers_[&widget] = active ? buffer : field.text;
+        break;
+    }
+    case WidgetKind::Image: {
+        auto& image = static_cast<Image&>(widget);
+        const ImVec2 extent{size.x > 0 ? size.x : ImGui::GetContentRegionAvail().x, size.y > 0 ? size.y : 4.0f * scale_};
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + extent.x, at.y + extent.y},
+                                                  ImGui::ColorConvertFloat4ToU32(ToImGui(image.color)));
+        ImGui::Dummy(extent);
+        break;
+    }
+    case WidgetKind::ScrollView: {
+        auto& view = static_cast<ScrollView&>(widget);
+        ImGui::BeginChild("scroll", {size.x, size.y > 0 ? size.y : 0.0f}, false);
+        DrawChildren(widget);
+        const float maxY = ImGui::GetScrollMaxY();
+        const auto last = scrollPositions_.find(&widget);
+        const float model = view.VerticalNormalizedPosition();
+        if (last != scrollPositions_.end() && last->second != model) {
+            ImGui::SetScrollY((1.0f - model) * maxY); // moved from code since the last frame
+        } else if (maxY > 0) {
+            const float seen = 1.0f - ImGui::GetScrollY() / maxY;
+            if (seen != model) Defer(widget, [seen](Widget& w) { static_cast<ScrollView&>(w).SetVerticalNormalizedPosition(seen); });
+        }
+        seenScroll_[&widget] = model;
+        ImGui::EndChild();
+        break;
+    }
+    case WidgetKind::DragList: DrawDragList(widget); break;
+    }
+    ImGui::PopID();
+}
+
+void WidgetRenderer::DrawDragList(Widget& list) {
+    auto& dragList = static_cast<DragList&>(list);
+    ImGui::BeginGroup();
+    int index = 0;
+    for (const auto& row : list.Children()) {
+        if (!row->IsShown()) {
+            ++index;
+            continue;
+        }
+        ImGui::PushID(row.get());
+        const bool dragged = dragList.DraggedRow() == row.get();
+        ImGui::PushStyleColor(ImGuiCol_Button, dragged ? ImVec4{1.0f, 0.65f, 0.0f, 1.0f} : ImVec4{0.85f, 0.85f, 0.85f, 1.0f});
+        ImGui::Button("=");
+        ImGui::PopStyleColor();
+        if (ImGui::IsItemActivated() && !dragList.IsDragging()) {
+            dragList_ = list.Handle();
+            dropTarget_ = index;
+            Defer(list, [index](Widget& w) { static_cast<DragList&>(w).PickUp(index); });
+        }
+        ImGui::SameLine();
+        const ImVec2 top = ImGui::GetCursorScreenPos();
+        DrawWidget(*row);
+        const ImVec2 bottom{top.x + ImGui::GetContentRegionAvail().x, ImGui::GetItemRectMax().y};
+        if (!dragList_.expired() && ImGui::IsMouseHoveringRect({0, top.y}, {bottom.x + 10000.0f, bottom.y}, false))
+            dropTarget_ = index;
+        ImGui::PopID();
+        ++index;
+    }
+    ImGui::EndGroup();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// A one-line text entry. Setting `text` from code raises nothing; the user's edit (or a test
+// standing in for the user) goes through EndEdit, which stores the text and raises onEndEdit.
+#include "platform/ui/Widget.h"
+
+enum class InputContent { Standard, Integer, Decimal };
+
+class InputField : public Widget {
+public:
+    explicit InputField(std::string name, std::string initialText = {}) : Widget(std::move(name), WidgetKind::InputField), text(std::move(initialText)) {}
+
+    void EndEdit(const std::string& edited) {
+        auto keepAlive = weak_from_this().lock();
+        text = edited;
+        focused = false;
+        const std::string value = text; // a listener may change `text` while others still read it
+        onEndEdit.Invoke(value);
+    }
+    void Focus() { focused = true; }
+
+    Signal<const std::string&> onEndEdit;
+
+    std::string text;
+    std::string placeholder;
+    Color textColor = Color::Black();
+    bool interactable = true;
+    bool focused = false;
+    InputContent content = InputContent::Standard;
+
+protected:
+    InputField(const InputField&) = default;
+    std::shared_ptr<Widget> CloneSelf() const override { return std::shared_ptr<Widget>(new InputField(*this)); }
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+// A line or block of text. With rich text on, colour tags in the text ("<color=#a0a0a0ff>" ...
+// "</color>", "<color=orange>" ...) are drawn as coloured runs; see RichText.
+#include "platform/ui/Widget.h"
+
+class Label : public Widget {
+public:
+    explicit Label(std::string name, std::string initialText = {}) : Widget(std::move(name), WidgetKind::Label), text(std::move(initialText)) {}
+
+    std::string text;
+    Color color = Color::Black();
+    bool richText = true;
+    // Relative to the interface's normal text size.
+    float fontScale = 1.0f;
+
+protected:
+    Label(const Label&) = default;
+    std::shared_ptr<Widget> CloneSelf() const override { return std::shared_ptr<Widget>(new Label(*this)); }
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+// The workout player's sound cues: single and double marimba notes, queued cues that sound at
+// the first frame after their moment, and a metronome that keeps its beat against the wall
+// clock whatever the frame rate. All cues share one voice, so each cuts off the one before.
+//
+// It does not decide when cues are due: the exercise and break screens tell it.
+#include <vector>
+
+#include "data/DateTime.h"
+#include "platform/AudioVoice.h"
+#include "platform/SoundClip.h"
+#include "platform/WallClock.h"
+
+class SoundManager {
+public:
+    struct ScheduledSound {
+        const SoundClip* clip;
+        DateTime scheduledTime;
+    };
+
+    // The clips are kept by value; a clip without samples plays as silence.
+    SoundManager(AudioVoice& audioSource, const WallClock& clock, SoundClip marimbaSingle, SoundClip marimbaDouble,
+                 SoundClip metronomeTick);
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    void PlayTimerStart(DateTime time);
+    void PlayReminderSound(DateTime time);
+    void PlayTimerEnd();
+    void PlayBreakEnd();
+    void StartMetronome(float tickTime, DateTime exerciseStartTime);
+    void StopMetronome() { playMetronome = false; }
+    void StopScheduledSounds() { scheduledSounds.clear(); }
+
+    // The per-frame step; the frame loop calls it every frame, whichever screen is shown.
+    void Update();
+
+    const std::vector<ScheduledSound>& ScheduledSounds() const { return scheduledSounds; }
+    bool IsMetronomePlaying() const { return playMetronome; }
+    int MetronomeLastTick() const { return metronomeLastTick; }
+
+private:
+    void Play(const SoundClip& clip) { audioSource.Play(clip); }
+    void PlayMetronomeTick() { Play(metronomeTick); }
+    double MetronomeElapsedSeconds(DateTime now) const;
+    int MetronomeTickIndex(double elapsedSeconds) const;
+
+    AudioVoice& audioSource;
+    const WallClock& clock;
+    SoundClip marimbaSingle;
+    SoundClip marimbaDouble;
+    SoundClip metronomeTick;
+    std::vector<ScheduledSound> scheduledSounds;
+    bool playMetronome = false;
+    DateTime metronomeStartTime;
+    float metronomeTickTime = 1.0f;
+    int metronomeLastTick = -1;
+};

@@ -1,0 +1,28 @@
+#include "navigation/PlaceholderInterface.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/RecordingVibrator.h"
+
+namespace {
+
+TEST(PlaceholderInterfaceTest, BackTapsAndReturnsToTheMainScreen) {
+    auto root = Widget::Create("Main");
+    InterfacePanels panels;
+    panels.mainPanel = &root->Add<Widget>("MainPanel");
+    panels.toolsPanel = &root->Add<Widget>("ToolsPanel");
+    SafeArea safeArea;
+    InterfaceManager interfaces(panels, safeArea);
+    RecordingVibrator vibrator(true);
+    MobileVibrate haptics(&vibrator);
+    PlaceholderInterface tools(*panels.toolsPanel, "Tools", interfaces, haptics);
+
+    interfaces.OpenInterface(Screen::Tools);
+    EXPECT_EQ(root->FindAs<Label>("ToolsPanel/Title")->text, "Tools");
+    root->FindAs<Button>("ToolsPanel/ButtonBack")->Click();
+    EXPECT_TRUE(panels.mainPanel->IsShown());
+    EXPECT_FALSE(panels.toolsPanel->IsShown());
+    EXPECT_EQ(vibrator.requests.size(), 1u);
+}
+
+} // namespace
