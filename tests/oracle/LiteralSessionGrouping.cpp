@@ -1,4 +1,4 @@
-#include "LiteralSessionGrouping.h"
+#include "oracle/LiteralSessionGrouping.h"
 
 #include <algorithm>
 #include <string>
