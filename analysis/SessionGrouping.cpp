@@ -17,9 +17,11 @@
 #include "platform/Culture.h"
 
 // The grouping walks the session list a fixed number of times, whatever the number of
-// exercises, routines and saved sets: each exercise's sessions are gathered in one pass, each
-// session's local date is worked out at most once, and routines and saved sets are matched
-// through per-exercise counts of the groups instead of testing every group.
+// exercises, routines and saved sets: each exercise's runs are cut in one pass, each session's
+// local date is worked out at most once, and routines and saved sets are matched through
+// per-exercise counts of the groups instead of testing every group. On long histories the
+// cost is in memory traffic, so groups are made at their final size, in the order of the
+// session list, side by side.
 
 namespace {
 
@@ -39,17 +41,30 @@ bool Close(const Session& newer, const Session& older, float thresholdMinutes) {
     return GapMinutes(newer, older) < static_cast<double>(thresholdMinutes);
 }
 
-// Positions in the session list of each exercise's sessions, in store order.
-using SessionPositions = std::unordered_map<int, std::vector<uint32_t>>;
+// The exercise ids met in the session list, numbered densely in order of first appearance,
+// so that the passes below index plain arrays instead of hashing every session again.
+struct SessionIndex {
+    std::unordered_map<int, uint32_t> denseOf;
+    std::vector<uint32_t> dense;  // per position in the session list
+    std::vector<uint32_t> newest; // per dense id: the position of its first session
 
-SessionPositions PositionsByExercise(const std::vector<SessionPtr>& sessions) {
-    SessionPositions positions;
-    for (size_t i = 0; i < sessions.size(); ++i) positions[sessions[i]->exerciseId].push_back(static_cast<uint32_t>(i));
-    return positions;
-}
+    explicit SessionIndex(const std::vector<SessionPtr>& sessions) {
+        dense.reserve(sessions.size());
+        for (size_t i = 0; i < sessions.size(); ++i) {
+            auto [it, isNew] = denseOf.try_emplace(sessions[i]->exerciseId, static_cast<uint32_t>(newest.size()));
+            if (isNew) newest.push_back(static_cast<uint32_t>(i));
+            dense.push_back(it->second);
+        }
+    }
+    static constexpr uint32_t none = UINT32_MAX;
+    uint32_t Find(int exerciseId) const {
+        auto it = denseOf.find(exerciseId);
+        return it == denseOf.end() ? none : it->second;
+    }
+};
 
 void SortExercisesBasedOnSessions(std::vector<std::shared_ptr<Exercise>>& exercises,
-                                  const std::vector<SessionPtr>& sessions, const SessionPositions& positions) {
+                                  const std::vector<SessionPtr>& sessions, const SessionIndex& index) {
     struct Entry {
         std::shared_ptr<Exercise> exercise;
         bool done = false;
@@ -60,9 +75,9 @@ void SortExercisesBasedOnSessions(std::vector<std::shared_ptr<Exercise>>& exerci
     entries.reserve(exercises.size());
     for (auto& exercise : exercises) {
         Entry entry{exercise};
-        if (auto it = positions.find(exercise->id); it != positions.end()) {
+        if (const uint32_t d = index.Find(exercise->id); d != SessionIndex::none) {
             entry.done = true;
-            entry.newest = it->second.front();
+            entry.newest = index.newest[d];
             entry.key = sessions[entry.newest]->endTimeSerializable;
         }
         entries.push_back(std::move(entry));
@@ -104,56 +119,104 @@ std::vector<std::shared_ptr<CalculatedExerciseSet>> BuildTagGroups(const std::ve
     return groups;
 }
 
-// Local calendar dates of session ends, each worked out on first use: the zone lookup is by far
-// the dearest step of the per-exercise pass.
-class LocalEndDates {
-public:
-    explicit LocalEndDates(const std::vector<SessionPtr>& sessions) : sessions_(sessions) {}
+// Each exercise's runs, cut in one walk down the session list rather than one walk per
+// exercise, which on a long history misses the cache at nearly every session. The runs live
+// side by side in one block, laid out in the order of the session list, so that making and
+// freeing them walk memory in order too; the list hands them out in exercise order, each
+// pointer sharing ownership of the block. Whoever keeps one run keeps that block alive.
+void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, const std::vector<SessionPtr>& sessions,
+                       const SessionIndex& index, std::vector<SetPtr>& out) {
+    // Runs are cut by the gap rule, or by the calendar-day rule for practice. An id held by two
+    // exercises of different kinds (a damaged file) is cut both ways.
+    enum Rule : uint32_t { Gap = 0, SameDay = 1 };
+    auto ruleOf = [](const Exercise& e) { return e.type == Exercise::ExerciseType::PracticeTime ? SameDay : Gap; };
+    struct Runs {
+        bool wanted = false;
+        bool handedOut = false;
+        uint32_t last = 0;
+        CalendarDate lastDate;
+        std::vector<uint32_t> slots; // the id's runs in the block, newest first
+        size_t filling = 0;
+    };
+    std::vector<Runs> byIdAndRule(index.newest.size() * 2);
+    for (const auto& exercise : exercises)
+        if (const uint32_t d = index.Find(exercise->id); d != SessionIndex::none) byIdAndRule[d * 2 + ruleOf(*exercise)].wanted = true;
 
-    CalendarDate At(uint32_t position) {
-        if (dates_.empty()) dates_.resize(sessions_.size());
-        Slot& slot = dates_[position];
-        if (!slot.known) {
-            slot.date = DateTime::FromFileTimeLocal(sessions_[position]->endTimeSerializable).Date();
-            slot.known = true;
+    std::vector<uint32_t> lengths; // per slot
+    for (uint32_t i = 0; i < sessions.size(); ++i) {
+        const uint32_t d = index.dense[i];
+        for (uint32_t rule : {Gap, SameDay}) {
+            Runs& state = byIdAndRule[d * 2 + rule];
+            if (!state.wanted) continue;
+            bool near = false;
+            if (rule == SameDay) {
+                const CalendarDate date = DateTime::FromFileTimeLocal(sessions[i]->endTimeSerializable).Date();
+                near = !state.slots.empty() && date == state.lastDate;
+                state.lastDate = date;
+            } else {
+                near = !state.slots.empty() &&
+                       Close(*sessions[state.last], *sessions[i], SessionGrouping::thresholdSessionSet);
+            }
+            if (near) {
+                ++lengths[state.slots.back()];
+            } else {
+                state.slots.push_back(static_cast<uint32_t>(lengths.size()));
+                lengths.push_back(1);
+            }
+            state.last = i;
         }
-        return slot.date;
     }
 
-private:
-    struct Slot {
-        CalendarDate date;
-        bool known = false;
-    };
-    const std::vector<SessionPtr>& sessions_;
-    std::vector<Slot> dates_;
-};
-
-void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, const std::vector<SessionPtr>& sessions,
-                       const SessionPositions& positions, std::vector<SetPtr>& out) {
-    LocalEndDates dates(sessions);
-    for (const auto& exercise : exercises) {
-        auto it = positions.find(exercise->id);
-        if (it == positions.end()) continue;
-        const bool sameDayRule = exercise->type == Exercise::ExerciseType::PracticeTime;
-        SetPtr run;
-        uint32_t previous = 0;
-        for (uint32_t position : it->second) {
-            const bool near = run && (sameDayRule ? dates.At(previous) == dates.At(position)
-                                                  : Close(*sessions[previous], *sessions[position],
-                                                          SessionGrouping::thresholdSessionSet));
-            if (!near) {
-                run = std::make_shared<SessionSet>();
-                out.push_back(run);
-            }
-            run->AddSession(sessions[position]);
-            previous = position;
+    auto block = std::make_shared<std::vector<SessionSet>>(lengths.size());
+    std::vector<SessionSet>& runs = *block;
+    for (size_t slot = 0; slot < runs.size(); ++slot) {
+        runs[slot].sessions.reserve(lengths[slot]);
+        runs[slot].exerciseIds.reserve(1);
+    }
+    for (uint32_t i = 0; i < sessions.size(); ++i) {
+        const uint32_t d = index.dense[i];
+        for (uint32_t rule : {Gap, SameDay}) {
+            Runs& state = byIdAndRule[d * 2 + rule];
+            if (!state.wanted) continue;
+            if (runs[state.slots[state.filling]].sessions.size() == lengths[state.slots[state.filling]]) ++state.filling;
+            runs[state.slots[state.filling]].AddSession(sessions[i]);
         }
+    }
+
+    // Every exercise of the list gets groups of its own, even one that shares its id.
+    for (const auto& exercise : exercises) {
+        const uint32_t d = index.Find(exercise->id);
+        if (d == SessionIndex::none) continue;
+        Runs& state = byIdAndRule[d * 2 + ruleOf(*exercise)];
+        for (uint32_t slot : state.slots)
+            out.push_back(state.handedOut ? std::make_shared<SessionSet>(runs[slot]) : SetPtr(block, &runs[slot]));
+        state.handedOut = true;
+    }
+}
+
+// Workouts and session sets: where each begins is decided in one walk, then the groups are
+// made at their final size in one block, like the runs above. A session set never spans two
+// workouts, since its threshold is the smaller one.
+void BuildPlainGroups(const std::vector<SessionPtr>& sessions, float threshold, std::vector<SetPtr>& out) {
+    std::vector<uint32_t> starts{0};
+    for (uint32_t i = 1; i < sessions.size(); ++i)
+        if (!Close(*sessions[i - 1], *sessions[i], threshold)) starts.push_back(i);
+    starts.push_back(static_cast<uint32_t>(sessions.size()));
+
+    auto block = std::make_shared<std::vector<SessionSet>>(starts.size() - 1);
+    out.reserve(block->size());
+    for (size_t g = 0; g < block->size(); ++g) {
+        SessionSet& group = (*block)[g];
+        const uint32_t count = starts[g + 1] - starts[g];
+        group.sessions.reserve(count);
+        group.exerciseIds.reserve(std::min<uint32_t>(count, 8));
+        for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) group.AddSession(sessions[i]);
+        out.push_back(SetPtr(block, &group));
     }
 }
 
 // For each exercise id, the groups holding it (ascending, so newest first) and how many of the
-// group's sessions are of it.
+// group's sessions are of it. The groups cut the session list into consecutive pieces.
 class GroupCounts {
 public:
     struct Entry {
@@ -161,10 +224,11 @@ public:
         uint32_t count;
     };
 
-    explicit GroupCounts(const std::vector<SetPtr>& groups) {
+    GroupCounts(const std::vector<SetPtr>& groups, const SessionIndex& index) : index_(index), byDense_(index.newest.size()) {
+        size_t position = 0;
         for (uint32_t g = 0; g < groups.size(); ++g) {
-            for (const auto& session : groups[g]->sessions) {
-                auto& list = byExercise_[session->exerciseId];
+            for (size_t k = 0; k < groups[g]->sessions.size(); ++k) {
+                auto& list = byDense_[index.dense[position++]];
                 if (!list.empty() && list.back().group == g)
                     ++list.back().count;
                 else
@@ -174,8 +238,8 @@ public:
     }
 
     const std::vector<Entry>* Find(int exerciseId) const {
-        auto it = byExercise_.find(exerciseId);
-        return it == byExercise_.end() ? nullptr : &it->second;
+        const uint32_t d = index_.Find(exerciseId);
+        return d == SessionIndex::none ? nullptr : &byDense_[d];
     }
 
     static uint32_t CountIn(const std::vector<Entry>& list, uint32_t group) {
@@ -185,7 +249,8 @@ public:
     }
 
 private:
-    std::unordered_map<int, std::vector<Entry>> byExercise_;
+    const SessionIndex& index_;
+    std::vector<std::vector<Entry>> byDense_;
 };
 
 struct Requirement {
@@ -281,23 +346,15 @@ DerivedHistory Recalculate(const GroupingInput& input) {
     if (input.exercises.empty()) return derived;
 
     const std::vector<SessionPtr>& sessions = input.sessions;
-    const SessionPositions positions = PositionsByExercise(sessions);
-    SortExercisesBasedOnSessions(input.exercises, sessions, positions);
+    const SessionIndex index(sessions);
+    SortExercisesBasedOnSessions(input.exercises, sessions, index);
     derived.exerciseSetsBasedOnTags = BuildTagGroups(input.exercises, input.culture);
     if (sessions.empty()) return derived;
 
-    BuildExerciseRuns(input.exercises, sessions, positions, derived.sessionSetsForExercises);
+    BuildExerciseRuns(input.exercises, sessions, index, derived.sessionSetsForExercises);
 
-    // Workouts and session sets in one walk; a session set never spans two workouts, since its
-    // threshold is the smaller one.
-    for (size_t i = 0; i < sessions.size(); ++i) {
-        const bool newWorkout = i == 0 || !Close(*sessions[i - 1], *sessions[i], thresholdWorkout);
-        const bool newSet = i == 0 || !Close(*sessions[i - 1], *sessions[i], thresholdSessionSet);
-        if (newWorkout) derived.sessionSetsWorkouts.push_back(std::make_shared<SessionSet>());
-        if (newSet) derived.sessionSets.push_back(std::make_shared<SessionSet>());
-        derived.sessionSetsWorkouts.back()->AddSession(sessions[i]);
-        derived.sessionSets.back()->AddSession(sessions[i]);
-    }
+    BuildPlainGroups(sessions, thresholdWorkout, derived.sessionSetsWorkouts);
+    BuildPlainGroups(sessions, thresholdSessionSet, derived.sessionSets);
 
     const SessionSet& newestWorkout = *derived.sessionSetsWorkouts.front();
     const DateTime now = input.now.ToLocalTime();
@@ -312,13 +369,13 @@ DerivedHistory Recalculate(const GroupingInput& input) {
     }
 
     if (!input.routines.empty()) {
-        const GroupCounts workoutCounts(derived.sessionSetsWorkouts);
+        const GroupCounts workoutCounts(derived.sessionSetsWorkouts, index);
         for (const auto& routine : input.routines)
             Recognise(*routine, input.records, derived.sessionSetsWorkouts, workoutCounts,
                       derived.sessionSetsForRoutines);
     }
     if (!input.savedSets.empty()) {
-        const GroupCounts setCounts(derived.sessionSets);
+        const GroupCounts setCounts(derived.sessionSets, index);
         for (const auto& savedSet : input.savedSets)
             Recognise(*savedSet, input.records, derived.sessionSets, setCounts, derived.sessionSetsForSavedSessionSets);
     }

@@ -355,9 +355,14 @@ TEST_F(SessionGroupingTest, EarlierResultsStayWithTheirHoldersAndShowLiveSession
     records.AddExercise(A);
     records.AddRoutine(0, {A});
     Done(A, LocalTime(2026, 6, 15, 10, 0));
-    const DerivedHistory first = Run(LocalTime(2026, 6, 15, 10, 5));
-    const std::shared_ptr<SessionSet> held = first.sessionSets.at(0);
-    const std::shared_ptr<CalculatedExerciseSet> heldWorkout = first.exerciseSetCurrentWorkout;
+    std::shared_ptr<SessionSet> held, heldRun;
+    std::shared_ptr<CalculatedExerciseSet> heldWorkout;
+    {
+        const DerivedHistory first = Run(LocalTime(2026, 6, 15, 10, 5));
+        held = first.sessionSets.at(0);
+        heldRun = first.sessionSetsForExercises.at(0);
+        heldWorkout = first.exerciseSetCurrentWorkout;
+    } // the store has let go of the first run
 
     records.sessions.insert(records.sessions.begin(), std::make_shared<Session>(*records.sessions[0]));
     records.sessions[0]->id = 99;
@@ -366,6 +371,8 @@ TEST_F(SessionGroupingTest, EarlierResultsStayWithTheirHoldersAndShowLiveSession
     EXPECT_NE(second.sessionSets[0], held);
     EXPECT_NE(second.exerciseSetCurrentWorkout, heldWorkout);
     EXPECT_EQ(held->sessions.size(), 1u) << "the held set is unchanged";
+    EXPECT_EQ(heldRun->sessions.size(), 1u);
+    EXPECT_EQ(heldRun->exerciseIds, (std::vector<int>{A}));
     ASSERT_NE(heldWorkout, nullptr);
 
     records.sessions[1]->repetitions = 12; // a correction of the stored record
