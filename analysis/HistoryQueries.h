@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "analysis/DerivedHistory.h"
+#include "data/SessionSet.h"
 
 class ExerciseSetBase;
 class RecordLookup;
@@ -21,11 +23,15 @@ public:
                    const RecordLookup& records, const WallClock& clock)
         : derived_(derived), sessions_(sessions), records_(records), clock_(clock) {}
 
+    // The newest session set while it ended at most 15 minutes ago; one that ends in the future
+    // (a corrected session) is current too.
     std::shared_ptr<SessionSet> GetSessionSetCurrentSession() const;
+    // Progress is counted by exercise, not by order, and only in the current session set.
     int GetOverallProgress(const ExerciseSetBase& esb) const;
     int GetContinuousNext(const ExerciseSetBase& esb) const;
     int GetProgressInRoutine(const ExerciseSetBase& esb, int listId, const Routine& routine) const;
-    int GetRepetitionCount(const SessionSet& set, const ExerciseSetBase& exerciseSet) const;
+    // Complete rounds of the set's own member list (as stored, not expanded) in `set`.
+    static int GetRepetitionCount(const SessionSet& set, const ExerciseSetBase& exerciseSet);
 
     std::vector<std::shared_ptr<SessionSet>> GetSessionSets(int exerciseId) const;
     std::shared_ptr<SessionSet> GetLastSessionSet(int exerciseId) const;
@@ -52,6 +58,14 @@ public:
     static std::vector<int> GetExerciseIdsFromSessions(const std::vector<std::shared_ptr<Session>>& sessions);
 
 private:
+    // What the progress questions share: the expanded sequence asked about and the current
+    // session set reduced to it. None when nothing of it was done in a current session set.
+    struct Progress {
+        std::vector<int> expanded;
+        SessionSet done;
+    };
+    std::optional<Progress> PrepareProgress(const ExerciseSetBase& esb) const;
+
     const DerivedHistory& derived_;
     const std::vector<std::shared_ptr<Session>>& sessions_;
     const RecordLookup& records_;

@@ -1,4 +1,385 @@
 #include "analysis/SessionGrouping.h"
 
-// Placeholder until the grouping lands: nothing is derived yet.
-DerivedHistory SessionGrouping::Recalculate(const GroupingInput&) { return {}; }
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "data/CalculatedExerciseSet.h"
+#include "data/Exercise.h"
+#include "data/ExerciseSetBase.h"
+#include "data/RecordLookup.h"
+#include "data/Routine.h"
+#include "data/SavedExerciseSet.h"
+#include "data/Session.h"
+#include "data/SessionSet.h"
+#include "platform/Culture.h"
+
+// The grouping walks the session list a fixed number of times, whatever the number of
+// exercises, routines and saved sets: each exercise's runs are cut in one pass, each session's
+// local date is worked out at most once, and routines and saved sets are matched through
+// per-exercise counts of the groups instead of testing every group. On long histories the
+// cost is in memory traffic, so groups are made at their final size, in the order of the
+// session list, side by side.
+
+namespace {
+
+using SessionPtr = std::shared_ptr<Session>;
+using SetPtr = std::shared_ptr<SessionSet>;
+
+// Gaps and comparisons act on the stored instants, so a clock change never stretches or
+// shrinks a gap.
+double GapMinutes(const Session& newer, const Session& older) {
+    const int64_t gap = newer.startTimeSerializable > older.endTimeSerializable
+                            ? newer.startTimeSerializable - older.endTimeSerializable
+                            : older.startTimeSerializable - newer.endTimeSerializable;
+    return TimeSpan{gap}.TotalMinutes();
+}
+
+bool Close(const Session& newer, const Session& older, float thresholdMinutes) {
+    return GapMinutes(newer, older) < static_cast<double>(thresholdMinutes);
+}
+
+// The exercise ids met in the session list, numbered densely in order of first appearance,
+// so that the passes below index plain arrays instead of hashing every session again.
+struct SessionIndex {
+    std::unordered_map<int, uint32_t> denseOf;
+    std::vector<uint32_t> dense;  // per position in the session list
+    std::vector<uint32_t> newest; // per dense id: the position of its first session
+
+    explicit SessionIndex(const std::vector<SessionPtr>& sessions) {
+        dense.reserve(sessions.size());
+        for (size_t i = 0; i < sessions.size(); ++i) {
+            auto [it, isNew] = denseOf.try_emplace(sessions[i]->exerciseId, static_cast<uint32_t>(newest.size()));
+            if (isNew) newest.push_back(static_cast<uint32_t>(i));
+            dense.push_back(it->second);
+        }
+    }
+    static constexpr uint32_t none = UINT32_MAX;
+    uint32_t Find(int exerciseId) const {
+        auto it = denseOf.find(exerciseId);
+        return it == denseOf.end() ? none : it->second;
+    }
+};
+
+void SortExercisesBasedOnSessions(std::vector<std::shared_ptr<Exercise>>& exercises,
+                                  const std::vector<SessionPtr>& sessions, const SessionIndex& index) {
+    struct Entry {
+        std::shared_ptr<Exercise> exercise;
+        bool done = false;
+        uint32_t newest = 0; // position of the exercise's first session in the list
+        int64_t key = 0;     // that session's end
+    };
+    std::vector<Entry> entries;
+    entries.reserve(exercises.size());
+    for (auto& exercise : exercises) {
+        Entry entry{exercise};
+        if (const uint32_t d = index.Find(exercise->id); d != SessionIndex::none) {
+            entry.done = true;
+            entry.newest = index.newest[d];
+            entry.key = sessions[entry.newest]->endTimeSerializable;
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.done != b.done) return a.done;
+        if (!a.done) return false;
+        if (a.key != b.key) return a.key > b.key;
+        return a.newest < b.newest;
+    });
+    for (size_t i = 0; i < entries.size(); ++i) exercises[i] = std::move(entries[i].exercise);
+}
+
+std::vector<std::shared_ptr<CalculatedExerciseSet>> BuildTagGroups(const std::vector<std::shared_ptr<Exercise>>& exercises,
+                                                                   const Culture& culture) {
+    std::vector<std::shared_ptr<CalculatedExerciseSet>> groups;
+    std::unordered_map<std::string, size_t> byName;
+    auto add = [&](const std::string& name, int exerciseId) {
+        auto [it, isNew] = byName.try_emplace(name, groups.size());
+        if (isNew) {
+            groups.push_back(std::make_shared<CalculatedExerciseSet>());
+            groups.back()->name = name;
+        }
+        groups[it->second]->exerciseIds.push_back(exerciseId);
+    };
+    for (const auto& exercise : exercises) {
+        if (exercise->tags.empty()) {
+            add(SessionGrouping::untaggedGroupName, exercise->id);
+            continue;
+        }
+        for (const std::string& tag : exercise->tags)
+            if (!tag.empty()) add(tag, exercise->id);
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [&](const auto& a, const auto& b) { return culture.Compare(a->name, b->name) < 0; });
+    auto untagged = std::find_if(groups.begin(), groups.end(),
+                                 [](const auto& g) { return g->name == SessionGrouping::untaggedGroupName; });
+    if (untagged != groups.end()) std::rotate(untagged, untagged + 1, groups.end());
+    return groups;
+}
+
+// Each exercise's runs, cut in one walk down the session list rather than one walk per
+// exercise, which on a long history misses the cache at nearly every session. The runs live
+// side by side in one block, laid out in the order of the session list, so that making and
+// freeing them walk memory in order too; the list hands them out in exercise order, each
+// pointer sharing ownership of the block. Whoever keeps one run keeps that block alive.
+void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, const std::vector<SessionPtr>& sessions,
+                       const SessionIndex& index, std::vector<SetPtr>& out) {
+    // Runs are cut by the gap rule, or by the calendar-day rule for practice. An id held by two
+    // exercises of different kinds (a damaged file) is cut both ways.
+    enum Rule : uint32_t { Gap = 0, SameDay = 1 };
+    auto ruleOf = [](const Exercise& e) { return e.type == Exercise::ExerciseType::PracticeTime ? SameDay : Gap; };
+    struct Runs {
+        bool wanted = false;
+        bool handedOut = false;
+        uint32_t last = 0;
+        CalendarDate lastDate;
+        std::vector<uint32_t> slots; // the id's runs in the block, newest first
+        size_t filling = 0;
+    };
+    std::vector<Runs> byIdAndRule(index.newest.size() * 2);
+    for (const auto& exercise : exercises)
+        if (const uint32_t d = index.Find(exercise->id); d != SessionIndex::none) byIdAndRule[d * 2 + ruleOf(*exercise)].wanted = true;
+
+    std::vector<uint32_t> lengths; // per slot
+    for (uint32_t i = 0; i < sessions.size(); ++i) {
+        const uint32_t d = index.dense[i];
+        for (uint32_t rule : {Gap, SameDay}) {
+            Runs& state = byIdAndRule[d * 2 + rule];
+            if (!state.wanted) continue;
+            bool near = false;
+            if (rule == SameDay) {
+                const CalendarDate date = DateTime::FromFileTimeLocal(sessions[i]->endTimeSerializable).Date();
+                near = !state.slots.empty() && date == state.lastDate;
+                state.lastDate = date;
+            } else {
+                near = !state.slots.empty() &&
+                       Close(*sessions[state.last], *sessions[i], SessionGrouping::thresholdSessionSet);
+            }
+            if (near) {
+                ++lengths[state.slots.back()];
+            } else {
+                state.slots.push_back(static_cast<uint32_t>(lengths.size()));
+                lengths.push_back(1);
+            }
+            state.last = i;
+        }
+    }
+
+    auto block = std::make_shared<std::vector<SessionSet>>(lengths.size());
+    std::vector<SessionSet>& runs = *block;
+    for (size_t slot = 0; slot < runs.size(); ++slot) {
+        runs[slot].sessions.reserve(lengths[slot]);
+        runs[slot].exerciseIds.reserve(1);
+    }
+    for (uint32_t i = 0; i < sessions.size(); ++i) {
+        const uint32_t d = index.dense[i];
+        for (uint32_t rule : {Gap, SameDay}) {
+            Runs& state = byIdAndRule[d * 2 + rule];
+            if (!state.wanted) continue;
+            if (runs[state.slots[state.filling]].sessions.size() == lengths[state.slots[state.filling]]) ++state.filling;
+            runs[state.slots[state.filling]].AddSession(sessions[i]);
+        }
+    }
+
+    // Every exercise of the list gets groups of its own, even one that shares its id.
+    for (const auto& exercise : exercises) {
+        const uint32_t d = index.Find(exercise->id);
+        if (d == SessionIndex::none) continue;
+        Runs& state = byIdAndRule[d * 2 + ruleOf(*exercise)];
+        for (uint32_t slot : state.slots)
+            out.push_back(state.handedOut ? std::make_shared<SessionSet>(runs[slot]) : SetPtr(block, &runs[slot]));
+        state.handedOut = true;
+    }
+}
+
+// Workouts and session sets: where each begins is decided in one walk, then the groups are
+// made at their final size in one block, like the runs above. A session set never spans two
+// workouts, since its threshold is the smaller one.
+void BuildPlainGroups(const std::vector<SessionPtr>& sessions, float threshold, std::vector<SetPtr>& out) {
+    std::vector<uint32_t> starts{0};
+    for (uint32_t i = 1; i < sessions.size(); ++i)
+        if (!Close(*sessions[i - 1], *sessions[i], threshold)) starts.push_back(i);
+    starts.push_back(static_cast<uint32_t>(sessions.size()));
+
+    auto block = std::make_shared<std::vector<SessionSet>>(starts.size() - 1);
+    out.reserve(block->size());
+    for (size_t g = 0; g < block->size(); ++g) {
+        SessionSet& group = (*block)[g];
+        const uint32_t count = starts[g + 1] - starts[g];
+        group.sessions.reserve(count);
+        group.exerciseIds.reserve(std::min<uint32_t>(count, 8));
+        for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) group.AddSession(sessions[i]);
+        out.push_back(SetPtr(block, &group));
+    }
+}
+
+// For each exercise id, the groups holding it (ascending, so newest first) and how many of the
+// group's sessions are of it. The groups cut the session list into consecutive pieces.
+class GroupCounts {
+public:
+    struct Entry {
+        uint32_t group;
+        uint32_t count;
+    };
+
+    GroupCounts(const std::vector<SetPtr>& groups, const SessionIndex& index) : index_(index), byDense_(index.newest.size()) {
+        size_t position = 0;
+        for (uint32_t g = 0; g < groups.size(); ++g) {
+            for (size_t k = 0; k < groups[g]->sessions.size(); ++k) {
+                auto& list = byDense_[index.dense[position++]];
+                if (!list.empty() && list.back().group == g)
+                    ++list.back().count;
+                else
+                    list.push_back({g, 1});
+            }
+        }
+    }
+
+    const std::vector<Entry>* Find(int exerciseId) const {
+        const uint32_t d = index_.Find(exerciseId);
+        return d == SessionIndex::none ? nullptr : &byDense_[d];
+    }
+
+    static uint32_t CountIn(const std::vector<Entry>& list, uint32_t group) {
+        auto it = std::lower_bound(list.begin(), list.end(), group,
+                                   [](const Entry& e, uint32_t g) { return e.group < g; });
+        return it != list.end() && it->group == group ? it->count : 0;
+    }
+
+private:
+    const SessionIndex& index_;
+    std::vector<std::vector<Entry>> byDense_;
+};
+
+struct Requirement {
+    int exerciseId;
+    uint32_t occurrences;
+};
+
+// The distinct ids of the expanded sequence, in order of first occurrence, with how often each
+// occurs: the same as asking the set for its unique ids and each id's occurrences, at the cost
+// of one expansion.
+std::vector<Requirement> Requirements(const ExerciseSetBase& set, const RecordLookup& records) {
+    std::vector<Requirement> required;
+    std::unordered_map<int, size_t> index;
+    for (int exerciseId : set.GetAllExerciseIds(records)) {
+        auto [it, isNew] = index.try_emplace(exerciseId, required.size());
+        if (isNew)
+            required.push_back({exerciseId, 1});
+        else
+            ++required[it->second].occurrences;
+    }
+    return required;
+}
+
+void Recognise(const ExerciseSetBase& set, const RecordLookup& records, const std::vector<SetPtr>& groups,
+               const GroupCounts& counts, std::vector<SetPtr>& out) {
+    const std::vector<Requirement> required = Requirements(set, records);
+    if (required.empty()) return; // nothing to play: never recognised
+    std::vector<const std::vector<GroupCounts::Entry>*> lists;
+    lists.reserve(required.size());
+    size_t rarest = 0;
+    for (const Requirement& r : required) {
+        const auto* list = counts.Find(r.exerciseId);
+        if (!list) return; // some step was never done in any group
+        lists.push_back(list);
+        if (list->size() < lists[rarest]->size()) rarest = lists.size() - 1;
+    }
+    std::vector<int> members;
+    members.reserve(required.size());
+    for (const Requirement& r : required) members.push_back(r.exerciseId);
+    std::sort(members.begin(), members.end());
+
+    for (const GroupCounts::Entry& candidate : *lists[rarest]) {
+        if (candidate.count < required[rarest].occurrences) continue;
+        bool covered = true;
+        for (size_t j = 0; j < required.size() && covered; ++j) {
+            if (j != rarest) covered = GroupCounts::CountIn(*lists[j], candidate.group) >= required[j].occurrences;
+        }
+        if (!covered) continue;
+        auto reduced = std::make_shared<SessionSet>();
+        for (const auto& session : groups[candidate.group]->sessions) {
+            if (std::binary_search(members.begin(), members.end(), session->exerciseId)) reduced->AddSession(session);
+        }
+        reduced->setId = set.id;
+        out.push_back(std::move(reduced));
+    }
+}
+
+} // namespace
+
+namespace SessionGrouping {
+
+bool SessionsAreCloseEnough(const Session& newer, const Session& older, double thresholdMinutes) {
+    return GapMinutes(newer, older) < thresholdMinutes;
+}
+
+bool SessionIsCloseEnoughToTime(const Session& session, const DateTime& time, double thresholdMinutes) {
+    const DateTime start = session.startTime();
+    const TimeSpan gap = start > time ? start - time : time - session.endTime();
+    return gap.TotalMinutes() < thresholdMinutes;
+}
+
+SessionSet GetSessionsFromSet(const SessionSet& sessionSet, const std::vector<int>& exerciseIds) {
+    SessionSet reduced;
+    for (const auto& session : sessionSet.sessions) {
+        if (std::find(exerciseIds.begin(), exerciseIds.end(), session->exerciseId) != exerciseIds.end())
+            reduced.AddSession(session);
+    }
+    return reduced;
+}
+
+bool SessionSetContainsEnoughExerciseSessions(const SessionSet& set, const ExerciseSetBase& exerciseSet,
+                                              const RecordLookup& records) {
+    const std::vector<Requirement> required = Requirements(exerciseSet, records);
+    if (required.empty()) return false;
+    for (const Requirement& r : required) {
+        if (set.GetSessionCountForExercise(r.exerciseId) < static_cast<int>(r.occurrences)) return false;
+    }
+    return true;
+}
+
+DerivedHistory Recalculate(const GroupingInput& input) {
+    DerivedHistory derived;
+    if (input.exercises.empty()) return derived;
+
+    const std::vector<SessionPtr>& sessions = input.sessions;
+    const SessionIndex index(sessions);
+    SortExercisesBasedOnSessions(input.exercises, sessions, index);
+    derived.exerciseSetsBasedOnTags = BuildTagGroups(input.exercises, input.culture);
+    if (sessions.empty()) return derived;
+
+    BuildExerciseRuns(input.exercises, sessions, index, derived.sessionSetsForExercises);
+
+    BuildPlainGroups(sessions, thresholdWorkout, derived.sessionSetsWorkouts);
+    BuildPlainGroups(sessions, thresholdSessionSet, derived.sessionSets);
+
+    const SessionSet& newestWorkout = *derived.sessionSetsWorkouts.front();
+    const DateTime now = input.now.ToLocalTime();
+    if (newestWorkout.endTime().Date() == now.Date()) {
+        auto today = std::make_shared<CalculatedExerciseSet>();
+        today->exerciseIds = newestWorkout.exerciseIds;
+        today->startTime = newestWorkout.startTime();
+        today->endTime = newestWorkout.endTime();
+        derived.exerciseSetTodaysLastWorkout = today;
+        if ((now - newestWorkout.endTime()).TotalMinutes() < static_cast<double>(thresholdWorkout))
+            derived.exerciseSetCurrentWorkout = today;
+    }
+
+    if (!input.routines.empty()) {
+        const GroupCounts workoutCounts(derived.sessionSetsWorkouts, index);
+        for (const auto& routine : input.routines)
+            Recognise(*routine, input.records, derived.sessionSetsWorkouts, workoutCounts,
+                      derived.sessionSetsForRoutines);
+    }
+    if (!input.savedSets.empty()) {
+        const GroupCounts setCounts(derived.sessionSets, index);
+        for (const auto& savedSet : input.savedSets)
+            Recognise(*savedSet, input.records, derived.sessionSets, setCounts, derived.sessionSetsForSavedSessionSets);
+    }
+    return derived;
+}
+
+} // namespace SessionGrouping

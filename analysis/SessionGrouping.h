@@ -8,6 +8,7 @@
 
 class Culture;
 class Exercise;
+class ExerciseSetBase;
 class RecordLookup;
 class Routine;
 class SavedExerciseSet;
@@ -22,12 +23,44 @@ struct GroupingInput {
     const std::vector<std::shared_ptr<SavedExerciseSet>>& savedSets;
     const RecordLookup& records;
     const Culture& culture;
-    DateTime now; // local
+    DateTime now; // an instant; calendar dates are taken in local time
 };
 
 // Groups the stored sessions into session sets, workouts and the recognised routines and saved
 // sets, builds the tag groups and today's and the current workout. It knows only records,
 // positions and the clock; it does not re-sort the saved sets (the store does that after it).
+//
+// The result is made of new objects every run, so whoever still holds a set from an earlier run
+// keeps it as it was; the sessions inside are the store's live records. The plain groups of one
+// collection share one block of memory (each pointer owns a share of it), so a set kept from an
+// earlier run keeps its collection's block alive until it is let go.
+//
+// Ties get a fixed order so the same data always gives the same lists: exercises whose newest
+// sessions end at the same instant keep the order of those sessions in the session list, and
+// exercises never done keep their order among themselves.
 namespace SessionGrouping {
+
+// Minutes. A gap shorter than this keeps two sessions in one session set; it is also how long
+// the newest session set stays current.
+inline constexpr float thresholdSessionSet = 15.0f;
+// Minutes. A gap shorter than this keeps two sessions in one workout, and the current workout
+// is the newest one while it ended less than this long ago.
+inline constexpr float thresholdWorkout = 30.0f;
+
+inline constexpr const char* untaggedGroupName = "Untagged";
+
 DerivedHistory Recalculate(const GroupingInput& input);
+
+// `newer` is the session earlier in the store's list. Overlapping sessions are always close.
+bool SessionsAreCloseEnough(const Session& newer, const Session& older, double thresholdMinutes);
+// A moment inside the session is close.
+bool SessionIsCloseEnoughToTime(const Session& session, const DateTime& time, double thresholdMinutes);
+// The sessions of `sessionSet` whose exercise is among `exerciseIds`, in the same order, as a new
+// plain group. May be empty: it is a working value, never handed out as a history entry.
+SessionSet GetSessionsFromSet(const SessionSet& sessionSet, const std::vector<int>& exerciseIds);
+// Whether `set` holds every step of the expanded sequence of `exerciseSet`, in any order. A set
+// or routine with nothing to play is never covered.
+bool SessionSetContainsEnoughExerciseSessions(const SessionSet& set, const ExerciseSetBase& exerciseSet,
+                                              const RecordLookup& records);
+
 } // namespace SessionGrouping

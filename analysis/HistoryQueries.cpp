@@ -1,0 +1,196 @@
+#include "analysis/HistoryQueries.h"
+
+#include <algorithm>
+
+#include "analysis/SessionGrouping.h"
+#include "data/ExerciseSetBase.h"
+#include "data/RecordLookup.h"
+#include "data/Routine.h"
+#include "data/Session.h"
+#include "platform/WallClock.h"
+
+namespace {
+
+using SetPtr = std::shared_ptr<SessionSet>;
+
+// How often `exerciseId` occurs in `expanded` up to and including `continuousId`; the same
+// count as the set's own GetExerciseCountAtContinuousId, on an expansion made once.
+int CountUpTo(const std::vector<int>& expanded, int exerciseId, int continuousId) {
+    if (continuousId < 0) return 0;
+    const size_t end = std::min(expanded.size(), static_cast<size_t>(continuousId) + 1);
+    return static_cast<int>(std::count(expanded.begin(), expanded.begin() + static_cast<std::ptrdiff_t>(end), exerciseId));
+}
+
+std::vector<SetPtr> WithSetId(const std::vector<SetPtr>& sets, int setId) {
+    std::vector<SetPtr> found;
+    for (const auto& set : sets)
+        if (set->setId == setId) found.push_back(set);
+    return found;
+}
+
+SetPtr FirstWithSetId(const std::vector<SetPtr>& sets, int setId) {
+    auto it = std::find_if(sets.begin(), sets.end(), [&](const SetPtr& set) { return set->setId == setId; });
+    return it == sets.end() ? nullptr : *it;
+}
+
+bool IsOfExercise(const SessionSet& set, int exerciseId) {
+    return !set.exerciseIds.empty() && set.exerciseIds.front() == exerciseId;
+}
+
+} // namespace
+
+std::shared_ptr<SessionSet> HistoryQueries::GetSessionSetCurrentSession() const {
+    if (derived_.sessionSets.empty()) return nullptr;
+    const SetPtr& newest = derived_.sessionSets.front();
+    const double minutesSinceEnd = (DateTime::UtcNow(clock_) - newest->endTime()).TotalMinutes();
+    if (minutesSinceEnd > static_cast<double>(SessionGrouping::thresholdSessionSet)) return nullptr;
+    return newest;
+}
+
+std::optional<HistoryQueries::Progress> HistoryQueries::PrepareProgress(const ExerciseSetBase& esb) const {
+    const SetPtr current = GetSessionSetCurrentSession();
+    if (!current || current->sessions.empty()) return std::nullopt;
+    Progress progress;
+    progress.expanded = esb.GetAllExerciseIds(records_);
+    progress.done = SessionGrouping::GetSessionsFromSet(*current, progress.expanded);
+    if (progress.done.sessions.empty()) return std::nullopt;
+    return progress;
+}
+
+int HistoryQueries::GetOverallProgress(const ExerciseSetBase& esb) const {
+    const auto progress = PrepareProgress(esb);
+    if (!progress) return 0;
+    const std::vector<int>& expanded = progress->expanded;
+    int missing = 0;
+    std::vector<int> seen;
+    for (int exerciseId : expanded) {
+        if (std::find(seen.begin(), seen.end(), exerciseId) != seen.end()) continue;
+        seen.push_back(exerciseId);
+        const int needed = static_cast<int>(std::count(expanded.begin(), expanded.end(), exerciseId));
+        missing += std::max(0, needed - progress->done.GetSessionCountForExercise(exerciseId));
+    }
+    return static_cast<int>(expanded.size()) - missing;
+}
+
+int HistoryQueries::GetContinuousNext(const ExerciseSetBase& esb) const {
+    const auto progress = PrepareProgress(esb);
+    if (!progress) return 0;
+    const std::vector<int>& expanded = progress->expanded;
+    // A position is done when its exercise was done at least as often as it occurs up to there.
+    std::vector<std::pair<int, int>> occurrencesSoFar;
+    for (size_t c = 0; c < expanded.size(); ++c) {
+        const int exerciseId = expanded[c];
+        auto it = std::find_if(occurrencesSoFar.begin(), occurrencesSoFar.end(),
+                               [&](const auto& entry) { return entry.first == exerciseId; });
+        if (it == occurrencesSoFar.end()) it = occurrencesSoFar.insert(occurrencesSoFar.end(), {exerciseId, 0});
+        ++it->second;
+        if (progress->done.GetSessionCountForExercise(exerciseId) < it->second) return static_cast<int>(c);
+    }
+    return static_cast<int>(expanded.size());
+}
+
+int HistoryQueries::GetProgressInRoutine(const ExerciseSetBase& esb, int listId, const Routine& routine) const {
+    const auto progress = PrepareProgress(esb);
+    if (!progress) return 0;
+    const int start = routine.GetContinuousIdFromListId(records_, listId);
+    const std::vector<int> routineExpanded = routine.GetAllExerciseIds(records_);
+    int done = 0;
+    for (size_t i = 0; i < progress->expanded.size(); ++i) {
+        const int exerciseId = progress->expanded[i];
+        if (progress->done.GetSessionCountForExercise(exerciseId) >=
+            CountUpTo(routineExpanded, exerciseId, start + static_cast<int>(i)))
+            ++done;
+    }
+    return done;
+}
+
+int HistoryQueries::GetRepetitionCount(const SessionSet& set, const ExerciseSetBase& exerciseSet) {
+    if (exerciseSet.exerciseIds.empty()) return 0;
+    int fewest = -1;
+    for (int exerciseId : exerciseSet.exerciseIds) {
+        const int count = set.GetSessionCountForExercise(exerciseId);
+        if (fewest < 0 || count < fewest) fewest = count;
+    }
+    return fewest;
+}
+
+std::vector<std::shared_ptr<SessionSet>> HistoryQueries::GetSessionSets(int exerciseId) const {
+    std::vector<SetPtr> found;
+    for (const auto& set : derived_.sessionSetsForExercises)
+        if (IsOfExercise(*set, exerciseId)) found.push_back(set);
+    return found;
+}
+
+std::shared_ptr<SessionSet> HistoryQueries::GetLastSessionSet(int exerciseId) const {
+    for (const auto& set : derived_.sessionSetsForExercises)
+        if (IsOfExercise(*set, exerciseId)) return set;
+    return nullptr;
+}
+
+std::shared_ptr<SessionSet> HistoryQueries::GetSessionSetWithSession(int exerciseId, int sessionId) const {
+    for (const auto& set : derived_.sessionSetsForExercises) {
+        if (!IsOfExercise(*set, exerciseId)) continue;
+        const bool holds = std::any_of(set->sessions.begin(), set->sessions.end(),
+                                       [&](const auto& session) { return session->id == sessionId; });
+        if (holds) return set;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<SessionSet>> HistoryQueries::GetSessionSetsForRoutine(int routineId) const {
+    return WithSetId(derived_.sessionSetsForRoutines, routineId);
+}
+
+std::shared_ptr<SessionSet> HistoryQueries::GetLastSessionSetForRoutine(int routineId) const {
+    return FirstWithSetId(derived_.sessionSetsForRoutines, routineId);
+}
+
+std::vector<std::shared_ptr<SessionSet>> HistoryQueries::GetSessionSetsForSavedExerciseSet(int savedExerciseSetId) const {
+    return WithSetId(derived_.sessionSetsForSavedSessionSets, savedExerciseSetId);
+}
+
+std::shared_ptr<SessionSet> HistoryQueries::GetLastSessionSetForSavedExerciseSet(int savedExerciseSetId) const {
+    return FirstWithSetId(derived_.sessionSetsForSavedSessionSets, savedExerciseSetId);
+}
+
+int HistoryQueries::GetSessionCount(int exerciseId) const {
+    return static_cast<int>(std::count_if(sessions_.begin(), sessions_.end(),
+                                          [&](const auto& session) { return session->exerciseId == exerciseId; }));
+}
+
+std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessions(int exerciseId) const {
+    std::vector<std::shared_ptr<Session>> found;
+    for (const auto& session : sessions_)
+        if (session->exerciseId == exerciseId) found.push_back(session);
+    return found;
+}
+
+std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessions(const std::vector<int>& exerciseIds) const {
+    std::vector<std::shared_ptr<Session>> found;
+    for (int exerciseId : exerciseIds) {
+        for (const auto& session : sessions_)
+            if (session->exerciseId == exerciseId) found.push_back(session);
+    }
+    return found;
+}
+
+std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessionsWithIds(const std::vector<int>& sessionIds) const {
+    std::vector<std::shared_ptr<Session>> found;
+    for (int sessionId : sessionIds) {
+        auto it = std::find_if(sessions_.begin(), sessions_.end(),
+                               [&](const auto& session) { return session->id == sessionId; });
+        if (it != sessions_.end()) found.push_back(*it);
+    }
+    // Equal ends keep the order in which the ids were given.
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a->endTimeSerializable > b->endTimeSerializable;
+    });
+    return found;
+}
+
+std::vector<int> HistoryQueries::GetExerciseIdsFromSessions(const std::vector<std::shared_ptr<Session>>& sessions) {
+    std::vector<int> exerciseIds;
+    exerciseIds.reserve(sessions.size());
+    for (const auto& session : sessions) exerciseIds.push_back(session->exerciseId);
+    return exerciseIds;
+}
