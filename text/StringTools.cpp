@@ -32,7 +32,9 @@ int64_t Whole(double value) {
     return static_cast<int64_t>(value);
 }
 
-std::string Int(int64_t value) { return std::to_string(value); }
+std::string Int(int64_t value) {
+    return std::to_string(value);
+}
 
 // "{0:00}": at least two digits; a negative number keeps its sign in front ("-05").
 std::string TwoDigits(int64_t value) {
@@ -43,7 +45,9 @@ std::string TwoDigits(int64_t value) {
     return negative ? "-" + digits : digits;
 }
 
-std::string Plural(int64_t number) { return number == 1 ? "" : "s"; }
+std::string Plural(int64_t number) {
+    return number == 1 ? "" : "s";
+}
 
 std::string Grey(std::string_view text) {
     std::string out(GreyOpen);
@@ -52,7 +56,9 @@ std::string Grey(std::string_view text) {
     return out;
 }
 
-std::string LowRange(int64_t low, int64_t high) { return low == high ? Int(high) : Int(low) + "-" + Int(high); }
+std::string LowRange(int64_t low, int64_t high) {
+    return low == high ? Int(high) : Int(low) + "-" + Int(high);
+}
 
 // The day texts are ASCII English ("Today", "Yesterday", "3 days ago", a clock time); no locale
 // lower-cases those letters differently, so plain ASCII mapping is the locale's answer too.
@@ -66,7 +72,9 @@ int64_t DayNumber(const CalendarDate& date) {
     return CivilTime::TicksFromFields({date.year, date.month, date.day, 0, 0, 0, 0}) / DateTime::TicksPerDay;
 }
 
-double SecondsBetween(const DateTime& from, const DateTime& to) { return (to - from).TotalSeconds(); }
+double SecondsBetween(const DateTime& from, const DateTime& to) {
+    return (to - from).TotalSeconds();
+}
 
 // Ties to the even neighbour, independent of the floating-point environment.
 double RoundHalfToEven(double value) {
@@ -116,7 +124,8 @@ std::string StringTools::GetWorkoutTime(const DateTime& startTime, const DateTim
     if (includeTotalTime == TotalTime::Omit) return text;
     const DateTimeFields start = startTime.ToLocalTime().Fields();
     const DateTimeFields end = endTime.ToLocalTime().Fields();
-    if (start.hour == end.hour && start.minute == end.minute) return text + " at " + FormatClockTime(startTime);
+    if (start.hour == end.hour && start.minute == end.minute)
+        return text + " at " + FormatClockTime(startTime);
     return text + ", from " + FormatClockTime(startTime) + " to " + FormatClockTime(endTime);
 }
 
@@ -139,14 +148,24 @@ std::string StringTools::FormatTime(const DateTime& time, std::string_view patte
             continue;
         }
         size_t run = 1;
-        while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
         int value = -1;
         switch (c) {
-        case 'H': value = fields.hour; break;
-        case 'h': value = fields.hour % 12 == 0 ? 12 : fields.hour % 12; break;
-        case 'm': value = fields.minute; break;
-        case 's': value = fields.second; break;
-        default: break;
+        case 'H':
+            value = fields.hour;
+            break;
+        case 'h':
+            value = fields.hour % 12 == 0 ? 12 : fields.hour % 12;
+            break;
+        case 'm':
+            value = fields.minute;
+            break;
+        case 's':
+            value = fields.second;
+            break;
+        default:
+            break;
         }
         if (value < 0) {
             out += c;
@@ -159,7 +178,9 @@ std::string StringTools::FormatTime(const DateTime& time, std::string_view patte
     return out;
 }
 
-std::string StringTools::FormatClockTime(const DateTime& time) { return FormatTime(time, ApplicationManager::timeFormat); }
+std::string StringTools::FormatClockTime(const DateTime& time) {
+    return FormatTime(time, ApplicationManager::timeFormat);
+}
 
 std::string StringTools::GetDaysAgo(const SessionSet* set, TimeOfDay includeTime) const {
     if (!set || set->sessions.empty()) return "Unknown time";
@@ -199,7 +220,8 @@ std::string StringTools::GetResultLabel(const Session& session, TotalTime includ
     switch (exercise->type) {
     case Exercise::ExerciseType::EnduranceTime:
     case Exercise::ExerciseType::PracticeTime:
-    case Exercise::ExerciseType::ConsistencyTime: return GetStopwatchLabel(session.time());
+    case Exercise::ExerciseType::ConsistencyTime:
+        return GetStopwatchLabel(session.time());
     case Exercise::ExerciseType::EnduranceCount:
         if (includeTotal == TotalTime::Omit) return Int(session.repetitions);
         return Int(session.repetitions) + " " + Grey("rep" + Plural(session.repetitions) + " in") + " " +
@@ -216,7 +238,8 @@ std::string StringTools::GetResultLabel(const SessionSet* set, TotalTime include
     if (!set || set->sessions.empty()) return "-";
     if (set->sessions.size() == 1) return GetResultLabel(*set->sessions.front(), includeTotal);
     if (set->exerciseIds.size() > 1) return "invalid";
-    const Exercise* exercise = set->exerciseIds.empty() ? nullptr : records_.GetExercise(set->exerciseIds.front());
+    const Exercise* exercise =
+        set->exerciseIds.empty() ? nullptr : records_.GetExercise(set->exerciseIds.front());
     if (!exercise) return "";
 
     const auto count = static_cast<int64_t>(set->sessions.size());
@@ -243,23 +266,26 @@ std::string StringTools::GetResultLabel(const SessionSet* set, TotalTime include
         if (includeTotal == TotalTime::Omit) return GetStopwatchLabel(active);
         return GetStopwatchLabel(active) + " " + Grey("in") + " " + GetSetTotalTime(*set);
     case Exercise::ExerciseType::EnduranceCount:
-        if (includeTotal == TotalTime::Omit) return Int(totalRepetitions) + " " + Grey("rep" + Plural(totalRepetitions));
+        if (includeTotal == TotalTime::Omit)
+            return Int(totalRepetitions) + " " + Grey("rep" + Plural(totalRepetitions));
         return Int(totalRepetitions) + " " + Grey("rep" + Plural(totalRepetitions) + " in") + " " +
                GetSetTotalTime(*set);
     case Exercise::ExerciseType::StretchCount:
         return Int(count) + Grey("x") + " " + LowRange(lowRepetitions, highRepetitions) + " " +
                Grey("rep" + Plural(highRepetitions));
-    case Exercise::ExerciseType::PracticeTime: return GetStopwatchLabel(active);
+    case Exercise::ExerciseType::PracticeTime:
+        return GetStopwatchLabel(active);
     case Exercise::ExerciseType::ConsistencyTime: {
         // A count-down always runs about as long as its timer; compare whole seconds so that frame
         // jitter around the end does not show up as a range.
         const bool same = RoundHalfToEven(shortest) == RoundHalfToEven(longest);
-        const std::string timeText =
-            same ? GetStopwatchLabel(longest) : GetStopwatchLabel(shortest) + "-" + GetStopwatchLabel(longest);
+        const std::string timeText = same ? GetStopwatchLabel(longest)
+                                          : GetStopwatchLabel(shortest) + "-" + GetStopwatchLabel(longest);
         return Int(count) + Grey("x") + " " + timeText;
     }
     case Exercise::ExerciseType::EnduranceAmount:
-        return Int(totalRepetitions) + Grey("x") + " " + LowRange(lowAmount, highAmount) + exercise->amountSuffix;
+        return Int(totalRepetitions) + Grey("x") + " " + LowRange(lowAmount, highAmount) +
+               exercise->amountSuffix;
     }
     return "";
 }
@@ -274,14 +300,15 @@ std::string StringTools::GetResultLabel(const SavedExerciseSet& ses, int listPos
                              : queries_.GetProgressInRoutine(ses, listPositionInRoutine, *routine);
         const int steps = ses.ExerciseCount();
         if (done >= 1 && done != steps)
-            return GetDaysAgo(current.get(), TimeOfDay::Omit) + ": " + Int(done) + "/" + Int(steps) + " exercise" +
-                   Plural(steps) + " done.";
+            return GetDaysAgo(current.get(), TimeOfDay::Omit) + ": " + Int(done) + "/" + Int(steps) +
+                   " exercise" + Plural(steps) + " done.";
     }
-    const std::string tail = " repetition" + Plural(ses.defaultReps) + " of " + Int(members) + " exercise" + Plural(members);
+    const std::string tail =
+        " repetition" + Plural(ses.defaultReps) + " of " + Int(members) + " exercise" + Plural(members);
     if (const auto last = queries_.GetLastSessionSetForSavedExerciseSet(ses.id)) {
-        const std::string repetitions = ses.defaultReps >= 2
-                                            ? Int(queries_.GetRepetitionCount(*last, ses)) + "/" + Int(ses.defaultReps)
-                                            : Int(ses.defaultReps);
+        const std::string repetitions =
+            ses.defaultReps >= 2 ? Int(queries_.GetRepetitionCount(*last, ses)) + "/" + Int(ses.defaultReps)
+                                 : Int(ses.defaultReps);
         return GetDaysAgo(last.get(), TimeOfDay::Omit) + ": " + repetitions + tail;
     }
     return "Never completed: " + Int(ses.defaultReps) + tail;

@@ -23,7 +23,7 @@ class SessionSet;
 class WallClock;
 
 class StringTools {
-public:
+  public:
     enum class Padding { None, Spaces };
     enum class TimeOfDay { Omit, Include };
     enum class TotalTime { Omit, Include };
@@ -66,11 +66,12 @@ public:
     std::string GetResultLabel(const SessionSet* set, TotalTime includeTotal) const;
     // Progress of a saved set in the current session, else its last completion. A position of -1
     // means the set is shown on its own; otherwise progress is counted the way `routine` counts.
-    std::string GetResultLabel(const SavedExerciseSet& ses, int listPositionInRoutine, const Routine* routine) const;
+    std::string GetResultLabel(const SavedExerciseSet& ses, int listPositionInRoutine,
+                               const Routine* routine) const;
     // Progress of a routine in the current session, else its size and last completion.
     std::string GetResultLabel(const Routine& routine, TotalTime includeTotal) const;
 
-private:
+  private:
     const WallClock& clock_;
     const Culture& culture_;
     const RecordLookup& records_;

@@ -7,7 +7,8 @@
 
 namespace {
 
-std::unique_ptr<icu::Collator> MakeCollator(const icu::Locale& locale, icu::Collator::ECollationStrength strength) {
+std::unique_ptr<icu::Collator> MakeCollator(const icu::Locale& locale,
+                                            icu::Collator::ECollationStrength strength) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
     if (U_FAILURE(status)) return nullptr;
@@ -53,9 +54,9 @@ std::unique_ptr<IcuCulture> IcuCulture::FromEnvironment() {
 int IcuCulture::Collate(const icu::Collator* collator, std::string_view a, std::string_view b) {
     if (collator) {
         UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult result = collator->compareUTF8(
-            icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-            icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+        const UCollationResult result =
+            collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                  icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
         if (U_SUCCESS(status)) return result < 0 ? -1 : (result > 0 ? 1 : 0);
     }
     // No collator at all (ICU without its data): byte order still gives a usable order.
@@ -63,7 +64,9 @@ int IcuCulture::Collate(const icu::Collator* collator, std::string_view a, std::
     return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
 }
 
-int IcuCulture::Compare(std::string_view a, std::string_view b) const { return Collate(collator_.get(), a, b); }
+int IcuCulture::Compare(std::string_view a, std::string_view b) const {
+    return Collate(collator_.get(), a, b);
+}
 
 int IcuCulture::CompareIgnoreCase(std::string_view a, std::string_view b) const {
     return Collate(caselessCollator_.get(), a, b);

@@ -18,7 +18,7 @@
 #include "platform/Culture.h"
 
 class IcuCulture final : public Culture {
-public:
+  public:
     // A POSIX or ICU locale name; "" means the root locale.
     explicit IcuCulture(std::string_view localeName);
     // The culture named by LC_ALL, else LANG, else the root locale.
@@ -35,7 +35,7 @@ public:
     // The ICU locale id in use; "" for the root locale.
     const std::string& LocaleName() const { return localeName_; }
 
-private:
+  private:
     static int Collate(const icu::Collator* collator, std::string_view a, std::string_view b);
 
     std::string localeName_;

@@ -12,7 +12,7 @@ namespace {
 
 // Sets or clears environment variables for one test and puts them back afterwards.
 class ScopedEnvironment {
-public:
+  public:
     ~ScopedEnvironment() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
             if (it->second)
@@ -29,7 +29,7 @@ public:
             unsetenv(name);
     }
 
-private:
+  private:
     void Save(const char* name) {
         const char* old = std::getenv(name);
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -37,7 +37,9 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 TEST(IcuCulture, LocaleNamesFromPosixNames) {
     struct Case {
@@ -45,11 +47,21 @@ TEST(IcuCulture, LocaleNamesFromPosixNames) {
         const char* icu;
     };
     const Case cases[] = {
-        {"en_US.UTF-8", "en_US"}, {"de_DE.UTF-8@euro", "de_DE"}, {"de_DE@euro", "de_DE"}, {"tr_TR.UTF-8", "tr_TR"},
-        {"sv_SE", "sv_SE"},       {"fr", "fr"},                   {"", ""},               {"C", ""},
-        {"C.UTF-8", ""},          {"POSIX", ""},                  {"en_US_POSIX", ""},    {"en_US.UTF-8@x", "en_US"},
+        {"en_US.UTF-8", "en_US"},
+        {"de_DE.UTF-8@euro", "de_DE"},
+        {"de_DE@euro", "de_DE"},
+        {"tr_TR.UTF-8", "tr_TR"},
+        {"sv_SE", "sv_SE"},
+        {"fr", "fr"},
+        {"", ""},
+        {"C", ""},
+        {"C.UTF-8", ""},
+        {"POSIX", ""},
+        {"en_US_POSIX", ""},
+        {"en_US.UTF-8@x", "en_US"},
     };
-    for (const auto& c : cases) EXPECT_EQ(IcuCulture::IcuLocaleName(c.posix), c.icu) << c.posix;
+    for (const auto& c : cases)
+        EXPECT_EQ(IcuCulture::IcuLocaleName(c.posix), c.icu) << c.posix;
 }
 
 TEST(IcuCulture, EnglishOrdersLettersBeforeCase) {
@@ -60,11 +72,12 @@ TEST(IcuCulture, EnglishOrdersLettersBeforeCase) {
         int sign;
     };
     const Case cases[] = {
-        {"arms", "Legs", -1}, {"Legs", "arms", 1}, {"legs", "Legs", -1}, {"Legs", "Legs", 0},
-        {"cote", "côte", -1}, {"coté", "côte", -1}, {"", "a", -1},       {"Zebra", "apple", 1},
-        {"item 10", "item 9", -1},
+        {"arms", "Legs", -1}, {"Legs", "arms", 1},   {"legs", "Legs", -1},
+        {"Legs", "Legs", 0},  {"cote", "côte", -1},  {"coté", "côte", -1},
+        {"", "a", -1},        {"Zebra", "apple", 1}, {"item 10", "item 9", -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(Sign(english.Compare(c.a, c.b)), c.sign) << c.a << " / " << c.b;
+    for (const auto& c : cases)
+        EXPECT_EQ(Sign(english.Compare(c.a, c.b)), c.sign) << c.a << " / " << c.b;
 }
 
 TEST(IcuCulture, IgnoringCaseKeepsAccentsApart) {

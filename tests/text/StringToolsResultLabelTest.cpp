@@ -23,7 +23,7 @@ const std::string E = "</color>";
 // Each test builds the session sets it talks about by hand and puts them where the grouping
 // would: the newest plain group first in sessionSets, recognised groups in the per-record lists.
 class ResultLabels : public ::testing::Test {
-protected:
+  protected:
     ResultLabels() : zone_("UTC0") { clock_.SetUtcTicks(Now().InstantTicks()); }
 
     // 2026-06-15 12:00 local.
@@ -34,7 +34,8 @@ protected:
                                              int setId = -1) {
         auto set = std::make_shared<SessionSet>();
         set->setId = setId;
-        for (const auto& session : newestFirst) set->AddSession(session);
+        for (const auto& session : newestFirst)
+            set->AddSession(session);
         return set;
     }
     // The set of the given sessions that the grouping recognised for a routine or saved set.
@@ -74,14 +75,18 @@ TEST_F(ResultLabels, OneSessionByKind) {
         std::string text;
     };
     const Case cases[] = {
-        {"count, 1 rep in 45 s", MakeSession(1, Now(), 45, 1), TotalTime::Include, "1 " + G + "rep in" + E + " 0:45"},
-        {"count, 12 reps in 45 s", MakeSession(1, Now(), 45, 12), TotalTime::Include, "12 " + G + "reps in" + E + " 0:45"},
-        {"count, 0 reps", MakeSession(1, Now(), 5, 0), TotalTime::Include, "0 " + G + "reps in" + E + " 0:05"},
+        {"count, 1 rep in 45 s", MakeSession(1, Now(), 45, 1), TotalTime::Include,
+         "1 " + G + "rep in" + E + " 0:45"},
+        {"count, 12 reps in 45 s", MakeSession(1, Now(), 45, 12), TotalTime::Include,
+         "12 " + G + "reps in" + E + " 0:45"},
+        {"count, 0 reps", MakeSession(1, Now(), 5, 0), TotalTime::Include,
+         "0 " + G + "reps in" + E + " 0:05"},
         {"count without total", MakeSession(1, Now(), 45, 12), TotalTime::Omit, "12"},
         {"mobility, 1 rep", MakeSession(2, Now(), 45, 1), TotalTime::Include, "1 " + G + "rep" + E},
         {"mobility, 8 reps, no total", MakeSession(2, Now(), 45, 8), TotalTime::Omit, "8 " + G + "reps" + E},
         {"amount", MakeSession(3, Now(), 45, 10, 20), TotalTime::Include, "10" + G + "x" + E + " 20kg"},
-        {"amount with own unit", MakeSession(7, Now(), 45, 1, 135), TotalTime::Omit, "1" + G + "x" + E + " 135 lb"},
+        {"amount with own unit", MakeSession(7, Now(), 45, 1, 135), TotalTime::Omit,
+         "1" + G + "x" + E + " 135 lb"},
         {"endurance time", MakeSession(4, Now(), 90.5), TotalTime::Include, "1:30"},
         {"practice", MakeSession(5, Now(), 600), TotalTime::Omit, "10:00"},
         {"consistency", MakeSession(6, Now(), 59.9), TotalTime::Include, "0:59"},
@@ -127,22 +132,25 @@ TEST_F(ResultLabels, SetsOfSeveralSessionsByKind) {
     };
     const Case cases[] = {
         {"mobility 10, 12, 12 reps",
-         SetOf({MakeSession(1, Now(), 30, 10), MakeSession(1, MinutesAgo(2), 30, 12), MakeSession(1, MinutesAgo(4), 30, 12)}),
+         SetOf({MakeSession(1, Now(), 30, 10), MakeSession(1, MinutesAgo(2), 30, 12),
+                MakeSession(1, MinutesAgo(4), 30, 12)}),
          TotalTime::Include, "3" + G + "x" + E + " 10-12 " + G + "reps" + E},
         {"mobility 1, 1, 1 reps",
-         SetOf({MakeSession(1, Now(), 30, 1), MakeSession(1, MinutesAgo(2), 30, 1), MakeSession(1, MinutesAgo(4), 30, 1)}),
+         SetOf({MakeSession(1, Now(), 30, 1), MakeSession(1, MinutesAgo(2), 30, 1),
+                MakeSession(1, MinutesAgo(4), 30, 1)}),
          TotalTime::Include, "3" + G + "x" + E + " 1 " + G + "rep" + E},
         {"mobility 0 and 1 reps: the plural follows the highest",
          SetOf({MakeSession(1, Now(), 30, 0), MakeSession(1, MinutesAgo(2), 30, 1)}), TotalTime::Omit,
          "2" + G + "x" + E + " 0-1 " + G + "rep" + E},
         {"amount 10 at 20, 8 at 25",
-         SetOf({MakeSession(2, Now(), 30, 10, 20), MakeSession(2, MinutesAgo(2), 30, 8, 25)}), TotalTime::Include,
-         "18" + G + "x" + E + " 20-25kg"},
+         SetOf({MakeSession(2, Now(), 30, 10, 20), MakeSession(2, MinutesAgo(2), 30, 8, 25)}),
+         TotalTime::Include, "18" + G + "x" + E + " 20-25kg"},
         {"amount 10 and 8 at 20",
-         SetOf({MakeSession(2, Now(), 30, 10, 20), MakeSession(2, MinutesAgo(2), 30, 8, 20)}), TotalTime::Include,
-         "18" + G + "x" + E + " 20kg"},
+         SetOf({MakeSession(2, Now(), 30, 10, 20), MakeSession(2, MinutesAgo(2), 30, 8, 20)}),
+         TotalTime::Include, "18" + G + "x" + E + " 20kg"},
         {"consistency 59.6, 60.0, 60.2 s all round to 60",
-         SetOf({MakeSession(3, Now(), 59.6), MakeSession(3, MinutesAgo(2), 60.0), MakeSession(3, MinutesAgo(4), 60.2)}),
+         SetOf({MakeSession(3, Now(), 59.6), MakeSession(3, MinutesAgo(2), 60.0),
+                MakeSession(3, MinutesAgo(4), 60.2)}),
          TotalTime::Include, "3" + G + "x" + E + " 1:00"},
         {"consistency 59.4 and 60.2 s",
          SetOf({MakeSession(3, Now(), 59.4), MakeSession(3, MinutesAgo(2), 60.2)}), TotalTime::Include,
@@ -157,7 +165,8 @@ TEST_F(ResultLabels, SetsOfSeveralSessionsByKind) {
          SetOf({MakeSession(3, Now(), 60), MakeSession(3, MinutesAgo(2), -60)}), TotalTime::Include,
          "2" + G + "x" + E + " -1:00-1:00"},
         {"practice 10 min each, an hour apart",
-         SetOf({MakeSession(4, Now(), 600), MakeSession(4, MinutesAgo(70), 600)}), TotalTime::Include, "20:00"},
+         SetOf({MakeSession(4, Now(), 600), MakeSession(4, MinutesAgo(70), 600)}), TotalTime::Include,
+         "20:00"},
         {"endurance 1 min each, 3 min apart, with total",
          SetOf({MakeSession(5, Now(), 60), MakeSession(5, MinutesAgo(4), 60)}), TotalTime::Include,
          "2:00 " + G + "in" + E + " 5:00"},
@@ -174,22 +183,37 @@ TEST_F(ResultLabels, SetsOfSeveralSessionsByKind) {
         {"count 1 + 0 reps", SetOf({MakeSession(6, Now(), 60, 1), MakeSession(6, MinutesAgo(4), 60, 0)}),
          TotalTime::Omit, "1 " + G + "rep" + E},
         {"count sums beyond an int",
-         SetOf({MakeSession(6, Now(), 60, INT_MAX), MakeSession(6, MinutesAgo(4), 60, INT_MAX)}), TotalTime::Omit,
-         "4294967294 " + G + "reps" + E},
-        {"unknown kind", SetOf({MakeSession(7, Now(), 60), MakeSession(7, MinutesAgo(4), 60)}), TotalTime::Include,
-         ""},
+         SetOf({MakeSession(6, Now(), 60, INT_MAX), MakeSession(6, MinutesAgo(4), 60, INT_MAX)}),
+         TotalTime::Omit, "4294967294 " + G + "reps" + E},
+        {"unknown kind", SetOf({MakeSession(7, Now(), 60), MakeSession(7, MinutesAgo(4), 60)}),
+         TotalTime::Include, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Label(c.set, c.total), c.text) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(Label(c.set, c.total), c.text) << c.name;
+}
+
+TEST_F(ResultLabels, ActiveTimeIsAddedUpInFloat) {
+    // 310 sessions of 0.0999998 s each: added up one by one in float they reach 31.0000019 s;
+    // a sum in double (30.99994 s) would read 0:30.
+    records_.AddExercise(1, Type::EnduranceTime);
+    auto set = std::make_shared<SessionSet>();
+    for (int i = 0; i < 310; ++i) {
+        auto session = MakeSession(1, MinutesAgo(i), 0);
+        session->startTimeSerializable = session->endTimeSerializable - 999'998;
+        set->AddSession(session);
+    }
+    EXPECT_EQ(Label(set, TotalTime::Omit), "0:31");
 }
 
 class SavedSetLabels : public ResultLabels {
-protected:
+  protected:
     SavedSetLabels() {
         records_.AddExercise(a, Type::EnduranceCount);
         records_.AddExercise(b, Type::EnduranceCount);
         records_.AddExercise(other, Type::EnduranceCount);
     }
-    std::string Label(const SavedExerciseSet& set, int listPosition = -1, const Routine* routine = nullptr) const {
+    std::string Label(const SavedExerciseSet& set, int listPosition = -1,
+                      const Routine* routine = nullptr) const {
         return text_.GetResultLabel(set, listPosition, routine);
     }
 
@@ -199,8 +223,8 @@ protected:
 TEST_F(SavedSetLabels, ProgressInTheCurrentSession) {
     const SavedExerciseSet& set = records_.AddSavedSet(100, {a, b}, 3);
     // Current session, ended 2 minutes ago: A, B, A -> 3 of the 6 steps.
-    derived_.sessionSets = {
-        SetOf({MakeSession(a, MinutesAgo(2), 30), MakeSession(b, MinutesAgo(3), 30), MakeSession(a, MinutesAgo(4), 30)})};
+    derived_.sessionSets = {SetOf({MakeSession(a, MinutesAgo(2), 30), MakeSession(b, MinutesAgo(3), 30),
+                                   MakeSession(a, MinutesAgo(4), 30)})};
     EXPECT_EQ(Label(set), "Today: 3/6 exercises done.");
 
     // The same session 15 minutes and a second after its end is over: never completed.
@@ -286,9 +310,10 @@ TEST_F(SavedSetLabels, InsideARoutineEarlierStepsCountFirst) {
 }
 
 class RoutineLabels : public ResultLabels {
-protected:
+  protected:
     RoutineLabels() {
-        for (int id = 1; id <= 5; ++id) records_.AddExercise(id, Type::EnduranceTime);
+        for (int id = 1; id <= 5; ++id)
+            records_.AddExercise(id, Type::EnduranceTime);
     }
     static Routine MakeRoutine(int id, std::vector<int> members) {
         Routine routine;

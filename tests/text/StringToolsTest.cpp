@@ -27,13 +27,22 @@ struct SecondsCase {
 
 TEST(StringToolsStopwatch, MinutesAndSecondsWithoutHours) {
     const SecondsCase cases[] = {
-        {0.0f, "0:00"},      {65.9f, "1:05"},  {600.0f, "10:00"}, {3600.0f, "60:00"},
-        {59.99f, "0:59"},    {0.5f, "0:00"},   {119.0f, "1:59"},  {6000.0f, "100:00"},
+        {0.0f, "0:00"},
+        {65.9f, "1:05"},
+        {600.0f, "10:00"},
+        {3600.0f, "60:00"},
+        {59.99f, "0:59"},
+        {0.5f, "0:00"},
+        {119.0f, "1:59"},
+        {6000.0f, "100:00"},
         // Only a session that ends before it starts is negative; the fields follow floor and the
         // dividend-signed remainder as they fall.
-        {-5.0f, "-1:-05"},   {-60.0f, "-1:00"}, {-65.0f, "-2:-05"},
+        {-5.0f, "-1:-05"},
+        {-60.0f, "-1:00"},
+        {-65.0f, "-2:-05"},
     };
-    for (const auto& c : cases) EXPECT_EQ(StringTools::GetStopwatchLabel(c.seconds), c.text) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(StringTools::GetStopwatchLabel(c.seconds), c.text) << c.seconds;
 }
 
 TEST(StringToolsStopwatch, DurationsBeyondAnIntStillCountMinutes) {
@@ -78,11 +87,17 @@ TEST(StringToolsStopwatch, PaddedCounterKeepsItsWidthWhenTheLeadInEnds) {
 
 TEST(StringToolsStopwatch, ReadableLabel) {
     const SecondsCase cases[] = {
-        {45.7f, "45s"}, {60.0f, "1m0s"}, {125.0f, "2m5s"}, {0.0f, "0s"}, {59.9f, "59s"}, {3600.0f, "60m0s"},
+        {45.7f, "45s"},
+        {60.0f, "1m0s"},
+        {125.0f, "2m5s"},
+        {0.0f, "0s"},
+        {59.9f, "59s"},
+        {3600.0f, "60m0s"},
         // Negative minutes count as "no minutes".
         {-5.0f, "-5s"},
     };
-    for (const auto& c : cases) EXPECT_EQ(StringTools::GetReadableTimeLabel(c.seconds), c.text) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(StringTools::GetReadableTimeLabel(c.seconds), c.text) << c.seconds;
 }
 
 TEST(StringToolsClockTime, PatternFields) {
@@ -104,7 +119,8 @@ TEST(StringToolsClockTime, PatternFields) {
         {LocalTime(2026, 6, 15, 9, 5), "H\\hmm", "9h05"},
         {LocalTime(2026, 6, 15, 9, 5), "", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(StringTools::FormatTime(c.time, c.pattern), c.text) << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(StringTools::FormatTime(c.time, c.pattern), c.text) << c.pattern;
     EXPECT_EQ(StringTools::FormatClockTime(LocalTime(2026, 6, 15, 7, 3)), "7:03");
 }
 
@@ -147,9 +163,19 @@ TEST(StringToolsWorkoutTime, MinutesRoundUpAndClockTimes) {
         {-90, "workout", TotalTime::Omit, SoFar::Omit, "-1 minute workout"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StringTools::GetWorkoutTime(start, start + TimeSpan::FromSeconds(c.seconds), c.name, c.total, c.soFar),
+        EXPECT_EQ(StringTools::GetWorkoutTime(start, start + TimeSpan::FromSeconds(c.seconds), c.name,
+                                              c.total, c.soFar),
                   c.text)
             << c.seconds;
+}
+
+TEST(StringToolsWorkoutTime, MinutesAreNarrowedToFloatBeforeRoundingUp) {
+    // 12 minutes and 100 ns is 12.0000000014 minutes, exactly 12 once narrowed to float.
+    ScopedTimeZone zone("UTC0");
+    const DateTime start = LocalTime(2026, 6, 15, 9, 5);
+    const DateTime end = start + TimeSpan{12 * 60 * TimeSpan::TicksPerSecond + 1};
+    EXPECT_EQ(StringTools::GetWorkoutTime(start, end, "workout", TotalTime::Omit, SoFar::Omit),
+              "12 minute workout");
 }
 
 TEST(StringToolsWorkoutTime, AcrossTheSpringClockChangeCountsRealMinutes) {
@@ -162,7 +188,7 @@ TEST(StringToolsWorkoutTime, AcrossTheSpringClockChangeCountsRealMinutes) {
 }
 
 class StringToolsDays : public ::testing::Test {
-protected:
+  protected:
     StringToolsDays() : zone_("CET-1CEST,M3.5.0,M10.5.0/3") {}
 
     void SetNow(const DateTime& now) { clock_.SetUtcTicks(now.InstantTicks()); }
@@ -198,7 +224,8 @@ TEST_F(StringToolsDays, CalendarDaysNotHoursDecide) {
         {LocalTime(2026, 6, 16, 8, 0), "-1 days ago"},
         {LocalTime(2026, 6, 18, 8, 0), "-3 days ago"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DaysAgo(c.time), c.text) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(DaysAgo(c.time), c.text) << c.text;
 }
 
 TEST_F(StringToolsDays, WithTheClockTime) {
@@ -272,12 +299,24 @@ TEST_F(StringToolsDays, FirstLetterToUpper) {
         const char* out;
     };
     const Case cases[] = {
-        {"routine", "Routine"}, {"a", "A"},           {"", ""},        {"Set", "Set"},
-        {"1st set", "1st set"}, {"ébauche", "Ébauche"}, {"é", "É"},      {"ß", "SS"},
-        {"ßa", "SSa"},          {"x y", "X y"},         {"\xff" "abc", "\xff" "abc"},
+        {"routine", "Routine"},
+        {"a", "A"},
+        {"", ""},
+        {"Set", "Set"},
+        {"1st set", "1st set"},
+        {"ébauche", "Ébauche"},
+        {"é", "É"},
+        {"ß", "SS"},
+        {"ßa", "SSa"},
+        {"x y", "X y"},
+        {"\xff"
+         "abc",
+         "\xff"
+         "abc"},
         {"a\xff", "A\xff"},
     };
-    for (const auto& c : cases) EXPECT_EQ(text_.FirstLetterToUpper(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(text_.FirstLetterToUpper(c.in), c.out) << c.in;
 }
 
 TEST_F(StringToolsDays, FirstLetterToUpperFollowsTheCulture) {

@@ -18,7 +18,7 @@
 // Moves the device to a zone for one test and back afterwards. POSIX rule strings need no zone
 // database: "CET-1CEST,M3.5.0,M10.5.0/3" is Central Europe with its clock changes.
 class ScopedTimeZone {
-public:
+  public:
     explicit ScopedTimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) previous_ = old;
         setenv("TZ", zone, 1);
@@ -34,12 +34,12 @@ public:
     ScopedTimeZone(const ScopedTimeZone&) = delete;
     ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 
-private:
+  private:
     std::optional<std::string> previous_;
 };
 
 class RecordTable final : public RecordLookup {
-public:
+  public:
     Exercise& AddExercise(int id, Exercise::ExerciseType type) {
         auto exercise = std::make_unique<Exercise>();
         exercise->id = id;
@@ -68,7 +68,7 @@ public:
         return it == savedSets_.end() ? nullptr : it->second.get();
     }
 
-private:
+  private:
     std::map<int, std::unique_ptr<Exercise>> exercises_;
     std::map<int, std::unique_ptr<SavedExerciseSet>> savedSets_;
 };
@@ -79,8 +79,8 @@ inline DateTime LocalTime(int year, int month, int day, int hour, int minute, in
 }
 
 // A session that ends at `end` after lasting `seconds` (negative: it ends before it starts).
-inline std::shared_ptr<Session> MakeSession(int exerciseId, const DateTime& end, double seconds, int repetitions = 1,
-                                            int amount = 0) {
+inline std::shared_ptr<Session> MakeSession(int exerciseId, const DateTime& end, double seconds,
+                                            int repetitions = 1, int amount = 0) {
     static int nextId = 0;
     auto session = std::make_shared<Session>();
     session->id = nextId++;
