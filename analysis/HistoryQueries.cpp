@@ -154,13 +154,13 @@ std::shared_ptr<SessionSet> HistoryQueries::GetLastSessionSetForSavedExerciseSet
 }
 
 int HistoryQueries::GetSessionCount(int exerciseId) const {
-    return static_cast<int>(std::count_if(sessions_.begin(), sessions_.end(),
+    return static_cast<int>(std::count_if(sessions_().begin(), sessions_().end(),
                                           [&](const auto& session) { return session->exerciseId == exerciseId; }));
 }
 
 std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessions(int exerciseId) const {
     std::vector<std::shared_ptr<Session>> found;
-    for (const auto& session : sessions_)
+    for (const auto& session : sessions_())
         if (session->exerciseId == exerciseId) found.push_back(session);
     return found;
 }
@@ -168,7 +168,7 @@ std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessions(int exerciseId
 std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessions(const std::vector<int>& exerciseIds) const {
     std::vector<std::shared_ptr<Session>> found;
     for (int exerciseId : exerciseIds) {
-        for (const auto& session : sessions_)
+        for (const auto& session : sessions_())
             if (session->exerciseId == exerciseId) found.push_back(session);
     }
     return found;
@@ -177,9 +177,9 @@ std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessions(const std::vec
 std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessionsWithIds(const std::vector<int>& sessionIds) const {
     std::vector<std::shared_ptr<Session>> found;
     for (int sessionId : sessionIds) {
-        auto it = std::find_if(sessions_.begin(), sessions_.end(),
+        auto it = std::find_if(sessions_().begin(), sessions_().end(),
                                [&](const auto& session) { return session->id == sessionId; });
-        if (it != sessions_.end()) found.push_back(*it);
+        if (it != sessions_().end()) found.push_back(*it);
     }
     // Equal ends keep the order in which the ids were given.
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {

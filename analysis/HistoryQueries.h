@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,7 +22,13 @@ class HistoryQueries {
 public:
     HistoryQueries(const DerivedHistory& derived, const std::vector<std::shared_ptr<Session>>& sessions,
                    const RecordLookup& records, const WallClock& clock)
-        : derived_(derived), sessions_(sessions), records_(records), clock_(clock) {}
+        : HistoryQueries(derived, [&sessions]() -> const std::vector<std::shared_ptr<Session>>& { return sessions; },
+                         records, clock) {}
+    // For an owner whose session list may be replaced (a reloaded file): asked at each call.
+    using SessionSource = std::function<const std::vector<std::shared_ptr<Session>>&()>;
+    HistoryQueries(const DerivedHistory& derived, SessionSource sessions, const RecordLookup& records,
+                   const WallClock& clock)
+        : derived_(derived), sessions_(std::move(sessions)), records_(records), clock_(clock) {}
 
     // The newest session set while it ended at most 15 minutes ago; one that ends in the future
     // (a corrected session) is current too.
@@ -67,7 +74,7 @@ private:
     std::optional<Progress> PrepareProgress(const ExerciseSetBase& esb) const;
 
     const DerivedHistory& derived_;
-    const std::vector<std::shared_ptr<Session>>& sessions_;
+    SessionSource sessions_;
     const RecordLookup& records_;
     const WallClock& clock_;
 };

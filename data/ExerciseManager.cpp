@@ -59,7 +59,14 @@ template <typename Record> void AppendIds(const DataContainer<Record>* container
 ExerciseManager::ExerciseManager(SavedData& savedData, PreferenceStore& preferences, DebugLog& log,
                                  const WallClock& clock, const Culture& culture)
     : savedData_(savedData), preferences_(preferences), log_(log), clock_(clock), culture_(culture),
-      queueRoutine_(std::make_shared<Routine>()), grouping_(SessionGrouping::Recalculate) {
+      queueRoutine_(std::make_shared<Routine>()), grouping_(SessionGrouping::Recalculate),
+      queries_(
+          derived_,
+          [this]() -> const std::vector<std::shared_ptr<Session>>& {
+              static const std::vector<std::shared_ptr<Session>> noSessions;
+              return sessionData_ ? sessionData_->data : noSessions;
+          },
+          *this, clock) {
     queueRoutine_->name = queueRoutineName;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/DerivedHistory.h"
+#include "analysis/HistoryQueries.h"
 #include "data/DataContainer.h"
 #include "data/DateTime.h"
 #include "data/Exercise.h"
@@ -130,6 +131,8 @@ public:
     // recency and then the saved sets.
     void RecalculateSets();
     const DerivedHistory& derivedHistory() const { return derived_; }
+    // The history questions, always answered from the latest grouping and the current sessions.
+    const HistoryQueries& Queries() const { return queries_; }
     const std::vector<std::shared_ptr<SessionSet>>& sessionSets() const { return derived_.sessionSets; }
     const std::vector<std::shared_ptr<SessionSet>>& sessionSetsForExercises() const {
         return derived_.sessionSetsForExercises;
@@ -191,4 +194,5 @@ private:
     std::vector<std::string> filesStillDownloading_;
     DerivedHistory derived_;
     Grouping grouping_;
+    HistoryQueries queries_;
 };

@@ -466,3 +466,20 @@ TEST_F(StoreTest, RecordsOnlyFirstLineAndByteOrderMarkAreRead) {
 }
 
 } // namespace
+
+TEST_F(StoreTest, QueriesAnswerFromTheCurrentSessionsAndGrouping) {
+    ExerciseManager& store = Start();
+    store.ReplaceGrouping(SessionGrouping::Recalculate);
+    const HistoryQueries& queries = store.Queries();
+    EXPECT_EQ(queries.GetSessionSetCurrentSession(), nullptr);
+
+    store.SaveNewExercise(MakeExercise(store.GetNewUniqueExerciseId()));
+    store.SaveNewSession(MakeSession(store.GetNewUniqueSessionId(), 0, Now() - kMinute));
+    EXPECT_EQ(queries.GetSessionCount(0), 1);
+    ASSERT_NE(queries.GetSessionSetCurrentSession(), nullptr);
+    EXPECT_EQ(queries.GetLastSessionSet(0)->lastSession().id, 0);
+
+    store.RemoveSession(0);
+    EXPECT_EQ(queries.GetSessionCount(0), 0);
+    EXPECT_EQ(queries.GetSessionSetCurrentSession(), nullptr);
+}
