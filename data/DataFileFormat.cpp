@@ -1,8 +1,10 @@
 #include "data/DataFileFormat.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
+#include "platform/FileSystem.h"
 
 namespace od = simdjson::ondemand;
 
@@ -170,16 +173,28 @@ template <typename Record> void WriteRecord(std::string& out, const Record& reco
 
 // ---- Reading ------------------------------------------------------------------------------
 
-struct ReadError {
-    std::string message;
+// Where a value went wrong, for the debug log.
+struct ReadFailure {
+    simdjson::error_code code = simdjson::SUCCESS;
+    std::string_view key;  // the field whose value was wrong; empty outside a record
+    size_t record = 0;     // index of the record in `data`
+    bool inRecord = false;
 };
 
 // A JSON number that must denote a whole number in [low, high].
 template <typename Integer> simdjson::error_code ReadInteger(od::value& value, Integer& target) {
-    od::number number;
-    if (auto error = value.get_number().get(number)) return error;
     constexpr auto low = std::numeric_limits<Integer>::min();
     constexpr auto high = std::numeric_limits<Integer>::max();
+    // The writer's plain integers take the fast path; a failed attempt consumes nothing, so
+    // every other form falls through to the general number below.
+    int64_t quick;
+    if (value.get_int64().get(quick) == simdjson::SUCCESS) {
+        if (quick < low || quick > high) return simdjson::NUMBER_OUT_OF_RANGE;
+        target = static_cast<Integer>(quick);
+        return simdjson::SUCCESS;
+    }
+    od::number number;
+    if (auto error = value.get_number().get(number)) return error;
     switch (number.get_number_type()) {
     case od::number_type::signed_integer: {
         const int64_t v = number.get_int64();
@@ -195,8 +210,7 @@ template <typename Integer> simdjson::error_code ReadInteger(od::value& value, I
     }
     case od::number_type::floating_point_number: {
         const double v = number.get_double();
-        // 2^63 is the first double past int64's range; doubles below it are exact integers
-        // once they are whole.
+        // -low is a power of two and so exact as a double; every whole double below it fits.
         if (!(v == std::floor(v)) || v < static_cast<double>(low) || v >= -static_cast<double>(low) ||
             v > static_cast<double>(high))
             return simdjson::NUMBER_OUT_OF_RANGE;
@@ -211,10 +225,25 @@ simdjson::error_code ReadValue(od::value& value, int& target) { return ReadInteg
 simdjson::error_code ReadValue(od::value& value, int64_t& target) { return ReadInteger(value, target); }
 simdjson::error_code ReadValue(od::value& value, double& target) { return value.get_double().get(target); }
 simdjson::error_code ReadValue(od::value& value, float& target) {
-    double v;
-    if (auto error = value.get_double().get(v)) return error;
-    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return simdjson::NUMBER_OUT_OF_RANGE;
-    target = static_cast<float>(v);
+    // Rounding the decimal text to a double and then to a float can, rarely, land on a
+    // different float than rounding it once; the shortest form the writer produces must come
+    // back bit for bit, so the text itself is rounded to float.
+    std::string_view token = value.raw_json_token();
+    double checked;
+    if (auto error = value.get_double().get(checked)) return error; // also checks the JSON form
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
+                              token.back() == '\r'))
+        token.remove_suffix(1);
+    float parsed = 0;
+    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), parsed);
+    if (ec == std::errc::result_out_of_range) {
+        if (std::fabs(checked) > static_cast<double>(std::numeric_limits<float>::max()))
+            return simdjson::NUMBER_OUT_OF_RANGE;
+        parsed = static_cast<float>(checked); // below float's smallest: flushes towards 0
+    } else if (ec != std::errc{} || end != token.data() + token.size()) {
+        return simdjson::NUMBER_ERROR;
+    }
+    target = parsed;
     return simdjson::SUCCESS;
 }
 simdjson::error_code ReadValue(od::value& value, bool& target) { return value.get_bool().get(target); }
@@ -225,6 +254,8 @@ simdjson::error_code ReadValue(od::value& value, std::string& target) {
     return simdjson::SUCCESS;
 }
 simdjson::error_code ReadValue(od::value& value, Exercise::ExerciseType& target) {
+    // Any int is kept: an exercise of an unknown kind simply has no capabilities, which is
+    // better than losing the whole exercises file over one number.
     int number;
     if (auto error = ReadInteger(value, number)) return error;
     target = static_cast<Exercise::ExerciseType>(number);
@@ -260,37 +291,66 @@ template <typename Record, size_t... I> constexpr auto KeysOf(std::index_sequenc
 template <typename Record>
 constexpr auto Keys = KeysOf<Record>(std::make_index_sequence<FieldCount<Record>>{});
 
-template <typename Record> simdjson::error_code ReadRecord(od::value& value, Record& record) {
+// The index of `key` in the record's field list, FieldCount when it names no field.
+template <typename Record> size_t FieldIndex(std::string_view key) {
+    for (size_t i = 0; i < FieldCount<Record>; ++i)
+        if (Keys<Record>[i] == key) return i;
+    return FieldCount<Record>;
+}
+
+template <typename Record> simdjson::error_code ReadRecord(od::value& value, Record& record, ReadFailure& failure) {
     od::object object;
     if (auto error = value.get_object().get(object)) return error;
     size_t expected = 0; // the writer's order makes the next key almost always the expected one
     for (auto member : object) {
         od::field field;
         if (auto error = std::move(member).get(field)) return error;
-        std::string_view key;
-        if (auto error = field.unescaped_key().get(key)) return error;
         size_t index = FieldCount<Record>;
-        if (expected < FieldCount<Record> && Keys<Record>[expected] == key) {
+        // Our keys need no escapes, so a raw match is exact; only a key that differs from the
+        // expected one (reordered, escaped or unknown) is unescaped and looked up.
+        if (expected < FieldCount<Record> && field.key().unsafe_is_equal(Keys<Record>[expected])) {
             index = expected;
         } else {
-            for (size_t i = 0; i < FieldCount<Record>; ++i) {
-                if (Keys<Record>[i] == key) {
-                    index = i;
-                    break;
-                }
-            }
+            std::string_view key;
+            if (auto error = field.unescaped_key().get(key)) return error;
+            index = FieldIndex<Record>(key);
         }
         if (index == FieldCount<Record>) continue; // unknown key: its value is skipped
         od::value fieldValue = field.value();
-        if (auto error = ReadFieldAt(record, index, fieldValue, std::make_index_sequence<FieldCount<Record>>{}))
+        if (auto error = ReadFieldAt(record, index, fieldValue, std::make_index_sequence<FieldCount<Record>>{})) {
+            failure.key = Keys<Record>[index];
             return error;
+        }
         expected = index + 1;
     }
     return simdjson::SUCCESS;
 }
 
 template <typename Record>
-simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>& container) {
+simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container, ReadFailure& failure) {
+    od::array array;
+    if (auto error = value.get_array().get(array)) return error;
+    // One block holds every record; each shared_ptr aliases its element, so the records cost
+    // one allocation instead of one each, and any record stays valid while anyone holds it.
+    std::vector<Record> records;
+    for (auto item : array) {
+        od::value element;
+        if (auto error = std::move(item).get(element)) return error;
+        failure.inRecord = true;
+        failure.record = records.size();
+        Record& record = records.emplace_back();
+        if (auto error = ReadRecord(element, record, failure)) return error;
+        failure.inRecord = false;
+    }
+    auto block = std::make_shared<std::vector<Record>>(std::move(records));
+    container.data.clear();
+    container.data.reserve(block->size());
+    for (Record& record : *block) container.data.emplace_back(block, &record);
+    return simdjson::SUCCESS;
+}
+
+template <typename Record>
+simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>& container, ReadFailure& failure) {
     od::object root;
     if (auto error = document.get_object().get(root)) return error;
     for (auto member : root) {
@@ -300,23 +360,52 @@ simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>
         if (auto error = field.unescaped_key().get(key)) return error;
         od::value value = field.value();
         if (key == "lastSaveSinceEpoch") {
-            if (auto error = ReadValue(value, container.lastSaveSinceEpoch)) return error;
-        } else if (key == "data") {
-            od::array array;
-            if (auto error = value.get_array().get(array)) return error;
-            container.data.clear();
-            for (auto item : array) {
-                od::value element;
-                if (auto error = std::move(item).get(element)) return error;
-                auto record = std::make_shared<Record>();
-                if (auto error = ReadRecord(element, *record)) return error;
-                container.data.push_back(std::move(record));
+            if (auto error = ReadValue(value, container.lastSaveSinceEpoch)) {
+                failure.key = "lastSaveSinceEpoch";
+                return error;
             }
+        } else if (key == "data") {
+            if (auto error = ReadRecords(value, container, failure)) return error;
         }
     }
     // Anything after the root object (a second document, NUL bytes) makes the line damaged.
     if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) return simdjson::TRAILING_CONTENT;
     return simdjson::SUCCESS;
+}
+
+std::string Describe(const ReadFailure& failure) {
+    std::string text = simdjson::error_message(failure.code);
+    if (failure.inRecord) text += " (record " + std::to_string(failure.record) + ")";
+    if (!failure.key.empty()) text += " in \"" + std::string(failure.key) + "\"";
+    return text;
+}
+
+// The parser keeps its buffers between files, so reloading a long history does not pay for
+// fresh memory each time.
+od::parser& ThreadParser() {
+    thread_local od::parser parser;
+    return parser;
+}
+
+template <typename Record>
+std::optional<DataContainer<Record>> ParseWithRoom(std::string_view json, size_t readable, std::string& error) {
+    static_assert(FileSystem::ReadSlack >= simdjson::SIMDJSON_PADDING);
+    std::optional<simdjson::padded_string> copy;
+    if (readable < json.size() + simdjson::SIMDJSON_PADDING) {
+        copy.emplace(json);
+        json = *copy;
+        readable = copy->size() + simdjson::SIMDJSON_PADDING;
+    }
+    od::document document;
+    DataContainer<Record> container;
+    ReadFailure failure;
+    failure.code = ThreadParser().iterate(json, readable).get(document);
+    if (!failure.code) failure.code = ReadContainer(document, container, failure);
+    if (failure.code) {
+        error = Describe(failure);
+        return std::nullopt;
+    }
+    return container;
 }
 
 } // namespace
@@ -342,18 +431,12 @@ template <typename Record> std::string Serialize(const DataContainer<Record>& co
 
 template <typename Record>
 std::optional<DataContainer<Record>> Parse(std::string_view json, std::string& error) {
-    // The parser reads a few bytes past the end of the text, so it gets a padded copy.
-    simdjson::padded_string padded(json);
-    od::parser parser;
-    od::document document;
-    DataContainer<Record> container;
-    simdjson::error_code code = parser.iterate(padded).get(document);
-    if (!code) code = ReadContainer(document, container);
-    if (code) {
-        error = simdjson::error_message(code);
-        return std::nullopt;
-    }
-    return container;
+    return ParseWithRoom<Record>(json, json.size(), error);
+}
+
+template <typename Record>
+std::optional<DataContainer<Record>> Parse(std::string_view json, size_t readable, std::string& error) {
+    return ParseWithRoom<Record>(json, readable, error);
 }
 
 std::string_view FirstLine(std::string_view text) {
@@ -374,5 +457,9 @@ template std::optional<DataContainer<Exercise>> Parse(std::string_view, std::str
 template std::optional<DataContainer<SavedExerciseSet>> Parse(std::string_view, std::string&);
 template std::optional<DataContainer<Routine>> Parse(std::string_view, std::string&);
 template std::optional<DataContainer<Session>> Parse(std::string_view, std::string&);
+template std::optional<DataContainer<Exercise>> Parse(std::string_view, size_t, std::string&);
+template std::optional<DataContainer<SavedExerciseSet>> Parse(std::string_view, size_t, std::string&);
+template std::optional<DataContainer<Routine>> Parse(std::string_view, size_t, std::string&);
+template std::optional<DataContainer<Session>> Parse(std::string_view, size_t, std::string&);
 
 } // namespace DataFileFormat
