@@ -17,8 +17,10 @@ class FaultInjectingFileSystem final : public FileSystem {
 public:
     explicit FaultInjectingFileSystem(FileSystem& real) : real_(real) {}
 
-    // `call` counts mutating calls from 1 since the last ResetCounts; 0 turns faults off.
+    // Fails the `call`th mutating call from now on (counting from 1), or every call from that
+    // one on; the call log starts afresh.
     void FailCall(int call, FaultMode mode) {
+        ResetCounts();
         failAt_ = call;
         mode_ = mode;
     }
