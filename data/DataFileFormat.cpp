@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -441,8 +442,12 @@ std::optional<DataContainer<Record>> Parse(std::string_view json, size_t readabl
 
 std::string_view FirstLine(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const size_t end = text.find_first_of("\r\n");
-    return end == std::string_view::npos ? text : text.substr(0, end);
+    // find_first_of tests each byte against the set one by one; two memchr scans are many
+    // times faster on a long history.
+    const void* lf = std::memchr(text.data(), '\n', text.size());
+    size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+    if (const void* cr = std::memchr(text.data(), '\r', end)) end = static_cast<size_t>(static_cast<const char*>(cr) - text.data());
+    return text.substr(0, end);
 }
 
 template std::string Serialize(const DataContainer<Exercise>&);
