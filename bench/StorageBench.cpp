@@ -96,9 +96,8 @@ void BM_RawParse(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const simdjson::padded_string bytes(FixtureFor(n).line);
     simdjson::ondemand::parser parser;
-    std::vector<RawSession> sessions;
     for (auto _ : state) {
-        sessions.clear();
+        std::vector<RawSession> sessions; // a parse hands out a fresh vector, as a load does
         auto document = parser.iterate(bytes);
         for (auto item : document["data"].get_array()) {
             simdjson::ondemand::object o = item.get_object();

@@ -183,7 +183,7 @@ struct ReadFailure {
 };
 
 // A JSON number that must denote a whole number in [low, high].
-template <typename Integer> simdjson::error_code ReadInteger(od::value& value, Integer& target) {
+template <typename Integer> simdjson_inline simdjson::error_code ReadInteger(od::value& value, Integer& target) {
     constexpr auto low = std::numeric_limits<Integer>::min();
     constexpr auto high = std::numeric_limits<Integer>::max();
     // The writer's plain integers take the fast path; a failed attempt consumes nothing, so
@@ -222,8 +222,8 @@ template <typename Integer> simdjson::error_code ReadInteger(od::value& value, I
     return simdjson::INCORRECT_TYPE;
 }
 
-simdjson::error_code ReadValue(od::value& value, int& target) { return ReadInteger(value, target); }
-simdjson::error_code ReadValue(od::value& value, int64_t& target) { return ReadInteger(value, target); }
+simdjson_inline simdjson::error_code ReadValue(od::value& value, int& target) { return ReadInteger(value, target); }
+simdjson_inline simdjson::error_code ReadValue(od::value& value, int64_t& target) { return ReadInteger(value, target); }
 simdjson::error_code ReadValue(od::value& value, double& target) { return value.get_double().get(target); }
 simdjson::error_code ReadValue(od::value& value, float& target) {
     // Rounding the decimal text to a double and then to a float can, rarely, land on a
@@ -278,7 +278,7 @@ template <typename Element> simdjson::error_code ReadValue(od::value& value, std
 
 // Reads field number `index` of the record's field list.
 template <typename Record, size_t... I>
-simdjson::error_code ReadFieldAt(Record& record, size_t index, od::value& value, std::index_sequence<I...>) {
+simdjson_inline simdjson::error_code ReadFieldAt(Record& record, size_t index, od::value& value, std::index_sequence<I...>) {
     simdjson::error_code result = simdjson::SUCCESS;
     ((I == index ? (result = ReadValue(value, record.*(std::get<I>(Fields<Record>::list).member)), 0) : 0), ...);
     return result;
@@ -299,7 +299,16 @@ template <typename Record> size_t FieldIndex(std::string_view key) {
     return FieldCount<Record>;
 }
 
-template <typename Record> simdjson::error_code ReadRecord(od::value& value, Record& record, ReadFailure& failure) {
+// Whether the field's raw key is the one at `expected` in the field list. Each comparison is
+// against a constant, so it compiles to a few instructions instead of a memcmp call.
+template <typename Record, size_t... I>
+simdjson_inline bool IsExpectedKey(od::field& field, size_t expected, std::index_sequence<I...>) {
+    bool equal = false;
+    ((expected == I ? (equal = field.key().unsafe_is_equal(std::get<I>(Fields<Record>::list).key), 0) : 0), ...);
+    return equal;
+}
+
+template <typename Record> simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record, ReadFailure& failure) {
     od::object object;
     if (auto error = value.get_object().get(object)) return error;
     size_t expected = 0; // the writer's order makes the next key almost always the expected one
@@ -309,7 +318,7 @@ template <typename Record> simdjson::error_code ReadRecord(od::value& value, Rec
         size_t index = FieldCount<Record>;
         // Our keys need no escapes, so a raw match is exact; only a key that differs from the
         // expected one (reordered, escaped or unknown) is unescaped and looked up.
-        if (expected < FieldCount<Record> && field.key().unsafe_is_equal(Keys<Record>[expected])) {
+        if (IsExpectedKey<Record>(field, expected, std::make_index_sequence<FieldCount<Record>>{})) {
             index = expected;
         } else {
             std::string_view key;
@@ -327,13 +336,22 @@ template <typename Record> simdjson::error_code ReadRecord(od::value& value, Rec
     return simdjson::SUCCESS;
 }
 
+// A first guess at the number of records in a text, to spare the record block most of its
+// regrowth: sessions are written at about 130 bytes each. Other kinds are few.
+template <typename Record> size_t ExpectedRecords(size_t textSize) {
+    if constexpr (std::is_same_v<Record, Session>) return textSize / 128;
+    return 0;
+}
+
 template <typename Record>
-simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container, ReadFailure& failure) {
+simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container, ReadFailure& failure,
+                                 size_t textSize) {
     od::array array;
     if (auto error = value.get_array().get(array)) return error;
     // One block holds every record; each shared_ptr aliases its element, so the records cost
     // one allocation instead of one each, and any record stays valid while anyone holds it.
     std::vector<Record> records;
+    records.reserve(ExpectedRecords<Record>(textSize));
     for (auto item : array) {
         od::value element;
         if (auto error = std::move(item).get(element)) return error;
@@ -351,7 +369,8 @@ simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& contai
 }
 
 template <typename Record>
-simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>& container, ReadFailure& failure) {
+simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>& container, ReadFailure& failure,
+                                   size_t textSize) {
     od::object root;
     if (auto error = document.get_object().get(root)) return error;
     for (auto member : root) {
@@ -366,7 +385,7 @@ simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>
                 return error;
             }
         } else if (key == "data") {
-            if (auto error = ReadRecords(value, container, failure)) return error;
+            if (auto error = ReadRecords(value, container, failure, textSize)) return error;
         }
     }
     // Anything after the root object (a second document, NUL bytes) makes the line damaged.
@@ -401,7 +420,7 @@ std::optional<DataContainer<Record>> ParseWithRoom(std::string_view json, size_t
     DataContainer<Record> container;
     ReadFailure failure;
     failure.code = ThreadParser().iterate(json, readable).get(document);
-    if (!failure.code) failure.code = ReadContainer(document, container, failure);
+    if (!failure.code) failure.code = ReadContainer(document, container, failure, json.size());
     if (failure.code) {
         error = Describe(failure);
         return std::nullopt;

@@ -21,12 +21,14 @@ bool PosixFileSystem::Exists(const std::string& path) {
 }
 
 IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& contents) {
-    contents.clear();
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return Errno("open", path);
+    if (fd < 0) {
+        contents.clear();
+        return Errno("open", path);
+    }
 
     // Read straight into the string, sized from fstat with one spare byte so the final read
     // that sees the end needs no growth; a file that grows meanwhile is still read whole.
@@ -34,6 +36,7 @@ IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& content
     size_t expected = 0;
     if (::fstat(fd, &info) == 0 && info.st_size > 0) expected = static_cast<size_t>(info.st_size);
     contents.reserve(expected + ReadSlack);
+    // Not cleared first: a reused buffer of the right size is then not filled with zeros again.
     contents.resize(expected + 1);
     size_t filled = 0;
     for (;;) {
