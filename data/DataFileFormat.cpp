@@ -308,9 +308,8 @@ simdjson_inline bool IsExpectedKey(od::field& field, size_t expected, std::index
     return equal;
 }
 
-template <typename Record> simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record, ReadFailure& failure) {
-    od::object object;
-    if (auto error = value.get_object().get(object)) return error;
+// Any order, keys unescaped (a key written as "\u0069d" is "id"), duplicates: the last wins.
+template <typename Record> simdjson::error_code ReadRecordAnyOrder(od::object& object, Record& record, ReadFailure& failure) {
     size_t expected = 0; // the writer's order makes the next key almost always the expected one
     for (auto member : object) {
         od::field field;
@@ -334,6 +333,38 @@ template <typename Record> simdjson_inline simdjson::error_code ReadRecord(od::v
         expected = index + 1;
     }
     return simdjson::SUCCESS;
+}
+
+// The first pass expects the written order, where each key is found at the iterator's
+// position. A record with a key missing or out of order (another writer, an older version, a
+// hand edit) is read again from its start by the lenient reader above.
+template <typename Record>
+simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record, ReadFailure& failure) {
+    od::object object;
+    if (auto error = value.get_object().get(object)) return error;
+    simdjson::error_code result = simdjson::SUCCESS;
+    bool missing = false;
+    auto readField = [&](const auto& field) {
+        if (result || missing) return;
+        od::value fieldValue;
+        simdjson::error_code found = object.find_field(field.key).get(fieldValue);
+        if (found == simdjson::NO_SUCH_FIELD) {
+            missing = true;
+            return;
+        }
+        if (!found) found = ReadValue(fieldValue, record.*(field.member));
+        if (found) {
+            failure.key = field.key;
+            result = found;
+        }
+    };
+    std::apply([&](const auto&... field) { (readField(field), ...); }, Fields<Record>::list);
+    if (!result && missing) {
+        if (auto error = object.reset().error()) return error;
+        record = Record{};
+        return ReadRecordAnyOrder(object, record, failure);
+    }
+    return result;
 }
 
 // A first guess at the number of records in a text, to spare the record block most of its

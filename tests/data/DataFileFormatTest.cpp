@@ -159,7 +159,7 @@ std::vector<SessionCase> SessionCases() {
          true},
         {"whitespace between tokens", " { \"data\" : [ { \"id\" : 1 } ] } ", true},
         {"empty object", "{}", true},
-        {"duplicate key, last wins", R"({"data":[{"id":1,"id":2}]})", true},
+        {"duplicate key", R"({"data":[{"id":1,"id":2}]})", true},
         // Damage.
         {"empty text", "", false},
         {"truncated", R"({"lastSaveSinceEpoch":1,"data":[{"id":1,"exerciseId")", false},
