@@ -1,5 +1,6 @@
 #include "data/DataFileFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -69,29 +70,57 @@ template <> struct Fields<Session> {
 
 // ---- Writing ------------------------------------------------------------------------------
 
-void WriteEscaped(std::string& out, std::string_view text) {
+// Appends to a string through a cursor: a long history is tens of thousands of small pieces,
+// and std::string's append checks and bookkeeping per piece cost more than the copying.
+class Sink {
+public:
+    explicit Sink(std::string& text) : text_(text), size_(text.size()) {}
+    ~Sink() { text_.resize(size_); }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    char* Room(size_t bytes) {
+        if (text_.size() - size_ < bytes) text_.resize(std::max(text_.size() * 2, size_ + bytes + 4096));
+        return text_.data() + size_;
+    }
+    void Advance(size_t bytes) { size_ += bytes; }
+    void Put(std::string_view piece) {
+        std::memcpy(Room(piece.size()), piece.data(), piece.size());
+        size_ += piece.size();
+    }
+    void Put(char c) {
+        *Room(1) = c;
+        ++size_;
+    }
+
+private:
+    std::string& text_;
+    size_t size_;
+};
+
+void WriteEscaped(Sink& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
-    out.push_back('"');
+    out.Put('"');
     size_t plainStart = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.substr(plainStart, i - plainStart));
+        out.Put(text.substr(plainStart, i - plainStart));
         plainStart = i + 1;
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
+        case '"': out.Put("\\\""); break;
+        case '\\': out.Put("\\\\"); break;
+        case '\n': out.Put("\\n"); break;
+        case '\r': out.Put("\\r"); break;
+        case '\t': out.Put("\\t"); break;
         default:
-            out.append("\\u00");
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 0xF]);
+            out.Put("\\u00");
+            out.Put(hex[c >> 4]);
+            out.Put(hex[c & 0xF]);
         }
     }
-    out.append(text.substr(plainStart));
-    out.push_back('"');
+    out.Put(text.substr(plainStart));
+    out.Put('"');
 }
 
 // Replaces every byte that is not part of a valid UTF-8 sequence by U+FFFD. A stored name must
@@ -118,7 +147,7 @@ std::string RepairUtf8(std::string_view text) {
     return repaired;
 }
 
-void WriteString(std::string& out, std::string_view text) {
+void WriteString(Sink& out, std::string_view text) {
     if (simdjson::validate_utf8(text.data(), text.size())) {
         WriteEscaped(out, text);
     } else {
@@ -126,50 +155,49 @@ void WriteString(std::string& out, std::string_view text) {
     }
 }
 
-template <typename Number> void WriteNumber(std::string& out, Number value) {
+template <typename Number> void WriteNumber(Sink& out, Number value) {
     if constexpr (std::is_floating_point_v<Number>) {
         // JSON has no form for these; 0 keeps the file readable.
         if (!std::isfinite(value)) value = 0;
     }
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, end);
+    char* room = out.Room(32);
+    out.Advance(static_cast<size_t>(std::to_chars(room, room + 32, value).ptr - room));
 }
 
-void WriteValue(std::string& out, int value) { WriteNumber(out, value); }
-void WriteValue(std::string& out, int64_t value) { WriteNumber(out, value); }
-void WriteValue(std::string& out, float value) { WriteNumber(out, value); }
-void WriteValue(std::string& out, bool value) { out.append(value ? "true" : "false"); }
-void WriteValue(std::string& out, const std::string& value) { WriteString(out, value); }
-void WriteValue(std::string& out, Exercise::ExerciseType value) { WriteNumber(out, static_cast<int>(value)); }
-void WriteValue(std::string& out, const std::vector<int>& values) {
-    out.push_back('[');
+void WriteValue(Sink& out, int value) { WriteNumber(out, value); }
+void WriteValue(Sink& out, int64_t value) { WriteNumber(out, value); }
+void WriteValue(Sink& out, float value) { WriteNumber(out, value); }
+void WriteValue(Sink& out, bool value) { out.Put(value ? "true" : "false"); }
+void WriteValue(Sink& out, const std::string& value) { WriteString(out, value); }
+void WriteValue(Sink& out, Exercise::ExerciseType value) { WriteNumber(out, static_cast<int>(value)); }
+void WriteValue(Sink& out, const std::vector<int>& values) {
+    out.Put('[');
     for (size_t i = 0; i < values.size(); ++i) {
-        if (i) out.push_back(',');
+        if (i) out.Put(',');
         WriteNumber(out, values[i]);
     }
-    out.push_back(']');
+    out.Put(']');
 }
-void WriteValue(std::string& out, const std::vector<std::string>& values) {
-    out.push_back('[');
+void WriteValue(Sink& out, const std::vector<std::string>& values) {
+    out.Put('[');
     for (size_t i = 0; i < values.size(); ++i) {
-        if (i) out.push_back(',');
+        if (i) out.Put(',');
         WriteString(out, values[i]);
     }
-    out.push_back(']');
+    out.Put(']');
 }
 
-template <typename Record> void WriteRecord(std::string& out, const Record& record) {
-    out.push_back('{');
+template <typename Record> void WriteRecord(Sink& out, const Record& record) {
+    out.Put('{');
     bool first = true;
     std::apply(
         [&](const auto&... field) {
-            ((out.append(first ? "\"" : ",\""), first = false, out.append(field.key), out.append("\":"),
+            ((out.Put(first ? "\"" : ",\""), first = false, out.Put(field.key), out.Put("\":"),
               WriteValue(out, record.*(field.member))),
              ...);
         },
         Fields<Record>::list);
-    out.push_back('}');
+    out.Put('}');
 }
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -463,15 +491,18 @@ std::optional<DataContainer<Record>> ParseWithRoom(std::string_view json, size_t
 
 namespace DataFileFormat {
 
-template <typename Record> void SerializeTo(const DataContainer<Record>& container, std::string& out) {
-    out.append("{\"lastSaveSinceEpoch\":");
+template <typename Record> void SerializeTo(const DataContainer<Record>& container, std::string& text) {
+    // Sessions take about 130 bytes each; one growth up front instead of many on the way.
+    text.reserve(text.size() + 136 * container.data.size() + 64);
+    Sink out(text);
+    out.Put("{\"lastSaveSinceEpoch\":");
     WriteNumber(out, container.lastSaveSinceEpoch);
-    out.append(",\"data\":[");
+    out.Put(",\"data\":[");
     for (size_t i = 0; i < container.data.size(); ++i) {
-        if (i) out.push_back(',');
+        if (i) out.Put(',');
         WriteRecord(out, *container.data[i]);
     }
-    out.append("]}");
+    out.Put("]}");
 }
 
 template <typename Record> std::string Serialize(const DataContainer<Record>& container) {
