@@ -521,15 +521,7 @@ std::optional<DataContainer<Record>> Parse(std::string_view json, size_t readabl
     return ParseWithRoom<Record>(json, readable, error);
 }
 
-std::string_view FirstLine(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    // find_first_of tests each byte against the set one by one; two memchr scans are many
-    // times faster on a long history.
-    const void* lf = std::memchr(text.data(), '\n', text.size());
-    size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
-    if (const void* cr = std::memchr(text.data(), '\r', end)) end = static_cast<size_t>(static_cast<const char*>(cr) - text.data());
-    return text.substr(0, end);
-}
+std::string_view FirstLine(std::string_view text) { return FirstLineOf(text); }
 
 template std::string Serialize(const DataContainer<Exercise>&);
 template std::string Serialize(const DataContainer<SavedExerciseSet>&);

@@ -18,16 +18,6 @@ SavedData::SavedData(FileSystem& fileSystem, std::string dataFolder, CloudProvid
     cloud_.SetFilesUpdatedHandler([this](const std::vector<std::string>& names) { OnCloudFilesUpdated(names); });
 }
 
-namespace {
-
-// Whether bytes hold anything a user might want back: whitespace and NUL padding do not count.
-bool HoldsContent(std::string_view bytes) {
-    for (char c : bytes)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') return true;
-    return false;
-}
-
-} // namespace
 
 std::optional<std::string_view> SavedData::ReadLocalText(const std::string& fileName) {
     const std::string path = PathOf(fileName);

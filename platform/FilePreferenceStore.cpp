@@ -126,22 +126,6 @@ simdjson::error_code ReadSection(od::value& sectionValue, Section section,
     return simdjson::SUCCESS;
 }
 
-bool HoldsContent(std::string_view bytes) {
-    for (char c : bytes)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') return true;
-    return false;
-}
-
-std::string_view FirstLine(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    // find_first_of tests each byte against the set one by one; two memchr scans are many
-    // times faster on a long history.
-    const void* lf = std::memchr(text.data(), '\n', text.size());
-    size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
-    if (const void* cr = std::memchr(text.data(), '\r', end)) end = static_cast<size_t>(static_cast<const char*>(cr) - text.data());
-    return text.substr(0, end);
-}
-
 } // namespace
 
 std::string FilePreferenceStore::Serialize(const std::map<std::string, Value>& values) {
@@ -223,7 +207,7 @@ void FilePreferenceStore::Load() {
         keepOldFile_ = true;
         return;
     }
-    const std::string_view line = FirstLine(contents);
+    const std::string_view line = FirstLineOf(contents);
     const std::string_view rest = std::string_view(contents).substr(static_cast<size_t>(line.data() + line.size() - contents.data()));
     if (HoldsContent(rest)) keepOldFile_ = true;
     if (line.empty()) return;

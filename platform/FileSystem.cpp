@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -85,4 +86,21 @@ IoResult KeepAsDamaged(FileSystem& fs, const std::string& directory, const std::
     // same bytes after a crash, so a failed folder sync loses nothing.
     fs.SyncDirectory(directory);
     return IoResult::Success();
+}
+
+std::string_view FirstLineOf(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    // find_first_of tests each byte against the set one by one; two memchr scans are many
+    // times faster on a long history.
+    const void* lf = std::memchr(text.data(), '\n', text.size());
+    size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+    if (const void* cr = std::memchr(text.data(), '\r', end))
+        end = static_cast<size_t>(static_cast<const char*>(cr) - text.data());
+    return text.substr(0, end);
+}
+
+bool HoldsContent(std::string_view bytes) {
+    for (char c : bytes)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') return true;
+    return false;
 }

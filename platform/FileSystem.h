@@ -60,3 +60,10 @@ IoResult KeepAsDamaged(FileSystem& fs, const std::string& directory, const std::
 
 // The stamp KeepAsDamaged uses, for ticks since 0001-01-01 UTC.
 std::string DamagedStamp(int64_t utcTicks);
+
+// The first line of a one-line file's text: a UTF-8 byte-order mark is skipped, and the line ends
+// at LF, CR or CRLF.
+std::string_view FirstLineOf(std::string_view text);
+
+// Whether bytes hold anything a user might want back: whitespace and NUL padding do not count.
+bool HoldsContent(std::string_view bytes);
