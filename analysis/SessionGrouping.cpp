@@ -1,6 +1,7 @@
 #include "analysis/SessionGrouping.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory_resource>
 #include <string>
@@ -63,9 +64,18 @@ struct SessionKey {
     uint32_t dense;
 };
 
-bool Close(const SessionKey& newer, const SessionKey& older, float thresholdMinutes) {
+// A threshold in minutes as the smallest whole number of ticks that is no longer close: for a
+// whole number of ticks, gap < ceil(x) exactly when gap < x, so this agrees with comparing the
+// gap in minutes, without a division for every pair of sessions.
+struct GapLimit {
+    int64_t ticks;
+    explicit GapLimit(float thresholdMinutes)
+        : ticks(static_cast<int64_t>(std::ceil(static_cast<double>(thresholdMinutes) * 60.0 * 10'000'000.0))) {}
+};
+
+bool Close(const SessionKey& newer, const SessionKey& older, GapLimit limit) {
     const int64_t gap = newer.start > older.end ? newer.start - older.end : older.start - newer.end;
-    return TimeSpan{gap}.TotalMinutes() < static_cast<double>(thresholdMinutes);
+    return gap < limit.ticks;
 }
 
 // The exercise ids met in the session list, numbered densely in order of first appearance,
@@ -172,13 +182,19 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
         uint32_t last = 0;
         CalendarDate lastDate;
         std::vector<uint32_t> slots; // the id's runs in the block, newest first
-        size_t filling = 0;
     };
     std::vector<Runs> byIdAndRule(index.newest.size() * 2);
     for (const auto& exercise : exercises)
         if (const uint32_t d = index.Find(exercise->id); d != SessionIndex::none) byIdAndRule[d * 2 + ruleOf(*exercise)].wanted = true;
 
+    const GapLimit limit(SessionGrouping::thresholdSessionSet);
     std::vector<uint32_t> lengths; // per slot
+    struct Placement {
+        uint32_t position;
+        uint32_t slot;
+    };
+    std::vector<Placement> placements; // in the order of the session list
+    placements.reserve(sessions.size());
     for (uint32_t i = 0; i < sessions.size(); ++i) {
         const SessionKey& key = index.keys[i];
         for (uint32_t rule : {Gap, SameDay}) {
@@ -190,7 +206,7 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
                 near = !state.slots.empty() && date == state.lastDate;
                 state.lastDate = date;
             } else {
-                near = !state.slots.empty() && Close(index.keys[state.last], key, SessionGrouping::thresholdSessionSet);
+                near = !state.slots.empty() && Close(index.keys[state.last], key, limit);
             }
             if (near) {
                 ++lengths[state.slots.back()];
@@ -198,6 +214,7 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
                 state.slots.push_back(static_cast<uint32_t>(lengths.size()));
                 lengths.push_back(1);
             }
+            placements.push_back({i, state.slots.back()});
             state.last = i;
         }
     }
@@ -208,16 +225,10 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
     std::vector<SessionSet>& runs = block->groups;
     // A run holds sessions of one id only, so its id list is that id.
     for (size_t slot = 0; slot < runs.size(); ++slot) runs[slot].sessions.reserve(lengths[slot]);
-    for (uint32_t i = 0; i < sessions.size(); ++i) {
-        const SessionKey& key = index.keys[i];
-        for (uint32_t rule : {Gap, SameDay}) {
-            Runs& state = byIdAndRule[key.dense * 2 + rule];
-            if (!state.wanted) continue;
-            SessionSet* run = &runs[state.slots[state.filling]];
-            if (run->sessions.size() == lengths[state.slots[state.filling]]) run = &runs[state.slots[++state.filling]];
-            if (run->sessions.empty()) run->exerciseIds.assign(1, key.exerciseId);
-            run->sessions.push_back(sessions[i]);
-        }
+    for (const Placement& placement : placements) {
+        SessionSet& run = runs[placement.slot];
+        if (run.sessions.empty()) run.exerciseIds.assign(1, index.keys[placement.position].exerciseId);
+        run.sessions.push_back(sessions[placement.position]);
     }
 
     // Every exercise of the list gets groups of its own, even one that shares its id.
@@ -236,9 +247,10 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
 // workouts, since its threshold is the smaller one.
 void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionIndex& index, float threshold,
                       std::vector<SetPtr>& out) {
+    const GapLimit limit(threshold);
     std::vector<uint32_t> starts{0};
     for (uint32_t i = 1; i < sessions.size(); ++i)
-        if (!Close(index.keys[i - 1], index.keys[i], threshold)) starts.push_back(i);
+        if (!Close(index.keys[i - 1], index.keys[i], limit)) starts.push_back(i);
     starts.push_back(static_cast<uint32_t>(sessions.size()));
 
     const size_t groupCount = starts.size() - 1;
