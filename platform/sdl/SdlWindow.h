@@ -2,7 +2,7 @@
 
 // The real window: SDL2 with an OpenGL 3 context, Dear ImGui's SDL2 and OpenGL3 backends
 // (from Debian's libimgui), the widget renderer and the frame pacing.
-//  - portrait 540x960 by default, resizable, high-DPI aware
+//  - portrait 540x960 by default, resizable, high-DPI aware, in a calm dark theme
 //  - DejaVu Sans at a phone-like size, with the symbols the texts use (● among them)
 //  - minimising or SDL's mobile background events mean the app went to the background;
 //    restoring means it returned. In the background frames come slowly but keep coming, so
@@ -13,6 +13,7 @@
 // It does not run the app: the caller's loop is PollEvents, Render, (screenshot), Present,
 // WaitForNextFrame.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -62,10 +63,13 @@ public:
     SdlTouchInput& Touch() { return touch_; }
     int DrawableWidth() const { return drawableWidth_; }
     int DrawableHeight() const { return drawableHeight_; }
+    // Where the widget was drawn in the last frame, in window pixels.
+    std::optional<WidgetRect> LastRect(const Widget& widget) const { return renderer_.LastRect(widget); }
 
 private:
     SdlWindow(SafeArea& safeArea, DebugLog& log) : safeArea_(safeArea), log_(log) {}
     bool Init(const SdlWindowOptions& options);
+    static void ApplyTheme();
     void UpdateScreenSize();
     void ApplyScale();
 
