@@ -18,6 +18,7 @@
 
 #include <SDL.h>
 
+#include "platform/AppPresence.h"
 #include "platform/DebugLog.h"
 #include "platform/FrameRateControl.h"
 #include "platform/sdl/SdlTouchInput.h"
@@ -30,9 +31,11 @@ struct SdlWindowOptions {
     int height = 960;
     std::string title = "Brisk Lantern";
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Without a display SDL quietly falls back to a window nobody sees. A window for the user
+    // refuses that unless SDL_VIDEODRIVER asks for it; a window that only makes screenshots
+    // takes it.
+    bool requireDisplay = false;
 };
-
-enum class AppPresence { Foreground, Background };
 
 struct FrameInput {
     bool quitRequested = false;
