@@ -9,14 +9,14 @@
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(DebugLog& log, std::string& error) {
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform(log));
-    LastErrorLog windowLog(log);
     SdlWindowOptions options;
     options.requireDisplay = true;
-    platform->window_ = SdlWindow::Open(options, platform->safeArea_, windowLog);
+    platform->window_ = SdlWindow::Open(options, platform->safeArea_, platform->windowLog_);
     if (!platform->window_) {
-        error = windowLog.lastError;
+        error = platform->windowLog_.LastError();
         return nullptr;
     }
+    platform->windowLog_.PassOnErrors();
     platform->audio_ = std::make_unique<SdlAudioVoice>(log);
     platform->notifications_ = std::make_unique<LibnotifyService>(platform->wallClock_, log);
     platform->vibrator_ = std::make_unique<SdlHapticVibrator>(log);
@@ -25,7 +25,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(DebugLog& log, std::strin
     return platform;
 }
 
-DesktopPlatform::DesktopPlatform(DebugLog& log) : log_(log) {}
+DesktopPlatform::DesktopPlatform(DebugLog& log) : log_(log), windowLog_(log) {}
 
 DesktopPlatform::~DesktopPlatform() {
     // The services talk to SDL subsystems the window started; they go first.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppPlatform.h"
+#include "app/LastErrorLog.h"
 #include "platform/DebugLog.h"
 #include "platform/posix/SystemClock.h"
 
@@ -46,6 +47,7 @@ private:
     explicit DesktopPlatform(DebugLog& log);
 
     DebugLog& log_;
+    LastErrorLog windowLog_;
     SystemWallClock wallClock_;
     SteadyFrameClock frameClock_;
     SafeArea safeArea_;

@@ -4,16 +4,19 @@
 #include "platform/sdl/SdlWindow.h"
 
 std::unique_ptr<ScriptWindow> SdlScriptWindow::Open(SafeArea& safeArea, DebugLog& log, std::string& error) {
-    LastErrorLog windowLog(log);
-    auto window = SdlWindow::Open({}, safeArea, windowLog);
-    if (!window) {
-        error = windowLog.lastError;
+    std::unique_ptr<SdlScriptWindow> opened(new SdlScriptWindow(log));
+    SdlWindowOptions options;
+    options.ignoreInput = true;
+    opened->window_ = SdlWindow::Open(options, safeArea, opened->windowLog_);
+    if (!opened->window_) {
+        error = opened->windowLog_.LastError();
         return nullptr;
     }
-    return std::unique_ptr<ScriptWindow>(new SdlScriptWindow(std::move(window)));
+    opened->windowLog_.PassOnErrors();
+    return opened;
 }
 
-SdlScriptWindow::SdlScriptWindow(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
+SdlScriptWindow::SdlScriptWindow(DebugLog& log) : windowLog_(log) {}
 SdlScriptWindow::~SdlScriptWindow() = default;
 
 void SdlScriptWindow::PollEvents() { window_->PollEvents(); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/LastErrorLog.h"
 #include "app/ScriptWindow.h"
 #include "platform/DebugLog.h"
 #include "platform/ui/SafeArea.h"
@@ -24,6 +25,7 @@ public:
     bool DrawAndSave(Widget& root, const std::string& path) override;
 
 private:
-    explicit SdlScriptWindow(std::unique_ptr<SdlWindow> window);
+    explicit SdlScriptWindow(DebugLog& log);
+    LastErrorLog windowLog_;
     std::unique_ptr<SdlWindow> window_;
 };

@@ -33,6 +33,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, Safe
 }
 
 bool SdlWindow::Init(const SdlWindowOptions& options) {
+    ignoreInput_ = options.ignoreInput;
     SDL_SetHint(SDL_HINT_APP_NAME, "Brisk Lantern");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"); // sleep stays the system's until a timer runs
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -179,7 +180,10 @@ FrameInput SdlWindow::PollEvents() {
 }
 
 void SdlWindow::Render(Widget& root) {
-    renderer_.DispatchEvents();
+    if (ignoreInput_)
+        renderer_.DiscardEvents();
+    else
+        renderer_.DispatchEvents();
     ApplyScale();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

@@ -35,6 +35,9 @@ struct SdlWindowOptions {
     // refuses that unless SDL_VIDEODRIVER asks for it; a window that only makes screenshots
     // takes it.
     bool requireDisplay = false;
+    // Draw only: what the user clicks or types raises no widget event (a window showing a
+    // scripted run, which the script alone drives).
+    bool ignoreInput = false;
 };
 
 struct FrameInput {
@@ -81,6 +84,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool imguiReady_ = false;
+    bool ignoreInput_ = false;
     SdlTouchInput touch_;
     WidgetRenderer renderer_;
     AppPresence presence_ = AppPresence::Foreground;

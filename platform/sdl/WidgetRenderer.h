@@ -33,6 +33,7 @@ public:
     // `scale` is pixels per interface unit; sizes of widgets are in interface units.
     void Draw(Widget& root, float scale, float displayWidth, float displayHeight);
     void DispatchEvents();
+    void DiscardEvents() { events_.clear(); }
     // None when the widget was not drawn in the last frame.
     std::optional<WidgetRect> LastRect(const Widget& widget) const;
 
