@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include <charconv>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -34,7 +35,37 @@ std::string Unquote(std::string_view text) {
     return std::string(text);
 }
 
+// One step of a path: "Name" is the first child of that name, "Name[2]" the third (the rows
+// of a list share their template's name).
+Widget* FindChild(const Widget& parent, std::string_view segment) {
+    size_t index = 0;
+    const size_t open = segment.rfind('[');
+    if (open != std::string_view::npos && segment.size() > open + 2 && segment.back() == ']') {
+        const std::string_view digits = segment.substr(open + 1, segment.size() - open - 2);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (error != std::errc() || end != digits.data() + digits.size()) return nullptr;
+        segment = segment.substr(0, open);
+    }
+    for (const auto& child : parent.Children()) {
+        if (child->Name() != segment) continue;
+        if (index == 0) return child.get();
+        --index;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+Widget* FindByScriptPath(const Widget& root, std::string_view path) {
+    if (path.empty()) return nullptr;
+    const Widget* found = &root;
+    for (;;) {
+        const size_t slash = path.find('/');
+        found = FindChild(*found, path.substr(0, slash));
+        if (!found || slash == std::string_view::npos) return const_cast<Widget*>(found);
+        path.remove_prefix(slash + 1);
+    }
+}
 
 ScriptContext::ScriptContext(App& app, ScriptedPlatform& platform, TranscriptLog& log, std::ostream& out)
     : app_(app), platform_(platform), log_(log), out_(out), startTicks_(platform.clock.UtcNowTicks()) {}
@@ -45,7 +76,7 @@ ScreenControllers& ScriptContext::Controllers() { return *app_.controllers(); }
 
 Widget* ScriptContext::Find(const std::string& path) {
     Widget* scene = app_.scene();
-    Widget* found = scene && !path.empty() ? scene->Find(path) : nullptr;
+    Widget* found = scene ? FindByScriptPath(*scene, path) : nullptr;
     if (!found) Fail("no widget at " + path);
     return found;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/TranscriptLog.h"
@@ -33,6 +34,10 @@ struct ScriptLine {
     std::string command;
     ScriptArguments arguments;
 };
+
+// The widget a script's path names below `root`: names joined by '/', where "Name" is the
+// first child of that name and "Name[2]" the third; none when there is no such widget.
+Widget* FindByScriptPath(const Widget& root, std::string_view path);
 
 // What a command works with.
 class ScriptContext {
