@@ -70,6 +70,7 @@ Widget* FindByScriptPath(const Widget& root, std::string_view path) {
 ScriptContext::ScriptContext(App& app, ScriptedPlatform& platform, TranscriptLog& log, std::ostream& out)
     : app_(app), platform_(platform), log_(log), out_(out), startTicks_(platform.clock.UtcNowTicks()) {}
 
+bool ScriptContext::HasScene() { return app_.scene() != nullptr; }
 Widget& ScriptContext::Scene() { return *app_.scene(); }
 const AppServices& ScriptContext::Services() { return *app_.services(); }
 ScreenControllers& ScriptContext::Controllers() { return *app_.controllers(); }
@@ -173,8 +174,8 @@ bool ScriptDriver::Parse(const std::string& text, const std::string& name, std::
 
 bool ScriptDriver::Run(const std::vector<ScriptLine>& lines) {
     // The first frame: the app has started when the script's first command runs.
-    if (!context_.RunFrames(1)) {
-        err_ << "the app stopped before the script began\n";
+    if (!context_.RunFrames(1) || !context_.HasScene()) {
+        err_ << "the app did not reach its main scene before the script began\n";
         return false;
     }
     for (const ScriptLine& line : lines) {

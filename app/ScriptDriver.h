@@ -44,6 +44,8 @@ class ScriptContext {
 public:
     ScriptContext(App& app, ScriptedPlatform& platform, TranscriptLog& log, std::ostream& out);
 
+    // The main scene exists from the first frame on; the driver checks before any command.
+    bool HasScene();
     Widget& Scene();
     const AppServices& Services();
     ScreenControllers& Controllers();
