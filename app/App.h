@@ -70,6 +70,8 @@ public:
     Widget* scene();
     const AppServices* services() const;
     ScreenControllers* controllers();
+    // The platform of a scripted run; none otherwise.
+    ScriptedPlatform* scriptedPlatform() { return scripted_; }
 
 private:
     DebugLog& sinkLog();
