@@ -31,6 +31,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
     }
     if (o.help || o.version) return result;
     if (o.headless && !o.script) return fail("--headless needs --script FILE");
+    // A script on a manual clock must never save into the user's own data by accident.
+    if (o.script && !o.dataDir) return fail("--script needs --data-dir DIR");
     if (o.screenshot && !o.script) return fail("--screenshot needs --script FILE");
     if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
     return result;
@@ -44,7 +46,8 @@ std::string CommandLine::HelpText() {
            "  --data-dir DIR        where the data files live (default: the user's data folder,\n"
            "                        ~/.local/share/brisklantern on Linux)\n"
            "  --script FILE         run an automation script (see docs/automation.md) on a manual\n"
-           "                        clock, with sounds, notifications and vibrations recorded\n"
+           "                        clock, with sounds, notifications and vibrations recorded;\n"
+           "                        needs --data-dir\n"
            "  --headless            with --script: no window at all\n"
            "  --screenshot FILE.png with --script: save the last frame as a PNG\n"
            "  --help                this text\n"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/AppServices.h"
+#include "app/ScriptedPlatform.h"
 #include "data/DataFileFormat.h"
 #include "data/ExerciseManager.h"
 #include "platform/FrameClock.h"
@@ -13,13 +14,45 @@
 
 namespace {
 
+// A window run that the user closes after a few frames, standing on the scripted platform.
+class ClosingWindow final : public AppPlatform {
+public:
+    explicit ClosingWindow(int frames) : framesLeft(frames) {}
+    const WallClock& Clock() const override { return p.Clock(); }
+    const FrameClock& Frames() const override { return p.Frames(); }
+    const TouchInput& Touch() const override { return p.Touch(); }
+    AudioVoice& Audio() override { return p.Audio(); }
+    int AudioSampleRate() const override { return p.AudioSampleRate(); }
+    NotificationService& Notifications() override { return p.Notifications(); }
+    Vibrator* VibratorService() override { return p.VibratorService(); }
+    ScreenWake& Wake() override { return p.Wake(); }
+    Clipboard& SystemClipboard() override { return p.SystemClipboard(); }
+    FrameRateControl& FrameRate() override { return p.FrameRate(); }
+    SafeArea& Safe() override { return p.Safe(); }
+    FrameEvents BeginFrame() override {
+        FrameEvents events = p.BeginFrame();
+        events.quitRequested = framesLeft-- <= 0;
+        return events;
+    }
+    void EndFrame(Widget& root) override { p.EndFrame(root); }
+    bool SaveScreenshot(Widget&, const std::string&) override { return false; }
+    AppPresence Presence() const override { return p.Presence(); }
+
+    ScriptedPlatform p;
+    int framesLeft;
+};
+
 // The whole app in-process on the headless platform: a script file in a fresh folder, the data
 // in a folder beside it, the log and both streams captured.
 class AppTest : public ::testing::Test {
 protected:
-    App MakeApp(std::optional<std::string> defaultFolder = std::nullopt) {
+    App MakeApp(std::optional<std::string> defaultFolder = std::nullopt, bool withWindow = false) {
         AppEnvironment environment;
         environment.defaultDataFolder = [defaultFolder] { return defaultFolder; };
+        if (withWindow)
+            environment.openDesktop = [](DebugLog&, std::string&) -> std::unique_ptr<AppPlatform> {
+                return std::make_unique<ClosingWindow>(3);
+            };
         environment.log = &log;
         environment.out = &out;
         environment.err = &err;
@@ -47,7 +80,8 @@ TEST_F(AppTest, BadCommandLinesGetTheUsageExitCodeAndTouchNothing) {
         {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir is given twice"},
         {{"--headless"}, "--headless needs --script FILE"},
         {{"--screenshot", "x.png"}, "--screenshot needs --script FILE"},
-        {{"--script", "s", "--headless", "--screenshot", "x.png"}, "leave out --headless"},
+        {{"--script", "s", "--headless"}, "--script needs --data-dir DIR"},
+        {{"--data-dir", "d", "--script", "s", "--headless", "--screenshot", "x.png"}, "leave out --headless"},
     };
     for (const auto& [arguments, message] : cases) {
         err.str("");
@@ -107,9 +141,9 @@ TEST_F(AppTest, TheDefaultFolderIsUsedAndStaleTempFilesGo) {
     data.Write("exercises.data.tmp", "{\"half a sa");
     data.Write("routines.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":0,\"exerciseIds\":[3,77]}]}\n");
 
-    App app = MakeApp(data.Path() + "/");
-    temp.Write("test.script", "");
-    ASSERT_EQ(app.Run({"--headless", "--script", temp.PathOf("test.script")}), App::exitOk) << err.str();
+    App app = MakeApp(data.Path() + "/", true);
+    ASSERT_EQ(app.Run({}), App::exitOk) << err.str();
+    EXPECT_TRUE(app.scene()->Find("MainPanel")->IsShown());
     EXPECT_EQ(app.dataFolder(), data.Path());
     EXPECT_FALSE(data.Exists("exercises.data.tmp"));
     EXPECT_EQ(app.store()->GetExercisesCount(), 1);
@@ -118,9 +152,8 @@ TEST_F(AppTest, TheDefaultFolderIsUsedAndStaleTempFilesGo) {
 }
 
 TEST_F(AppTest, AnUnknownDefaultFolderIsAnError) {
-    App app = MakeApp(std::nullopt);
-    temp.Write("test.script", "");
-    EXPECT_EQ(app.Run({"--headless", "--script", temp.PathOf("test.script")}), App::exitFailure);
+    App app = MakeApp(std::nullopt, true);
+    EXPECT_EQ(app.Run({}), App::exitFailure);
     EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
     EXPECT_NE(err.str().find("--data-dir DIR"), std::string::npos);
 }
