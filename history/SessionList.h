@@ -55,7 +55,7 @@ public:
     void ClearList() override;
     void SetActiveEditButtons(bool active) override;
     // Once per frame while the list's screen is shown: drives the rows' held buttons.
-    void Update();
+    void Update() override;
 
     const std::vector<std::shared_ptr<SessionSet>>& sessionSets() const { return sessionSets_; }
     int sessionSetsShown() const { return sessionSetsShown_; }

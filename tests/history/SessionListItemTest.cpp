@@ -218,9 +218,10 @@ TEST_F(SessionListItemTest, HeldButtonsRepeatOnTheFrameClockAndSpeedUp) {
         EXPECT_DOUBLE_EQ(seconds, 61) << "one step at once";
 
         int repeats = 0;
+        SessionListView& screensView = *rows; // the exercise screen drives its list through this
         for (size_t frame = 0; fresh.bed.clock.Time() - pressedAt < c.holdFor; ++frame) {
             fresh.bed.clock.StepFrame(c.frames[frame % c.frames.size()]);
-            rows->Update();
+            screensView.Update();
             const double now = fresh.bed.clock.Time() - pressedAt;
             const bool due = now > 0.4 + 0.1 * (repeats + 1) + 1e-9;
             const double expected = due ? (now > 3.4 ? 5 : 1) : 0;
