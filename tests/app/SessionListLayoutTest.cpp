@@ -40,6 +40,7 @@ protected:
 TEST_F(SessionListLayoutTest, ARowIsCorrectedAndDeletedThroughItsButtons) {
     t.AddSession(1, 70, 60, 4);
     Session& newest = t.AddSession(1, 60, 60, 6);
+    const int newestId = newest.id; // the record goes with the delete
     list = SessionListLayout::CreateExerciseSessionList(*exercisePanel, t.services, steps);
     ASSERT_NE(list, nullptr);
     list->GenerateListForExercise(1);
@@ -47,11 +48,12 @@ TEST_F(SessionListLayoutTest, ARowIsCorrectedAndDeletedThroughItsButtons) {
     ButtonOf(SessionListItem::editButtonName).Click();
     EXPECT_TRUE(Row().editPanel()->IsShown());
     EXPECT_FALSE(Row().editTimeButton()->IsShown()) << "a stretch has no time to correct";
-    ButtonOf(std::string(SessionListItem::editPanelName) + "/" + SessionListItem::editCountButtonName).Click();
+    ButtonOf(std::string(SessionListItem::editPanelName) + "/" + SessionListItem::editCountButtonName)
+        .Click();
     ASSERT_TRUE(Row().editCountPanel()->IsShown());
 
-    Button& plusOne =
-        ButtonOf(std::string(SessionListItem::editCountPanelName) + "/" + SessionListLayout::ModifyButtonName("Count", 1));
+    Button& plusOne = ButtonOf(std::string(SessionListItem::editCountPanelName) + "/" +
+                               SessionListLayout::ModifyButtonName("Count", 1));
     plusOne.PressDown();
     EXPECT_EQ(newest.repetitions, 7);
     for (int frame = 0; frame < 28; ++frame) {
@@ -72,7 +74,7 @@ TEST_F(SessionListLayoutTest, ARowIsCorrectedAndDeletedThroughItsButtons) {
     ButtonOf(std::string(SessionListItem::editPanelName) + "/ButtonDelete").Click();
     ASSERT_TRUE(Row().deletePanel()->IsShown());
     ButtonOf(std::string(SessionListItem::deletePanelName) + "/ButtonConfirmDelete").Click();
-    EXPECT_EQ(t.store().GetSession(newest.id), nullptr);
+    EXPECT_EQ(t.store().GetSession(newestId), nullptr);
     EXPECT_EQ(list->sessionListItems().size(), 1u) << "rebuilt without it";
 }
 
@@ -90,7 +92,8 @@ TEST_F(SessionListLayoutTest, TheLoadMoreButtonAddsAPageAndHidesWhenAllIsShown) 
 TEST_F(SessionListLayoutTest, AnExerciseLayoutWithoutRoomForTheListGetsNoneAndALogLine) {
     auto bare = Widget::Create<Panel>("ExercisePanel");
     EXPECT_EQ(SessionListLayout::CreateExerciseSessionList(*bare, t.services, steps), nullptr);
-    EXPECT_EQ(t.bed.log.Count("The exercise screen has no container SessionListScroll/SessionList for its history list."),
+    EXPECT_EQ(t.bed.log.Count(
+                  "The exercise screen has no container SessionListScroll/SessionList for its history list."),
               1);
 }
 
@@ -118,7 +121,8 @@ TEST_F(SessionListLayoutTest, TheHistoryScreenShowsDetailedRowsAndItsBackButtonL
     manager.OpenInterface(Screen::Log);
     EXPECT_EQ(screen.logInterface->nameLabel()->text, "Routine: Morning");
     ASSERT_EQ(screen.sessionList->sessionListItems().size(), 1u);
-    EXPECT_NE(dynamic_cast<SessionListItemDetailed*>(screen.sessionList->sessionListItems()[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<SessionListItemDetailed*>(screen.sessionList->sessionListItems()[0].get()),
+              nullptr);
 
     logPanel.FindAs<Button>(LogScreenLayout::backButtonPath)->Click();
     EXPECT_TRUE(main.IsShown());

@@ -27,7 +27,8 @@ protected:
         auto& container = scroll.Add<Container>("SessionList");
         Widget& loadMore = container.Add<Panel>("LoadMore");
         list = std::make_unique<SessionList>(
-            container, SessionList::Templates{HistoryTestBed::SetTemplate(), HistoryTestBed::DetailedRowTemplate()},
+            container,
+            SessionList::Templates{HistoryTestBed::SetTemplate(), HistoryTestBed::DetailedRowTemplate()},
             &loadMore,
             [this](Widget& row, SessionList&, std::weak_ptr<SessionListSet>) {
                 return std::make_shared<SessionListItemDetailed>(row, t.services);
@@ -84,7 +85,8 @@ protected:
         for (const auto& header : list->headers()) {
             blocks.push_back({header->valueLabel()->text});
             for (const auto& row : header->itemParent()->Children())
-                blocks.back().push_back(row->FindAs<Label>(SessionListItemDetailed::exerciseNameLabelName)->text);
+                blocks.back().push_back(
+                    row->FindAs<Label>(SessionListItemDetailed::exerciseNameLabelName)->text);
         }
         return blocks;
     }
@@ -115,10 +117,12 @@ TEST_F(LogInterfaceTest, TitleAndSizeOfTheRoutineOrSetAndTheNoSessionsPanel) {
         std::string title, description;
     };
     for (const Case& c : {
-             Case{"a routine counts its expanded steps", &fourSteps, nullptr, "Routine: Morning", "4 exercises"},
+             Case{"a routine counts its expanded steps", &fourSteps, nullptr, "Routine: Morning",
+                  "4 exercises"},
              Case{"one step", &single, nullptr, "Routine: Short", "1 exercise"},
              Case{"a saved set", nullptr, &pair, "Set: Circuit", "1 repetition of 2 exercises"},
-             Case{"a saved set of one exercise", nullptr, &triple, "Set: Squats", "3 repetitions of 1 exercise"},
+             Case{"a saved set of one exercise", nullptr, &triple, "Set: Squats",
+                  "3 repetitions of 1 exercise"},
              Case{"the routine wins when both are set", &single, &pair, "Routine: Short", "1 exercise"},
          }) {
         SCOPED_TRACE(c.name);
@@ -158,10 +162,11 @@ TEST_F(LogInterfaceTest, ShowsTheRecognisedSetsNewestFirstWithTheirSessionsInThe
         EXPECT_TRUE(ListShown());
         EXPECT_EQ(logInterface->scroll()->VerticalNormalizedPosition(), 1.0f) << "scrolled to the top";
         EXPECT_EQ(Blocks(), (std::vector<std::vector<std::string>>{{c.length, "Squat", "Plank"},
-                                                                    {c.length, "Squat", "Plank"}}))
+                                                                   {c.length, "Squat", "Plank"}}))
             << "only the routine's or set's own sessions";
         ASSERT_EQ(list->headers().size(), 2u);
-        EXPECT_GT(list->headers()[0]->sessionSet->endTime().Ticks(), list->headers()[1]->sessionSet->endTime().Ticks());
+        EXPECT_GT(list->headers()[0]->sessionSet->endTime().Ticks(),
+                  list->headers()[1]->sessionSet->endTime().Ticks());
         EXPECT_EQ(list->headers()[0]->timeLabel()->text, "Today, 11:50");
         logInterface->OnBack();
     }

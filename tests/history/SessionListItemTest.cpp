@@ -38,8 +38,9 @@ protected:
     static std::set<std::string> Shown(const SessionListItem& row) {
         std::set<std::string> shown;
         const std::pair<const Widget*, const char*> parts[] = {
-            {row.editButton(), "edit"},         {row.editPanel(), "choose"},       {row.editTimePanel(), "time"},
-            {row.editCountPanel(), "count"},    {row.editAmountPanel(), "amount"}, {row.deletePanel(), "delete"}};
+            {row.editButton(), "edit"},        {row.editPanel(), "choose"},
+            {row.editTimePanel(), "time"},     {row.editCountPanel(), "count"},
+            {row.editAmountPanel(), "amount"}, {row.deletePanel(), "delete"}};
         for (const auto& [widget, name] : parts)
             if (widget && widget->IsShown()) shown.insert(name);
         return shown;
@@ -98,7 +99,8 @@ TEST_F(SessionListItemTest, ThePanelsOpenAndCloseAsOneStateMachine) {
         auto rows = fresh.MakeList(HistoryTestBed::Rows::Editable);
         rows->GenerateListForExercise(1);
         auto& row = dynamic_cast<SessionListItem&>(*rows->sessionListItems().at(0));
-        for (const Step& step : c.steps) step(row);
+        for (const Step& step : c.steps)
+            step(row);
         EXPECT_EQ(Shown(row), c.shown);
     }
 }
@@ -178,7 +180,8 @@ TEST_F(SessionListItemTest, EachStepChangesTheStoredSessionAtOnceWithinItsLimits
         EXPECT_EQ(stored.repetitions, c.repetitionsAfter);
         EXPECT_EQ(stored.amount, c.amountAfter);
         EXPECT_TRUE(row.modifiedSession);
-        EXPECT_EQ(row.valueLabel()->text, std::to_string(c.repetitionsAfter) + "x" + std::to_string(c.amountAfter) + "kg");
+        EXPECT_EQ(row.valueLabel()->text,
+                  std::to_string(c.repetitionsAfter) + "x" + std::to_string(c.amountAfter) + "kg");
         EXPECT_EQ(fresh.vibrator.requests.size(), tapsBefore + 1) << "one tap per step";
     }
 }
@@ -194,11 +197,18 @@ TEST_F(SessionListItemTest, HeldButtonsRepeatOnTheFrameClockAndSpeedUp) {
         std::optional<double> addedSeconds; // what the hold adds in all, where it is fixed
     };
     for (const Case& c : {
-             Case{"uneven frames, held just under 1 s: once, then five more", {0.005, 0.031, 0.017, 0.05, 0.012, 0.043},
-                  0.95, 6},
-             Case{"uneven frames, held 5 s: five-fold from 3.4 s", {0.005, 0.031, 0.017, 0.05, 0.012, 0.043}, 5.05,
+             Case{"uneven frames, held just under 1 s: once, then five more",
+                  {0.005, 0.031, 0.017, 0.05, 0.012, 0.043},
+                  0.95,
+                  6},
+             Case{"uneven frames, held 5 s: five-fold from 3.4 s",
+                  {0.005, 0.031, 0.017, 0.05, 0.012, 0.043},
+                  5.05,
                   1 + 29 + 17 * 5},
-             Case{"a slow frame now and then: steps catch up one a frame", {0.02, 0.02, 0.35, 0.011, 0.013}, 3.0, {}},
+             Case{"a slow frame now and then: steps catch up one a frame",
+                  {0.02, 0.02, 0.35, 0.011, 0.013},
+                  3.0,
+                  {}},
              Case{"frames slower than the repeat", {0.16}, 2.0, {}},
          }) {
         SCOPED_TRACE(c.name);
@@ -225,7 +235,8 @@ TEST_F(SessionListItemTest, HeldButtonsRepeatOnTheFrameClockAndSpeedUp) {
             const double now = fresh.bed.clock.Time() - pressedAt;
             const bool due = now > 0.4 + 0.1 * (repeats + 1) + 1e-9;
             const double expected = due ? (now > 3.4 ? 5 : 1) : 0;
-            ASSERT_NEAR(session.time() - seconds, expected, 1e-3) << "frame at " << now << " s after the press";
+            ASSERT_NEAR(session.time() - seconds, expected, 1e-3)
+                << "frame at " << now << " s after the press";
             if (due) ++repeats;
             seconds = session.time();
         }
@@ -276,7 +287,8 @@ TEST_F(SessionListItemTest, ClosingWritesTheFileAndRedrawsTheHeaderOnlyAfterACha
     EXPECT_EQ(t.recalculations, recalculations + 1);
     EXPECT_FALSE(row.modifiedSession);
     EXPECT_NE(header.valueLabel()->text, before);
-    EXPECT_EQ(header.valueLabel()->text, t.texts.GetResultLabel(header.sessionSet.get(), StringTools::TotalTime::Include));
+    EXPECT_EQ(header.valueLabel()->text,
+              t.texts.GetResultLabel(header.sessionSet.get(), StringTools::TotalTime::Include));
     EXPECT_NE(header.valueLabel()->text.find("4-9"), std::string::npos) << header.valueLabel()->text;
 
     RemoveSessionsFile();
@@ -347,7 +359,8 @@ TEST_F(SessionListItemTest, DeletingRemovesTheSessionAndRebuildsTheListFromItsFi
 
         std::shared_ptr<SessionListItemBase> held;
         size_t index = 0;
-        for (size_t b = 0; b < c.block; ++b) index += static_cast<size_t>(c.sizes[b]);
+        for (size_t b = 0; b < c.block; ++b)
+            index += static_cast<size_t>(c.sizes[b]);
         held = rows->sessionListItems().at(index + c.row);
         auto& row = dynamic_cast<SessionListItem&>(*held);
         const int id = row.session()->id;
@@ -356,18 +369,21 @@ TEST_F(SessionListItemTest, DeletingRemovesTheSessionAndRebuildsTheListFromItsFi
         row.Delete();
 
         EXPECT_EQ(fresh.store().GetSession(id), nullptr);
-        EXPECT_EQ(fresh.store().GetAllSessions().size(), static_cast<size_t>(std::accumulate(
-                                                               c.sizes.begin(), c.sizes.end(), 0)) - 1);
+        EXPECT_EQ(fresh.store().GetAllSessions().size(),
+                  static_cast<size_t>(std::accumulate(c.sizes.begin(), c.sizes.end(), 0)) - 1);
         auto file = fresh.bed.savedData().TryDeserializing<Session>(fresh.bed.ReadFile(kSessionsFile));
         ASSERT_TRUE(file.has_value());
-        for (const auto& stored : file->data) EXPECT_NE(stored->id, id) << "the file no longer holds it";
+        for (const auto& stored : file->data)
+            EXPECT_NE(stored->id, id) << "the file no longer holds it";
 
         std::vector<size_t> blockSizes;
-        for (const auto& header : rows->headers()) blockSizes.push_back(header->sessionSet->sessions.size());
+        for (const auto& header : rows->headers())
+            blockSizes.push_back(header->sessionSet->sessions.size());
         EXPECT_EQ(blockSizes, c.blockSizesAfter);
         EXPECT_EQ(rows->sessionSetsShown(), std::min<int>(3, static_cast<int>(c.blockSizesAfter.size())))
             << "the first page again";
-        for (const auto& item : rows->sessionListItems()) EXPECT_NE(item, held) << "the row is gone";
+        for (const auto& item : rows->sessionListItems())
+            EXPECT_NE(item, held) << "the row is gone";
         EXPECT_EQ(row.row(), nullptr) << "with its widgets";
         row.UpdateDisplay(); // a row someone still holds stays harmless
         row.SaveModificationsAndShowEditButton();
@@ -396,7 +412,8 @@ TEST_F(SessionListItemTest, WhileATimerRunsNoRowCanBeEdited) {
     for (const auto& item : list->sessionListItems())
         EXPECT_FALSE(dynamic_cast<SessionListItem&>(*item).editButton()->IsShown());
 
-    for (int frame = 0; frame < 30; ++frame) Frame(0.05);
+    for (int frame = 0; frame < 30; ++frame)
+        Frame(0.05);
     EXPECT_EQ(editing.session()->repetitions, changed) << "the held button no longer repeats";
     editing.SaveModificationsAndShowEditButton();
     EXPECT_FALSE(editing.editButton()->IsShown()) << "closing does not bring the button back";
