@@ -1,0 +1,133 @@
+#include "SessionListLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "LogScreenLayout.h"
+#include "data/Routine.h"
+#include "history/HistoryTestBed.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+using Type = Exercise::ExerciseType;
+
+// The real row layout and its bindings, driven by the widget events the renderer raises.
+class SessionListLayoutTest : public ::testing::Test {
+protected:
+    SessionListLayoutTest() {
+        exercisePanel->Add<ScrollView>("SessionListScroll").Add<Container>("SessionList");
+        t.AddExercise(1, Type::StretchCount);
+    }
+
+    Button& ButtonOf(const std::string& path, size_t row = 0) {
+        Widget* widget = list->sessionListItems().at(row)->row();
+        Button* button = widget ? widget->FindAs<Button>(path) : nullptr;
+        if (!button) throw std::runtime_error("no button " + path);
+        return *button;
+    }
+    SessionListItem& Row(size_t index = 0) {
+        return dynamic_cast<SessionListItem&>(*list->sessionListItems().at(index));
+    }
+
+    HistoryTestBed t;
+    std::shared_ptr<Widget> exercisePanel = Widget::Create<Panel>("ExercisePanel");
+    SessionListLayout::ModifySteps steps;
+    std::unique_ptr<SessionList> list;
+};
+
+TEST_F(SessionListLayoutTest, ARowIsCorrectedAndDeletedThroughItsButtons) {
+    t.AddSession(1, 70, 60, 4);
+    Session& newest = t.AddSession(1, 60, 60, 6);
+    const int newestId = newest.id; // the record goes with the delete
+    list = SessionListLayout::CreateExerciseSessionList(*exercisePanel, t.services, steps);
+    ASSERT_NE(list, nullptr);
+    list->GenerateListForExercise(1);
+
+    ButtonOf(SessionListItem::editButtonName).Click();
+    EXPECT_TRUE(Row().editPanel()->IsShown());
+    EXPECT_FALSE(Row().editTimeButton()->IsShown()) << "a stretch has no time to correct";
+    ButtonOf(std::string(SessionListItem::editPanelName) + "/" + SessionListItem::editCountButtonName)
+        .Click();
+    ASSERT_TRUE(Row().editCountPanel()->IsShown());
+
+    Button& plusOne = ButtonOf(std::string(SessionListItem::editCountPanelName) + "/" +
+                               SessionListLayout::ModifyButtonName("Count", 1));
+    plusOne.PressDown();
+    EXPECT_EQ(newest.repetitions, 7);
+    for (int frame = 0; frame < 28; ++frame) {
+        t.bed.clock.StepFrame(0.02); // 0.56 s: the first repeat, just over 0.5 s after the press
+        list->Update();
+    }
+    plusOne.Release();
+    t.bed.clock.StepFrame(0.5);
+    list->Update();
+    EXPECT_EQ(newest.repetitions, 8);
+    EXPECT_EQ(Row().valueLabel()->text, "8");
+
+    ButtonOf(std::string(SessionListItem::editCountPanelName) + "/ButtonDone").Click();
+    EXPECT_FALSE(Row().editCountPanel()->IsShown());
+    EXPECT_NE(t.bed.ReadFile("sessions.data").find("\"repetitions\":8"), std::string::npos);
+
+    ButtonOf(SessionListItem::editButtonName).Click();
+    ButtonOf(std::string(SessionListItem::editPanelName) + "/ButtonDelete").Click();
+    ASSERT_TRUE(Row().deletePanel()->IsShown());
+    ButtonOf(std::string(SessionListItem::deletePanelName) + "/ButtonConfirmDelete").Click();
+    EXPECT_EQ(t.store().GetSession(newestId), nullptr);
+    EXPECT_EQ(list->sessionListItems().size(), 1u) << "rebuilt without it";
+}
+
+TEST_F(SessionListLayoutTest, TheLoadMoreButtonAddsAPageAndHidesWhenAllIsShown) {
+    t.AddBlocks(1, {8, 8, 8, 8});
+    list = SessionListLayout::CreateExerciseSessionList(*exercisePanel, t.services, steps);
+    list->GenerateListForExercise(1);
+    Widget* loadMore = list->loadMoreSessionsPanel();
+    ASSERT_TRUE(loadMore && loadMore->IsShown());
+    loadMore->FindAs<Button>(SessionListLayout::loadMoreButtonName)->Click();
+    EXPECT_EQ(list->sessionSetsShown(), 4);
+    EXPECT_FALSE(loadMore->IsShown());
+}
+
+TEST_F(SessionListLayoutTest, AnExerciseLayoutWithoutRoomForTheListGetsNoneAndALogLine) {
+    auto bare = Widget::Create<Panel>("ExercisePanel");
+    EXPECT_EQ(SessionListLayout::CreateExerciseSessionList(*bare, t.services, steps), nullptr);
+    EXPECT_EQ(t.bed.log.Count(
+                  "The exercise screen has no container SessionListScroll/SessionList for its history list."),
+              1);
+}
+
+TEST_F(SessionListLayoutTest, TheHistoryScreenShowsDetailedRowsAndItsBackButtonLeaves) {
+    auto root = Widget::Create<Panel>("Main");
+    Widget& main = root->Add<Panel>("MainPanel");
+    Widget& logPanel = root->Add<Panel>("LogPanel");
+    SafeArea safeArea;
+    InterfacePanels panels;
+    panels.mainPanel = &main;
+    panels.logPanel = &logPanel;
+    InterfaceManager manager(panels, safeArea);
+    LogScreenLayout::LogScreen screen = LogScreenLayout::Create(logPanel, t.services, manager);
+    manager.OpenInterface(Screen::Main);
+
+    auto routine = std::make_shared<Routine>();
+    routine->id = 0;
+    routine->name = "Morning";
+    routine->exerciseIds = {1};
+    Routine& morning = *routine;
+    t.store().SaveNewRoutine(std::move(routine));
+    t.AddSession(1, 10, 60, 5);
+
+    screen.logInterface->routine = &morning;
+    manager.OpenInterface(Screen::Log);
+    EXPECT_EQ(screen.logInterface->nameLabel()->text, "Routine: Morning");
+    ASSERT_EQ(screen.sessionList->sessionListItems().size(), 1u);
+    EXPECT_NE(dynamic_cast<SessionListItemDetailed*>(screen.sessionList->sessionListItems()[0].get()),
+              nullptr);
+
+    logPanel.FindAs<Button>(LogScreenLayout::backButtonPath)->Click();
+    EXPECT_TRUE(main.IsShown());
+    EXPECT_FALSE(logPanel.IsShown());
+    EXPECT_EQ(screen.logInterface->routine, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "history/LogInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "HistoryTestBed.h"
+#include "data/Routine.h"
+#include "data/SavedExerciseSet.h"
+#include "data/SessionSet.h"
+
+namespace {
+
+using Type = Exercise::ExerciseType;
+
+// The history screen on bare widgets: a main panel and the log panel with the parts the
+// controller looks for, its list of detailed rows inside the scroll view.
+class LogInterfaceTest : public ::testing::Test {
+protected:
+    LogInterfaceTest() {
+        Widget& main = root->Add<Panel>("MainPanel");
+        Widget& log = root->Add<Panel>("LogPanel");
+        log.Add<Label>(LogInterface::nameLabelName);
+        log.Add<Label>(LogInterface::descriptionLabelName);
+        log.Add<Panel>(LogInterface::noSessionsPanelName).SetShown(false);
+        auto& scroll = log.Add<ScrollView>(LogInterface::scrollName);
+        auto& container = scroll.Add<Container>("SessionList");
+        Widget& loadMore = container.Add<Panel>("LoadMore");
+        list = std::make_unique<SessionList>(
+            container,
+            SessionList::Templates{HistoryTestBed::SetTemplate(), HistoryTestBed::DetailedRowTemplate()},
+            &loadMore,
+            [this](Widget& row, SessionList&, std::weak_ptr<SessionListSet>) {
+                return std::make_shared<SessionListItemDetailed>(row, t.services);
+            },
+            t.services, &log);
+        InterfacePanels panels;
+        panels.mainPanel = &main;
+        panels.logPanel = &log;
+        manager.emplace(panels, safeArea);
+        logInterface.emplace(log, *list, t.store(), *manager, t.mobileVibrate);
+        manager->OpenInterface(Screen::Main);
+
+        t.AddExercise(1, Type::StretchCount, "Squat");
+        t.AddExercise(2, Type::EnduranceTime, "Plank");
+        t.AddExercise(3, Type::EnduranceTime, "Other");
+    }
+
+    SavedExerciseSet& AddSavedSet(int id, std::vector<int> members, int reps, std::string name = "Circuit") {
+        auto set = std::make_shared<SavedExerciseSet>();
+        set->id = id;
+        set->name = std::move(name);
+        set->exerciseIds = std::move(members);
+        set->defaultReps = reps;
+        SavedExerciseSet& added = *set;
+        t.store().SaveNewSavedExerciseSet(std::move(set));
+        return added;
+    }
+    Routine& AddRoutine(int id, std::vector<int> members, std::string name = "Morning") {
+        auto routine = std::make_shared<Routine>();
+        routine->id = id;
+        routine->name = std::move(name);
+        routine->exerciseIds = std::move(members);
+        Routine& added = *routine;
+        t.store().SaveNewRoutine(std::move(routine));
+        return added;
+    }
+
+    void Open(Routine* routine, SavedExerciseSet* set) {
+        logInterface->routine = routine;
+        logInterface->savedExerciseSet = set;
+        manager->OpenInterface(Screen::Log);
+    }
+    Widget& LogPanel() const { return *root->Find("LogPanel"); }
+    bool LogIsShown() const { return LogPanel().IsShown(); }
+    bool MainIsShown() const { return root->Find("MainPanel")->IsShown(); }
+    std::string Name() const { return logInterface->nameLabel()->text; }
+    std::string Description() const { return logInterface->descriptionLabel()->text; }
+    bool NoSessionsShown() const { return logInterface->noSessionsPanel()->IsShown(); }
+    bool ListShown() const { return logInterface->scroll()->IsShown(); }
+
+    // Each block: its header's value text, then the exercise names of its rows in the order shown.
+    std::vector<std::vector<std::string>> Blocks() const {
+        std::vector<std::vector<std::string>> blocks;
+        for (const auto& header : list->headers()) {
+            blocks.push_back({header->valueLabel()->text});
+            for (const auto& row : header->itemParent()->Children())
+                blocks.back().push_back(
+                    row->FindAs<Label>(SessionListItemDetailed::exerciseNameLabelName)->text);
+        }
+        return blocks;
+    }
+
+    HistoryTestBed t;
+    std::shared_ptr<Widget> root = Widget::Create<Panel>("Main");
+    SafeArea safeArea;
+    std::unique_ptr<SessionList> list;
+    std::optional<InterfaceManager> manager;
+    std::optional<LogInterface> logInterface;
+};
+
+TEST_F(LogInterfaceTest, OpenedWithNothingToShowItSendsTheUserBackToTheMainScreen) {
+    Open(nullptr, nullptr);
+    EXPECT_TRUE(MainIsShown());
+    EXPECT_FALSE(LogIsShown());
+}
+
+TEST_F(LogInterfaceTest, TitleAndSizeOfTheRoutineOrSetAndTheNoSessionsPanel) {
+    SavedExerciseSet& pair = AddSavedSet(10, {1, 2}, 1);
+    SavedExerciseSet& triple = AddSavedSet(11, {1}, 3, "Squats");
+    Routine& fourSteps = AddRoutine(0, {10, 1, 2}); // 1, 2 from the set, then 1, 2
+    Routine& single = AddRoutine(1, {2}, "Short");
+    struct Case {
+        const char* name;
+        Routine* routine;
+        SavedExerciseSet* set;
+        std::string title, description;
+    };
+    for (const Case& c : {
+             Case{"a routine counts its expanded steps", &fourSteps, nullptr, "Routine: Morning",
+                  "4 exercises"},
+             Case{"one step", &single, nullptr, "Routine: Short", "1 exercise"},
+             Case{"a saved set", nullptr, &pair, "Set: Circuit", "1 repetition of 2 exercises"},
+             Case{"a saved set of one exercise", nullptr, &triple, "Set: Squats",
+                  "3 repetitions of 1 exercise"},
+             Case{"the routine wins when both are set", &single, &pair, "Routine: Short", "1 exercise"},
+         }) {
+        SCOPED_TRACE(c.name);
+        Open(c.routine, c.set);
+        EXPECT_TRUE(LogIsShown());
+        EXPECT_EQ(Name(), c.title);
+        EXPECT_EQ(Description(), c.description);
+        EXPECT_TRUE(NoSessionsShown()) << "never done";
+        EXPECT_FALSE(ListShown());
+        EXPECT_TRUE(list->headers().empty());
+        logInterface->OnBack();
+    }
+}
+
+TEST_F(LogInterfaceTest, ShowsTheRecognisedSetsNewestFirstWithTheirSessionsInTheOrderDone) {
+    SavedExerciseSet& set = AddSavedSet(10, {1, 2}, 1);
+    Routine& routine = AddRoutine(0, {2, 1});
+    // Two workouts three hours apart, each Squat, Other, Plank, a minute apart; the newer one
+    // ends 10 minutes ago.
+    for (double end : {190.0, 10.0}) {
+        t.AddSession(1, end + 10, 60);
+        t.AddSession(3, end + 5, 60);
+        t.AddSession(2, end, 60);
+    }
+    struct Case {
+        const char* name;
+        Routine* routine;
+        SavedExerciseSet* set;
+        std::string length;
+    };
+    for (const Case& c : {Case{"a routine", &routine, nullptr, "11 minute routine"},
+                          Case{"a saved set", nullptr, &set, "11 minute set"}}) {
+        SCOPED_TRACE(c.name);
+        logInterface->scroll()->SetVerticalNormalizedPosition(0.2f);
+        Open(c.routine, c.set);
+        EXPECT_FALSE(NoSessionsShown());
+        EXPECT_TRUE(ListShown());
+        EXPECT_EQ(logInterface->scroll()->VerticalNormalizedPosition(), 1.0f) << "scrolled to the top";
+        EXPECT_EQ(Blocks(), (std::vector<std::vector<std::string>>{{c.length, "Squat", "Plank"},
+                                                                   {c.length, "Squat", "Plank"}}))
+            << "only the routine's or set's own sessions";
+        ASSERT_EQ(list->headers().size(), 2u);
+        EXPECT_GT(list->headers()[0]->sessionSet->endTime().Ticks(),
+                  list->headers()[1]->sessionSet->endTime().Ticks());
+        EXPECT_EQ(list->headers()[0]->timeLabel()->text, "Today, 11:50");
+        logInterface->OnBack();
+    }
+}
+
+TEST_F(LogInterfaceTest, BackForgetsWhatItShowedAndEmptiesTheList) {
+    Routine& routine = AddRoutine(0, {1});
+    t.AddSession(1, 10, 60);
+    Open(&routine, nullptr);
+    ASSERT_EQ(list->headers().size(), 1u);
+    const size_t taps = t.vibrator.requests.size();
+    logInterface->ButtonVibrate();
+    EXPECT_EQ(t.vibrator.requests.size(), taps + 1);
+
+    logInterface->OnBack();
+    EXPECT_TRUE(MainIsShown());
+    EXPECT_FALSE(LogIsShown());
+    EXPECT_EQ(logInterface->routine, nullptr);
+    EXPECT_EQ(logInterface->savedExerciseSet, nullptr);
+    EXPECT_TRUE(list->headers().empty());
+
+    manager->OpenInterface(Screen::Log);
+    EXPECT_TRUE(MainIsShown()) << "nothing handed over any more";
+}
+
+TEST_F(LogInterfaceTest, TheListReturnsOnceTheRoutineHasBeenDone) {
+    Routine& routine = AddRoutine(0, {1});
+    Open(&routine, nullptr);
+    ASSERT_TRUE(NoSessionsShown());
+    logInterface->OnBack();
+
+    t.AddSession(1, 10, 60);
+    Open(&routine, nullptr);
+    EXPECT_FALSE(NoSessionsShown());
+    EXPECT_TRUE(ListShown());
+    EXPECT_EQ(list->headers().size(), 1u);
+}
+
+} // namespace
