@@ -1,6 +1,6 @@
-#include "LogScreenLayout.h"
+#include "app/LogScreenLayout.h"
 
-#include "SessionListLayout.h"
+#include "app/SessionListLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/Label.h"

@@ -1,4 +1,4 @@
-#include "SessionListLayout.h"
+#include "app/SessionListLayout.h"
 
 #include <cmath>
 #include <string>

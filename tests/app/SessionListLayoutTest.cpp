@@ -1,10 +1,10 @@
-#include "SessionListLayout.h"
+#include "app/SessionListLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "LogScreenLayout.h"
+#include "app/LogScreenLayout.h"
 #include "data/Routine.h"
 #include "history/HistoryTestBed.h"
 #include "platform/ui/ScrollView.h"
