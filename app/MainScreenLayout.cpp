@@ -1,5 +1,6 @@
 // The main screen until its exercise list is built: the app's title and one large button to
-// each other screen.
+// each other screen that opens without a record handed over (the history screen needs a
+// routine or a saved set, which only the list can give it).
 #include "app/AppServices.h"
 #include "app/SceneLayout.h"
 #include "app/ScreenMounts.h"
@@ -16,9 +17,11 @@ struct OpenButton {
 };
 
 constexpr OpenButton OpenButtons[] = {
-    {Screen::Exercise, "ButtonExercise"},       {Screen::ExerciseBreak, "ButtonBreak"},
-    {Screen::EditExercise, "ButtonEditExercise"}, {Screen::EditExerciseSet, "ButtonEditExerciseSet"},
-    {Screen::Log, "ButtonLog"},                 {Screen::Tools, "ButtonTools"},
+    {Screen::Exercise, "ButtonExercise"},
+    {Screen::ExerciseBreak, "ButtonBreak"},
+    {Screen::EditExercise, "ButtonEditExercise"},
+    {Screen::EditExerciseSet, "ButtonEditExerciseSet"},
+    {Screen::Tools, "ButtonTools"},
 };
 
 } // namespace

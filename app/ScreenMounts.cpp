@@ -8,7 +8,7 @@ const std::vector<ScreenMount>& ScreenMounts() {
         {Screen::ExerciseBreak, MountPlaceholderScreen},
         {Screen::Exercise, MountPlaceholderScreen},
         {Screen::Tools, MountPlaceholderScreen},
-        {Screen::Log, MountPlaceholderScreen},
+        {Screen::Log, MountLogScreen},
     };
     return mounts;
 }

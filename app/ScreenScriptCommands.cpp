@@ -1,9 +1,52 @@
 // Commands that open a screen with a record handed over, as a list entry or a button would:
-// the only commands that know a screen's hand-over operations. Each screen adds its
-// entries here, for example
-//   open-exercise ID, open-routine ID POSITION, open-set ID POSITION, open-log routine|set ID
-// reaching the screen's controller through context.Controllers().Find<...>() and the store
-// through context.Services().store.
-#include "app/ScriptDriver.h"
+// the only commands that know a screen's hand-over operations. They reach the screen's
+// controller through the mounted controllers and the records through the store.
+#include <charconv>
+#include <string>
 
-std::vector<ScriptCommand> ScreenScriptCommands() { return {}; }
+#include "app/AppServices.h"
+#include "app/ScreenControllers.h"
+#include "app/ScriptDriver.h"
+#include "data/ExerciseManager.h"
+#include "history/LogInterface.h"
+#include "navigation/InterfaceManager.h"
+
+namespace {
+
+bool IdArgument(ScriptContext& context, const std::string& word, int& id) {
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), id);
+    if (error != std::errc() || end != word.data() + word.size()) return context.Fail("'" + word + "' is not an id");
+    return true;
+}
+
+bool OpenLog(ScriptContext& context, const ScriptArguments& arguments) {
+    const std::string& kind = arguments.words[0];
+    int id = 0;
+    if (!IdArgument(context, arguments.words[1], id)) return false;
+    auto* log = context.Controllers().Find<LogInterface>();
+    if (!log) return context.Fail("there is no history screen");
+    ExerciseManager& store = context.Services().store;
+    if (kind == "routine") {
+        Routine* routine = store.GetRoutine(id);
+        if (!routine) return context.Fail("there is no routine " + arguments.words[1]);
+        log->routine = routine;
+        log->savedExerciseSet = nullptr;
+    } else if (kind == "set") {
+        SavedExerciseSet* set = store.GetSavedExerciseSet(id);
+        if (!set) return context.Fail("there is no saved set " + arguments.words[1]);
+        log->routine = nullptr;
+        log->savedExerciseSet = set;
+    } else {
+        return context.Fail("'" + kind + "' is neither routine nor set");
+    }
+    context.Services().interfaceManager.OpenInterface(Screen::Log);
+    return true;
+}
+
+} // namespace
+
+std::vector<ScriptCommand> ScreenScriptCommands() {
+    return {
+        {"open-log", "routine|set ID", 2, 2, false, OpenLog},
+    };
+}

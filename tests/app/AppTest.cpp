@@ -230,14 +230,14 @@ TEST_F(AppTest, WaitRunsSixtyFramesASecondAndTheBackgroundBeatsSlowly) {
 
 TEST_F(AppTest, QuotedTextsKeepTheirSpacesAndDumpShowsWhatIsShown) {
     App app = MakeApp();
-    ASSERT_EQ(RunScript(app, "echo \"  two spaces \"\ndump MainPanel\ntap MainPanel/ButtonLog\ndump\nvibrations\n"),
+    ASSERT_EQ(RunScript(app, "echo \"  two spaces \"\ndump MainPanel\ntap MainPanel/ButtonTools\ndump\nvibrations\n"),
               App::exitOk)
         << err.str();
     const std::string text = out.str();
     EXPECT_EQ(text.rfind("  two spaces \nMainPanel panel\n  Title label \"Brisk Lantern <color=orange>●</color>\"\n", 0),
               0u)
         << text;
-    EXPECT_NE(text.find("\nLogPanel panel\n  Title label \"History\"\n  ButtonBack button \"Back\"\nvibrate 20 ms\n"),
+    EXPECT_NE(text.find("\nToolsPanel panel\n  Title label \"Tools\"\n  ButtonBack button \"Back\"\nvibrate 20 ms\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("MainPanel panel", 20), std::string::npos) << "hidden panels are left out";
