@@ -84,6 +84,5 @@ void BM_RecalculateSetsLiteral(benchmark::State& state) { RunGrouping<LiteralSes
 } // namespace
 
 BENCHMARK(BM_RecalculateSets)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-// The literal grouping takes seconds at 100,000 sessions; one pass there is enough.
-BENCHMARK(BM_RecalculateSetsLiteral)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecalculateSetsLiteral)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// At 100,000 one run of the literal grouping outlasts the minimum time, so it runs once.
+BENCHMARK(BM_RecalculateSetsLiteral)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

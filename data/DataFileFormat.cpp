@@ -1,8 +1,12 @@
 #include "data/DataFileFormat.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -12,6 +16,7 @@
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
+#include "platform/FileSystem.h"
 
 namespace od = simdjson::ondemand;
 
@@ -65,29 +70,57 @@ template <> struct Fields<Session> {
 
 // ---- Writing ------------------------------------------------------------------------------
 
-void WriteEscaped(std::string& out, std::string_view text) {
+// Appends to a string through a cursor: a long history is tens of thousands of small pieces,
+// and std::string's append checks and bookkeeping per piece cost more than the copying.
+class Sink {
+public:
+    explicit Sink(std::string& text) : text_(text), size_(text.size()) {}
+    ~Sink() { text_.resize(size_); }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    char* Room(size_t bytes) {
+        if (text_.size() - size_ < bytes) text_.resize(std::max(text_.size() * 2, size_ + bytes + 4096));
+        return text_.data() + size_;
+    }
+    void Advance(size_t bytes) { size_ += bytes; }
+    void Put(std::string_view piece) {
+        std::memcpy(Room(piece.size()), piece.data(), piece.size());
+        size_ += piece.size();
+    }
+    void Put(char c) {
+        *Room(1) = c;
+        ++size_;
+    }
+
+private:
+    std::string& text_;
+    size_t size_;
+};
+
+void WriteEscaped(Sink& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
-    out.push_back('"');
+    out.Put('"');
     size_t plainStart = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.substr(plainStart, i - plainStart));
+        out.Put(text.substr(plainStart, i - plainStart));
         plainStart = i + 1;
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
+        case '"': out.Put("\\\""); break;
+        case '\\': out.Put("\\\\"); break;
+        case '\n': out.Put("\\n"); break;
+        case '\r': out.Put("\\r"); break;
+        case '\t': out.Put("\\t"); break;
         default:
-            out.append("\\u00");
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 0xF]);
+            out.Put("\\u00");
+            out.Put(hex[c >> 4]);
+            out.Put(hex[c & 0xF]);
         }
     }
-    out.append(text.substr(plainStart));
-    out.push_back('"');
+    out.Put(text.substr(plainStart));
+    out.Put('"');
 }
 
 // Replaces every byte that is not part of a valid UTF-8 sequence by U+FFFD. A stored name must
@@ -114,7 +147,7 @@ std::string RepairUtf8(std::string_view text) {
     return repaired;
 }
 
-void WriteString(std::string& out, std::string_view text) {
+void WriteString(Sink& out, std::string_view text) {
     if (simdjson::validate_utf8(text.data(), text.size())) {
         WriteEscaped(out, text);
     } else {
@@ -122,64 +155,75 @@ void WriteString(std::string& out, std::string_view text) {
     }
 }
 
-template <typename Number> void WriteNumber(std::string& out, Number value) {
+template <typename Number> void WriteNumber(Sink& out, Number value) {
     if constexpr (std::is_floating_point_v<Number>) {
         // JSON has no form for these; 0 keeps the file readable.
         if (!std::isfinite(value)) value = 0;
     }
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, end);
+    char* room = out.Room(32);
+    out.Advance(static_cast<size_t>(std::to_chars(room, room + 32, value).ptr - room));
 }
 
-void WriteValue(std::string& out, int value) { WriteNumber(out, value); }
-void WriteValue(std::string& out, int64_t value) { WriteNumber(out, value); }
-void WriteValue(std::string& out, float value) { WriteNumber(out, value); }
-void WriteValue(std::string& out, bool value) { out.append(value ? "true" : "false"); }
-void WriteValue(std::string& out, const std::string& value) { WriteString(out, value); }
-void WriteValue(std::string& out, Exercise::ExerciseType value) { WriteNumber(out, static_cast<int>(value)); }
-void WriteValue(std::string& out, const std::vector<int>& values) {
-    out.push_back('[');
+void WriteValue(Sink& out, int value) { WriteNumber(out, value); }
+void WriteValue(Sink& out, int64_t value) { WriteNumber(out, value); }
+void WriteValue(Sink& out, float value) { WriteNumber(out, value); }
+void WriteValue(Sink& out, bool value) { out.Put(value ? "true" : "false"); }
+void WriteValue(Sink& out, const std::string& value) { WriteString(out, value); }
+void WriteValue(Sink& out, Exercise::ExerciseType value) { WriteNumber(out, static_cast<int>(value)); }
+void WriteValue(Sink& out, const std::vector<int>& values) {
+    out.Put('[');
     for (size_t i = 0; i < values.size(); ++i) {
-        if (i) out.push_back(',');
+        if (i) out.Put(',');
         WriteNumber(out, values[i]);
     }
-    out.push_back(']');
+    out.Put(']');
 }
-void WriteValue(std::string& out, const std::vector<std::string>& values) {
-    out.push_back('[');
+void WriteValue(Sink& out, const std::vector<std::string>& values) {
+    out.Put('[');
     for (size_t i = 0; i < values.size(); ++i) {
-        if (i) out.push_back(',');
+        if (i) out.Put(',');
         WriteString(out, values[i]);
     }
-    out.push_back(']');
+    out.Put(']');
 }
 
-template <typename Record> void WriteRecord(std::string& out, const Record& record) {
-    out.push_back('{');
+template <typename Record> void WriteRecord(Sink& out, const Record& record) {
+    out.Put('{');
     bool first = true;
     std::apply(
         [&](const auto&... field) {
-            ((out.append(first ? "\"" : ",\""), first = false, out.append(field.key), out.append("\":"),
+            ((out.Put(first ? "\"" : ",\""), first = false, out.Put(field.key), out.Put("\":"),
               WriteValue(out, record.*(field.member))),
              ...);
         },
         Fields<Record>::list);
-    out.push_back('}');
+    out.Put('}');
 }
 
 // ---- Reading ------------------------------------------------------------------------------
 
-struct ReadError {
-    std::string message;
+// Where a value went wrong, for the debug log.
+struct ReadFailure {
+    simdjson::error_code code = simdjson::SUCCESS;
+    std::string_view key;  // the field whose value was wrong; empty outside a record
+    size_t record = 0;     // index of the record in `data`
+    bool inRecord = false;
 };
 
 // A JSON number that must denote a whole number in [low, high].
-template <typename Integer> simdjson::error_code ReadInteger(od::value& value, Integer& target) {
-    od::number number;
-    if (auto error = value.get_number().get(number)) return error;
+template <typename Integer> simdjson_inline simdjson::error_code ReadInteger(od::value& value, Integer& target) {
     constexpr auto low = std::numeric_limits<Integer>::min();
     constexpr auto high = std::numeric_limits<Integer>::max();
+    // The writer's plain integers take the fast path; a failed attempt consumes nothing, so
+    // every other form falls through to the general number below.
+    int64_t quick;
+    if (value.get_int64().get(quick) == simdjson::SUCCESS) {
+        if (quick < low || quick > high) return simdjson::NUMBER_OUT_OF_RANGE;
+        target = static_cast<Integer>(quick);
+        return simdjson::SUCCESS;
+    }
+    od::number number;
+    if (auto error = value.get_number().get(number)) return error;
     switch (number.get_number_type()) {
     case od::number_type::signed_integer: {
         const int64_t v = number.get_int64();
@@ -195,8 +239,7 @@ template <typename Integer> simdjson::error_code ReadInteger(od::value& value, I
     }
     case od::number_type::floating_point_number: {
         const double v = number.get_double();
-        // 2^63 is the first double past int64's range; doubles below it are exact integers
-        // once they are whole.
+        // -low is a power of two and so exact as a double; every whole double below it fits.
         if (!(v == std::floor(v)) || v < static_cast<double>(low) || v >= -static_cast<double>(low) ||
             v > static_cast<double>(high))
             return simdjson::NUMBER_OUT_OF_RANGE;
@@ -207,14 +250,29 @@ template <typename Integer> simdjson::error_code ReadInteger(od::value& value, I
     return simdjson::INCORRECT_TYPE;
 }
 
-simdjson::error_code ReadValue(od::value& value, int& target) { return ReadInteger(value, target); }
-simdjson::error_code ReadValue(od::value& value, int64_t& target) { return ReadInteger(value, target); }
+simdjson_inline simdjson::error_code ReadValue(od::value& value, int& target) { return ReadInteger(value, target); }
+simdjson_inline simdjson::error_code ReadValue(od::value& value, int64_t& target) { return ReadInteger(value, target); }
 simdjson::error_code ReadValue(od::value& value, double& target) { return value.get_double().get(target); }
 simdjson::error_code ReadValue(od::value& value, float& target) {
-    double v;
-    if (auto error = value.get_double().get(v)) return error;
-    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return simdjson::NUMBER_OUT_OF_RANGE;
-    target = static_cast<float>(v);
+    // Rounding the decimal text to a double and then to a float can, rarely, land on a
+    // different float than rounding it once; the shortest form the writer produces must come
+    // back bit for bit, so the text itself is rounded to float.
+    std::string_view token = value.raw_json_token();
+    double checked;
+    if (auto error = value.get_double().get(checked)) return error; // also checks the JSON form
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
+                              token.back() == '\r'))
+        token.remove_suffix(1);
+    float parsed = 0;
+    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), parsed);
+    if (ec == std::errc::result_out_of_range) {
+        if (std::fabs(checked) > static_cast<double>(std::numeric_limits<float>::max()))
+            return simdjson::NUMBER_OUT_OF_RANGE;
+        parsed = static_cast<float>(checked); // below float's smallest: flushes towards 0
+    } else if (ec != std::errc{} || end != token.data() + token.size()) {
+        return simdjson::NUMBER_ERROR;
+    }
+    target = parsed;
     return simdjson::SUCCESS;
 }
 simdjson::error_code ReadValue(od::value& value, bool& target) { return value.get_bool().get(target); }
@@ -225,6 +283,8 @@ simdjson::error_code ReadValue(od::value& value, std::string& target) {
     return simdjson::SUCCESS;
 }
 simdjson::error_code ReadValue(od::value& value, Exercise::ExerciseType& target) {
+    // Any int is kept: an exercise of an unknown kind simply has no capabilities, which is
+    // better than losing the whole exercises file over one number.
     int number;
     if (auto error = ReadInteger(value, number)) return error;
     target = static_cast<Exercise::ExerciseType>(number);
@@ -246,7 +306,7 @@ template <typename Element> simdjson::error_code ReadValue(od::value& value, std
 
 // Reads field number `index` of the record's field list.
 template <typename Record, size_t... I>
-simdjson::error_code ReadFieldAt(Record& record, size_t index, od::value& value, std::index_sequence<I...>) {
+simdjson_inline simdjson::error_code ReadFieldAt(Record& record, size_t index, od::value& value, std::index_sequence<I...>) {
     simdjson::error_code result = simdjson::SUCCESS;
     ((I == index ? (result = ReadValue(value, record.*(std::get<I>(Fields<Record>::list).member)), 0) : 0), ...);
     return result;
@@ -260,37 +320,116 @@ template <typename Record, size_t... I> constexpr auto KeysOf(std::index_sequenc
 template <typename Record>
 constexpr auto Keys = KeysOf<Record>(std::make_index_sequence<FieldCount<Record>>{});
 
-template <typename Record> simdjson::error_code ReadRecord(od::value& value, Record& record) {
-    od::object object;
-    if (auto error = value.get_object().get(object)) return error;
+// The index of `key` in the record's field list, FieldCount when it names no field.
+template <typename Record> size_t FieldIndex(std::string_view key) {
+    for (size_t i = 0; i < FieldCount<Record>; ++i)
+        if (Keys<Record>[i] == key) return i;
+    return FieldCount<Record>;
+}
+
+// Whether the field's raw key is the one at `expected` in the field list. Each comparison is
+// against a constant, so it compiles to a few instructions instead of a memcmp call.
+template <typename Record, size_t... I>
+simdjson_inline bool IsExpectedKey(od::field& field, size_t expected, std::index_sequence<I...>) {
+    bool equal = false;
+    ((expected == I ? (equal = field.key().unsafe_is_equal(std::get<I>(Fields<Record>::list).key), 0) : 0), ...);
+    return equal;
+}
+
+// Any order, keys unescaped (a key written as "\u0069d" is "id"), duplicates: the last wins.
+template <typename Record> simdjson::error_code ReadRecordAnyOrder(od::object& object, Record& record, ReadFailure& failure) {
     size_t expected = 0; // the writer's order makes the next key almost always the expected one
     for (auto member : object) {
         od::field field;
         if (auto error = std::move(member).get(field)) return error;
-        std::string_view key;
-        if (auto error = field.unescaped_key().get(key)) return error;
         size_t index = FieldCount<Record>;
-        if (expected < FieldCount<Record> && Keys<Record>[expected] == key) {
+        // Our keys need no escapes, so a raw match is exact; only a key that differs from the
+        // expected one (reordered, escaped or unknown) is unescaped and looked up.
+        if (IsExpectedKey<Record>(field, expected, std::make_index_sequence<FieldCount<Record>>{})) {
             index = expected;
         } else {
-            for (size_t i = 0; i < FieldCount<Record>; ++i) {
-                if (Keys<Record>[i] == key) {
-                    index = i;
-                    break;
-                }
-            }
+            std::string_view key;
+            if (auto error = field.unescaped_key().get(key)) return error;
+            index = FieldIndex<Record>(key);
         }
         if (index == FieldCount<Record>) continue; // unknown key: its value is skipped
         od::value fieldValue = field.value();
-        if (auto error = ReadFieldAt(record, index, fieldValue, std::make_index_sequence<FieldCount<Record>>{}))
+        if (auto error = ReadFieldAt(record, index, fieldValue, std::make_index_sequence<FieldCount<Record>>{})) {
+            failure.key = Keys<Record>[index];
             return error;
+        }
         expected = index + 1;
     }
     return simdjson::SUCCESS;
 }
 
+// The first pass expects the written order, where each key is found at the iterator's
+// position. A record with a key missing or out of order (another writer, an older version, a
+// hand edit) is read again from its start by the lenient reader above.
 template <typename Record>
-simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>& container) {
+simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record, ReadFailure& failure) {
+    od::object object;
+    if (auto error = value.get_object().get(object)) return error;
+    simdjson::error_code result = simdjson::SUCCESS;
+    bool missing = false;
+    auto readField = [&](const auto& field) {
+        if (result || missing) return;
+        od::value fieldValue;
+        simdjson::error_code found = object.find_field(field.key).get(fieldValue);
+        if (found == simdjson::NO_SUCH_FIELD) {
+            missing = true;
+            return;
+        }
+        if (!found) found = ReadValue(fieldValue, record.*(field.member));
+        if (found) {
+            failure.key = field.key;
+            result = found;
+        }
+    };
+    std::apply([&](const auto&... field) { (readField(field), ...); }, Fields<Record>::list);
+    if (!result && missing) {
+        if (auto error = object.reset().error()) return error;
+        record = Record{};
+        return ReadRecordAnyOrder(object, record, failure);
+    }
+    return result;
+}
+
+// A first guess at the number of records in a text, to spare the record block most of its
+// regrowth: sessions are written at about 130 bytes each. Other kinds are few.
+template <typename Record> size_t ExpectedRecords(size_t textSize) {
+    if constexpr (std::is_same_v<Record, Session>) return textSize / 128;
+    return 0;
+}
+
+template <typename Record>
+simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container, ReadFailure& failure,
+                                 size_t textSize) {
+    od::array array;
+    if (auto error = value.get_array().get(array)) return error;
+    // One block holds every record; each shared_ptr aliases its element, so the records cost
+    // one allocation instead of one each, and any record stays valid while anyone holds it.
+    std::vector<Record> records;
+    records.reserve(ExpectedRecords<Record>(textSize));
+    for (auto item : array) {
+        od::value element;
+        if (auto error = std::move(item).get(element)) return error;
+        failure.inRecord = true;
+        failure.record = records.size();
+        Record& record = records.emplace_back();
+        if (auto error = ReadRecord(element, record, failure)) return error;
+        failure.inRecord = false;
+    }
+    auto block = std::make_shared<std::vector<Record>>(std::move(records));
+    container.data.clear();
+    container.data.reserve(block->size());
+    for (Record& record : *block) container.data.emplace_back(block, &record);
+    return simdjson::SUCCESS;
+}
+
+template <typename Record>
+simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>& container, ReadFailure& failure,
+                                   size_t textSize) {
     od::object root;
     if (auto error = document.get_object().get(root)) return error;
     for (auto member : root) {
@@ -300,18 +439,12 @@ simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>
         if (auto error = field.unescaped_key().get(key)) return error;
         od::value value = field.value();
         if (key == "lastSaveSinceEpoch") {
-            if (auto error = ReadValue(value, container.lastSaveSinceEpoch)) return error;
-        } else if (key == "data") {
-            od::array array;
-            if (auto error = value.get_array().get(array)) return error;
-            container.data.clear();
-            for (auto item : array) {
-                od::value element;
-                if (auto error = std::move(item).get(element)) return error;
-                auto record = std::make_shared<Record>();
-                if (auto error = ReadRecord(element, *record)) return error;
-                container.data.push_back(std::move(record));
+            if (auto error = ReadValue(value, container.lastSaveSinceEpoch)) {
+                failure.key = "lastSaveSinceEpoch";
+                return error;
             }
+        } else if (key == "data") {
+            if (auto error = ReadRecords(value, container, failure, textSize)) return error;
         }
     }
     // Anything after the root object (a second document, NUL bytes) makes the line damaged.
@@ -319,19 +452,57 @@ simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>
     return simdjson::SUCCESS;
 }
 
+std::string Describe(const ReadFailure& failure) {
+    std::string text = simdjson::error_message(failure.code);
+    if (failure.inRecord) text += " (record " + std::to_string(failure.record) + ")";
+    if (!failure.key.empty()) text += " in \"" + std::string(failure.key) + "\"";
+    return text;
+}
+
+// The parser keeps its buffers between files, so reloading a long history does not pay for
+// fresh memory each time.
+od::parser& ThreadParser() {
+    thread_local od::parser parser;
+    return parser;
+}
+
+template <typename Record>
+std::optional<DataContainer<Record>> ParseWithRoom(std::string_view json, size_t readable, std::string& error) {
+    static_assert(FileSystem::ReadSlack >= simdjson::SIMDJSON_PADDING);
+    std::optional<simdjson::padded_string> copy;
+    if (readable < json.size() + simdjson::SIMDJSON_PADDING) {
+        copy.emplace(json);
+        json = *copy;
+        readable = copy->size() + simdjson::SIMDJSON_PADDING;
+    }
+    od::document document;
+    DataContainer<Record> container;
+    ReadFailure failure;
+    failure.code = ThreadParser().iterate(json, readable).get(document);
+    if (!failure.code) failure.code = ReadContainer(document, container, failure, json.size());
+    if (failure.code) {
+        error = Describe(failure);
+        return std::nullopt;
+    }
+    return container;
+}
+
 } // namespace
 
 namespace DataFileFormat {
 
-template <typename Record> void SerializeTo(const DataContainer<Record>& container, std::string& out) {
-    out.append("{\"lastSaveSinceEpoch\":");
+template <typename Record> void SerializeTo(const DataContainer<Record>& container, std::string& text) {
+    // Sessions take about 130 bytes each; one growth up front instead of many on the way.
+    text.reserve(text.size() + 136 * container.data.size() + 64);
+    Sink out(text);
+    out.Put("{\"lastSaveSinceEpoch\":");
     WriteNumber(out, container.lastSaveSinceEpoch);
-    out.append(",\"data\":[");
+    out.Put(",\"data\":[");
     for (size_t i = 0; i < container.data.size(); ++i) {
-        if (i) out.push_back(',');
+        if (i) out.Put(',');
         WriteRecord(out, *container.data[i]);
     }
-    out.append("]}");
+    out.Put("]}");
 }
 
 template <typename Record> std::string Serialize(const DataContainer<Record>& container) {
@@ -342,25 +513,15 @@ template <typename Record> std::string Serialize(const DataContainer<Record>& co
 
 template <typename Record>
 std::optional<DataContainer<Record>> Parse(std::string_view json, std::string& error) {
-    // The parser reads a few bytes past the end of the text, so it gets a padded copy.
-    simdjson::padded_string padded(json);
-    od::parser parser;
-    od::document document;
-    DataContainer<Record> container;
-    simdjson::error_code code = parser.iterate(padded).get(document);
-    if (!code) code = ReadContainer(document, container);
-    if (code) {
-        error = simdjson::error_message(code);
-        return std::nullopt;
-    }
-    return container;
+    return ParseWithRoom<Record>(json, json.size(), error);
 }
 
-std::string_view FirstLine(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const size_t end = text.find_first_of("\r\n");
-    return end == std::string_view::npos ? text : text.substr(0, end);
+template <typename Record>
+std::optional<DataContainer<Record>> Parse(std::string_view json, size_t readable, std::string& error) {
+    return ParseWithRoom<Record>(json, readable, error);
 }
+
+std::string_view FirstLine(std::string_view text) { return FirstLineOf(text); }
 
 template std::string Serialize(const DataContainer<Exercise>&);
 template std::string Serialize(const DataContainer<SavedExerciseSet>&);
@@ -374,5 +535,9 @@ template std::optional<DataContainer<Exercise>> Parse(std::string_view, std::str
 template std::optional<DataContainer<SavedExerciseSet>> Parse(std::string_view, std::string&);
 template std::optional<DataContainer<Routine>> Parse(std::string_view, std::string&);
 template std::optional<DataContainer<Session>> Parse(std::string_view, std::string&);
+template std::optional<DataContainer<Exercise>> Parse(std::string_view, size_t, std::string&);
+template std::optional<DataContainer<SavedExerciseSet>> Parse(std::string_view, size_t, std::string&);
+template std::optional<DataContainer<Routine>> Parse(std::string_view, size_t, std::string&);
+template std::optional<DataContainer<Session>> Parse(std::string_view, size_t, std::string&);
 
 } // namespace DataFileFormat

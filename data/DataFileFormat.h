@@ -24,6 +24,11 @@ template <typename Record> void SerializeTo(const DataContainer<Record>& contain
 template <typename Record>
 std::optional<DataContainer<Record>> Parse(std::string_view json, std::string& error);
 
+// The same, for text inside a larger buffer: `readable` bytes from json.data() may be read
+// (their contents do not matter). With 64 bytes of room past the text nothing is copied.
+template <typename Record>
+std::optional<DataContainer<Record>> Parse(std::string_view json, size_t readable, std::string& error);
+
 // The first line of a file's text: a UTF-8 byte-order mark is skipped, and the line ends at
 // LF, CR or CRLF.
 std::string_view FirstLine(std::string_view text);

@@ -1,6 +1,5 @@
 #include "data/SavedData.h"
 
-#include <cstdio>
 
 #include "data/DataFileFormat.h"
 #include "data/DateTime.h"
@@ -19,16 +18,27 @@ SavedData::SavedData(FileSystem& fileSystem, std::string dataFolder, CloudProvid
     cloud_.SetFilesUpdatedHandler([this](const std::vector<std::string>& names) { OnCloudFilesUpdated(names); });
 }
 
-std::string SavedData::ReadLocalText(const std::string& fileName) {
+
+std::optional<std::string_view> SavedData::ReadLocalText(const std::string& fileName) {
     const std::string path = PathOf(fileName);
-    if (!fileSystem_.Exists(path)) return {};
-    std::string contents;
-    if (IoResult read = fileSystem_.ReadFile(path, contents); !read) {
+    damagedFiles_.erase(fileName);
+    if (!fileSystem_.Exists(path)) return std::string_view{};
+    if (IoResult read = fileSystem_.ReadFile(path, readBuffer_); !read) {
         log_.LogError("Unable to read " + path + ": " + read.error);
+        // Whatever is in it may be all the user has; a save must not replace it unseen.
         damagedFiles_.insert(fileName);
-        return {};
+        return std::nullopt;
     }
-    return std::string(DataFileFormat::FirstLine(contents));
+    const std::string_view line = DataFileFormat::FirstLine(readBuffer_);
+    const std::string_view rest(line.data() + line.size(),
+                                readBuffer_.size() - static_cast<size_t>(line.data() + line.size() - readBuffer_.data()));
+    // We write exactly one line; anything after it came from elsewhere and is kept likewise.
+    if (HoldsContent(rest)) {
+        log_.LogWarning(path + " holds more than one line; only the first is read, and the file will be "
+                               "kept beside the next save.");
+        damagedFiles_.insert(fileName);
+    }
+    return line;
 }
 
 template <typename Record> std::optional<DataContainer<Record>> SavedData::TryDeserializing(std::string_view text) {
@@ -41,36 +51,39 @@ template <typename Record> std::optional<DataContainer<Record>> SavedData::TryDe
 
 template <typename Record> SavedData::LoadResult<Record> SavedData::Load(const std::string& fileName) {
     LoadResult<Record> result;
-    const std::string localText = ReadLocalText(fileName);
+    const std::optional<std::string_view> localText = ReadLocalText(fileName);
     const std::string cloudText = cloud_.GetCloudText(fileName);
     result.cloud = TryDeserializing<Record>(cloudText);
-    result.local = TryDeserializing<Record>(localText);
-    if (!localText.empty() && !result.local) {
-        log_.LogError(fileName + " is damaged; it will be kept beside the next save.");
-        damagedFiles_.insert(fileName);
+    if (localText && !localText->empty()) {
+        // The line lies inside the read buffer, whose spare room lets the parser work in place.
+        const size_t readable =
+            readBuffer_.capacity() - static_cast<size_t>(localText->data() - readBuffer_.data());
+        std::string error;
+        result.local = DataFileFormat::Parse<Record>(*localText, readable, error);
+        if (!result.local) {
+            log_.LogError("Unable to parse data: " + error + " (" + PathOf(fileName) +
+                          "; the file will be kept beside the next save)");
+            damagedFiles_.insert(fileName);
+        }
     }
+    // A long history's text need not stay in memory once its records are built.
+    if (readBuffer_.capacity() > RetainedReadBuffer) std::string().swap(readBuffer_);
     result.stillDownloading = cloud_.IsStillDownloading(fileName);
     return result;
 }
 
 bool SavedData::MoveDamagedFileAside(const std::string& fileName) {
-    const std::string path = PathOf(fileName);
-    if (!fileSystem_.Exists(path)) {
+    if (!fileSystem_.Exists(PathOf(fileName))) {
         damagedFiles_.erase(fileName);
         return true;
     }
-    const DateTimeFields now = DateTime::UtcNow(clock_).Fields();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
-                  now.minute, now.second);
-    std::string keptPath = path + ".damaged-" + stamp;
-    for (int attempt = 2; fileSystem_.Exists(keptPath); ++attempt)
-        keptPath = path + ".damaged-" + stamp + "-" + std::to_string(attempt);
-    if (IoResult moved = fileSystem_.Rename(path, keptPath); !moved) {
-        log_.LogError("Unable to keep the damaged file " + path + ", so it was not replaced: " + moved.error);
+    std::string keptPath;
+    if (IoResult kept = KeepAsDamaged(fileSystem_, dataFolder_, fileName, clock_.UtcNowTicks(), keptPath);
+        !kept) {
+        log_.LogError("Unable to keep the damaged file " + PathOf(fileName) + ", so it was not replaced: " +
+                      kept.error);
         return false;
     }
-    fileSystem_.SyncDirectory(dataFolder_);
     damagedFiles_.erase(fileName);
     log_.LogWarning("Kept the damaged file as " + keptPath);
     return true;
@@ -81,7 +94,9 @@ template <typename Record> bool SavedData::Save(const DataContainer<Record>& dat
     saveBuffer_.clear();
     DataFileFormat::SerializeTo(data, saveBuffer_);
     saveBuffer_.push_back('\n');
-    if (IoResult written = WriteFileAtomically(fileSystem_, dataFolder_, fileName, saveBuffer_); !written) {
+    IoResult written = WriteFileAtomically(fileSystem_, dataFolder_, fileName, saveBuffer_);
+    if (saveBuffer_.capacity() > RetainedSaveBuffer) std::string().swap(saveBuffer_);
+    if (!written) {
         log_.LogError("Unable to save " + PathOf(fileName) + ": " + written.error);
         return false;
     }

@@ -49,12 +49,15 @@ public:
     void RegisterDocumentUpdateEvent(const void* owner, DocumentUpdateHandler handler, bool doRegister);
     bool HasDocumentUpdateHandler(const void* owner) const;
 
-    // Whether a local file failed to read or parse and has not been moved aside yet.
+    // Whether the local file holds something a save would lose (it could not be read or parsed,
+    // or has content after its first line) and has not been moved aside yet.
     bool IsKeptAsDamaged(const std::string& fileName) const { return damagedFiles_.count(fileName) != 0; }
 
 private:
     void OnCloudFilesUpdated(const std::vector<std::string>& fileNames);
-    std::string ReadLocalText(const std::string& fileName);
+    // The first line of the local file (empty when there is none), pointing into readBuffer_;
+    // absent when the file could not be read.
+    std::optional<std::string_view> ReadLocalText(const std::string& fileName);
     bool MoveDamagedFileAside(const std::string& fileName);
 
     FileSystem& fileSystem_;
@@ -64,5 +67,10 @@ private:
     const WallClock& clock_;
     std::set<std::string> damagedFiles_;
     std::vector<std::pair<const void*, DocumentUpdateHandler>> handlers_;
+    // Reused between saves and loads, so repeated saves of a large file do not allocate;
+    // dropped after an operation that grew them past these sizes.
+    static constexpr size_t RetainedSaveBuffer = 64u << 20;
+    static constexpr size_t RetainedReadBuffer = 64u << 20;
     std::string saveBuffer_;
+    std::string readBuffer_;
 };

@@ -1,5 +1,9 @@
 #include "platform/FileSystem.h"
 
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
 namespace {
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -15,11 +19,13 @@ IoResult WriteFileAtomically(FileSystem& fs, const std::string& directory, const
 
     int handle = -1;
     if (IoResult opened = fs.OpenForWrite(tempPath, handle); !opened) {
+        // A failed open may still have created the file (a full disk after the inode).
         fs.Remove(tempPath);
         return opened;
     }
-    auto abandon = [&](IoResult failure, bool closeHandle) {
-        if (closeHandle) fs.Close(handle);
+    enum class Handle { Open, Closed };
+    auto abandon = [&](IoResult failure, Handle state) {
+        if (state == Handle::Open) fs.Close(handle);
         fs.Remove(tempPath);
         return failure;
     };
@@ -28,20 +34,73 @@ IoResult WriteFileAtomically(FileSystem& fs, const std::string& directory, const
     while (offset < bytes.size()) {
         size_t written = 0;
         IoResult result = fs.Write(handle, bytes.data() + offset, bytes.size() - offset, written);
-        if (!result) return abandon(result, true);
-        if (written == 0) return abandon(IoResult::Failure("write to " + tempPath + " made no progress"), true);
+        if (!result) return abandon(result, Handle::Open);
+        if (written == 0)
+            return abandon(IoResult::Failure("write to " + tempPath + " made no progress"), Handle::Open);
         offset += written;
     }
-    if (IoResult synced = fs.Sync(handle); !synced) return abandon(synced, true);
-    if (IoResult closed = fs.Close(handle); !closed) return abandon(closed, false);
-    if (IoResult renamed = fs.Rename(tempPath, path); !renamed) return abandon(renamed, false);
-    // The new file is in place; a failed folder sync only means the rename may not yet be
-    // durable. Report it, but the temp file is gone and nothing is left to clean up.
-    return fs.SyncDirectory(directory);
+    if (IoResult synced = fs.Sync(handle); !synced) return abandon(synced, Handle::Open);
+    // Close can report a deferred write error (NFS, quota): the contents are then not trusted.
+    if (IoResult closed = fs.Close(handle); !closed) return abandon(closed, Handle::Closed);
+    if (IoResult renamed = fs.Rename(tempPath, path); !renamed) return abandon(renamed, Handle::Closed);
+    // The new file is in place; a failed folder sync only means the rename may not be durable
+    // yet. Report it; there is no temp file left to clean up.
+    if (IoResult synced = fs.SyncDirectory(directory); !synced)
+        return IoResult::Failure(path + " was replaced, but syncing its folder failed: " + synced.error);
+    return IoResult::Success();
 }
 
 void RemoveStaleTempFiles(FileSystem& fs, const std::string& directory) {
     for (const std::string& entry : fs.ListDirectory(directory)) {
         if (EndsWith(entry, ".tmp")) fs.Remove(directory + "/" + entry);
     }
+}
+
+std::string DamagedStamp(int64_t utcTicks) {
+    constexpr int64_t unixEpochTicks = 621'355'968'000'000'000;
+    constexpr int64_t ticksPerSecond = 10'000'000;
+    int64_t ticks = utcTicks - unixEpochTicks;
+    // Round towards the earlier second, also before 1970.
+    int64_t seconds = ticks / ticksPerSecond - (ticks % ticksPerSecond < 0 ? 1 : 0);
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm fields{};
+    char stamp[64] = "00010101-000000";
+    if (::gmtime_r(&time, &fields))
+        std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", fields.tm_year + 1900, fields.tm_mon + 1,
+                      fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
+    return stamp;
+}
+
+IoResult KeepAsDamaged(FileSystem& fs, const std::string& directory, const std::string& name,
+                       int64_t utcNowTicks, std::string& keptPath) {
+    const std::string path = directory + "/" + name;
+    const std::string base = path + ".damaged-" + DamagedStamp(utcNowTicks);
+    keptPath = base;
+    // Two damaged saves within one second must not overwrite the first kept file.
+    for (int attempt = 2; fs.Exists(keptPath); ++attempt) keptPath = base + "-" + std::to_string(attempt);
+    if (IoResult moved = fs.Rename(path, keptPath); !moved) {
+        keptPath.clear();
+        return moved;
+    }
+    // The rename is what keeps the file; if it is not durable yet, the old name still holds the
+    // same bytes after a crash, so a failed folder sync loses nothing.
+    fs.SyncDirectory(directory);
+    return IoResult::Success();
+}
+
+std::string_view FirstLineOf(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    // find_first_of tests each byte against the set one by one; two memchr scans are many
+    // times faster on a long history.
+    const void* lf = std::memchr(text.data(), '\n', text.size());
+    size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+    if (const void* cr = std::memchr(text.data(), '\r', end))
+        end = static_cast<size_t>(static_cast<const char*>(cr) - text.data());
+    return text.substr(0, end);
+}
+
+bool HoldsContent(std::string_view bytes) {
+    for (char c : bytes)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') return true;
+    return false;
 }

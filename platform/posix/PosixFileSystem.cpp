@@ -21,18 +21,27 @@ bool PosixFileSystem::Exists(const std::string& path) {
 }
 
 IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& contents) {
-    contents.clear();
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return Errno("open", path);
+    if (fd < 0) {
+        contents.clear();
+        return Errno("open", path);
+    }
 
+    // Read straight into the string, sized from fstat with one spare byte so the final read
+    // that sees the end needs no growth; a file that grows meanwhile is still read whole.
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) contents.reserve(static_cast<size_t>(info.st_size));
-    char buffer[1 << 16];
+    size_t expected = 0;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) expected = static_cast<size_t>(info.st_size);
+    contents.reserve(expected + ReadSlack);
+    // Not cleared first: a reused buffer of the right size is then not filled with zeros again.
+    contents.resize(expected + 1);
+    size_t filled = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (filled == contents.size()) contents.resize(contents.size() + (contents.size() >> 1) + 4096);
+        ssize_t n = ::read(fd, contents.data() + filled, contents.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             IoResult failure = Errno("read", path);
@@ -41,9 +50,11 @@ IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& content
             return failure;
         }
         if (n == 0) break;
-        contents.append(buffer, static_cast<size_t>(n));
+        filled += static_cast<size_t>(n);
     }
     ::close(fd);
+    contents.resize(filled);
+    if (contents.capacity() < filled + ReadSlack) contents.reserve(filled + ReadSlack);
     return IoResult::Success();
 }
 

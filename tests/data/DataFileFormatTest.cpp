@@ -1,9 +1,22 @@
 #include "data/DataFileFormat.h"
 
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "data/Exercise.h"
+#include "data/Routine.h"
+#include "data/SavedExerciseSet.h"
 #include "data/Session.h"
+
+namespace {
+
+std::string Nested(int depth, std::string_view inner = "") {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(inner) + std::string(static_cast<size_t>(depth), ']');
+}
 
 TEST(DataFileFormat, SessionsRoundTripInFieldOrder) {
     DataContainer<Session> container;
@@ -29,6 +42,30 @@ TEST(DataFileFormat, SessionsRoundTripInFieldOrder) {
     EXPECT_EQ(DataFileFormat::Serialize(*parsed), json);
 }
 
+TEST(DataFileFormat, EveryKindWritesItsKeysInFieldOrder) {
+    DataContainer<Exercise> exercises;
+    exercises.data.push_back(std::make_shared<Exercise>());
+    EXPECT_EQ(DataFileFormat::Serialize(exercises),
+              "{\"lastSaveSinceEpoch\":0,\"data\":[{\"id\":-1,\"name\":\"\",\"defaultTime\":60,"
+              "\"defaultSetupTime\":0,\"defaultReps\":1,\"defaultAmount\":1,\"amountSuffix\":\"kg\",\"type\":0,"
+              "\"notes\":\"\",\"tags\":[],\"metronome\":false,\"metronomeTime\":1,\"reminderSound\":false,"
+              "\"reminderSoundTime\":0}]}");
+    DataContainer<SavedExerciseSet> sets;
+    sets.data.push_back(std::make_shared<SavedExerciseSet>());
+    sets.data[0]->exerciseIds = {4, 4, 2};
+    EXPECT_EQ(DataFileFormat::Serialize(sets),
+              "{\"lastSaveSinceEpoch\":0,\"data\":[{\"id\":-1,\"name\":\"\",\"exerciseIds\":[4,4,2],"
+              "\"defaultReps\":3,\"autoContinue\":false,\"breakTime\":60}]}");
+    DataContainer<Routine> routines;
+    routines.data.push_back(std::make_shared<Routine>());
+    routines.data[0]->lastDoneSerializable = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(DataFileFormat::Serialize(routines),
+              "{\"lastSaveSinceEpoch\":0,\"data\":[{\"id\":-1,\"name\":\"\",\"exerciseIds\":[],"
+              "\"lastDoneSerializable\":9223372036854775807}]}");
+    DataContainer<Session> empty;
+    EXPECT_EQ(DataFileFormat::Serialize(empty), "{\"lastSaveSinceEpoch\":0,\"data\":[]}");
+}
+
 TEST(DataFileFormat, ExerciseFloatsUseShortestForm) {
     DataContainer<Exercise> container;
     auto exercise = std::make_shared<Exercise>();
@@ -43,3 +80,235 @@ TEST(DataFileFormat, ExerciseFloatsUseShortestForm) {
     EXPECT_EQ(parsed->data[0]->defaultTime, 0.1f);
     EXPECT_EQ(parsed->data[0]->tags, (std::vector<std::string>{"a\"b", "c"}));
 }
+
+// Every finite float must come back bit for bit; rounding the text through a double first
+// gets some of them wrong.
+TEST(DataFileFormat, FloatsReadBackBitForBit) {
+    DataContainer<Exercise> container;
+    std::mt19937 random(7);
+    std::vector<float> values = {std::numeric_limits<float>::min(), std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::denorm_min(), -0.0f, 1e-10f, 16777217.0f};
+    while (values.size() < 20000) {
+        const float f = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    for (float f : values) {
+        auto exercise = std::make_shared<Exercise>();
+        exercise->defaultTime = f;
+        container.data.push_back(exercise);
+    }
+    std::string error;
+    auto parsed = DataFileFormat::Parse<Exercise>(DataFileFormat::Serialize(container), error);
+    ASSERT_TRUE(parsed) << error;
+    for (size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(std::bit_cast<uint32_t>(parsed->data[i]->defaultTime), std::bit_cast<uint32_t>(values[i]))
+            << values[i];
+}
+
+TEST(DataFileFormat, StringsAreEscapedAndInvalidUtf8IsRepaired) {
+    DataContainer<Exercise> container;
+    auto exercise = std::make_shared<Exercise>();
+    exercise->name = "tab\there\nline \\ \"q\" \x01 caf\xC3\xA9 bad\xFF\xC3 end";
+    exercise->notes = "\xE2\x82"; // a truncated sequence at the very end
+    container.data.push_back(exercise);
+    const std::string json = DataFileFormat::Serialize(container);
+    EXPECT_EQ(json.find('\n'), std::string::npos) << "a raw line break would split the file's line";
+    EXPECT_NE(json.find(R"(tab\there\nline \\ \"q\" \u0001 caf)"), std::string::npos) << json;
+    std::string error;
+    auto parsed = DataFileFormat::Parse<Exercise>(json, error);
+    ASSERT_TRUE(parsed) << error << "\n" << json;
+    EXPECT_EQ(parsed->data[0]->name, "tab\there\nline \\ \"q\" \x01 caf\xC3\xA9 bad\xEF\xBF\xBD\xEF\xBF\xBD end");
+    EXPECT_EQ(parsed->data[0]->notes, "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(DataFileFormat, NonFiniteFloatsAreWrittenAsZeroSoTheFileStaysReadable) {
+    DataContainer<Exercise> container;
+    auto exercise = std::make_shared<Exercise>();
+    exercise->defaultTime = std::numeric_limits<float>::quiet_NaN();
+    exercise->metronomeTime = std::numeric_limits<float>::infinity();
+    container.data.push_back(exercise);
+    std::string error;
+    auto parsed = DataFileFormat::Parse<Exercise>(DataFileFormat::Serialize(container), error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->data[0]->defaultTime, 0.0f);
+    EXPECT_EQ(parsed->data[0]->metronomeTime, 0.0f);
+}
+
+struct SessionCase {
+    const char* what;
+    std::string json;
+    bool ok;
+};
+
+
+std::vector<SessionCase> SessionCases() {
+    return {
+        // Leniency: what another writer (or an older version of ours) may produce.
+        {"keys in any order", R"({"data":[{"amount":2,"id":5,"exerciseId":1}],"lastSaveSinceEpoch":3})", true},
+        {"unknown keys at every level",
+         R"({"v":{"x":[1,{"y":null}]},"lastSaveSinceEpoch":0,"data":[{"id":1,"extra":[[[]]],"note":"n"}]})", true},
+        {"missing keys keep defaults", R"({"data":[{}]})", true},
+        {"escaped key", R"({"data":[{"\u0069d":7}]})", true},
+        {"integer written as 60.0", R"({"data":[{"repetitions":60.0}]})", true},
+        {"integer written as 6e1", R"({"data":[{"repetitions":6e1}]})", true},
+        {"integer written as 600e-1", R"({"data":[{"repetitions":600e-1}]})", true},
+        {"negative zero", R"({"data":[{"repetitions":-0}]})", true},
+        {"int extremes", R"({"data":[{"id":-2147483648,"exerciseId":2147483647}]})", true},
+        {"long extremes",
+         R"({"data":[{"startTimeSerializable":-9223372036854775808,"endTimeSerializable":9223372036854775807}]})",
+         true},
+        {"whitespace between tokens", " { \"data\" : [ { \"id\" : 1 } ] } ", true},
+        {"empty object", "{}", true},
+        {"duplicate key", R"({"data":[{"id":1,"id":2}]})", true},
+        // Damage.
+        {"empty text", "", false},
+        {"truncated", R"({"lastSaveSinceEpoch":1,"data":[{"id":1,"exerciseId")", false},
+        {"truncated after a record", R"({"lastSaveSinceEpoch":1,"data":[{"id":1})", false},
+        {"two documents on one line", R"({"data":[]}{"data":[]})", false},
+        {"trailing NUL bytes", std::string(R"({"data":[]})") + std::string(8, '\0'), false},
+        {"trailing garbage", R"({"data":[]} x)", false},
+        {"root is an array", "[]", false},
+        {"root is a number", "12", false},
+        {"data is an object", R"({"data":{}})", false},
+        {"record is a number", R"({"data":[1]})", false},
+        {"string in an int field", R"({"data":[{"id":"1"}]})", false},
+        {"bool in an int field", R"({"data":[{"id":true}]})", false},
+        {"null in an int field", R"({"data":[{"id":null}]})", false},
+        {"array in an int field", R"({"data":[{"amount":[1]}]})", false},
+        {"string stamp", R"({"lastSaveSinceEpoch":"1","data":[]})", false},
+        {"fraction in an int field", R"({"data":[{"repetitions":1.5}]})", false},
+        {"2^31 in an int field", R"({"data":[{"id":2147483648}]})", false},
+        {"18 digits in an int field", R"({"data":[{"repetitions":123456789012345678}]})", false},
+        {"large double in an int field", R"({"data":[{"repetitions":1e300}]})", false},
+        {"2^63 in a long field", R"({"data":[{"startTimeSerializable":9223372036854775808}]})", false},
+        {"2^64 in a long field", R"({"data":[{"startTimeSerializable":18446744073709551616}]})", false},
+        {"NaN", R"({"data":[{"repetitions":NaN}]})", false},
+        {"Infinity", R"({"data":[{"repetitions":Infinity}]})", false},
+        {"-Infinity stamp", R"({"lastSaveSinceEpoch":-Infinity,"data":[]})", false},
+        {"leading plus", R"({"data":[{"id":+1}]})", false},
+        {"single quotes", R"({'data':[]})", false},
+        {"10,000-deep arrays as the root", Nested(10000), false},
+        {"10,000-deep arrays as a record", "{\"data\":" + Nested(10000) + "}", false},
+        // Valid JSON, skipped without recursion.
+        {"10,000-deep arrays under an unknown key", "{\"x\":" + Nested(10000) + ",\"data\":[]}", true},
+        {"invalid UTF-8 in an unknown key's string", "{\"x\":\"\xC3\x28\",\"data\":[]}", false},
+        {"unterminated string", R"({"data":[{"x":"abc}]})", false},
+    };
+}
+
+TEST(DataFileFormat, ReaderAcceptsEveryFormThatDenotesTheValueAndNothingElse) {
+    for (const SessionCase& c : SessionCases()) {
+        std::string error;
+        auto parsed = DataFileFormat::Parse<Session>(c.json, error);
+        EXPECT_EQ(parsed.has_value(), c.ok) << c.what;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.what;
+        }
+    }
+}
+
+TEST(DataFileFormat, ReaderFillsTheFieldsItFinds) {
+    std::string error;
+    auto parsed = DataFileFormat::Parse<Session>(
+        R"({"data":[{"amount":2,"x":{"id":9},"\u0069d":5,"repetitions":6e1,"exerciseId":-3}],"lastSaveSinceEpoch":4e0})",
+        error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->lastSaveSinceEpoch, 4.0);
+    ASSERT_EQ(parsed->data.size(), 1u);
+    const Session& s = *parsed->data[0];
+    EXPECT_EQ(s.id, 5);
+    EXPECT_EQ(s.exerciseId, -3);
+    EXPECT_EQ(s.repetitions, 60);
+    EXPECT_EQ(s.amount, 2);
+    EXPECT_EQ(s.startTimeSerializable, 0);
+
+    auto defaults = DataFileFormat::Parse<Exercise>(R"({"data":[{"type":7,"name":"x"}]})", error);
+    ASSERT_TRUE(defaults) << error;
+    const Exercise& e = *defaults->data[0];
+    EXPECT_EQ(e.id, -1);
+    EXPECT_EQ(e.defaultTime, 60.0f);
+    EXPECT_EQ(e.amountSuffix, "kg");
+    EXPECT_EQ(static_cast<int>(e.type), 7) << "an unknown kind is kept, not fatal to the file";
+    EXPECT_TRUE(DataFileFormat::Parse<Exercise>("{}", error)->data.empty());
+}
+
+TEST(DataFileFormat, FloatAndListFieldsRejectWhatTheyCannotHold) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"data":[{"defaultTime":3.4e38}]})", true},
+        {R"({"data":[{"defaultTime":1e39}]})", false},
+        {R"({"data":[{"defaultTime":-1e39}]})", false},
+        {R"({"data":[{"defaultTime":1e-60}]})", true},
+        {R"({"data":[{"defaultTime":"60"}]})", false},
+        {R"({"data":[{"tags":["a",1]}]})", false},
+        {R"({"data":[{"tags":"a"}]})", false},
+        {R"({"data":[{"metronome":1}]})", false},
+        {R"({"data":[{"type":4.5}]})", false},
+        {R"({"data":[{"type":2147483648}]})", false},
+        {R"({"data":[{"name":"\ud800"}]})", false},
+    };
+    for (const auto& [json, ok] : cases) {
+        std::string error;
+        EXPECT_EQ(DataFileFormat::Parse<Exercise>(json, error).has_value(), ok) << json;
+    }
+    std::string error;
+    EXPECT_FALSE(DataFileFormat::Parse<SavedExerciseSet>(R"({"data":[{"exerciseIds":[1,2.5]}]})", error));
+    EXPECT_FALSE(DataFileFormat::Parse<Routine>(R"({"data":[{"exerciseIds":[1,null]}]})", error));
+    EXPECT_FALSE(DataFileFormat::Parse<Routine>(R"({"data":[{"exerciseIds":[1,4294967296]}]})", error));
+}
+
+TEST(DataFileFormat, ParseFailureNamesTheRecordAndField) {
+    std::string error;
+    EXPECT_FALSE(DataFileFormat::Parse<Session>(R"({"data":[{"id":1},{"id":1,"amount":"x"}]})", error));
+    EXPECT_NE(error.find("record 1"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"amount\""), std::string::npos) << error;
+}
+
+TEST(DataFileFormat, ParsesInPlaceWhateverFollowsTheLine) {
+    // The line sits in a larger buffer (a file's text); the bytes behind it belong to the
+    // file and may be anything.
+    const std::string line = R"({"lastSaveSinceEpoch":9,"data":[{"id":1,"exerciseId":2}]})";
+    for (const std::string& after : {std::string("\n"), std::string("\n{\"data\":[]}") + std::string(100, '"'),
+                                     std::string(200, '\0'), std::string(100, '\\')}) {
+        std::string buffer = line + after;
+        buffer.reserve(buffer.size() + 64);
+        std::string error;
+        auto parsed = DataFileFormat::Parse<Session>(std::string_view(buffer).substr(0, line.size()),
+                                                     buffer.capacity(), error);
+        ASSERT_TRUE(parsed) << error;
+        EXPECT_EQ(parsed->data.at(0)->exerciseId, 2);
+    }
+    // Too little room behind the line: the parser works on a copy instead.
+    std::string error;
+    auto parsed = DataFileFormat::Parse<Session>(line, line.size() + 1, error);
+    ASSERT_TRUE(parsed) << error;
+}
+
+TEST(DataFileFormat, RecordsOutliveTheirContainer) {
+    std::string error;
+    std::shared_ptr<Session> kept;
+    {
+        auto parsed = DataFileFormat::Parse<Session>(R"({"data":[{"id":1},{"id":2}]})", error);
+        ASSERT_TRUE(parsed) << error;
+        kept = parsed->data[1];
+        parsed->data.clear();
+    }
+    EXPECT_EQ(kept->id, 2);
+}
+
+TEST(DataFileFormat, FirstLineSkipsTheByteOrderMarkAndEndsAtAnyLineEnd) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", ""},
+        {"abc", "abc"},
+        {"abc\n", "abc"},
+        {"abc\r\ndef", "abc"},
+        {"abc\rdef", "abc"},
+        {"\nabc", ""},
+        {"\xEF\xBB\xBF" "abc\n", "abc"},
+        {"\xEF\xBB\xBF", ""},
+        {"\xEF\xBB" "abc", "\xEF\xBB" "abc"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "abc", "\xEF\xBB\xBF" "abc"},
+    };
+    for (const auto& [text, line] : cases) EXPECT_EQ(DataFileFormat::FirstLine(text), line) << text;
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The storage benchmarks: loading and durably saving the sessions file, each next to its
+// ceiling (the bare simdjson parse of the same bytes; the bare atomic write of the same bytes).
+//
+// The files live in a fresh folder under $TMPDIR (default /tmp), which must be on the same
+// disk as the data folder would be: fsync costs are the point.
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <simdjson.h>
+#include <unistd.h>
+
+#include "HistoryGenerator.h"
+#include "data/DataFileFormat.h"
+#include "data/SavedData.h"
+#include "platform/CloudProvider.h"
+#include "platform/headless/ManualClock.h"
+#include "platform/headless/RecordingLog.h"
+#include "platform/posix/PosixFileSystem.h"
+
+namespace {
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/brisklantern-bench-XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+BenchFolder& Folder() {
+    static BenchFolder folder;
+    return folder;
+}
+
+struct Fixture {
+    DataContainer<Session> sessions;
+    std::string line; // the file's bytes: the JSON line and its line feed
+};
+
+const Fixture& FixtureFor(int sessions) {
+    static std::map<int, Fixture> fixtures;
+    auto it = fixtures.find(sessions);
+    if (it == fixtures.end()) {
+        Fixture f;
+        f.sessions = GenerateHistory(BenchmarkShape(sessions), ManualClock::DefaultStart()).sessions;
+        f.line = DataFileFormat::Serialize(f.sessions) + "\n";
+        it = fixtures.emplace(sessions, std::move(f)).first;
+    }
+    return it->second;
+}
+
+struct Environment {
+    PosixFileSystem fs;
+    AbsentCloudProvider cloud;
+    RecordingLog log;
+    ManualClock clock;
+    SavedData saved{fs, Folder().path, cloud, log, clock};
+};
+
+std::string FileFor(int sessions) { return "sessions-" + std::to_string(sessions) + ".data"; }
+
+void BM_LoadSessions(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const Fixture& fixture = FixtureFor(n);
+    Environment env;
+    const std::string file = FileFor(n);
+    if (!env.saved.Save(fixture.sessions, file)) state.SkipWithError("could not write the file");
+    for (auto _ : state) {
+        auto loaded = env.saved.Load<Session>(file);
+        if (!loaded.local || loaded.local->data.size() != static_cast<size_t>(n)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.line.size()));
+}
+
+// The ceiling of a load: the bytes already in memory, parsed into plain structs.
+struct RawSession {
+    int64_t id, exerciseId, startTimeSerializable, endTimeSerializable, repetitions, amount;
+};
+
+void BM_RawParse(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const simdjson::padded_string bytes(FixtureFor(n).line);
+    simdjson::ondemand::parser parser;
+    for (auto _ : state) {
+        std::vector<RawSession> sessions; // a parse hands out a fresh vector, as a load does
+        auto document = parser.iterate(bytes);
+        for (auto item : document["data"].get_array()) {
+            simdjson::ondemand::object o = item.get_object();
+            RawSession s;
+            s.id = o.find_field("id").get_int64();
+            s.exerciseId = o.find_field("exerciseId").get_int64();
+            s.startTimeSerializable = o.find_field("startTimeSerializable").get_int64();
+            s.endTimeSerializable = o.find_field("endTimeSerializable").get_int64();
+            s.repetitions = o.find_field("repetitions").get_int64();
+            s.amount = o.find_field("amount").get_int64();
+            sessions.push_back(s);
+        }
+        if (sessions.size() != static_cast<size_t>(n)) {
+            state.SkipWithError("raw parse failed");
+            break;
+        }
+        benchmark::DoNotOptimize(sessions.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    // The kernel compiled into this file (and, with the same flags, into the loader).
+    state.SetLabel(simdjson::builtin::implementation().name());
+}
+
+void BM_SaveSessions(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const Fixture& fixture = FixtureFor(n);
+    Environment env;
+    const std::string file = FileFor(n);
+    for (auto _ : state) {
+        if (!env.saved.Save(fixture.sessions, file)) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.line.size()));
+}
+
+// The ceiling of a save: the same protocol in bare system calls, on bytes already made.
+bool RawDurableWrite(const std::string& folder, const std::string& name, const std::string& bytes) {
+    const std::string path = folder + "/" + name;
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t offset = 0;
+    while (offset < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + offset, bytes.size() - offset);
+        if (w <= 0) return ::close(fd), false;
+        offset += static_cast<size_t>(w);
+    }
+    if (::fsync(fd) != 0) return ::close(fd), false;
+    if (::close(fd) != 0) return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) return false;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool synced = ::fsync(dir) == 0;
+    ::close(dir);
+    return synced;
+}
+
+void RawDurableWriteLoop(benchmark::State& state, const std::string& name, const std::string& bytes) {
+    for (auto _ : state) {
+        if (!RawDurableWrite(Folder().path, name, bytes)) {
+            state.SkipWithError("raw write failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+
+void BM_RawDurableWrite(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    RawDurableWriteLoop(state, "raw-" + std::to_string(n) + ".data", FixtureFor(n).line);
+}
+
+void BM_RawDurableWrite2K(benchmark::State& state) {
+    RawDurableWriteLoop(state, "raw-2k.data", FixtureFor(1000).line.substr(0, 2047) + "\n");
+}
+
+// Durable writes wait on the disk, which CPU time does not see; the library still stops them
+// after five times its minimum time in real time. Compare them by real time. (Fixed
+// iterations or real-time mode would change the benchmarks' names.)
+BENCHMARK(BM_LoadSessions)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSessions)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawDurableWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawDurableWrite2K)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,81 @@
+#include "data/SavedData.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "helpers/SaveLoopState.h"
+#include "platform/CloudProvider.h"
+#include "platform/headless/ManualClock.h"
+#include "platform/headless/RecordingLog.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+std::string HelperPath() {
+    if (const char* dir = std::getenv("BL_TEST_HELPERS"); dir && *dir) return std::string(dir) + "/SaveLoopHelper";
+    // Run by hand: the helpers are built next to the test programs.
+    char self[PATH_MAX] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path(self, n > 0 ? static_cast<size_t>(n) : 0);
+    return path.substr(0, path.rfind('/')) + "/SaveLoopHelper";
+}
+
+// A child saving the sessions file in a loop is killed at random moments; after every kill the
+// file parses and holds exactly one of the states that were saved.
+TEST(SavedDataKill, FileSurvivesSigkillAtAnyMoment) {
+    const std::string helper = HelperPath();
+    ASSERT_EQ(::access(helper.c_str(), X_OK), 0) << "helper not found: " << helper;
+    TempFolder folder;
+    PosixFileSystem fs;
+    AbsentCloudProvider cloud;
+    ManualClock clock;
+    std::mt19937 random(20260615);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 30'000);
+    std::set<int> statesSeen;
+    bool anySaveYet = false;
+
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string folderArg = folder.Path();
+        char* argv[] = {const_cast<char*>(helper.c_str()), folderArg.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv, environ), 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_FALSE(WIFEXITED(status)) << "the helper stopped by itself with code " << WEXITSTATUS(status)
+                                        << " (3: it found a file that is not one of its states)";
+
+        RecordingLog log;
+        SavedData saved(fs, folder.Path(), cloud, log, clock);
+        auto loaded = saved.Load<Session>(SaveLoopFile);
+        EXPECT_EQ(log.CountAt(LogLevel::Error), 0) << (log.entries.empty() ? "" : log.entries[0].message);
+        if (!loaded.local) {
+            ASSERT_FALSE(anySaveYet) << "the file vanished after a save had completed";
+            continue;
+        }
+        anySaveYet = true;
+        const int state = static_cast<int>(loaded.local->data.size());
+        ASSERT_TRUE(IsSaveLoopState(*loaded.local, state)) << "file holds something that was never saved";
+        statesSeen.insert(state);
+        EXPECT_TRUE(folder.ListStartingWith(std::string(SaveLoopFile) + ".damaged-").empty());
+    }
+    EXPECT_TRUE(anySaveYet);
+    RecordProperty("distinct_states", static_cast<int>(statesSeen.size()));
+}
+
+} // namespace
