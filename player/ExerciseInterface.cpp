@@ -488,7 +488,8 @@ void ExerciseInterface::ModifyCounter(float modification) {
         } else if (!timerRunning) {
             if (modification < 0 && displayTime == 0) break;
             if (displayTime + modification < 0) {
-                startTime = stopTime.AddSeconds(-static_cast<double>(displayTime));
+                // The shown time is stopTime - startTime, so the performance shrinks onto its
+                // start; stepping back from the float would round the start by a few ticks.
                 stopTime = startTime;
                 displayTime = 0;
             } else {

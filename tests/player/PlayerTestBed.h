@@ -115,6 +115,15 @@ public:
         interfaceManager->OpenInterface(Screen::Exercise);
     }
 
+    void OpenSet(SavedExerciseSet& s, int listPosition) {
+        exercise->SetSavedExerciseSet(&s, listPosition);
+        interfaceManager->OpenInterface(Screen::Exercise);
+    }
+    void OpenRoutine(Routine& r, int listPosition) {
+        exercise->SetRoutine(&r, listPosition);
+        interfaceManager->OpenInterface(Screen::Exercise);
+    }
+
     void Frame(double seconds) {
         clock.StepFrame(seconds);
         frameTicks.push_back(clock.UtcNowTicks());
@@ -158,7 +167,21 @@ public:
         if (!b) throw std::runtime_error("no button " + path);
         return *b;
     }
-    void Tap(const std::string& path) { ExerciseButton(path).Click(); }
+    // A user can only tap what is on the screen.
+    void Tap(const std::string& path) {
+        Button& b = ExerciseButton(path);
+        if (!b.IsShownInHierarchy()) throw std::runtime_error("tapped hidden button " + path);
+        b.Click();
+    }
+    void TapBreak(const std::string& path) {
+        Button* b = panels.breakPanel->FindAs<Button>(path);
+        if (!b || !b->IsShownInHierarchy()) throw std::runtime_error("no visible break button " + path);
+        b->Click();
+    }
+    std::string BreakText(const std::string& path) const {
+        const Label* label = panels.breakPanel->FindAs<Label>(path);
+        return label ? label->text : "<missing " + path + ">";
+    }
     std::string Text(const std::string& path) const {
         const Label* label = panels.exercisePanel->FindAs<Label>(path);
         return label ? label->text : "<missing " + path + ">";
