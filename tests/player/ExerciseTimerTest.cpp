@@ -37,6 +37,7 @@ TEST_F(ExerciseTimerTest, CuesSoundInTheFirstFrameAtOrAfterTheirMomentAndNeverBe
     ASSERT_EQ(start, t.Now().AddSeconds(4.5));
     PlayUntil([&] { return t.SecondsSince(start) > 10.2; }, 30);
     t.Tap("ActionButtons/ButtonStop");
+    PlayUntil([] { return false; }, 5); // the stop silences the metronome
 
     // The start note when the lead-in is over, the reminder's double note at 7 s.
     EXPECT_EQ(t.PlayedAt("single"), std::vector<int64_t>{t.FirstFrameFrom(start)});
@@ -232,6 +233,74 @@ TEST_F(ExerciseTimerTest, CountingKindsShowTheAveragePerRepetitionOnlyWithoutATa
     EXPECT_EQ(t.Text("Description"), StringTools::GetStopwatchLabelWithNegative(shown, StringTools::Padding::None) +
                                          " (average of " + StringTools::GetStopwatchLabel(shown / 10) + " per rep)");
     EXPECT_EQ(t.Text("Counter"), "10");
+}
+
+struct TextLinesCase {
+    const char* name;
+    Type type;
+    bool running;
+    const char* counter;     // empty: a stopwatch text, checked elsewhere
+    const char* description; // after 2 s of running when `running`
+};
+
+class ExerciseTextLines : public ExerciseTimerTest, public ::testing::WithParamInterface<TextLinesCase> {};
+
+TEST_P(ExerciseTextLines, CounterAndSecondaryLineFollowTheKindAndState) {
+    const TextLinesCase& c = GetParam();
+    Exercise& e = t.AddExercise(c.type);
+    e.defaultReps = 12;
+    e.defaultAmount = 20;
+    e.amountSuffix = "kg";
+    e.defaultSetupTime = 5;
+    e.defaultTime = 30;
+    e.reminderSound = true;
+    e.reminderSoundTime = 90;
+    t.Open(e);
+    if (c.running) {
+        t.UnevenFrame();
+        t.Tap("ActionButtons/ButtonStart");
+        PlayUntil([&] { return t.exercise->DisplayTime() > 2; }, 30);
+    }
+    if (*c.counter) {
+        EXPECT_EQ(t.Text("Counter"), c.counter);
+    }
+    EXPECT_EQ(t.Text("Description"), c.description);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ExerciseTextLines,
+    ::testing::Values(
+        TextLinesCase{"CountReadyLeadIn", Type::EnduranceCount, false, "12", "0:05 seconds before timer starts"},
+        TextLinesCase{"HeldReadyReminder", Type::EnduranceTime, false, "", "reminder at 1:30"},
+        TextLinesCase{"StretchReady", Type::StretchCount, false, "12", ""},
+        TextLinesCase{"AmountReady", Type::EnduranceAmount, false, "12x20kg", ""},
+        TextLinesCase{"HeldRunning", Type::EnduranceTime, true, "", ""},
+        // 30 s count-down 2 s in: the whole second still to go is shown, as the counter rounds.
+        TextLinesCase{"CountDownRunning", Type::ConsistencyTime, true, "", "0:28"},
+        TextLinesCase{"AmountRunning", Type::EnduranceAmount, true, "12x20kg", "0:02"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+struct BreakWordCase {
+    double secondsAfter;
+    const char* ending;
+};
+
+TEST_F(ExerciseTimerTest, WorkoutLineCountsTheBreakSinceTheLastSave) {
+    const BreakWordCase cases[] = {{0.5, " second break."}, {30, " seconds break."}, {90, " minute break."}};
+    Exercise& plank = t.AddExercise(Type::EnduranceTime);
+    t.Open(plank);
+    for (const BreakWordCase& c : cases) {
+        SCOPED_TRACE(c.secondsAfter);
+        t.Tap("ActionButtons/ButtonStart");
+        PlayUntil([] { return false; }, 10);
+        t.Tap("ActionButtons/ButtonStop");
+        t.Tap("ActionButtons/ButtonSave");
+        PlayUntil([] { return false; }, c.secondsAfter);
+        const std::string line = t.Text("WorkoutInfo");
+        const std::string ending = c.ending;
+        ASSERT_GE(line.size(), ending.size());
+        EXPECT_EQ(line.substr(line.size() - ending.size()), ending) << line;
+    }
 }
 
 TEST_F(ExerciseTimerTest, WorkoutLineWithoutRecentSessionsAndAfterOne) {
