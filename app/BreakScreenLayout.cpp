@@ -10,16 +10,22 @@ namespace BreakScreenLayout {
 BreakInterfaceWidgets Build(Widget& panel) {
     BreakInterfaceWidgets w;
     w.panel = &panel;
-    panel.Add<Label>("Title", "Break").fontScale = 1.6f;
+    Label& title = panel.Add<Label>("Title", "Break");
+    title.fontScale = 1.6f;
+    title.centered = true;
     w.counterLabel = &panel.Add<Label>("Counter");
     w.counterLabel->fontScale = 5.0f;
+    w.counterLabel->centered = true;
     w.workoutInfoLabel = &panel.Add<Label>("WorkoutInfo");
     w.workoutInfoLabel->color = Color::Grey();
+    w.workoutInfoLabel->centered = true;
     w.nextExerciseLabel = &panel.Add<Label>("NextExercise");
     w.nextExerciseLabel->fontScale = 1.6f;
+    w.nextExerciseLabel->centered = true;
     w.setInfoLabel = &panel.Add<Label>("SetInfo");
+    w.setInfoLabel->centered = true;
     Button& skip = panel.Add<Button>("ButtonSkip", "Skip Break");
-    skip.preferredSize = {1800, 220};
+    skip.preferredSize = {1800, 260};
     skip.color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
     panel.Add<Button>("ButtonBack", "Back to Last Exercise").preferredSize = {1800, 180};
     return w;

@@ -29,9 +29,9 @@ constexpr Step countSteps[] = {
 // The controller turns these captions into the sign and the exercise's unit ("+kg").
 constexpr Step amountSteps[] = {{"ButtonAmountMinus", "-", -1}, {"ButtonAmountPlus", "+", 1}};
 
-constexpr Vec2 bigButton{1800, 220};
-constexpr Vec2 modifyButton{420, 150};
-constexpr Vec2 barButton{600, 140};
+constexpr Vec2 bigButton{900, 260};
+constexpr Vec2 modifyButton{420, 160};
+constexpr Vec2 barButton{400, 140};
 
 Button& AddButton(Widget& parent, const char* name, const char* caption, Vec2 size) {
     Button& button = parent.Add<Button>(name, caption);
@@ -41,6 +41,7 @@ Button& AddButton(Widget& parent, const char* name, const char* caption, Vec2 si
 
 std::vector<Button*> AddSteps(Widget& parent, const char* rowName, std::span<const Step> steps) {
     Widget& row = parent.Add<Widget>(rowName);
+    row.horizontal = true;
     std::vector<Button*> buttons;
     for (const Step& step : steps) buttons.push_back(&AddButton(row, step.name, step.caption, modifyButton));
     return buttons;
@@ -68,6 +69,7 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     w.panel = &panel;
 
     Widget& top = panel.Add<Widget>("PanelBackNameEdit");
+    top.horizontal = true;
     w.panelBackNameEdit = &top;
     w.backButton = &AddButton(top, "ButtonBack", "Back", barButton);
     w.exerciseLabel = &top.Add<Label>("ExerciseName");
@@ -76,10 +78,14 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
 
     Widget& question = panel.Add<Widget>("PanelSaveDiscard");
     w.panelSaveDiscard = &question;
-    question.Add<Label>("Question", "Save this session before leaving?").fontScale = 1.3f;
-    w.buttonSaveSession = &AddButton(question, "ButtonSaveSession", "Save", bigButton);
+    Label& ask = question.Add<Label>("Question", "Save this session before leaving?");
+    ask.fontScale = 1.3f;
+    ask.centered = true;
+    Widget& answers = question.Add<Widget>("Answers");
+    answers.horizontal = true;
+    w.buttonSaveSession = &AddButton(answers, "ButtonSaveSession", "Save", bigButton);
     w.buttonSaveSession->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
-    w.buttonDiscardSession = &AddButton(question, "ButtonDiscardSession", "Discard", bigButton);
+    w.buttonDiscardSession = &AddButton(answers, "ButtonDiscardSession", "Discard", bigButton);
     question.SetShown(false);
 
     w.noteLabel = &panel.Add<Label>("Notes");
@@ -87,10 +93,13 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
 
     w.counterLabel = &panel.Add<Label>("Counter");
     w.counterLabel->fontScale = 5.0f;
+    w.counterLabel->centered = true;
     w.descriptionLabel = &panel.Add<Label>("Description");
     w.descriptionLabel->fontScale = 1.3f;
+    w.descriptionLabel->centered = true;
     w.infoLabel = &panel.Add<Label>("WorkoutInfo");
     w.infoLabel->color = Color::Grey();
+    w.infoLabel->centered = true;
 
     Widget& modify = panel.Add<Widget>("ModificationButtons");
     w.modificationButtons = &modify;
@@ -99,9 +108,11 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     w.modifyAmountButtons = AddSteps(modify, "AmountButtons", amountSteps);
 
     Widget& actions = panel.Add<Widget>("ActionButtons");
+    actions.horizontal = true;
     w.startButton = &AddButton(actions, "ButtonStart", "Start", bigButton);
     w.startButton->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
-    w.stopButton = &AddButton(actions, "ButtonStop", "Stop", bigButton);
+    // Alone in its row while the timer runs: as wide as the two buttons it replaces.
+    w.stopButton = &AddButton(actions, "ButtonStop", "Stop", {1800, 260});
     w.stopButton->color = {0.9f, 0.45f, 0.4f, 1.0f};
     w.saveButton = &AddButton(actions, "ButtonSave", "Save", bigButton);
     w.saveButton->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
@@ -110,8 +121,11 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     Widget& setBar = panel.Add<Widget>("ExerciseSetPanel");
     w.exerciseSetPanel = &setBar;
     w.setInfoLabel = &setBar.Add<Label>("SetInfo");
-    w.exerciseSetButtonPrev = &AddButton(setBar, "ButtonPrevious", "Previous Exercise", bigButton);
-    w.exerciseSetButtonNext = &AddButton(setBar, "ButtonNext", "Next Exercise", bigButton);
+    w.setInfoLabel->centered = true;
+    Widget& moves = setBar.Add<Widget>("SetButtons");
+    moves.horizontal = true;
+    w.exerciseSetButtonPrev = &AddButton(moves, "ButtonPrevious", "Previous Exercise", {900, 180});
+    w.exerciseSetButtonNext = &AddButton(moves, "ButtonNext", "Next Exercise", {900, 180});
     // The caption the controller writes; the renderer draws the button's own caption, which the
     // controller keeps equal to it.
     w.exerciseSetButtonNextLabel = &w.exerciseSetButtonNext->Add<Label>("Label", "Next Exercise");

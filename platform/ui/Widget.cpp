@@ -6,6 +6,7 @@ Widget::Widget(const Widget& other)
     : std::enable_shared_from_this<Widget>(),
       anchoredPosition(other.anchoredPosition),
       preferredSize(other.preferredSize),
+      horizontal(other.horizontal),
       name_(other.name_),
       kind_(other.kind_),
       shown_(other.shown_) {}

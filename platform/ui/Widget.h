@@ -84,6 +84,8 @@ public:
     Vec2 anchoredPosition;
     // Preferred size in interface units; 0 leaves that side to the renderer.
     Vec2 preferredSize;
+    // The children stand side by side (a row of buttons) instead of one under the other.
+    bool horizontal = false;
 
 protected:
     Widget(const Widget& other);

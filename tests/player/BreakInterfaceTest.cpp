@@ -153,8 +153,8 @@ TEST_F(BreakInterfaceTest, ASetOfThreeCountDownsPlaysThroughItsBreaksToTheEnd) {
               300);
     ASSERT_EQ(t.Shown(), Screen::Exercise);
     EXPECT_EQ(t.exercise->CurrentExercise(), &third);
-    EXPECT_EQ(t.Text("ExerciseSetPanel/ButtonNext/Label"), "Save & Finish Set");
-    t.Tap("ExerciseSetPanel/ButtonNext");
+    EXPECT_EQ(t.Text("ExerciseSetPanel/SetButtons/ButtonNext/Label"), "Save & Finish Set");
+    t.Tap("ExerciseSetPanel/SetButtons/ButtonNext");
     EXPECT_EQ(t.Shown(), Screen::Main);
 
     const auto sessions = t.Sessions();

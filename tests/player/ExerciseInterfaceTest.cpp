@@ -18,8 +18,8 @@ const char* const savePath = "ActionButtons/ButtonSave";
 const char* const resetPath = "ActionButtons/ButtonReset";
 const char* const backPath = "PanelBackNameEdit/ButtonBack";
 const char* const editPath = "PanelBackNameEdit/ButtonEdit";
-const char* const prevPath = "ExerciseSetPanel/ButtonPrevious";
-const char* const nextPath = "ExerciseSetPanel/ButtonNext";
+const char* const prevPath = "ExerciseSetPanel/SetButtons/ButtonPrevious";
+const char* const nextPath = "ExerciseSetPanel/SetButtons/ButtonNext";
 const char* const plusOneCount = "ModificationButtons/CountButtons/ButtonCountPlus1";
 
 std::string Stopwatch(float seconds) {
@@ -288,7 +288,7 @@ TEST_P(SaveOrDiscard, ARunningPerformanceIsStoppedAndKeptOrDroppedAsAnswered) {
     EXPECT_TRUE(t.Visible("PanelSaveDiscard"));
     EXPECT_FALSE(t.Visible("PanelBackNameEdit"));
 
-    t.Tap(c.save ? "PanelSaveDiscard/ButtonSaveSession" : "PanelSaveDiscard/ButtonDiscardSession");
+    t.Tap(c.save ? "PanelSaveDiscard/Answers/ButtonSaveSession" : "PanelSaveDiscard/Answers/ButtonDiscardSession");
     EXPECT_EQ(t.Shown(), c.expectedScreen);
     ASSERT_EQ(t.Sessions().size(), c.save ? 1u : 0u);
     if (c.save) {
@@ -298,7 +298,7 @@ TEST_P(SaveOrDiscard, ARunningPerformanceIsStoppedAndKeptOrDroppedAsAnswered) {
     if (c.expectedScreen == Screen::EditExercise) {
         EXPECT_EQ(t.editing, &plank);
     }
-    EXPECT_EQ(t.ExerciseButton("PanelSaveDiscard/ButtonSaveSession").ClickActionCount(), 1u)
+    EXPECT_EQ(t.ExerciseButton("PanelSaveDiscard/Answers/ButtonSaveSession").ClickActionCount(), 1u)
         << "only the layout's tap is left bound";
 }
 
@@ -331,7 +331,7 @@ TEST_F(ExerciseInterfaceTest, LeavingWithNothingPerformedAsksNothingAndAModifySt
 
     // Asking again binds the answers afresh: one save, not two.
     t.Tap(backPath);
-    t.Tap("PanelSaveDiscard/ButtonSaveSession");
+    t.Tap("PanelSaveDiscard/Answers/ButtonSaveSession");
     EXPECT_EQ(t.Sessions().size(), 1u);
     EXPECT_EQ(t.Shown(), Screen::Main);
 }

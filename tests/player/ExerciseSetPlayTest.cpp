@@ -10,9 +10,9 @@ using Type = Exercise::ExerciseType;
 
 const char* const startPath = "ActionButtons/ButtonStart";
 const char* const stopPath = "ActionButtons/ButtonStop";
-const char* const prevPath = "ExerciseSetPanel/ButtonPrevious";
-const char* const nextPath = "ExerciseSetPanel/ButtonNext";
-const char* const nextLabelPath = "ExerciseSetPanel/ButtonNext/Label";
+const char* const prevPath = "ExerciseSetPanel/SetButtons/ButtonPrevious";
+const char* const nextPath = "ExerciseSetPanel/SetButtons/ButtonNext";
+const char* const nextLabelPath = "ExerciseSetPanel/SetButtons/ButtonNext/Label";
 const char* const setInfoPath = "ExerciseSetPanel/SetInfo";
 
 constexpr Color grey{0.5f, 0.5f, 0.5f, 1.0f};
@@ -226,7 +226,7 @@ TEST_F(AutoContinueTest, InARoutineItContinuesIntoAFollowingSetOnlyWhenThatSetCo
         EXPECT_EQ(t.exercise->CurrentContinuousId(), next->autoContinue ? 1 : 0);
         if (t.exercise->TimerRunning()) t.Tap(stopPath);
         t.Tap("PanelBackNameEdit/ButtonBack");
-        t.Tap("PanelSaveDiscard/ButtonDiscardSession");
+        t.Tap("PanelSaveDiscard/Answers/ButtonDiscardSession");
         ASSERT_EQ(t.Shown(), Screen::Main);
     }
 }
