@@ -95,8 +95,14 @@ void ExerciseInterface::SetExerciseSet(ExerciseSetBase* esb, int openedListPosit
     if (esb->GetListIdFromContinuousId(store, next) != openedListPosition || next >= esb->ExerciseCount(store))
         next = esb->GetContinuousIdFromListId(store, openedListPosition);
     currentContinuousId = next;
-    // A position outside the set names no exercise; the screen then goes back to the main one.
-    currentExercise = esb->GetExerciseAtContinuousId(store, next);
+    currentExercise = ExerciseAt(*esb, next);
+}
+
+Exercise* ExerciseInterface::ExerciseAt(const ExerciseSetBase& esb, int continuousId) const {
+    // A saved set answers any position by wrapping round its members, so the range is ours to
+    // check: outside it there is no exercise, and the screen then goes back to the main one.
+    if (continuousId < 0 || continuousId >= esb.ExerciseCount(store)) return nullptr;
+    return esb.GetExerciseAtContinuousId(store, continuousId);
 }
 
 void ExerciseInterface::SetExerciseAfterBreak(int continuousId, SavedExerciseSet* savedExerciseSet, Routine* routine,
@@ -105,7 +111,7 @@ void ExerciseInterface::SetExerciseAfterBreak(int continuousId, SavedExerciseSet
     currentSavedExerciseSet = savedExerciseSet;
     currentExerciseSet = routine ? static_cast<ExerciseSetBase*>(routine) : savedExerciseSet;
     currentContinuousId = continuousId;
-    currentExercise = currentExerciseSet ? currentExerciseSet->GetExerciseAtContinuousId(store, continuousId) : nullptr;
+    currentExercise = currentExerciseSet ? ExerciseAt(*currentExerciseSet, continuousId) : nullptr;
     autoStart = startExercise;
 }
 
@@ -567,7 +573,7 @@ void ExerciseInterface::NextExerciseInSet() {
         return;
     }
     currentContinuousId += 1;
-    currentExercise = currentExerciseSet->GetExerciseAtContinuousId(store, currentContinuousId);
+    currentExercise = ExerciseAt(*currentExerciseSet, currentContinuousId);
     OnShow();
 }
 
@@ -575,7 +581,7 @@ void ExerciseInterface::PreviousExcerciseInSet() {
     if (!currentExerciseSet || timerRunning || currentContinuousId <= 0) return;
     if (Visible(w.saveButton)) SaveSession();
     currentContinuousId -= 1;
-    currentExercise = currentExerciseSet->GetExerciseAtContinuousId(store, currentContinuousId);
+    currentExercise = ExerciseAt(*currentExerciseSet, currentContinuousId);
     OnShow();
 }
 

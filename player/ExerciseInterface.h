@@ -142,6 +142,7 @@ public:
 
 private:
     void SetExerciseSet(ExerciseSetBase* esb, int openedListPosition);
+    Exercise* ExerciseAt(const ExerciseSetBase& esb, int continuousId) const;
     void OnShow();
     void ShowExercise();
     void EnableAllowedModificationButtons();

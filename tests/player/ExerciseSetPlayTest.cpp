@@ -65,6 +65,24 @@ TEST_F(ExerciseSetPlayTest, OpeningTheEntryWhereProgressStandsContinuesThereAndA
     EXPECT_FALSE(t.Visible(prevPath));
 }
 
+TEST_F(ExerciseSetPlayTest, APositionOutsideTheSetOrAnEmptySetOpensNothingAndGoesBackToTheMainScreen) {
+    SavedExerciseSet& circuit = t.AddSet({squat->id, lunge->id}, 2, false, 0);
+    SavedExerciseSet& empty = t.AddSet({}, 3, false, 0);
+    for (int position : {-1, 4, 99}) {
+        SCOPED_TRACE(position);
+        t.OpenSet(circuit, position);
+        EXPECT_EQ(t.Shown(), Screen::Main);
+        t.exercise->ClearStatics();
+        // The break screen hands over positions too.
+        t.exercise->SetExerciseAfterBreak(position, &circuit, nullptr, true);
+        t.interfaceManager->OpenInterface(Screen::Exercise);
+        EXPECT_EQ(t.Shown(), Screen::Main);
+        t.exercise->ClearStatics();
+    }
+    t.OpenSet(empty, 0);
+    EXPECT_EQ(t.Shown(), Screen::Main);
+}
+
 struct NextButtonCase {
     const char* name;
     bool routine;
