@@ -4,7 +4,7 @@
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-asan bench fuzz bootstrap clean
+.PHONY: run test test-asan bench fuzz screenshots bootstrap clean
 
 bootstrap:
 	@tools/bootstrap
@@ -19,6 +19,11 @@ run: bootstrap build/build.ninja
 test: bootstrap build/build.ninja
 	@cmake --build build
 	@ctest --test-dir build --output-on-failure -j $$(nproc)
+
+# The README's pictures, from the scripts in docs/screenshots (no display needed).
+screenshots: bootstrap build/build.ninja
+	@cmake --build build --target brisklantern
+	@tools/screenshots build/brisklantern docs/screenshots
 
 test-asan: bootstrap
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBL_WERROR=ON -DBL_SANITIZE=ON > /dev/null

@@ -1,7 +1,9 @@
 #include "analysis/SessionGrouping.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -28,6 +30,22 @@ namespace {
 using SessionPtr = std::shared_ptr<Session>;
 using SetPtr = std::shared_ptr<SessionSet>;
 
+// Groups made in one go, side by side, their lists drawn from one arena sized for all of them:
+// making them is a walk through memory in order, and dropping them frees a few large blocks
+// instead of two lists per group. Each group handed out shares ownership of the whole block.
+struct GroupBlock {
+    std::pmr::monotonic_buffer_resource arena;
+    std::vector<SessionSet> groups;
+
+    GroupBlock(size_t groupCount, size_t sessionCount, size_t idCount)
+        : arena(std::max<size_t>(64, sessionCount * sizeof(SessionPtr) + idCount * sizeof(int) + groupCount * 16)) {
+        groups.reserve(groupCount);
+        for (size_t g = 0; g < groupCount; ++g) groups.emplace_back(&arena);
+    }
+    GroupBlock(const GroupBlock&) = delete;
+    GroupBlock& operator=(const GroupBlock&) = delete;
+};
+
 // Gaps and comparisons act on the stored instants, so a clock change never stretches or
 // shrinks a gap.
 double GapMinutes(const Session& newer, const Session& older) {
@@ -37,23 +55,51 @@ double GapMinutes(const Session& newer, const Session& older) {
     return TimeSpan{gap}.TotalMinutes();
 }
 
-bool Close(const Session& newer, const Session& older, float thresholdMinutes) {
-    return GapMinutes(newer, older) < static_cast<double>(thresholdMinutes);
+// What the passes below read of each session, copied once into one flat array: walking the
+// records themselves misses the cache at nearly every session on a long history.
+struct SessionKey {
+    int64_t start;
+    int64_t end;
+    int exerciseId;
+    uint32_t dense;
+};
+
+// A threshold in minutes as the smallest whole number of ticks that is no longer close: for a
+// whole number of ticks, gap < ceil(x) exactly when gap < x, so this agrees with comparing the
+// gap in minutes, without a division for every pair of sessions.
+struct GapLimit {
+    int64_t ticks;
+    explicit GapLimit(float thresholdMinutes)
+        : ticks(static_cast<int64_t>(std::ceil(static_cast<double>(thresholdMinutes) * 60.0 * 10'000'000.0))) {}
+};
+
+bool Close(const SessionKey& newer, const SessionKey& older, GapLimit limit) {
+    const int64_t gap = newer.start > older.end ? newer.start - older.end : older.start - newer.end;
+    return gap < limit.ticks;
 }
 
 // The exercise ids met in the session list, numbered densely in order of first appearance,
 // so that the passes below index plain arrays instead of hashing every session again.
 struct SessionIndex {
     std::unordered_map<int, uint32_t> denseOf;
-    std::vector<uint32_t> dense;  // per position in the session list
+    std::vector<SessionKey> keys; // per position in the session list
     std::vector<uint32_t> newest; // per dense id: the position of its first session
 
     explicit SessionIndex(const std::vector<SessionPtr>& sessions) {
-        dense.reserve(sessions.size());
+        keys.reserve(sessions.size());
+        int lastId = 0;
+        uint32_t lastDense = none;
         for (size_t i = 0; i < sessions.size(); ++i) {
-            auto [it, isNew] = denseOf.try_emplace(sessions[i]->exerciseId, static_cast<uint32_t>(newest.size()));
-            if (isNew) newest.push_back(static_cast<uint32_t>(i));
-            dense.push_back(it->second);
+            const Session& session = *sessions[i];
+            uint32_t d = lastDense;
+            if (d == none || session.exerciseId != lastId) {
+                auto [it, isNew] = denseOf.try_emplace(session.exerciseId, static_cast<uint32_t>(newest.size()));
+                if (isNew) newest.push_back(static_cast<uint32_t>(i));
+                d = it->second;
+                lastId = session.exerciseId;
+                lastDense = d;
+            }
+            keys.push_back({session.startTimeSerializable, session.endTimeSerializable, session.exerciseId, d});
         }
     }
     static constexpr uint32_t none = UINT32_MAX;
@@ -136,26 +182,31 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
         uint32_t last = 0;
         CalendarDate lastDate;
         std::vector<uint32_t> slots; // the id's runs in the block, newest first
-        size_t filling = 0;
     };
     std::vector<Runs> byIdAndRule(index.newest.size() * 2);
     for (const auto& exercise : exercises)
         if (const uint32_t d = index.Find(exercise->id); d != SessionIndex::none) byIdAndRule[d * 2 + ruleOf(*exercise)].wanted = true;
 
+    const GapLimit limit(SessionGrouping::thresholdSessionSet);
     std::vector<uint32_t> lengths; // per slot
+    struct Placement {
+        uint32_t position;
+        uint32_t slot;
+    };
+    std::vector<Placement> placements; // in the order of the session list
+    placements.reserve(sessions.size());
     for (uint32_t i = 0; i < sessions.size(); ++i) {
-        const uint32_t d = index.dense[i];
+        const SessionKey& key = index.keys[i];
         for (uint32_t rule : {Gap, SameDay}) {
-            Runs& state = byIdAndRule[d * 2 + rule];
+            Runs& state = byIdAndRule[key.dense * 2 + rule];
             if (!state.wanted) continue;
             bool near = false;
             if (rule == SameDay) {
-                const CalendarDate date = DateTime::FromFileTimeLocal(sessions[i]->endTimeSerializable).Date();
+                const CalendarDate date = DateTime::FromFileTimeLocal(key.end).Date();
                 near = !state.slots.empty() && date == state.lastDate;
                 state.lastDate = date;
             } else {
-                near = !state.slots.empty() &&
-                       Close(*sessions[state.last], *sessions[i], SessionGrouping::thresholdSessionSet);
+                near = !state.slots.empty() && Close(index.keys[state.last], key, limit);
             }
             if (near) {
                 ++lengths[state.slots.back()];
@@ -163,24 +214,21 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
                 state.slots.push_back(static_cast<uint32_t>(lengths.size()));
                 lengths.push_back(1);
             }
+            placements.push_back({i, state.slots.back()});
             state.last = i;
         }
     }
 
-    auto block = std::make_shared<std::vector<SessionSet>>(lengths.size());
-    std::vector<SessionSet>& runs = *block;
-    for (size_t slot = 0; slot < runs.size(); ++slot) {
-        runs[slot].sessions.reserve(lengths[slot]);
-        runs[slot].exerciseIds.reserve(1);
-    }
-    for (uint32_t i = 0; i < sessions.size(); ++i) {
-        const uint32_t d = index.dense[i];
-        for (uint32_t rule : {Gap, SameDay}) {
-            Runs& state = byIdAndRule[d * 2 + rule];
-            if (!state.wanted) continue;
-            if (runs[state.slots[state.filling]].sessions.size() == lengths[state.slots[state.filling]]) ++state.filling;
-            runs[state.slots[state.filling]].AddSession(sessions[i]);
-        }
+    size_t sessionSlots = 0;
+    for (uint32_t length : lengths) sessionSlots += length;
+    auto block = std::make_shared<GroupBlock>(lengths.size(), sessionSlots, lengths.size());
+    std::vector<SessionSet>& runs = block->groups;
+    // A run holds sessions of one id only, so its id list is that id.
+    for (size_t slot = 0; slot < runs.size(); ++slot) runs[slot].sessions.reserve(lengths[slot]);
+    for (const Placement& placement : placements) {
+        SessionSet& run = runs[placement.slot];
+        if (run.sessions.empty()) run.exerciseIds.assign(1, index.keys[placement.position].exerciseId);
+        run.sessions.push_back(sessions[placement.position]);
     }
 
     // Every exercise of the list gets groups of its own, even one that shares its id.
@@ -197,20 +245,27 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
 // Workouts and session sets: where each begins is decided in one walk, then the groups are
 // made at their final size in one block, like the runs above. A session set never spans two
 // workouts, since its threshold is the smaller one.
-void BuildPlainGroups(const std::vector<SessionPtr>& sessions, float threshold, std::vector<SetPtr>& out) {
+void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionIndex& index, float threshold,
+                      std::vector<SetPtr>& out) {
+    const GapLimit limit(threshold);
     std::vector<uint32_t> starts{0};
     for (uint32_t i = 1; i < sessions.size(); ++i)
-        if (!Close(*sessions[i - 1], *sessions[i], threshold)) starts.push_back(i);
+        if (!Close(index.keys[i - 1], index.keys[i], limit)) starts.push_back(i);
     starts.push_back(static_cast<uint32_t>(sessions.size()));
 
-    auto block = std::make_shared<std::vector<SessionSet>>(starts.size() - 1);
-    out.reserve(block->size());
-    for (size_t g = 0; g < block->size(); ++g) {
-        SessionSet& group = (*block)[g];
+    const size_t groupCount = starts.size() - 1;
+    auto block = std::make_shared<GroupBlock>(groupCount, sessions.size(), std::min(sessions.size(), groupCount * 8));
+    out.reserve(groupCount);
+    for (size_t g = 0; g < groupCount; ++g) {
+        SessionSet& group = block->groups[g];
         const uint32_t count = starts[g + 1] - starts[g];
-        group.sessions.reserve(count);
+        group.sessions.assign(sessions.begin() + starts[g], sessions.begin() + starts[g + 1]);
         group.exerciseIds.reserve(std::min<uint32_t>(count, 8));
-        for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) group.AddSession(sessions[i]);
+        for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) {
+            const int id = index.keys[i].exerciseId;
+            if (std::find(group.exerciseIds.begin(), group.exerciseIds.end(), id) == group.exerciseIds.end())
+                group.exerciseIds.push_back(id);
+        }
         out.push_back(SetPtr(block, &group));
     }
 }
@@ -228,7 +283,7 @@ public:
         size_t position = 0;
         for (uint32_t g = 0; g < groups.size(); ++g) {
             for (size_t k = 0; k < groups[g]->sessions.size(); ++k) {
-                auto& list = byDense_[index.dense[position++]];
+                auto& list = byDense_[index.keys[position++].dense];
                 if (!list.empty() && list.back().group == g)
                     ++list.back().count;
                 else
@@ -274,8 +329,19 @@ std::vector<Requirement> Requirements(const ExerciseSetBase& set, const RecordLo
     return required;
 }
 
-void Recognise(const ExerciseSetBase& set, const RecordLookup& records, const std::vector<SetPtr>& groups,
-               const GroupCounts& counts, std::vector<SetPtr>& out) {
+// The groups that hold enough sessions of every step of some routines or saved sets, found
+// before any is made so that all of them can be made in one block.
+struct Recognised {
+    struct Match {
+        uint32_t group;
+        int setId;
+        uint32_t members; // index into memberLists
+    };
+    std::vector<std::vector<int>> memberLists; // each sorted
+    std::vector<Match> matches;
+};
+
+void Recognise(const ExerciseSetBase& set, const RecordLookup& records, const GroupCounts& counts, Recognised& found) {
     const std::vector<Requirement> required = Requirements(set, records);
     if (required.empty()) return; // nothing to play: never recognised
     std::vector<const std::vector<GroupCounts::Entry>*> lists;
@@ -287,11 +353,8 @@ void Recognise(const ExerciseSetBase& set, const RecordLookup& records, const st
         lists.push_back(list);
         if (list->size() < lists[rarest]->size()) rarest = lists.size() - 1;
     }
-    std::vector<int> members;
-    members.reserve(required.size());
-    for (const Requirement& r : required) members.push_back(r.exerciseId);
-    std::sort(members.begin(), members.end());
-
+    const auto membersIndex = static_cast<uint32_t>(found.memberLists.size());
+    bool anyMatch = false;
     for (const GroupCounts::Entry& candidate : *lists[rarest]) {
         if (candidate.count < required[rarest].occurrences) continue;
         bool covered = true;
@@ -299,12 +362,37 @@ void Recognise(const ExerciseSetBase& set, const RecordLookup& records, const st
             if (j != rarest) covered = GroupCounts::CountIn(*lists[j], candidate.group) >= required[j].occurrences;
         }
         if (!covered) continue;
-        auto reduced = std::make_shared<SessionSet>();
-        for (const auto& session : groups[candidate.group]->sessions) {
-            if (std::binary_search(members.begin(), members.end(), session->exerciseId)) reduced->AddSession(session);
+        found.matches.push_back({candidate.group, set.id, membersIndex});
+        anyMatch = true;
+    }
+    if (!anyMatch) return;
+    std::vector<int> members;
+    members.reserve(required.size());
+    for (const Requirement& r : required) members.push_back(r.exerciseId);
+    std::sort(members.begin(), members.end());
+    found.memberLists.push_back(std::move(members));
+}
+
+// Each match reduced to the sessions of its set's exercises, in the order they were found.
+void MakeRecognised(const std::vector<SetPtr>& groups, const Recognised& found, std::vector<SetPtr>& out) {
+    if (found.matches.empty()) return;
+    size_t sessionSlots = 0;
+    size_t idSlots = 0;
+    for (const Recognised::Match& match : found.matches) {
+        sessionSlots += groups[match.group]->sessions.size();
+        idSlots += std::min(groups[match.group]->exerciseIds.size(), found.memberLists[match.members].size());
+    }
+    auto block = std::make_shared<GroupBlock>(found.matches.size(), sessionSlots, idSlots);
+    out.reserve(out.size() + found.matches.size());
+    for (size_t m = 0; m < found.matches.size(); ++m) {
+        const Recognised::Match& match = found.matches[m];
+        const std::vector<int>& members = found.memberLists[match.members];
+        SessionSet& reduced = block->groups[m];
+        for (const auto& session : groups[match.group]->sessions) {
+            if (std::binary_search(members.begin(), members.end(), session->exerciseId)) reduced.AddSession(session);
         }
-        reduced->setId = set.id;
-        out.push_back(std::move(reduced));
+        reduced.setId = match.setId;
+        out.push_back(SetPtr(block, &reduced));
     }
 }
 
@@ -353,14 +441,14 @@ DerivedHistory Recalculate(const GroupingInput& input) {
 
     BuildExerciseRuns(input.exercises, sessions, index, derived.sessionSetsForExercises);
 
-    BuildPlainGroups(sessions, thresholdWorkout, derived.sessionSetsWorkouts);
-    BuildPlainGroups(sessions, thresholdSessionSet, derived.sessionSets);
+    BuildPlainGroups(sessions, index, thresholdWorkout, derived.sessionSetsWorkouts);
+    BuildPlainGroups(sessions, index, thresholdSessionSet, derived.sessionSets);
 
     const SessionSet& newestWorkout = *derived.sessionSetsWorkouts.front();
     const DateTime now = input.now.ToLocalTime();
     if (newestWorkout.endTime().Date() == now.Date()) {
         auto today = std::make_shared<CalculatedExerciseSet>();
-        today->exerciseIds = newestWorkout.exerciseIds;
+        today->exerciseIds.assign(newestWorkout.exerciseIds.begin(), newestWorkout.exerciseIds.end());
         today->startTime = newestWorkout.startTime();
         today->endTime = newestWorkout.endTime();
         derived.exerciseSetTodaysLastWorkout = today;
@@ -370,14 +458,15 @@ DerivedHistory Recalculate(const GroupingInput& input) {
 
     if (!input.routines.empty()) {
         const GroupCounts workoutCounts(derived.sessionSetsWorkouts, index);
-        for (const auto& routine : input.routines)
-            Recognise(*routine, input.records, derived.sessionSetsWorkouts, workoutCounts,
-                      derived.sessionSetsForRoutines);
+        Recognised found;
+        for (const auto& routine : input.routines) Recognise(*routine, input.records, workoutCounts, found);
+        MakeRecognised(derived.sessionSetsWorkouts, found, derived.sessionSetsForRoutines);
     }
     if (!input.savedSets.empty()) {
         const GroupCounts setCounts(derived.sessionSets, index);
-        for (const auto& savedSet : input.savedSets)
-            Recognise(*savedSet, input.records, derived.sessionSets, setCounts, derived.sessionSetsForSavedSessionSets);
+        Recognised found;
+        for (const auto& savedSet : input.savedSets) Recognise(*savedSet, input.records, setCounts, found);
+        MakeRecognised(derived.sessionSets, found, derived.sessionSetsForSavedSessionSets);
     }
     return derived;
 }

@@ -1,35 +1,59 @@
 #pragma once
 
+// The whole program for one run. It reads the command line, chooses the platform (the window,
+// or the manual clock and recording fakes of a scripted run), applies the app-wide settings,
+// creates and loads the store, and then builds the main scene: the seven panels, the services
+// the screens share and one controller per screen. Then it runs the frame loop until the window
+// closes, or the script until its end.
+//
+// It knows no screen: what fills each panel is listed in ScreenMounts.
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "OrdinalCulture.h"
-#include "TransientPreferenceStore.h"
+#include "app/AppPlatform.h"
+#include "app/CommandLine.h"
+#include "app/ScriptWindow.h"
+#include "app/TranscriptLog.h"
 #include "platform/CloudProvider.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/StderrLog.h"
-#include "platform/posix/SystemClock.h"
 
 class ExerciseManager;
+class FilePreferenceStore;
+class IcuCulture;
 class SavedData;
+class ScreenControllers;
+class ScriptedPlatform;
+class StartInterface;
+struct AppServices;
+struct MainScene;
 
-// The whole program for one run: it owns the platform objects and the one store, and reads the
-// command line. Until the window exists, a run loads the data folder, logs what the store
-// loaded and repaired, and ends.
+// What the App is started with: the parts that differ between the executable and tests.
+struct AppEnvironment {
+    // Where the data lives when the command line does not say; none when it cannot be known.
+    std::function<std::optional<std::string>()> defaultDataFolder;
+    // The window of a normal run; absent (or null, with the reason) when there is no display.
+    std::function<std::unique_ptr<AppPlatform>(DebugLog& log, std::string& error)> openDesktop;
+    // The window a script draws into for --screenshot, opened on the given safe area.
+    std::function<std::unique_ptr<ScriptWindow>(SafeArea& safeArea, DebugLog& log, std::string& error)> openScriptWindow;
+    // Replace the standard-error log and the standard streams (tests listen to them).
+    DebugLog* log = nullptr;
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+};
+
 class App {
 public:
-    // Where the data lives when the command line does not say; none when it cannot be known.
-    using DefaultDataFolder = std::function<std::optional<std::string>()>;
-
     static constexpr int exitOk = 0;
-    static constexpr int exitNoDataFolder = 1;
+    // No data folder, no window, a script that cannot be read or whose check failed.
+    static constexpr int exitFailure = 1;
     static constexpr int exitUsage = 2;
 
-    // `log` replaces the standard-error log (tests listen to it); the App keeps no ownership.
-    explicit App(DefaultDataFolder defaultDataFolder, DebugLog* log = nullptr);
+    explicit App(AppEnvironment environment);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -37,26 +61,42 @@ public:
     // Arguments without the program name. Returns the process exit code.
     int Run(const std::vector<std::string>& arguments);
 
-    // Present once Run has got as far as loading.
+    // One frame of the frame loop; false when the user closed the window.
+    bool StepFrame();
+
+    // Present once Run got as far as loading, and the main scene.
     ExerciseManager* store() { return store_.get(); }
     const std::string& dataFolder() const { return dataFolder_; }
-
-    static constexpr const char* usage = "usage: brisklantern [--data-dir DIR]";
+    Widget* scene();
+    const AppServices* services() const;
+    ScreenControllers* controllers();
+    // The platform of a scripted run; none otherwise.
+    ScriptedPlatform* scriptedPlatform() { return scripted_; }
 
 private:
-    DebugLog& log() { return externalLog_ ? *externalLog_ : stderrLog_; }
-    void LogSummary();
+    DebugLog& sinkLog();
+    std::ostream& out();
+    std::ostream& err();
+    bool OpenPlatform(const AppOptions& options);
+    bool ChooseDataFolder(const AppOptions& options);
+    void LoadStore();
+    void LoadMainScene();
+    int RunWindow();
+    void ApplyPresence(const FrameEvents& events);
 
-    DefaultDataFolder defaultDataFolder_;
-    DebugLog* externalLog_;
+    AppEnvironment environment_;
     StderrLog stderrLog_;
+    std::unique_ptr<TranscriptLog> log_;
     PosixFileSystem fileSystem_;
-    SystemWallClock wallClock_;
-    SteadyFrameClock frameClock_;
     AbsentCloudProvider cloud_;
-    TransientPreferenceStore preferences_;
-    OrdinalCulture culture_;
+    std::unique_ptr<AppPlatform> platform_;
+    ScriptedPlatform* scripted_ = nullptr; // the platform, when a script runs
     std::string dataFolder_;
+    std::unique_ptr<FilePreferenceStore> preferences_;
+    std::unique_ptr<IcuCulture> culture_;
     std::unique_ptr<SavedData> savedData_;
     std::unique_ptr<ExerciseManager> store_;
+    std::unique_ptr<StartInterface> startInterface_;
+    std::unique_ptr<MainScene> mainScene_;
+    Widget startScreen_{"Start"}; // what the window shows until the main scene exists
 };

@@ -25,9 +25,9 @@ BreakInterfaceWidgets Build(Widget& panel) {
     w.setInfoLabel = &panel.Add<Label>("SetInfo");
     w.setInfoLabel->centered = true;
     Button& skip = panel.Add<Button>("ButtonSkip", "Skip Break");
-    skip.preferredSize = {1800, 260};
+    skip.preferredSize = {0, 260};
     skip.color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
-    panel.Add<Button>("ButtonBack", "Back to Last Exercise").preferredSize = {1800, 180};
+    panel.Add<Button>("ButtonBack", "Back to Last Exercise").preferredSize = {0, 180};
     return w;
 }
 

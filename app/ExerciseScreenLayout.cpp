@@ -29,8 +29,9 @@ constexpr Step countSteps[] = {
 // The controller turns these captions into the sign and the exercise's unit ("+kg").
 constexpr Step amountSteps[] = {{"ButtonAmountMinus", "-", -1}, {"ButtonAmountPlus", "+", 1}};
 
-constexpr Vec2 bigButton{900, 260};
-constexpr Vec2 modifyButton{420, 160};
+// Widths of 0 share the row evenly (or take the full width alone).
+constexpr Vec2 bigButton{0, 260};
+constexpr Vec2 modifyButton{0, 160};
 constexpr Vec2 barButton{400, 140};
 
 Button& AddButton(Widget& parent, const char* name, const char* caption, Vec2 size) {
@@ -41,7 +42,7 @@ Button& AddButton(Widget& parent, const char* name, const char* caption, Vec2 si
 
 std::vector<Button*> AddSteps(Widget& parent, const char* rowName, std::span<const Step> steps) {
     Widget& row = parent.Add<Widget>(rowName);
-    row.horizontal = true;
+    row.childLayout = ChildLayout::Row;
     std::vector<Button*> buttons;
     for (const Step& step : steps) buttons.push_back(&AddButton(row, step.name, step.caption, modifyButton));
     return buttons;
@@ -69,7 +70,7 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     w.panel = &panel;
 
     Widget& top = panel.Add<Widget>("PanelBackNameEdit");
-    top.horizontal = true;
+    top.childLayout = ChildLayout::Row;
     w.panelBackNameEdit = &top;
     w.backButton = &AddButton(top, "ButtonBack", "Back", barButton);
     w.exerciseLabel = &top.Add<Label>("ExerciseName");
@@ -82,7 +83,7 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     ask.fontScale = 1.3f;
     ask.centered = true;
     Widget& answers = question.Add<Widget>("Answers");
-    answers.horizontal = true;
+    answers.childLayout = ChildLayout::Row;
     w.buttonSaveSession = &AddButton(answers, "ButtonSaveSession", "Save", bigButton);
     w.buttonSaveSession->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
     w.buttonDiscardSession = &AddButton(answers, "ButtonDiscardSession", "Discard", bigButton);
@@ -108,11 +109,10 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     w.modifyAmountButtons = AddSteps(modify, "AmountButtons", amountSteps);
 
     Widget& actions = panel.Add<Widget>("ActionButtons");
-    actions.horizontal = true;
+    actions.childLayout = ChildLayout::Row;
     w.startButton = &AddButton(actions, "ButtonStart", "Start", bigButton);
     w.startButton->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
-    // Alone in its row while the timer runs: as wide as the two buttons it replaces.
-    w.stopButton = &AddButton(actions, "ButtonStop", "Stop", {1800, 260});
+    w.stopButton = &AddButton(actions, "ButtonStop", "Stop", bigButton);
     w.stopButton->color = {0.9f, 0.45f, 0.4f, 1.0f};
     w.saveButton = &AddButton(actions, "ButtonSave", "Save", bigButton);
     w.saveButton->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
@@ -123,9 +123,9 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     w.setInfoLabel = &setBar.Add<Label>("SetInfo");
     w.setInfoLabel->centered = true;
     Widget& moves = setBar.Add<Widget>("SetButtons");
-    moves.horizontal = true;
-    w.exerciseSetButtonPrev = &AddButton(moves, "ButtonPrevious", "Previous Exercise", {900, 180});
-    w.exerciseSetButtonNext = &AddButton(moves, "ButtonNext", "Next Exercise", {900, 180});
+    moves.childLayout = ChildLayout::Row;
+    w.exerciseSetButtonPrev = &AddButton(moves, "ButtonPrevious", "Previous Exercise", {0, 180});
+    w.exerciseSetButtonNext = &AddButton(moves, "ButtonNext", "Next Exercise", {0, 180});
     // The caption the controller writes; the renderer draws the button's own caption, which the
     // controller keeps equal to it.
     w.exerciseSetButtonNextLabel = &w.exerciseSetButtonNext->Add<Label>("Label", "Next Exercise");

@@ -2,11 +2,18 @@
 #include <string>
 #include <vector>
 
-#include "App.h"
+#include "app/App.h"
+#include "app/desktop/DesktopPlatform.h"
+#include "app/desktop/SdlScriptWindow.h"
 #include "platform/sdl/SdlDataFolder.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    App app(SdlDataFolder::DefaultPath);
-    return app.Run(arguments);
+    AppEnvironment environment;
+    environment.defaultDataFolder = SdlDataFolder::DefaultPath;
+    environment.openDesktop = [](DebugLog& log, std::string& error) -> std::unique_ptr<AppPlatform> {
+        return DesktopPlatform::Open(log, error);
+    };
+    environment.openScriptWindow = SdlScriptWindow::Open;
+    App app(std::move(environment));
+    return app.Run(std::vector<std::string>(argv + 1, argv + argc));
 }

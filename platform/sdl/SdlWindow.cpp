@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include <SDL_opengl.h>
@@ -16,6 +17,9 @@ namespace {
 const ImWchar GlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x206F, 0x2190, 0x21FF,
                                0x2212, 0x2212, 0x25A0, 0x25FF, 0x2713, 0x2717, 0};
 
+// A calm dark theme: a deep slate background, soft light text, muted blue-grey controls.
+constexpr float Background[3] = {0.075f, 0.085f, 0.105f};
+
 // Text height in interface units: about 7.5 lines per 1000 units of a 2048-unit-wide screen,
 // so a 540-pixel-wide window gets text of roughly 19 pixels.
 constexpr float TextUnits = 72.0f;
@@ -29,10 +33,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, Safe
 }
 
 bool SdlWindow::Init(const SdlWindowOptions& options) {
+    ignoreInput_ = options.ignoreInput;
     SDL_SetHint(SDL_HINT_APP_NAME, "Brisk Lantern");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1"); // sleep stays the system's until a timer runs
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log_.LogError(std::string("cannot start the video system: ") + SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    if (options.requireDisplay && invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+        log_.LogError("no display");
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -57,13 +68,7 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // the layout is ours; nothing to remember between runs
-    ImGui::StyleColorsLight();
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.WindowPadding = {12, 12};
-    style.FrameRounding = 6;
-    style.WindowBorderSize = 0;
-    style.ItemSpacing = {8, 8};
-    style.Colors[ImGuiCol_WindowBg] = {1, 1, 1, 1};
+    ApplyTheme();
 
     if (std::filesystem::exists(options.fontPath) &&
         io.Fonts->AddFontFromFileTTF(options.fontPath.c_str(), fontPixels_, nullptr, GlyphRanges)) {
@@ -91,6 +96,32 @@ SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::ApplyTheme() {
+    ImGui::StyleColorsDark();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowPadding = {16, 16};
+    style.FramePadding = {12, 10};
+    style.FrameRounding = 10;
+    style.GrabRounding = 10;
+    style.ScrollbarSize = 10;
+    style.WindowBorderSize = 0;
+    style.ChildBorderSize = 0;
+    style.ItemSpacing = {10, 10};
+    ImVec4* colors = style.Colors;
+    colors[ImGuiCol_WindowBg] = {Background[0], Background[1], Background[2], 1};
+    colors[ImGuiCol_ChildBg] = {0, 0, 0, 0};
+    colors[ImGuiCol_Text] = {0.92f, 0.93f, 0.95f, 1};
+    colors[ImGuiCol_TextDisabled] = {0.50f, 0.53f, 0.58f, 1};
+    colors[ImGuiCol_FrameBg] = {0.14f, 0.16f, 0.20f, 1};
+    colors[ImGuiCol_FrameBgHovered] = {0.18f, 0.21f, 0.26f, 1};
+    colors[ImGuiCol_FrameBgActive] = {0.22f, 0.26f, 0.32f, 1};
+    colors[ImGuiCol_ButtonHovered] = {0.27f, 0.33f, 0.42f, 1};
+    colors[ImGuiCol_ButtonActive] = {0.33f, 0.42f, 0.55f, 1};
+    colors[ImGuiCol_ScrollbarBg] = {0, 0, 0, 0};
+    colors[ImGuiCol_ScrollbarGrab] = {0.25f, 0.28f, 0.33f, 1};
+    colors[ImGuiCol_TextSelectedBg] = {0.30f, 0.45f, 0.65f, 0.6f};
 }
 
 void SdlWindow::UpdateScreenSize() {
@@ -149,7 +180,10 @@ FrameInput SdlWindow::PollEvents() {
 }
 
 void SdlWindow::Render(Widget& root) {
-    renderer_.DispatchEvents();
+    if (ignoreInput_)
+        renderer_.DiscardEvents();
+    else
+        renderer_.DispatchEvents();
     ApplyScale();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -161,7 +195,7 @@ void SdlWindow::Render(Widget& root) {
     renderer_.Draw(root, safeArea_.InterfaceScale() * pointsPerPixel, display.x, display.y);
     ImGui::Render();
     glViewport(0, 0, drawableWidth_, drawableHeight_);
-    glClearColor(1, 1, 1, 1);
+    glClearColor(Background[0], Background[1], Background[2], 1);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

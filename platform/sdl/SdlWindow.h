@@ -2,7 +2,7 @@
 
 // The real window: SDL2 with an OpenGL 3 context, Dear ImGui's SDL2 and OpenGL3 backends
 // (from Debian's libimgui), the widget renderer and the frame pacing.
-//  - portrait 540x960 by default, resizable, high-DPI aware
+//  - portrait 540x960 by default, resizable, high-DPI aware, in a calm dark theme
 //  - DejaVu Sans at a phone-like size, with the symbols the texts use (● among them)
 //  - minimising or SDL's mobile background events mean the app went to the background;
 //    restoring means it returned. In the background frames come slowly but keep coming, so
@@ -13,10 +13,12 @@
 // It does not run the app: the caller's loop is PollEvents, Render, (screenshot), Present,
 // WaitForNextFrame.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
 
+#include "platform/AppPresence.h"
 #include "platform/DebugLog.h"
 #include "platform/FrameRateControl.h"
 #include "platform/sdl/SdlTouchInput.h"
@@ -29,9 +31,14 @@ struct SdlWindowOptions {
     int height = 960;
     std::string title = "Brisk Lantern";
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Without a display SDL quietly falls back to a window nobody sees. A window for the user
+    // refuses that unless SDL_VIDEODRIVER asks for it; a window that only makes screenshots
+    // takes it.
+    bool requireDisplay = false;
+    // Draw only: what the user clicks or types raises no widget event (a window showing a
+    // scripted run, which the script alone drives).
+    bool ignoreInput = false;
 };
-
-enum class AppPresence { Foreground, Background };
 
 struct FrameInput {
     bool quitRequested = false;
@@ -62,10 +69,13 @@ public:
     SdlTouchInput& Touch() { return touch_; }
     int DrawableWidth() const { return drawableWidth_; }
     int DrawableHeight() const { return drawableHeight_; }
+    // Where the widget was drawn in the last frame, in window pixels.
+    std::optional<WidgetRect> LastRect(const Widget& widget) const { return renderer_.LastRect(widget); }
 
 private:
     SdlWindow(SafeArea& safeArea, DebugLog& log) : safeArea_(safeArea), log_(log) {}
     bool Init(const SdlWindowOptions& options);
+    static void ApplyTheme();
     void UpdateScreenSize();
     void ApplyScale();
 
@@ -74,6 +84,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool imguiReady_ = false;
+    bool ignoreInput_ = false;
     SdlTouchInput touch_;
     WidgetRenderer renderer_;
     AppPresence presence_ = AppPresence::Foreground;

@@ -1,6 +1,7 @@
 #include "platform/sdl/WidgetRenderer.h"
 
 #include <algorithm>
+#include <cfloat>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -32,10 +33,17 @@ void WidgetRenderer::DispatchEvents() {
     for (auto& event : events) event();
 }
 
+std::optional<WidgetRect> WidgetRenderer::LastRect(const Widget& widget) const {
+    auto found = rects_.find(&widget);
+    if (found == rects_.end()) return std::nullopt;
+    return found->second;
+}
+
 void WidgetRenderer::Draw(Widget& root, float scale, float displayWidth, float displayHeight) {
     scale_ = scale;
     seenBuffers_.clear();
     seenScroll_.clear();
+    seenRects_.clear();
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     for (const auto& layer : root.Children()) {
@@ -49,6 +57,7 @@ void WidgetRenderer::Draw(Widget& root, float scale, float displayWidth, float d
     }
     editBuffers_.swap(seenBuffers_);
     scrollPositions_.swap(seenScroll_);
+    rects_.swap(seenRects_);
     if (auto list = dragList_.lock(); list && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
         const int target = dropTarget_;
         Defer(*list, [target](Widget& w) { static_cast<DragList&>(w).Drop(target); });
@@ -57,13 +66,40 @@ void WidgetRenderer::Draw(Widget& root, float scale, float displayWidth, float d
 }
 
 void WidgetRenderer::DrawChildren(Widget& widget) {
-    bool first = true;
-    for (const auto& child : widget.Children()) {
-        if (!child->IsShown()) continue;
-        if (widget.horizontal && !first) ImGui::SameLine();
-        DrawWidget(*child);
-        first = false;
+    if (widget.childLayout == ChildLayout::Row) {
+        DrawRow(widget);
+        return;
     }
+    const float outerSlot = slotWidth_;
+    for (const auto& child : widget.Children())
+        if (child->IsShown()) DrawWidget(*child);
+    slotWidth_ = outerSlot;
+}
+
+void WidgetRenderer::DrawRow(Widget& row) {
+    const float outerSlot = slotWidth_;
+    const float available = outerSlot > 0 ? outerSlot : ImGui::GetContentRegionAvail().x;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    int flexible = 0, shown = 0;
+    float fixed = 0;
+    for (const auto& child : row.Children()) {
+        if (!child->IsShown()) continue;
+        ++shown;
+        if (child->preferredSize.x > 0)
+            fixed += child->preferredSize.x * scale_;
+        else
+            ++flexible;
+    }
+    const float share = flexible > 0 ? std::max(1.0f, (available - fixed - spacing * static_cast<float>(shown - 1)) / static_cast<float>(flexible)) : 0.0f;
+    bool first = true;
+    for (const auto& child : row.Children()) {
+        if (!child->IsShown()) continue;
+        if (!first) ImGui::SameLine();
+        first = false;
+        slotWidth_ = child->preferredSize.x > 0 ? child->preferredSize.x * scale_ : share;
+        DrawWidget(*child);
+    }
+    slotWidth_ = outerSlot;
 }
 
 void WidgetRenderer::DrawWidget(Widget& widget) {
@@ -83,14 +119,14 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
             label.richText ? RichText::Parse(label.text, label.color) : std::vector<TextRun>{{label.text, label.color}};
         if (label.centered && runs.size() == 1) {
             const float textWidth = ImGui::CalcTextSize(runs[0].text.c_str()).x;
-            const float room = ImGui::GetContentRegionAvail().x;
+            const float room = slotWidth_ > 0 ? slotWidth_ : ImGui::GetContentRegionAvail().x;
             if (textWidth < room) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (room - textWidth) * 0.5f);
             ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[0].color));
             ImGui::TextUnformatted(runs[0].text.c_str());
             ImGui::PopStyleColor();
         } else if (runs.size() == 1) {
             ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[0].color));
-            ImGui::PushTextWrapPos(0.0f);
+            ImGui::PushTextWrapPos(slotWidth_ > 0 ? ImGui::GetCursorPosX() + slotWidth_ : 0.0f);
             ImGui::TextUnformatted(runs[0].text.c_str());
             ImGui::PopTextWrapPos();
             ImGui::PopStyleColor();
@@ -113,7 +149,10 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         ImGui::PushStyleColor(ImGuiCol_Button, ToImGui(button.color));
         ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(button.captionColor));
         const std::string& caption = button.caption.empty() ? button.Name() : button.caption;
-        const bool clicked = ImGui::Button(caption.c_str(), size);
+        // Large touch targets: the full width (or the row's share) and a finger's height.
+        const ImVec2 extent{size.x > 0 ? size.x : (slotWidth_ > 0 ? slotWidth_ : -FLT_MIN),
+                            size.y > 0 ? size.y : DefaultButtonHeight * scale_};
+        const bool clicked = ImGui::Button(caption.c_str(), extent);
         ImGui::PopStyleColor(2);
         ImGui::EndDisabled();
         if (ImGui::IsItemActivated()) Defer(widget, [](Widget& w) { static_cast<Button&>(w).PressDown(); });
@@ -132,7 +171,7 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         if (field.content == InputContent::Decimal) flags |= ImGuiInputTextFlags_CharsScientific;
         if (!field.interactable) flags |= ImGuiInputTextFlags_ReadOnly;
         ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(field.textColor));
-        ImGui::SetNextItemWidth(size.x > 0 ? size.x : -1.0f);
+        ImGui::SetNextItemWidth(size.x > 0 ? size.x : (slotWidth_ > 0 ? slotWidth_ : -1.0f));
         ImGui::InputTextWithHint("##text", field.placeholder.c_str(), &buffer, flags);
         ImGui::PopStyleColor();
         const bool active = ImGui::IsItemActive();
@@ -147,7 +186,8 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
     }
     case WidgetKind::Image: {
         auto& image = static_cast<Image&>(widget);
-        const ImVec2 extent{size.x > 0 ? size.x : ImGui::GetContentRegionAvail().x, size.y > 0 ? size.y : 4.0f * scale_};
+        const ImVec2 extent{size.x > 0 ? size.x : (slotWidth_ > 0 ? slotWidth_ : ImGui::GetContentRegionAvail().x),
+                            size.y > 0 ? size.y : 4.0f * scale_};
         const ImVec2 at = ImGui::GetCursorScreenPos();
         ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + extent.x, at.y + extent.y},
                                                   ImGui::ColorConvertFloat4ToU32(ToImGui(image.color)));
@@ -173,6 +213,8 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
     }
     case WidgetKind::DragList: DrawDragList(widget); break;
     }
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    seenRects_[&widget] = {min.x, min.y, max.x - min.x, max.y - min.y};
     ImGui::PopID();
 }
 

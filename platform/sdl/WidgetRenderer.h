@@ -3,32 +3,51 @@
 // Draws the shown part of a widget tree with Dear ImGui and turns the user's input into the
 // tree's own events (click, press and release, end of edit, scrolling, drag and drop).
 //  - each shown child of the root is a full-window layer, offset by its anchored position
-//  - children are stacked top to bottom; labels draw their colour tags as coloured runs
+//  - children are stacked top to bottom, or side by side for a widget laid out as a row (the
+//    row's width is shared evenly among children without a preferred width)
+//  - buttons are large touch targets: full width (or their share of a row) unless sized
+//  - labels draw their colour tags as coloured runs
+//  - where each widget was drawn in the last frame is kept (LastRect), in pixels
 //  - events are collected while drawing and raised by DispatchEvents after the frame, so a
 //    handler may rebuild or destroy any part of the tree
 //
 // It is a generic look for every screen: it knows no screen and lays out nothing by name.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Widget.h"
 
+struct WidgetRect {
+    float x = 0, y = 0, width = 0, height = 0; // window pixels from the top left
+};
+
 class WidgetRenderer {
 public:
+    // Interface units of a button's height when the layout gives none.
+    static constexpr float DefaultButtonHeight = 150.0f;
+
     // `scale` is pixels per interface unit; sizes of widgets are in interface units.
     void Draw(Widget& root, float scale, float displayWidth, float displayHeight);
     void DispatchEvents();
+    void DiscardEvents() { events_.clear(); }
+    // None when the widget was not drawn in the last frame.
+    std::optional<WidgetRect> LastRect(const Widget& widget) const;
 
 private:
     void DrawWidget(Widget& widget);
     void DrawChildren(Widget& widget);
+    void DrawRow(Widget& row);
     void DrawDragList(Widget& list);
     void Defer(Widget& widget, std::function<void(Widget&)> event);
 
     float scale_ = 1;
+    // The width a child of a row gets; 0 outside rows (the full width).
+    float slotWidth_ = 0;
+    std::unordered_map<const Widget*, WidgetRect> rects_, seenRects_;
     std::vector<std::function<void()>> events_;
     // Per-widget state that lives only while the widget is drawn; keyed by address and
     // rebuilt every frame, so a destroyed widget's entry goes with the next frame.

@@ -25,8 +25,8 @@ public:
     Signal<> onRelease;
 
     std::string caption;
-    Color color{0.88f, 0.88f, 0.88f, 1};
-    Color captionColor = Color::Black();
+    Color color{0.20f, 0.24f, 0.30f, 1};
+    Color captionColor = Color::White();
     // A button that is not interactable is drawn dimmed and ignores taps from the user.
     bool interactable = true;
 

@@ -23,7 +23,7 @@ public:
 
     std::string text;
     std::string placeholder;
-    Color textColor = Color::Black();
+    Color textColor = Color::White();
     bool interactable = true;
     bool focused = false;
     InputContent content = InputContent::Standard;

@@ -9,7 +9,8 @@ public:
     explicit Label(std::string name, std::string initialText = {}) : Widget(std::move(name), WidgetKind::Label), text(std::move(initialText)) {}
 
     std::string text;
-    Color color = Color::Black();
+    // Light on the dark theme; screens set their own colours where a text means something.
+    Color color = Color::White();
     bool richText = true;
     // Relative to the interface's normal text size.
     float fontScale = 1.0f;

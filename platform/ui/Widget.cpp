@@ -6,7 +6,7 @@ Widget::Widget(const Widget& other)
     : std::enable_shared_from_this<Widget>(),
       anchoredPosition(other.anchoredPosition),
       preferredSize(other.preferredSize),
-      horizontal(other.horizontal),
+      childLayout(other.childLayout),
       name_(other.name_),
       kind_(other.kind_),
       shown_(other.shown_) {}

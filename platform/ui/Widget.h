@@ -17,6 +17,10 @@
 
 enum class WidgetKind { Panel, Label, InputField, Button, Image, ScrollView, Container, DragList };
 
+// How a widget's children are placed: stacked top to bottom, or side by side in one row that
+// shares the width evenly among the children without a preferred width (rows of buttons).
+enum class ChildLayout { Column, Row };
+
 class Widget : public std::enable_shared_from_this<Widget> {
 public:
     explicit Widget(std::string name, WidgetKind kind = WidgetKind::Panel) : name_(std::move(name)), kind_(kind) {}
@@ -84,8 +88,7 @@ public:
     Vec2 anchoredPosition;
     // Preferred size in interface units; 0 leaves that side to the renderer.
     Vec2 preferredSize;
-    // The children stand side by side (a row of buttons) instead of one under the other.
-    bool horizontal = false;
+    ChildLayout childLayout = ChildLayout::Column;
 
 protected:
     Widget(const Widget& other);

@@ -10,7 +10,8 @@ namespace {
 
 const int A = 1, B = 2, C = 3;
 
-std::vector<int> SessionIds(const std::vector<std::shared_ptr<Session>>& sessions) {
+template <typename SessionList>
+std::vector<int> SessionIds(const SessionList& sessions) {
     std::vector<int> ids;
     for (const auto& s : sessions) ids.push_back(s->id);
     return ids;

@@ -1,5 +1,6 @@
 #include "analysis/SessionGrouping.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,7 +172,7 @@ TEST_F(SessionGroupingTest, PerExerciseRunsChainNeighbours) {
     const DerivedHistory derived = Run(LocalTime(2026, 6, 15, 18, 0));
     ASSERT_EQ(derived.sessionSetsForExercises.size(), 1u);
     EXPECT_EQ(SessionIds(*derived.sessionSetsForExercises[0]), (std::vector<int>{3, 2, 1, 0}));
-    EXPECT_EQ(derived.sessionSetsForExercises[0]->exerciseIds, (std::vector<int>{A}));
+    EXPECT_THAT(derived.sessionSetsForExercises[0]->exerciseIds, testing::ElementsAre(A));
 }
 
 TEST_F(SessionGroupingTest, PracticeRunsAreCalendarDays) {
@@ -229,7 +230,7 @@ TEST_F(SessionGroupingTest, TodaysAndTheCurrentWorkoutAreDecidedAtRunTime) {
         }
         if (!c.today) continue;
         const CalculatedExerciseSet& today = *derived.exerciseSetTodaysLastWorkout;
-        EXPECT_EQ(today.exerciseIds, (std::vector<int>{B, A}));
+        EXPECT_THAT(today.exerciseIds, testing::ElementsAre(B, A));
         EXPECT_EQ(today.startTime, c.end.AddSeconds(-900));
         EXPECT_EQ(today.endTime, c.end);
         EXPECT_TRUE(today.name.empty());
@@ -256,7 +257,7 @@ TEST_F(SessionGroupingTest, RoutineIsRecognisedInAWorkoutByCountsNotOrder) {
     const SessionSet& ab = *derived.sessionSetsForRoutines[0];
     EXPECT_EQ(ab.setId, 7);
     EXPECT_EQ(SessionIds(ab), (std::vector<int>{0, 2, 3})) << "A, B, A in workout order";
-    EXPECT_EQ(ab.exerciseIds, (std::vector<int>{A, B}));
+    EXPECT_THAT(ab.exerciseIds, testing::ElementsAre(A, B));
     EXPECT_EQ(derived.sessionSetsForRoutines[1]->setId, 8) << "two A in the newest workout, none in the older";
     const SessionSet& bc = *derived.sessionSetsForRoutines[2];
     EXPECT_EQ(bc.setId, 9);
@@ -372,7 +373,7 @@ TEST_F(SessionGroupingTest, EarlierResultsStayWithTheirHoldersAndShowLiveSession
     EXPECT_NE(second.exerciseSetCurrentWorkout, heldWorkout);
     EXPECT_EQ(held->sessions.size(), 1u) << "the held set is unchanged";
     EXPECT_EQ(heldRun->sessions.size(), 1u);
-    EXPECT_EQ(heldRun->exerciseIds, (std::vector<int>{A}));
+    EXPECT_THAT(heldRun->exerciseIds, testing::ElementsAre(A));
     ASSERT_NE(heldWorkout, nullptr);
 
     records.sessions[1]->repetitions = 12; // a correction of the stored record

@@ -1,96 +1,246 @@
-#include "App.h"
+#include "app/App.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 
+#include "app/AppServices.h"
+#include "app/ScriptedPlatform.h"
 #include "data/DataFileFormat.h"
 #include "data/ExerciseManager.h"
+#include "platform/FrameClock.h"
 #include "platform/headless/RecordingLog.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+// A window run that the user closes after a few frames, standing on the scripted platform.
+class ClosingWindow final : public AppPlatform {
+public:
+    explicit ClosingWindow(int frames) : framesLeft(frames) {}
+    const WallClock& Clock() const override { return p.Clock(); }
+    const FrameClock& Frames() const override { return p.Frames(); }
+    const TouchInput& Touch() const override { return p.Touch(); }
+    AudioVoice& Audio() override { return p.Audio(); }
+    int AudioSampleRate() const override { return p.AudioSampleRate(); }
+    NotificationService& Notifications() override { return p.Notifications(); }
+    Vibrator* VibratorService() override { return p.VibratorService(); }
+    ScreenWake& Wake() override { return p.Wake(); }
+    Clipboard& SystemClipboard() override { return p.SystemClipboard(); }
+    FrameRateControl& FrameRate() override { return p.FrameRate(); }
+    SafeArea& Safe() override { return p.Safe(); }
+    FrameEvents BeginFrame() override {
+        FrameEvents events = p.BeginFrame();
+        events.quitRequested = framesLeft-- <= 0;
+        return events;
+    }
+    void EndFrame(Widget& root) override { p.EndFrame(root); }
+    bool SaveScreenshot(Widget&, const std::string&) override { return false; }
+    AppPresence Presence() const override { return p.Presence(); }
 
-class AppTest : public ::testing::Test {
-protected:
-    AppTest() {
-        std::string pattern = (fs::temp_directory_path() / "bl-app-XXXXXX").string();
-        root = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~AppTest() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    App MakeApp(std::optional<std::string> defaultFolder = std::nullopt) {
-        return App([defaultFolder] { return defaultFolder; }, &log);
-    }
-    static void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-    std::string root;
-    RecordingLog log;
+    ScriptedPlatform p;
+    int framesLeft;
 };
 
-TEST_F(AppTest, BadCommandLinesGetTheUsageExitCode) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"}, {"--data-dir"}, {"--data-dir", ""}, {"--data-dir", root, "extra"}, {"-h"}};
-    for (const auto& arguments : cases) {
-        App app = MakeApp(root);
-        EXPECT_EQ(app.Run(arguments), App::exitUsage) << arguments[0];
+// The whole app in-process on the headless platform: a script file in a fresh folder, the data
+// in a folder beside it, the log and both streams captured.
+class AppTest : public ::testing::Test {
+protected:
+    App MakeApp(std::optional<std::string> defaultFolder = std::nullopt, bool withWindow = false) {
+        AppEnvironment environment;
+        environment.defaultDataFolder = [defaultFolder] { return defaultFolder; };
+        if (withWindow)
+            environment.openDesktop = [](DebugLog&, std::string&) -> std::unique_ptr<AppPlatform> {
+                return std::make_unique<ClosingWindow>(3);
+            };
+        environment.log = &log;
+        environment.out = &out;
+        environment.err = &err;
+        return App(std::move(environment));
+    }
+    // Runs `script` headless on `dataFolder` (the folder "data" in the test folder by default).
+    int RunScript(App& app, const std::string& script, std::string dataFolder = {}) {
+        temp.Write("test.script", script);
+        if (dataFolder.empty()) dataFolder = temp.PathOf("data");
+        return app.Run({"--headless", "--data-dir", dataFolder, "--script", temp.PathOf("test.script")});
+    }
+
+    TempFolder temp;
+    RecordingLog log;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(AppTest, BadCommandLinesGetTheUsageExitCodeAndTouchNothing) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"stray"}, "unknown argument 'stray'"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir is given twice"},
+        {{"--headless"}, "--headless needs --script FILE"},
+        {{"--screenshot", "x.png"}, "--screenshot needs --script FILE"},
+        {{"--script", "s", "--headless"}, "--script needs --data-dir DIR"},
+        {{"--data-dir", "d", "--script", "s", "--headless", "--screenshot", "x.png"}, "leave out --headless"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        err.str("");
+        App app = MakeApp(temp.Path());
+        EXPECT_EQ(app.Run(arguments), App::exitUsage) << message;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("usage: brisklantern"), std::string::npos);
         EXPECT_EQ(app.store(), nullptr);
     }
-    EXPECT_TRUE(fs::is_empty(root)); // nothing was touched
+    EXPECT_TRUE(temp.List().empty());
 }
 
-TEST_F(AppTest, DataDirIsCreatedAndLoaded) {
-    const std::string folder = root + "/nested/data/";
+TEST_F(AppTest, HelpAndVersionPrintAndStop) {
+    App help = MakeApp(temp.Path());
+    EXPECT_EQ(help.Run({"--help"}), App::exitOk);
+    EXPECT_NE(out.str().find("--data-dir DIR"), std::string::npos);
+    EXPECT_NE(out.str().find("SDL_VIDEODRIVER=offscreen"), std::string::npos);
+    out.str("");
+    App version = MakeApp(temp.Path());
+    EXPECT_EQ(version.Run({"--version", "--bogus-is-never-read"}), App::exitUsage);
+    EXPECT_EQ(version.Run({"--version"}), App::exitOk);
+    EXPECT_EQ(out.str(), std::string("brisklantern ") + CommandLine::version + "\n");
+    EXPECT_EQ(version.store(), nullptr);
+}
+
+TEST_F(AppTest, WithoutAWindowTheErrorNamesTheFix) {
+    App app = MakeApp(temp.PathOf("data"));
+    EXPECT_EQ(app.Run({}), App::exitFailure);
+    const std::string message = err.str();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find("xvfb-run"), std::string::npos);
+    EXPECT_NE(message.find("SDL_VIDEODRIVER=offscreen"), std::string::npos);
+}
+
+TEST_F(AppTest, AnEmptyDataFolderStartsOnTheMainPanel) {
     App app = MakeApp();
-    ASSERT_EQ(app.Run({"--data-dir", folder}), App::exitOk);
-    EXPECT_EQ(app.dataFolder(), root + "/nested/data");
-    EXPECT_TRUE(fs::is_directory(folder));
-    ASSERT_NE(app.store(), nullptr);
-    EXPECT_EQ(log.Count("sessions.data doesn't exist yet. creating new data container."), 1);
+    ASSERT_EQ(RunScript(app, "expect-shown MainPanel\n"), App::exitOk) << err.str();
+    for (const char* file : {"routines.data", "exercises.data", "exercisesets.data", "sessions.data"})
+        EXPECT_EQ(log.Count(std::string(file) + " doesn't exist yet. creating new data container."), 1) << file;
     EXPECT_TRUE(log.Contains("Loaded 0 exercises, 0 saved exercise sets, 0 routines and 0 sessions from " +
-                             app.dataFolder() + "."));
-    EXPECT_TRUE(fs::is_empty(folder)); // loading writes nothing
+                             temp.PathOf("data") + "."));
+    ASSERT_NE(app.scene(), nullptr);
+    int shown = 0;
+    for (const auto& panel : app.scene()->Children()) shown += panel->IsShown();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(app.scene()->Find("MainPanel")->IsShown());
+    // Starting writes nothing but the folder.
+    EXPECT_EQ(temp.List(), (std::vector<std::string>{"data", "test.script"}));
 }
 
-TEST_F(AppTest, DefaultFolderIsUsedAndStaleTempFilesGo) {
+TEST_F(AppTest, TheDefaultFolderIsUsedAndStaleTempFilesGo) {
+    TempFolder data;
     DataContainer<Exercise> exercises;
     exercises.data.push_back(std::make_shared<Exercise>());
     exercises.data.back()->id = 3;
-    const std::string good = DataFileFormat::Serialize(exercises) + "\n";
-    Write(root + "/exercises.data", good);
-    Write(root + "/exercises.data.tmp", "{\"half a sa");
-    Write(root + "/routines.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":0,\"exerciseIds\":[3,77]}]}\n");
+    data.Write("exercises.data", DataFileFormat::Serialize(exercises) + "\n");
+    data.Write("exercises.data.tmp", "{\"half a sa");
+    data.Write("routines.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":0,\"exerciseIds\":[3,77]}]}\n");
 
-    App app = MakeApp(root);
-    ASSERT_EQ(app.Run({}), App::exitOk);
-    EXPECT_FALSE(fs::exists(root + "/exercises.data.tmp"));
+    App app = MakeApp(data.Path() + "/", true);
+    ASSERT_EQ(app.Run({}), App::exitOk) << err.str();
+    EXPECT_TRUE(app.scene()->Find("MainPanel")->IsShown());
+    EXPECT_EQ(app.dataFolder(), data.Path());
+    EXPECT_FALSE(data.Exists("exercises.data.tmp"));
     EXPECT_EQ(app.store()->GetExercisesCount(), 1);
-    // The repair is logged and saved.
     EXPECT_EQ(log.Count("Found and fixed 'illegal' exercise in routine."), 1);
     EXPECT_EQ(app.store()->GetRoutine(0)->exerciseIds, (std::vector<int>{3}));
-    EXPECT_TRUE(log.Contains("Loaded 1 exercises, 0 saved exercise sets, 1 routines and 0 sessions from " + root));
 }
 
-TEST_F(AppTest, UnknownDefaultFolderIsAnError) {
-    App app = MakeApp(std::nullopt);
-    EXPECT_EQ(app.Run({}), App::exitNoDataFolder);
+TEST_F(AppTest, AnUnknownDefaultFolderIsAnError) {
+    App app = MakeApp(std::nullopt, true);
+    EXPECT_EQ(app.Run({}), App::exitFailure);
     EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
+    EXPECT_NE(err.str().find("--data-dir DIR"), std::string::npos);
 }
 
-TEST_F(AppTest, DamagedFileLoadsAsEmptyAndStaysOnDisk) {
-    Write(root + "/sessions.data", "not json at all\n");
+TEST_F(AppTest, ADamagedFileLoadsAsEmptyAndStaysOnDisk) {
+    TempFolder data;
+    data.Write("sessions.data", "not json at all\n");
     App app = MakeApp();
-    ASSERT_EQ(app.Run({"--data-dir", root}), App::exitOk);
+    ASSERT_EQ(RunScript(app, "", data.Path()), App::exitOk);
     EXPECT_TRUE(app.store()->GetAllSessions().empty());
     EXPECT_GE(log.CountAt(LogLevel::Error), 1);
-    std::ifstream in(root + "/sessions.data");
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line, "not json at all");
+    EXPECT_EQ(data.Read("sessions.data"), "not json at all\n");
+}
+
+TEST_F(AppTest, AFailingExpectStopsTheScriptWithPathExpectedAndActual) {
+    App app = MakeApp();
+    EXPECT_EQ(RunScript(app, "# a comment\n\nexpect MainPanel/Subtitle A different text\ntap MainPanel/ButtonTools\n"),
+              App::exitFailure);
+    EXPECT_EQ(err.str(), temp.PathOf("test.script") +
+                             ":3: expect: MainPanel/Subtitle: expected \"A different text\", actual \"Workout timer "
+                             "and training log\"\n");
+    EXPECT_TRUE(app.scene()->Find("MainPanel")->IsShown()) << "nothing after the failure ran";
+}
+
+TEST_F(AppTest, AScriptThatDoesNotReadIsRefusedBeforeAnythingLoads) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"wait 1\nfly away\n", ":2: unknown command 'fly'"},
+        {"tap\n", ":1: usage: tap PATH"},
+        {"tap A B\n", ":1: usage: tap PATH"},
+        {"expect MainPanel/Title\n", ":1: usage: expect PATH TEXT"},
+        {"background now\n", ":1: usage: background"},
+    };
+    for (const auto& [script, message] : cases) {
+        err.str("");
+        App app = MakeApp();
+        EXPECT_EQ(RunScript(app, script), App::exitFailure) << script;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+        EXPECT_EQ(app.store(), nullptr);
+    }
+    App missing = MakeApp();
+    EXPECT_EQ(missing.Run({"--headless", "--data-dir", temp.PathOf("data"), "--script", temp.PathOf("none")}),
+              App::exitFailure);
+    EXPECT_NE(err.str().find("cannot read the script"), std::string::npos);
+    EXPECT_FALSE(temp.Exists("data"));
+}
+
+TEST_F(AppTest, CommandsThatCannotActSayWhy) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"tap MainPanel/NoSuchButton", "tap: no widget at MainPanel/NoSuchButton"},
+        {"tap ToolsPanel/ButtonBack", "tap: ToolsPanel/ButtonBack is not shown"},
+        {"tap MainPanel/Title", "tap: MainPanel/Title is a label, not a button"},
+        {"type MainPanel/Title x", "type: MainPanel/Title is a label, not an input"},
+        {"expect MainPanel x", "expect: MainPanel is a panel, which has no text"},
+        {"expect-hidden MainPanel", "expect-hidden: MainPanel is shown"},
+        {"expect-log nothing like this", "the log has no message \"nothing like this\""},
+        {"wait soon", "'soon' is not a number"},
+        {"frames 1.5", "'1.5' is not a whole number"},
+    };
+    for (const auto& [line, message] : cases) {
+        err.str("");
+        App app = MakeApp();
+        EXPECT_EQ(RunScript(app, line + "\n"), App::exitFailure) << line;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(AppTest, WaitRunsSixtyFramesASecondAndTheBackgroundBeatsSlowly) {
+    App app = MakeApp();
+    ASSERT_EQ(RunScript(app, "wait 1\nframes 3\nbackground\nwait 1\nforeground\n"), App::exitOk) << err.str();
+    // The first frame, 60 + 3 frames, the frame going to the background, four of a quarter
+    // second, and the frame of the return.
+    EXPECT_EQ(app.services()->frameClock.FrameCount(), 1 + 60 + 3 + 1 + 4 + 1);
+}
+
+TEST_F(AppTest, QuotedTextsKeepTheirSpacesAndDumpShowsWhatIsShown) {
+    App app = MakeApp();
+    ASSERT_EQ(RunScript(app, "echo \"  two spaces \"\ndump MainPanel\ntap MainPanel/ButtonLog\ndump\nvibrations\n"),
+              App::exitOk)
+        << err.str();
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("  two spaces \nMainPanel panel\n  Title label \"Brisk Lantern <color=orange>●</color>\"\n", 0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\nLogPanel panel\n  Title label \"History\"\n  ButtonBack button \"Back\"\nvibrate 20 ms\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("MainPanel panel", 20), std::string::npos) << "hidden panels are left out";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "data/SessionSet.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,7 +23,7 @@ TEST(SessionSet, FilledNewestFirstEndsAtTheNewestAndStartsAtTheOldest) {
     EXPECT_EQ(set.firstSession().id, 3);
     EXPECT_EQ(set.endTime(), DateTime::Utc({2024, 5, 1, 10, 0, 0, 0}));
     EXPECT_EQ(set.startTime(), DateTime::Utc({2024, 5, 1, 9, 38, 0, 0}));
-    EXPECT_EQ(set.exerciseIds, (std::vector<int>{7, 8}));
+    EXPECT_THAT(set.exerciseIds, testing::ElementsAre(7, 8));
     EXPECT_EQ(set.GetSessionCountForExercise(7), 2);
     EXPECT_EQ(set.GetSessionCountForExercise(8), 1);
     EXPECT_EQ(set.GetSessionCountForExercise(9), 0);

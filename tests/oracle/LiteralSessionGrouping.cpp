@@ -162,7 +162,7 @@ DerivedHistory LiteralSessionGrouping::Recalculate(const GroupingInput& input) {
     const DateTime now = input.now.ToLocalTime();
     if (first.endTime().Date() == now.Date()) {
         auto today = std::make_shared<CalculatedExerciseSet>();
-        today->exerciseIds = first.exerciseIds;
+        today->exerciseIds.assign(first.exerciseIds.begin(), first.exerciseIds.end());
         today->startTime = first.startTime();
         today->endTime = first.endTime();
         derived.exerciseSetTodaysLastWorkout = today;

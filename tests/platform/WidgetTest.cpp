@@ -99,6 +99,7 @@ TEST(WidgetTest, RowsCopyThePropertiesButNotTheListenersOfTheTemplate) {
     button.AddClickAction([&] { ++templateClicks; });
     auto& field = entryTemplate->Add<InputField>("Name", "abc");
     field.content = InputContent::Integer;
+    entryTemplate->Add<Widget>("Buttons").childLayout = ChildLayout::Row;
 
     auto root = Widget::Create<Container>("List");
     Widget& row = root->InstantiateRow(*entryTemplate);
@@ -112,6 +113,8 @@ TEST(WidgetTest, RowsCopyThePropertiesButNotTheListenersOfTheTemplate) {
     EXPECT_EQ(templateClicks, 0);
     EXPECT_EQ(row.FindAs<InputField>("Name")->content, InputContent::Integer);
     EXPECT_EQ(row.FindAs<InputField>("Name")->text, "abc");
+    EXPECT_EQ(row.Find("Buttons")->childLayout, ChildLayout::Row) << "a row of buttons in a template stays a row";
+    EXPECT_EQ(row.childLayout, ChildLayout::Column);
 }
 
 TEST(WidgetTest, AClickThatDestroysItsOwnRowFinishesSafely) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "BreakScreenLayout.h"
-#include "ExerciseScreenLayout.h"
+#include "app/BreakScreenLayout.h"
+#include "app/ExerciseScreenLayout.h"
 #include "history/SessionListView.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/headless/RecordingAudio.h"

@@ -51,11 +51,11 @@ TEST_F(SdlWindowTest, OneFrameOfTheWidgetTreeRendersIntoANonBlankPng) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(w, window->DrawableWidth());
     EXPECT_EQ(h, window->DrawableHeight());
-    size_t white = 0, red = 0, other = 0;
+    size_t dark = 0, red = 0, other = 0;
     for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
         const unsigned char* p = pixels + i * 4;
-        if (p[0] > 240 && p[1] > 240 && p[2] > 240)
-            ++white;
+        if (p[0] < 40 && p[1] < 40 && p[2] < 40)
+            ++dark;
         else if (p[0] > 200 && p[1] < 40 && p[2] < 40)
             ++red;
         else
@@ -63,9 +63,44 @@ TEST_F(SdlWindowTest, OneFrameOfTheWidgetTreeRendersIntoANonBlankPng) {
     }
     stbi_image_free(pixels);
     std::filesystem::remove(path);
-    EXPECT_GT(white, 0u) << "background";
+    EXPECT_GT(dark, static_cast<size_t>(w) * static_cast<size_t>(h) / 2) << "the dark background";
     EXPECT_GT(red, 1000u) << "the image widget";
     EXPECT_GT(other, 100u) << "text and the button";
+}
+
+TEST_F(SdlWindowTest, ARowSetsItsChildrenSideBySideAndSharesTheWidth) {
+    auto window = SdlWindow::Open({}, safeArea, log);
+    ASSERT_TRUE(window);
+    auto root = Widget::Create("Main");
+    Widget& panel = root->Add<Widget>("Panel");
+    Widget& row = panel.Add<Widget>("Row");
+    row.childLayout = ChildLayout::Row;
+    Button& minus = row.Add<Button>("Minus", "-10 s");
+    Button& hidden = row.Add<Button>("Hidden", "never drawn");
+    hidden.SetShown(false);
+    Button& plus = row.Add<Button>("Plus", "+10 s");
+    Button& fixed = row.Add<Button>("Fixed", "OK");
+    fixed.preferredSize = {100, 0}; // no reference resolution here: one unit is one pixel
+    Button& below = panel.Add<Button>("Below", "Start");
+    for (int frame = 0; frame < 2; ++frame) { // groups settle their size after one frame
+        window->PollEvents();
+        window->Render(*root);
+        window->Present();
+    }
+    const auto a = window->LastRect(minus), b = window->LastRect(plus), c = window->LastRect(fixed),
+               under = window->LastRect(below);
+    ASSERT_TRUE(a && b && c && under);
+    EXPECT_FALSE(window->LastRect(hidden));
+    EXPECT_FLOAT_EQ(a->y, b->y);
+    EXPECT_FLOAT_EQ(a->y, c->y);
+    EXPECT_GT(b->x, a->x + a->width) << "side by side, in order";
+    EXPECT_GT(c->x, b->x + b->width);
+    EXPECT_NEAR(a->width, b->width, 1.0f) << "the flexible ones share alike";
+    EXPECT_NEAR(c->width, 100.0f, 1.0f) << "a preferred width is kept";
+    EXPECT_NEAR(a->width + b->width + c->width + 2 * 10.0f, under->width, 2.0f) << "the row fills the width";
+    EXPECT_GE(under->y, a->y + a->height) << "the next child goes below the whole row";
+    EXPECT_GT(under->width, a->width * 2) << "outside the row a button takes the full width";
+    EXPECT_GE(a->height, 30.0f) << "a finger-sized target";
 }
 
 TEST_F(SdlWindowTest, AMouseDragIsOneTouchWithYFromTheBottom) {

@@ -1,0 +1,37 @@
+#pragma once
+
+// Everything a screen controller may be built with, handed out by the App once the main scene
+// exists. All of it lives as long as the App's main scene; controllers keep the references.
+class Clipboard;
+class Culture;
+class DebugLog;
+class ExerciseManager;
+class FrameClock;
+class InterfaceManager;
+class MobileVibrate;
+class NotificationManager;
+class PreferenceStore;
+class ScreenWake;
+class SoundManager;
+class StringTools;
+class TimedWaits;
+class TouchInput;
+class WallClock;
+
+struct AppServices {
+    ExerciseManager& store;
+    StringTools& stringTools;
+    SoundManager& soundManager;
+    NotificationManager& notificationManager;
+    MobileVibrate& mobileVibrate;
+    InterfaceManager& interfaceManager;
+    PreferenceStore& preferences;
+    ScreenWake& screenWake;
+    Clipboard& clipboard;
+    TimedWaits& timedWaits;
+    const WallClock& clock;
+    const FrameClock& frameClock;
+    const TouchInput& touch;
+    const Culture& culture;
+    DebugLog& log;
+};

@@ -1,0 +1,57 @@
+#include "app/CommandLine.h"
+
+CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments) {
+    Result result;
+    AppOptions& o = result.options;
+    auto fail = [&result](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&](std::optional<std::string>& slot) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) return false;
+            slot = arguments[++i];
+            return true;
+        };
+        if (argument == "--help") {
+            o.help = true;
+        } else if (argument == "--version") {
+            o.version = true;
+        } else if (argument == "--headless") {
+            o.headless = true;
+        } else if (argument == "--data-dir" || argument == "--script" || argument == "--screenshot") {
+            std::optional<std::string>& slot =
+                argument == "--data-dir" ? o.dataDir : argument == "--script" ? o.script : o.screenshot;
+            if (slot) return fail(argument + " is given twice");
+            if (!value(slot)) return fail(argument + " needs a value");
+        } else {
+            return fail("unknown " + std::string(argument.starts_with("-") ? "option" : "argument") + " '" + argument + "'");
+        }
+    }
+    if (o.help || o.version) return result;
+    if (o.headless && !o.script) return fail("--headless needs --script FILE");
+    // A script on a manual clock must never save into the user's own data by accident.
+    if (o.script && !o.dataDir) return fail("--script needs --data-dir DIR");
+    if (o.screenshot && !o.script) return fail("--screenshot needs --script FILE");
+    if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
+    return result;
+}
+
+std::string CommandLine::HelpText() {
+    return std::string(usage) + "\n"
+           "\n"
+           "Brisk Lantern, a workout timer and training log.\n"
+           "\n"
+           "  --data-dir DIR        where the data files live (default: the user's data folder,\n"
+           "                        ~/.local/share/brisklantern on Linux)\n"
+           "  --script FILE         run an automation script (see docs/automation.md) on a manual\n"
+           "                        clock, with sounds, notifications and vibrations recorded;\n"
+           "                        needs --data-dir\n"
+           "  --headless            with --script: no window at all\n"
+           "  --screenshot FILE.png with --script: save the last frame as a PNG\n"
+           "  --help                this text\n"
+           "  --version             the version\n"
+           "\n"
+           "Without a display, run it under xvfb-run or set SDL_VIDEODRIVER=offscreen.\n";
+}

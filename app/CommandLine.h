@@ -1,0 +1,31 @@
+#pragma once
+
+// The command line of brisklantern. Parsing only: nothing is opened or checked on disk here.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    std::optional<std::string> dataDir;
+    std::optional<std::string> script;
+    std::optional<std::string> screenshot;
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+};
+
+class CommandLine {
+public:
+    static constexpr const char* version = "0.1.0";
+    static constexpr const char* usage =
+        "usage: brisklantern [--data-dir DIR] [--script FILE [--headless | --screenshot FILE.png]]";
+
+    struct Result {
+        AppOptions options;
+        std::string error; // empty when the command line is good
+    };
+
+    // Arguments without the program name.
+    static Result Parse(const std::vector<std::string>& arguments);
+    static std::string HelpText();
+};

@@ -1,0 +1,37 @@
+// The main screen until its exercise list is built: the app's title and one large button to
+// each other screen.
+#include "app/AppServices.h"
+#include "app/SceneLayout.h"
+#include "app/ScreenMounts.h"
+#include "navigation/InterfaceManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "player/MobileVibrate.h"
+
+namespace {
+
+struct OpenButton {
+    Screen screen;
+    const char* name;
+};
+
+constexpr OpenButton OpenButtons[] = {
+    {Screen::Exercise, "ButtonExercise"},       {Screen::ExerciseBreak, "ButtonBreak"},
+    {Screen::EditExercise, "ButtonEditExercise"}, {Screen::EditExerciseSet, "ButtonEditExerciseSet"},
+    {Screen::Log, "ButtonLog"},                 {Screen::Tools, "ButtonTools"},
+};
+
+} // namespace
+
+void MountMainScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers&) {
+    Label& title = panel.Add<Label>("Title", "Brisk Lantern <color=orange>●</color>");
+    title.fontScale = 1.6f;
+    panel.Add<Label>("Subtitle", "Workout timer and training log").color = {0.65f, 0.68f, 0.74f, 1};
+    for (const OpenButton& entry : OpenButtons) {
+        Button& open = panel.Add<Button>(entry.name, SceneLayout::ScreenTitle(entry.screen));
+        open.AddClickAction([&vibrate = services.mobileVibrate] { vibrate.Tap(); });
+        open.AddClickAction([&interfaces = services.interfaceManager, screen = entry.screen] {
+            interfaces.OpenInterface(screen);
+        });
+    }
+}

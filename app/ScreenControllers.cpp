@@ -1,0 +1,26 @@
+#include "app/ScreenControllers.h"
+
+ScreenControllers::~ScreenControllers() {
+    while (!mounted_.empty()) mounted_.pop_back();
+}
+
+void ScreenControllers::EveryFrame() {
+    // By index: a hook may mount another controller (a screen building a sub-controller).
+    for (size_t i = 0; i < mounted_.size(); ++i) {
+        Mounted& m = mounted_[i];
+        if (!m.hooks.everyFrame) continue;
+        auto panel = m.panel.lock();
+        if (panel && panel->IsShownInHierarchy()) {
+            auto hook = m.hooks.everyFrame; // survives a mount that moves the vector
+            hook();
+        }
+    }
+}
+
+void ScreenControllers::PresenceChanged(AppPresence presence) {
+    for (size_t i = 0; i < mounted_.size(); ++i) {
+        if (!mounted_[i].hooks.presenceChanged) continue;
+        auto hook = mounted_[i].hooks.presenceChanged;
+        hook(presence);
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The screen controllers of the main scene, one per panel (and any helpers such as back-swipe
+// checks), owned for the whole run. Each is mounted on its panel with the hooks the frame loop
+// calls:
+//  - everyFrame: once per frame while its panel is shown (and all the panel's ancestors)
+//  - presenceChanged: when the app goes to the background or returns, whether shown or not;
+//    the controller decides what matters to it
+// Controllers are destroyed before the widget tree they point into (the App keeps this class
+// after the tree), the last mounted first.
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "platform/AppPresence.h"
+#include "platform/ui/Widget.h"
+
+class ScreenControllers {
+public:
+    struct Hooks {
+        std::function<void()> everyFrame;
+        std::function<void(AppPresence)> presenceChanged;
+    };
+
+    ScreenControllers() = default;
+    ~ScreenControllers();
+    ScreenControllers(const ScreenControllers&) = delete;
+    ScreenControllers& operator=(const ScreenControllers&) = delete;
+
+    template <typename Controller>
+    Controller& Mount(Widget& panel, std::unique_ptr<Controller> controller, Hooks hooks = {}) {
+        Controller& ref = *controller;
+        std::shared_ptr<void> owner(std::move(controller));
+        mounted_.push_back({panel.Handle(), std::move(owner), typeid(Controller), std::move(hooks)});
+        return ref;
+    }
+
+    // The first mounted controller of exactly this type; none when there is none.
+    template <typename Controller>
+    Controller* Find() const {
+        for (const Mounted& m : mounted_)
+            if (m.type == typeid(Controller)) return static_cast<Controller*>(m.controller.get());
+        return nullptr;
+    }
+
+    // The everyFrame hooks of shown panels, in the order they were mounted.
+    void EveryFrame();
+    void PresenceChanged(AppPresence presence);
+    size_t Count() const { return mounted_.size(); }
+
+private:
+    struct Mounted {
+        std::weak_ptr<Widget> panel;
+        std::shared_ptr<void> controller;
+        std::type_index type;
+        Hooks hooks;
+    };
+    std::vector<Mounted> mounted_;
+};

@@ -1,0 +1,329 @@
+// The core commands of the automation language: widgets by path, time on the manual clock,
+// the app's lifecycle, and what the recording fakes saw. Each entry's synopsis is what
+// docs/automation.md and the usage errors show.
+#include <charconv>
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+#include <ostream>
+
+#include "app/ScriptDriver.h"
+#include "app/ScriptedPlatform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DragList.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+std::optional<double> ParseNumber(const std::string& word) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool NumberArgument(ScriptContext& context, const std::string& word, double& value) {
+    const std::optional<double> parsed = ParseNumber(word);
+    if (!parsed) return context.Fail("'" + word + "' is not a number");
+    value = *parsed;
+    return true;
+}
+
+bool CountArgument(ScriptContext& context, const std::string& word, int& value) {
+    double number = 0;
+    if (!NumberArgument(context, word, number)) return false;
+    if (number < 0 || number != std::floor(number) || number > 1e7)
+        return context.Fail("'" + word + "' is not a whole number of at least 0");
+    value = static_cast<int>(number);
+    return true;
+}
+
+std::string Seconds(double seconds) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f s", seconds);
+    return buffer;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The text a widget shows, for dump and expect; none for widgets without one.
+std::optional<std::string> TextOf(const Widget& widget) {
+    if (auto* label = dynamic_cast<const Label*>(&widget)) return label->text;
+    if (auto* button = dynamic_cast<const Button*>(&widget)) return button->caption;
+    if (auto* input = dynamic_cast<const InputField*>(&widget)) return input->text;
+    return std::nullopt;
+}
+
+const char* KindName(WidgetKind kind) {
+    switch (kind) {
+    case WidgetKind::Panel: return "panel";
+    case WidgetKind::Label: return "label";
+    case WidgetKind::InputField: return "input";
+    case WidgetKind::Button: return "button";
+    case WidgetKind::Image: return "image";
+    case WidgetKind::ScrollView: return "scroll";
+    case WidgetKind::Container: return "container";
+    case WidgetKind::DragList: return "drag-list";
+    }
+    return "widget";
+}
+
+// "a label", "an input".
+std::string WithArticle(const char* kind) {
+    const std::string_view vowels = "aeiou";
+    return (vowels.find(kind[0]) != std::string_view::npos ? "an " : "a ") + std::string(kind);
+}
+
+void Dump(std::ostream& out, const Widget& widget, int depth) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << widget.Name() << " " << KindName(widget.Kind());
+    if (std::optional<std::string> text = TextOf(widget)) out << " " << Quoted(*text);
+    if (auto* button = dynamic_cast<const Button*>(&widget); button && !button->interactable) out << " (not interactable)";
+    if (auto* input = dynamic_cast<const InputField*>(&widget)) {
+        if (!input->interactable) out << " (not interactable)";
+        if (input->focused) out << " (focused)";
+    }
+    if (auto* scroll = dynamic_cast<const ScrollView*>(&widget)) {
+        char position[16];
+        std::snprintf(position, sizeof position, " at %.2f", static_cast<double>(scroll->VerticalNormalizedPosition()));
+        out << position;
+    }
+    out << "\n";
+    for (const auto& child : widget.Children())
+        if (child->IsShown()) Dump(out, *child, depth + 1);
+}
+
+template <typename T>
+T* FindShownAs(ScriptContext& context, const std::string& path, const char* kind) {
+    Widget* widget = context.FindShown(path);
+    if (!widget) return nullptr;
+    T* typed = dynamic_cast<T*>(widget);
+    if (!typed) context.Fail(path + " is " + WithArticle(KindName(widget->Kind())) + ", not " + WithArticle(kind));
+    return typed;
+}
+
+Button* UsableButton(ScriptContext& context, const std::string& path) {
+    Button* button = FindShownAs<Button>(context, path, "button");
+    if (button && !button->interactable) {
+        context.Fail(path + " is not interactable");
+        return nullptr;
+    }
+    return button;
+}
+
+// A button event, then the frame in which the app answers it.
+bool ButtonEvent(ScriptContext& context, const ScriptArguments& a, void (Button::*event)()) {
+    Button* button = UsableButton(context, a.words[0]);
+    if (!button) return false;
+    auto keepAlive = button->Handle().lock(); // the event may rebuild the button's row
+    (button->*event)();
+    return context.RunFrames(1);
+}
+
+bool Type(ScriptContext& context, const ScriptArguments& a) {
+    InputField* input = FindShownAs<InputField>(context, a.words[0], "input");
+    if (!input) return false;
+    if (!input->interactable) return context.Fail(a.words[0] + " is not interactable");
+    auto keepAlive = input->Handle().lock();
+    input->Focus();
+    input->EndEdit(a.text);
+    return context.RunFrames(1);
+}
+
+// A finger from one point to another (pixels, from the top left, as in a screenshot): down in
+// one frame, moving over the given time, lifted in the frame after.
+bool Swipe(ScriptContext& context, const ScriptArguments& a) {
+    double v[5] = {0, 0, 0, 0, 0.3};
+    for (size_t i = 0; i < a.words.size(); ++i)
+        if (!NumberArgument(context, a.words[i], v[i])) return false;
+    ScriptedPlatform& platform = context.Platform();
+    const double height = platform.touch.ScreenHeight();
+    auto at = [&](double fraction, float& x, float& y) {
+        x = static_cast<float>(v[0] + (v[2] - v[0]) * fraction);
+        y = static_cast<float>(height - (v[1] + (v[3] - v[1]) * fraction)); // touches count from the bottom
+    };
+    const int moves = std::max(1, static_cast<int>(std::lround(v[4] / platform.FrameSeconds())));
+    float x = 0, y = 0;
+    at(0, x, y);
+    platform.touch.Press(x, y);
+    if (!context.RunFrames(1)) return false;
+    for (int i = 1; i <= moves; ++i) {
+        at(static_cast<double>(i) / moves, x, y);
+        platform.touch.MoveTo(x, y);
+        if (!context.RunFrames(1)) return false;
+    }
+    platform.touch.Lift();
+    return context.RunFrames(1);
+}
+
+bool Drag(ScriptContext& context, const ScriptArguments& a) {
+    DragList* list = FindShownAs<DragList>(context, a.words[0], "drag-list");
+    int from = 0, to = 0;
+    if (!list || !CountArgument(context, a.words[1], from) || !CountArgument(context, a.words[2], to)) return false;
+    auto keepAlive = list->Handle().lock();
+    if (!list->PickUp(from)) return context.Fail(a.words[0] + " has no row " + a.words[1] + " to pick up");
+    if (!context.RunFrames(1)) return false;
+    list->Drop(to);
+    return context.RunFrames(1);
+}
+
+bool Scroll(ScriptContext& context, const ScriptArguments& a) {
+    ScrollView* scroll = FindShownAs<ScrollView>(context, a.words[0], "scroll");
+    double position = 0;
+    if (!scroll || !NumberArgument(context, a.words[1], position)) return false;
+    scroll->SetVerticalNormalizedPosition(static_cast<float>(position));
+    return context.RunFrames(1);
+}
+
+bool Wait(ScriptContext& context, const ScriptArguments& a) {
+    double seconds = 0;
+    if (!NumberArgument(context, a.words[0], seconds)) return false;
+    if (seconds < 0) return context.Fail("cannot wait a negative time");
+    return context.RunSeconds(seconds);
+}
+
+bool Frames(ScriptContext& context, const ScriptArguments& a) {
+    int count = 0;
+    return CountArgument(context, a.words[0], count) && context.RunFrames(count);
+}
+
+bool DumpCommand(ScriptContext& context, const ScriptArguments& a) {
+    if (a.words.empty()) {
+        for (const auto& child : context.Scene().Children())
+            if (child->IsShown()) Dump(context.Out(), *child, 0);
+        return true;
+    }
+    Widget* widget = context.FindShown(a.words[0]);
+    if (!widget) return false;
+    Dump(context.Out(), *widget, 0);
+    return true;
+}
+
+bool Expect(ScriptContext& context, const ScriptArguments& a) {
+    Widget* widget = context.FindShown(a.words[0]);
+    if (!widget) return false;
+    const std::optional<std::string> actual = TextOf(*widget);
+    if (!actual) return context.Fail(a.words[0] + " is " + WithArticle(KindName(widget->Kind())) + ", which has no text");
+    if (*actual == a.text) return true;
+    return context.Fail(a.words[0] + ": expected " + Quoted(a.text) + ", actual " + Quoted(*actual));
+}
+
+bool ExpectShown(ScriptContext& context, const ScriptArguments& a, bool shown) {
+    Widget* widget = context.Find(a.words[0]);
+    if (!widget) return false;
+    if (widget->IsShownInHierarchy() == shown) return true;
+    return context.Fail(a.words[0] + (shown ? " is not shown" : " is shown"));
+}
+
+bool ExpectLog(ScriptContext& context, const ScriptArguments& a) {
+    for (const TranscriptLog::Entry& entry : context.Log().entries)
+        if (entry.message == a.text) return true;
+    return context.Fail("the log has no message " + Quoted(a.text));
+}
+
+bool PrintLog(ScriptContext& context, const ScriptArguments&) {
+    for (const TranscriptLog::Entry& entry : context.Log().entries) {
+        const char* level = entry.level == LogLevel::Error ? "error" : entry.level == LogLevel::Warning ? "warning" : "log";
+        context.Out() << level << " " << entry.message << "\n";
+    }
+    return true;
+}
+
+bool Sounds(ScriptContext& context, const ScriptArguments&) {
+    for (const RecordingAudio::Played& played : context.Platform().audio.played)
+        context.Out() << "sound " << played.clip << " at " << Seconds(context.SecondsSinceStart(played.utcTicks)) << "\n";
+    return true;
+}
+
+bool Notifications(ScriptContext& context, const ScriptArguments&) {
+    const RecordingNotifications& notifications = context.Platform().notifications;
+    for (const RecordingNotifications::Sent& sent : notifications.sent)
+        context.Out() << "notification " << sent.id << " sent " << Quoted(sent.notification.title) << " "
+                      << Quoted(sent.notification.text) << " for "
+                      << Seconds(context.SecondsSinceStart(sent.notification.fireUtcTicks)) << "\n";
+    for (int id : notifications.cancelled) context.Out() << "notification " << id << " cancelled\n";
+    return true;
+}
+
+bool Vibrations(ScriptContext& context, const ScriptArguments&) {
+    const RecordingVibrator& vibrator = context.Platform().vibrator;
+    for (const RecordingVibrator::Request& request : vibrator.requests) {
+        if (request.pattern.size() == 1 && request.repeat == -1) {
+            context.Out() << "vibrate " << request.pattern[0] << " ms\n";
+            continue;
+        }
+        context.Out() << "vibrate pattern";
+        for (int64_t step : request.pattern) context.Out() << " " << step;
+        context.Out() << " repeat " << request.repeat << "\n";
+    }
+    if (vibrator.standardVibrations > 0) context.Out() << "standard vibration x" << vibrator.standardVibrations << "\n";
+    return true;
+}
+
+bool ClipboardCommand(ScriptContext& context, const ScriptArguments&) {
+    const RecordingClipboard& clipboard = context.Platform().clipboard;
+    if (clipboard.setCount == 0)
+        context.Out() << "clipboard never set\n";
+    else
+        context.Out() << "clipboard " << Quoted(clipboard.text) << "\n";
+    return true;
+}
+
+bool KeepAwake(ScriptContext& context, const ScriptArguments&) {
+    const RecordingScreenWake& wake = context.Platform().screenWake;
+    context.Out() << "keep-awake " << (wake.mode == ScreenSleep::KeepAwake ? "on" : "off") << " after "
+                  << wake.changes.size() << " change" << (wake.changes.size() == 1 ? "" : "s") << "\n";
+    return true;
+}
+
+bool Echo(ScriptContext& context, const ScriptArguments& a) {
+    context.Out() << a.text << "\n";
+    return true;
+}
+
+} // namespace
+
+std::vector<ScriptCommand> CoreScriptCommands() {
+    using A = const ScriptArguments&;
+    using C = ScriptContext&;
+    return {
+        // Widgets, by path from the scene root.
+        {"tap", "PATH", 1, 1, false, [](C c, A a) { return ButtonEvent(c, a, &Button::Click); }},
+        {"press", "PATH", 1, 1, false, [](C c, A a) { return ButtonEvent(c, a, &Button::PressDown); }},
+        {"release", "PATH", 1, 1, false, [](C c, A a) { return ButtonEvent(c, a, &Button::Release); }},
+        {"type", "PATH TEXT", 1, 1, true, Type},
+        {"drag", "PATH FROM TO", 3, 3, false, Drag},
+        {"scroll", "PATH POSITION", 2, 2, false, Scroll},
+        {"swipe", "X1 Y1 X2 Y2 [SECONDS]", 4, 5, false, Swipe},
+        // Time and the app's lifecycle.
+        {"wait", "SECONDS", 1, 1, false, Wait},
+        {"frames", "COUNT", 1, 1, false, Frames},
+        {"background", "", 0, 0, false,
+         [](C c, A) {
+             c.Platform().GoToBackground();
+             return c.RunFrames(1);
+         }},
+        {"foreground", "", 0, 0, false,
+         [](C c, A) {
+             c.Platform().ReturnToForeground();
+             return c.RunFrames(1);
+         }},
+        // What the app shows and logged.
+        {"dump", "[PATH]", 0, 1, false, DumpCommand},
+        {"expect", "PATH TEXT", 1, 1, true, Expect},
+        {"expect-shown", "PATH", 1, 1, false, [](C c, A a) { return ExpectShown(c, a, true); }},
+        {"expect-hidden", "PATH", 1, 1, false, [](C c, A a) { return ExpectShown(c, a, false); }},
+        {"expect-log", "MESSAGE", 0, 0, true, ExpectLog},
+        {"log", "", 0, 0, false, PrintLog},
+        {"echo", "TEXT", 0, 0, true, Echo},
+        // What the recording fakes saw since the run began.
+        {"sounds", "", 0, 0, false, Sounds},
+        {"notifications", "", 0, 0, false, Notifications},
+        {"vibrations", "", 0, 0, false, Vibrations},
+        {"clipboard", "", 0, 0, false, ClipboardCommand},
+        {"keep-awake", "", 0, 0, false, KeepAwake},
+    };
+}

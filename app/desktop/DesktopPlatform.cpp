@@ -1,0 +1,72 @@
+#include "app/desktop/DesktopPlatform.h"
+
+#include "app/LastErrorLog.h"
+#include "platform/sdl/LibnotifyService.h"
+#include "platform/sdl/SdlAudioVoice.h"
+#include "platform/sdl/SdlDesktopServices.h"
+#include "platform/sdl/SdlHapticVibrator.h"
+#include "platform/sdl/SdlWindow.h"
+
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(DebugLog& log, std::string& error) {
+    std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform(log));
+    SdlWindowOptions options;
+    options.requireDisplay = true;
+    platform->window_ = SdlWindow::Open(options, platform->safeArea_, platform->windowLog_);
+    if (!platform->window_) {
+        error = platform->windowLog_.LastError();
+        return nullptr;
+    }
+    platform->windowLog_.PassOnErrors();
+    platform->audio_ = std::make_unique<SdlAudioVoice>(log);
+    platform->notifications_ = std::make_unique<LibnotifyService>(platform->wallClock_, log);
+    platform->vibrator_ = std::make_unique<SdlHapticVibrator>(log);
+    platform->screenWake_ = std::make_unique<SdlScreenWake>();
+    platform->clipboard_ = std::make_unique<SdlClipboard>();
+    return platform;
+}
+
+DesktopPlatform::DesktopPlatform(DebugLog& log) : log_(log), windowLog_(log) {}
+
+DesktopPlatform::~DesktopPlatform() {
+    // The services talk to SDL subsystems the window started; they go first.
+    clipboard_.reset();
+    screenWake_.reset();
+    vibrator_.reset();
+    notifications_.reset();
+    audio_.reset();
+    window_.reset();
+}
+
+const TouchInput& DesktopPlatform::Touch() const { return window_->Touch(); }
+AudioVoice& DesktopPlatform::Audio() { return *audio_; }
+int DesktopPlatform::AudioSampleRate() const { return audio_->SampleRate(); }
+NotificationService& DesktopPlatform::Notifications() { return *notifications_; }
+Vibrator* DesktopPlatform::VibratorService() { return vibrator_.get(); }
+ScreenWake& DesktopPlatform::Wake() { return *screenWake_; }
+Clipboard& DesktopPlatform::SystemClipboard() { return *clipboard_; }
+FrameRateControl& DesktopPlatform::FrameRate() { return *window_; }
+AppPresence DesktopPlatform::Presence() const { return window_->Presence(); }
+
+FrameEvents DesktopPlatform::BeginFrame() {
+    frameClock_.BeginFrame();
+    const FrameInput input = window_->PollEvents();
+    return {input.quitRequested, input.wentToBackground, input.returnedToForeground};
+}
+
+void DesktopPlatform::ServiceFrame() {
+    notifications_->Update();
+    vibrator_->Update();
+}
+
+void DesktopPlatform::EndFrame(Widget& root) {
+    window_->Render(root);
+    window_->Present();
+    window_->WaitForNextFrame();
+}
+
+bool DesktopPlatform::SaveScreenshot(Widget& root, const std::string& path) {
+    window_->Render(root);
+    const bool saved = window_->SaveScreenshotPng(path);
+    window_->Present();
+    return saved;
+}

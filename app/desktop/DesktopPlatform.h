@@ -1,0 +1,60 @@
+#pragma once
+
+// The platform of a normal run: the SDL window with its touch and mouse input, the real clocks,
+// SDL audio (falling back to the dummy driver), libnotify notifications, SDL haptics, SDL's
+// clipboard and screen-saver inhibition. Frames come at the target rate, a few a second in the
+// background, without busy-waiting.
+#include <memory>
+#include <string>
+
+#include "app/AppPlatform.h"
+#include "app/LastErrorLog.h"
+#include "platform/DebugLog.h"
+#include "platform/posix/SystemClock.h"
+
+class LibnotifyService;
+class SdlAudioVoice;
+class SdlClipboard;
+class SdlHapticVibrator;
+class SdlScreenWake;
+class SdlWindow;
+
+class DesktopPlatform final : public AppPlatform {
+public:
+    // Null (with the reason in `error`) when no window can be opened, for example without a display.
+    static std::unique_ptr<DesktopPlatform> Open(DebugLog& log, std::string& error);
+    ~DesktopPlatform() override;
+
+    const WallClock& Clock() const override { return wallClock_; }
+    const FrameClock& Frames() const override { return frameClock_; }
+    const TouchInput& Touch() const override;
+    AudioVoice& Audio() override;
+    int AudioSampleRate() const override;
+    NotificationService& Notifications() override;
+    Vibrator* VibratorService() override;
+    ScreenWake& Wake() override;
+    Clipboard& SystemClipboard() override;
+    FrameRateControl& FrameRate() override;
+    SafeArea& Safe() override { return safeArea_; }
+
+    FrameEvents BeginFrame() override;
+    void ServiceFrame() override;
+    void EndFrame(Widget& root) override;
+    bool SaveScreenshot(Widget& root, const std::string& path) override;
+    AppPresence Presence() const override;
+
+private:
+    explicit DesktopPlatform(DebugLog& log);
+
+    DebugLog& log_;
+    LastErrorLog windowLog_;
+    SystemWallClock wallClock_;
+    SteadyFrameClock frameClock_;
+    SafeArea safeArea_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlAudioVoice> audio_;
+    std::unique_ptr<LibnotifyService> notifications_;
+    std::unique_ptr<SdlHapticVibrator> vibrator_;
+    std::unique_ptr<SdlScreenWake> screenWake_;
+    std::unique_ptr<SdlClipboard> clipboard_;
+};
