@@ -19,12 +19,16 @@ struct Step {
 
 // Seconds for the time buttons, repetitions and units of amount for the others.
 constexpr Step timeSteps[] = {
-    {"ButtonTimeMinus10", "-10 s", -10}, {"ButtonTimeMinus1", "-1 s", -1},
-    {"ButtonTimePlus1", "+1 s", 1},      {"ButtonTimePlus10", "+10 s", 10},
+    {"ButtonTimeMinus10", "-10 s", -10},
+    {"ButtonTimeMinus1", "-1 s", -1},
+    {"ButtonTimePlus1", "+1 s", 1},
+    {"ButtonTimePlus10", "+10 s", 10},
 };
 constexpr Step countSteps[] = {
-    {"ButtonCountMinus5", "-5", -5}, {"ButtonCountMinus1", "-1", -1},
-    {"ButtonCountPlus1", "+1", 1},   {"ButtonCountPlus5", "+5", 5},
+    {"ButtonCountMinus5", "-5", -5},
+    {"ButtonCountMinus1", "-1", -1},
+    {"ButtonCountPlus1", "+1", 1},
+    {"ButtonCountPlus5", "+5", 5},
 };
 // The controller turns these captions into the sign and the exercise's unit ("+kg").
 constexpr Step amountSteps[] = {{"ButtonAmountMinus", "-", -1}, {"ButtonAmountPlus", "+", 1}};
@@ -44,7 +48,8 @@ std::vector<Button*> AddSteps(Widget& parent, const char* rowName, std::span<con
     Widget& row = parent.Add<Widget>(rowName);
     row.childLayout = ChildLayout::Row;
     std::vector<Button*> buttons;
-    for (const Step& step : steps) buttons.push_back(&AddButton(row, step.name, step.caption, modifyButton));
+    for (const Step& step : steps)
+        buttons.push_back(&AddButton(row, step.name, step.caption, modifyButton));
     return buttons;
 }
 
@@ -53,8 +58,8 @@ void BindClick(Button* button, std::function<void()> action, ExerciseInterface& 
     button->AddClickAction(std::move(action));
 }
 
-void BindSteps(const std::vector<Button*>& buttons, std::span<const Step> steps, ExerciseInterface& controller,
-               void (ExerciseInterface::*down)(float)) {
+void BindSteps(const std::vector<Button*>& buttons, std::span<const Step> steps,
+               ExerciseInterface& controller, void (ExerciseInterface::*down)(float)) {
     assert(buttons.size() == steps.size() && "modify buttons must be those the layout built");
     for (size_t i = 0; i < buttons.size(); ++i) {
         const float value = steps[i].value;
@@ -139,14 +144,22 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
 }
 
 void Bind(const ExerciseInterfaceWidgets& w, ExerciseInterface& c) {
-    BindClick(w.backButton, [&c] { c.VerifyBackToMainInterface(); }, c);
-    BindClick(w.editButton, [&c] { c.VerifyEditExercise(); }, c);
-    BindClick(w.startButton, [&c] { c.OnPressedStart(); }, c);
-    BindClick(w.stopButton, [&c] { c.OnPressedStop(); }, c);
-    BindClick(w.saveButton, [&c] { c.SaveSession(); }, c);
-    BindClick(w.resetButton, [&c] { c.OnPressedReset(); }, c);
-    BindClick(w.exerciseSetButtonPrev, [&c] { c.PreviousExcerciseInSet(); }, c);
-    BindClick(w.exerciseSetButtonNext, [&c] { c.NextExerciseInSet(); }, c);
+    BindClick(
+        w.backButton, [&c] { c.VerifyBackToMainInterface(); }, c);
+    BindClick(
+        w.editButton, [&c] { c.VerifyEditExercise(); }, c);
+    BindClick(
+        w.startButton, [&c] { c.OnPressedStart(); }, c);
+    BindClick(
+        w.stopButton, [&c] { c.OnPressedStop(); }, c);
+    BindClick(
+        w.saveButton, [&c] { c.SaveSession(); }, c);
+    BindClick(
+        w.resetButton, [&c] { c.OnPressedReset(); }, c);
+    BindClick(
+        w.exerciseSetButtonPrev, [&c] { c.PreviousExcerciseInSet(); }, c);
+    BindClick(
+        w.exerciseSetButtonNext, [&c] { c.NextExerciseInSet(); }, c);
     // The answers themselves are bound by the controller when it asks.
     w.buttonSaveSession->AddClickAction([&c] { c.ButtonVibrate(); });
     w.buttonDiscardSession->AddClickAction([&c] { c.ButtonVibrate(); });

@@ -34,7 +34,7 @@
 namespace {
 
 class PlainCulture final : public Culture {
-public:
+  public:
     int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
     int CompareIgnoreCase(std::string_view a, std::string_view b) const override { return a.compare(b); }
     std::string ToUpper(std::string_view text) const override { return std::string(text); }
@@ -42,17 +42,18 @@ public:
 
 // The history list is rebuilt only on showing and saving, never in the frame step.
 class NoSessionList final : public SessionListView {
-public:
+  public:
     void GenerateListForExercise(int) override {}
     void SetActiveEditButtons(bool) override {}
     void ClearList() override {}
 };
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/brisklantern-player-bench-XXXXXX";
+        std::string pattern =
+            std::string(base && *base ? base : "/tmp") + "/brisklantern-player-bench-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path = pattern;
     }
@@ -98,16 +99,18 @@ struct ExerciseScreen {
             throw std::runtime_error("could not write the history");
         store = std::make_unique<ExerciseManager>(saved, preferences, log, clock, culture);
         store->Start();
-        if (!store->exerciseSetCurrentWorkout()) throw std::runtime_error("the history must end in a workout");
+        if (!store->exerciseSetCurrentWorkout())
+            throw std::runtime_error("the history must end in a workout");
 
-        for (Widget** slot : {&panels.mainPanel, &panels.editExercisePanel, &panels.editExerciseSetPanel,
-                              &panels.exercisePanel, &panels.breakPanel, &panels.toolsPanel, &panels.logPanel})
+        for (Widget** slot :
+             {&panels.mainPanel, &panels.editExercisePanel, &panels.editExerciseSetPanel,
+              &panels.exercisePanel, &panels.breakPanel, &panels.toolsPanel, &panels.logPanel})
             *slot = &root->Add<Widget>("Panel");
         widgets = ExerciseScreenLayout::Build(*panels.exercisePanel);
         interfaceManager = std::make_unique<InterfaceManager>(panels, safeArea);
         screen = std::make_unique<ExerciseInterface>(
-            widgets, ExerciseInterfaceServices{*store, sound, notifications, vibrate, wake, *interfaceManager, clock,
-                                               clock, sessionList});
+            widgets, ExerciseInterfaceServices{*store, sound, notifications, vibrate, wake, *interfaceManager,
+                                               clock, clock, sessionList});
         ExerciseScreenLayout::Bind(widgets, *screen);
 
         // A held exercise: its stopwatch runs until stopped, so every frame takes the same path.

@@ -15,15 +15,9 @@
 #include "text/StringTools.h"
 
 BreakInterface::BreakInterface(const BreakInterfaceWidgets& widgets, const BreakInterfaceServices& services)
-    : w(widgets),
-      store(services.store),
-      sound(services.sound),
-      notifications(services.notifications),
-      vibrate(services.vibrate),
-      screenWake(services.screenWake),
-      interfaceManager(services.interfaceManager),
-      wallClock(services.wallClock),
-      exerciseInterface(services.exerciseInterface) {
+    : w(widgets), store(services.store), sound(services.sound), notifications(services.notifications),
+      vibrate(services.vibrate), screenWake(services.screenWake), interfaceManager(services.interfaceManager),
+      wallClock(services.wallClock), exerciseInterface(services.exerciseInterface) {
     assert(w.panel && w.counterLabel && w.nextExerciseLabel && w.workoutInfoLabel && w.setInfoLabel &&
            "the break screen layout must make every widget");
     shown = w.panel->IsShownInHierarchy();
@@ -42,7 +36,9 @@ BreakInterface::~BreakInterface() {
     w.panel->onHidden.Remove(hiddenListener);
 }
 
-void BreakInterface::ButtonVibrate() { vibrate.Tap(); }
+void BreakInterface::ButtonVibrate() {
+    vibrate.Tap();
+}
 
 void BreakInterface::Prepare(SavedExerciseSet* savedExerciseSet, Routine* routine, int nextContinuousId_) {
     currentExerciseSet = routine ? static_cast<ExerciseSetBase*>(routine) : savedExerciseSet;
@@ -57,7 +53,8 @@ void BreakInterface::OnShow() {
         interfaceManager.OpenInterface(Screen::Main);
         return;
     }
-    breakEndTime = DateTime::Now(wallClock).AddSeconds(static_cast<double>(currentSavedExerciseSet->breakTime) + 1.0);
+    breakEndTime =
+        DateTime::Now(wallClock).AddSeconds(static_cast<double>(currentSavedExerciseSet->breakTime) + 1.0);
     Update();
     if (!shown) return; // the break ended inside that first step
     UpdateSetInfo();
@@ -81,7 +78,8 @@ void BreakInterface::Update() {
         TimerEnded();
         return;
     }
-    w.counterLabel->text = StringTools::GetStopwatchLabelWithNegative(remaining, StringTools::Padding::Spaces);
+    w.counterLabel->text =
+        StringTools::GetStopwatchLabelWithNegative(remaining, StringTools::Padding::Spaces);
     UpdateWorkoutInfo();
 }
 
@@ -91,9 +89,10 @@ void BreakInterface::UpdateWorkoutInfo() {
         w.workoutInfoLabel->text.clear();
         return;
     }
-    w.workoutInfoLabel->text = StringTools::GetWorkoutTime(workout->startTime, workout->endTime, "workout",
-                                                           StringTools::TotalTime::Omit, StringTools::SoFar::Include) +
-                               ". Next:";
+    w.workoutInfoLabel->text =
+        StringTools::GetWorkoutTime(workout->startTime, workout->endTime, "workout",
+                                    StringTools::TotalTime::Omit, StringTools::SoFar::Include) +
+        ". Next:";
 }
 
 void BreakInterface::UpdateSetInfo() {
@@ -106,8 +105,9 @@ void BreakInterface::UpdateSetInfo() {
                 ? store.GetSavedExerciseSet(currentRoutine->exerciseIds[static_cast<size_t>(listId)])
                 : nullptr;
         if (s) {
-            w.setInfoLabel->text = "Exercise " + std::to_string(p + 1) + " out of " + std::to_string(s->ExerciseCount()) +
-                                   " in set and " + std::to_string(n + 1) + " out of " +
+            w.setInfoLabel->text = "Exercise " + std::to_string(p + 1) + " out of " +
+                                   std::to_string(s->ExerciseCount()) + " in set and " +
+                                   std::to_string(n + 1) + " out of " +
                                    std::to_string(currentExerciseSet->ExerciseCount(store)) + " in routine.";
             return;
         }
@@ -118,7 +118,8 @@ void BreakInterface::UpdateSetInfo() {
 }
 
 void BreakInterface::OpenExercise(int continuousId, bool startExercise) {
-    exerciseInterface.SetExerciseAfterBreak(continuousId, currentSavedExerciseSet, currentRoutine, startExercise);
+    exerciseInterface.SetExerciseAfterBreak(continuousId, currentSavedExerciseSet, currentRoutine,
+                                            startExercise);
     interfaceManager.OpenInterface(Screen::Exercise);
 }
 

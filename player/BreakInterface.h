@@ -42,7 +42,7 @@ struct BreakInterfaceServices {
 };
 
 class BreakInterface {
-public:
+  public:
     BreakInterface(const BreakInterfaceWidgets& widgets, const BreakInterfaceServices& services);
     ~BreakInterface();
     BreakInterface(const BreakInterface&) = delete;
@@ -65,7 +65,7 @@ public:
     DateTime BreakEndTime() const { return breakEndTime; }
     bool IsShown() const { return shown; }
 
-private:
+  private:
     void OnShow();
     void OnHide();
     void TimerEnded();

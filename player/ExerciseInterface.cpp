@@ -33,28 +33,27 @@ void Show(Widget* widget, bool shown) {
     if (widget) widget->SetShown(shown);
 }
 
-bool Visible(const Widget* widget) { return widget && widget->IsShown(); }
+bool Visible(const Widget* widget) {
+    return widget && widget->IsShown();
+}
 
-float SecondsBetween(const DateTime& from, const DateTime& to) { return static_cast<float>((to - from).TotalSeconds()); }
+float SecondsBetween(const DateTime& from, const DateTime& to) {
+    return static_cast<float>((to - from).TotalSeconds());
+}
 
 } // namespace
 
-ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets, const ExerciseInterfaceServices& services)
-    : w(widgets),
-      store(services.store),
-      sound(services.sound),
-      notifications(services.notifications),
-      vibrate(services.vibrate),
-      screenWake(services.screenWake),
-      interfaceManager(services.interfaceManager),
-      wallClock(services.wallClock),
-      frameClock(services.frameClock),
-      sessionList(services.sessionList) {
-    assert(w.panel && w.panelBackNameEdit && w.panelSaveDiscard && w.buttonSaveSession && w.buttonDiscardSession &&
-           w.backButton && w.editButton && w.exerciseLabel && w.noteLabel && w.counterLabel && w.descriptionLabel &&
-           w.infoLabel && w.sessionListScroll && w.modificationButtons && w.startButton && w.stopButton &&
-           w.saveButton && w.resetButton && w.exerciseSetPanel && w.setInfoLabel && w.exerciseSetButtonPrev &&
-           w.exerciseSetButtonNext && w.exerciseSetButtonNextLabel && "the exercise screen layout must make every widget");
+ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets,
+                                     const ExerciseInterfaceServices& services)
+    : w(widgets), store(services.store), sound(services.sound), notifications(services.notifications),
+      vibrate(services.vibrate), screenWake(services.screenWake), interfaceManager(services.interfaceManager),
+      wallClock(services.wallClock), frameClock(services.frameClock), sessionList(services.sessionList) {
+    assert(w.panel && w.panelBackNameEdit && w.panelSaveDiscard && w.buttonSaveSession &&
+           w.buttonDiscardSession && w.backButton && w.editButton && w.exerciseLabel && w.noteLabel &&
+           w.counterLabel && w.descriptionLabel && w.infoLabel && w.sessionListScroll &&
+           w.modificationButtons && w.startButton && w.stopButton && w.saveButton && w.resetButton &&
+           w.exerciseSetPanel && w.setInfoLabel && w.exerciseSetButtonPrev && w.exerciseSetButtonNext &&
+           w.exerciseSetButtonNextLabel && "the exercise screen layout must make every widget");
     shown = w.panel->IsShownInHierarchy();
     shownListener = w.panel->onShown.Add([this] {
         shown = true;
@@ -68,9 +67,13 @@ ExerciseInterface::~ExerciseInterface() {
     w.panel->onHidden.Remove(hiddenListener);
 }
 
-DateTime ExerciseInterface::Now() const { return DateTime::Now(wallClock); }
+DateTime ExerciseInterface::Now() const {
+    return DateTime::Now(wallClock);
+}
 
-void ExerciseInterface::ButtonVibrate() { vibrate.Tap(); }
+void ExerciseInterface::ButtonVibrate() {
+    vibrate.Tap();
+}
 
 // ---- Hand-over ------------------------------------------------------------------------------
 
@@ -92,7 +95,8 @@ void ExerciseInterface::SetExerciseSet(ExerciseSetBase* esb, int openedListPosit
         return;
     }
     int next = store.Queries().GetContinuousNext(*esb);
-    if (esb->GetListIdFromContinuousId(store, next) != openedListPosition || next >= esb->ExerciseCount(store))
+    if (esb->GetListIdFromContinuousId(store, next) != openedListPosition ||
+        next >= esb->ExerciseCount(store))
         next = esb->GetContinuousIdFromListId(store, openedListPosition);
     currentContinuousId = next;
     currentExercise = ExerciseAt(*esb, next);
@@ -105,8 +109,8 @@ Exercise* ExerciseInterface::ExerciseAt(const ExerciseSetBase& esb, int continuo
     return esb.GetExerciseAtContinuousId(store, continuousId);
 }
 
-void ExerciseInterface::SetExerciseAfterBreak(int continuousId, SavedExerciseSet* savedExerciseSet, Routine* routine,
-                                              bool startExercise) {
+void ExerciseInterface::SetExerciseAfterBreak(int continuousId, SavedExerciseSet* savedExerciseSet,
+                                              Routine* routine, bool startExercise) {
     currentRoutine = routine;
     currentSavedExerciseSet = savedExerciseSet;
     currentExerciseSet = routine ? static_cast<ExerciseSetBase*>(routine) : savedExerciseSet;
@@ -166,12 +170,14 @@ void ExerciseInterface::UpdateSetInfo() {
         const int p = currentRoutine->GetProgressInSetInRoutine(store, n);
         if (p != -1) {
             const int listId = currentRoutine->GetListIdFromContinuousId(store, n);
-            SavedExerciseSet* s = listId >= 0 && listId < static_cast<int>(currentRoutine->exerciseIds.size())
-                                      ? store.GetSavedExerciseSet(currentRoutine->exerciseIds[static_cast<size_t>(listId)])
-                                      : nullptr;
+            SavedExerciseSet* s =
+                listId >= 0 && listId < static_cast<int>(currentRoutine->exerciseIds.size())
+                    ? store.GetSavedExerciseSet(currentRoutine->exerciseIds[static_cast<size_t>(listId)])
+                    : nullptr;
             if (s) {
-                w.setInfoLabel->text = "Exercise " + std::to_string(p + 1) + " out of " + std::to_string(s->ExerciseCount()) +
-                                       " in set and " + std::to_string(n + 1) + " out of " +
+                w.setInfoLabel->text = "Exercise " + std::to_string(p + 1) + " out of " +
+                                       std::to_string(s->ExerciseCount()) + " in set and " +
+                                       std::to_string(n + 1) + " out of " +
                                        std::to_string(currentRoutine->ExerciseCount(store)) + " in routine.";
                 currentSavedExerciseSet = s;
                 return;
@@ -185,8 +191,10 @@ void ExerciseInterface::UpdateSetInfo() {
 
 void ExerciseInterface::EnableAllowedModificationButtons() {
     const Exercise& e = *currentExercise;
-    for (Button* b : w.modifyTimeButtons) Show(b, e.hasTime());
-    for (Button* b : w.modifyCountButtons) Show(b, e.hasCount());
+    for (Button* b : w.modifyTimeButtons)
+        Show(b, e.hasTime());
+    for (Button* b : w.modifyCountButtons)
+        Show(b, e.hasCount());
     for (Button* b : w.modifyAmountButtons) {
         Show(b, e.hasAmount());
         if (e.hasAmount() && b) {
@@ -204,9 +212,15 @@ void ExerciseInterface::ResetCounterToDefault() {
     const Exercise& e = *currentExercise;
     switch (e.type) {
     case Type::EnduranceTime:
-    case Type::EnduranceCount: displayTime = -e.defaultSetupTime; break;
-    case Type::ConsistencyTime: displayTime = e.defaultTime; break;
-    default: displayTime = 0; break;
+    case Type::EnduranceCount:
+        displayTime = -e.defaultSetupTime;
+        break;
+    case Type::ConsistencyTime:
+        displayTime = e.defaultTime;
+        break;
+    default:
+        displayTime = 0;
+        break;
     }
     count = e.hasCount() ? e.defaultReps : 0;
     amount = e.hasAmount() ? e.defaultAmount : 0;
@@ -223,8 +237,8 @@ void ExerciseInterface::OnPressedStart() {
     timerRunning = true;
     displayTimeAtStart = displayTime;
     startTime = now;
-    const bool timed = e.type == Type::EnduranceTime || e.type == Type::EnduranceCount || e.type == Type::PracticeTime ||
-                       e.type == Type::ConsistencyTime;
+    const bool timed = e.type == Type::EnduranceTime || e.type == Type::EnduranceCount ||
+                       e.type == Type::PracticeTime || e.type == Type::ConsistencyTime;
     if (timed) startTime = now.AddSeconds(-static_cast<double>(displayTime));
     if (e.type == Type::ConsistencyTime) {
         // The press belongs to the frame that just ended, so the count starts from it.
@@ -330,7 +344,8 @@ void ExerciseInterface::EnableActionButtons(bool start, bool stop, bool save, bo
 void ExerciseInterface::UpdateCounterLabel() {
     const Exercise& e = *currentExercise;
     if (e.hasTime())
-        w.counterLabel->text = StringTools::GetStopwatchLabelWithNegative(displayTime, StringTools::Padding::Spaces);
+        w.counterLabel->text =
+            StringTools::GetStopwatchLabelWithNegative(displayTime, StringTools::Padding::Spaces);
     else if (e.hasAmount())
         w.counterLabel->text = std::to_string(count) + "x" + std::to_string(amount) + e.amountSuffix;
     else if (e.hasCount())
@@ -350,8 +365,8 @@ void ExerciseInterface::UpdateCounterInfo() {
         } else if (e.hasCount()) {
             text = StringTools::GetStopwatchLabelWithNegative(displayTime, StringTools::Padding::None);
             if (e.defaultReps == 0 && count > 1 && displayTime > 0)
-                text += " (average of " + StringTools::GetStopwatchLabel(displayTime / static_cast<float>(count)) +
-                        " per rep)";
+                text += " (average of " +
+                        StringTools::GetStopwatchLabel(displayTime / static_cast<float>(count)) + " per rep)";
         }
     } else if (startTime.IsMinValue()) {
         if (e.type == Type::EnduranceCount && e.defaultSetupTime > 0)
@@ -364,8 +379,8 @@ void ExerciseInterface::UpdateCounterInfo() {
 void ExerciseInterface::UpdateWorkoutInfo() {
     const DateTime now = Now();
     const std::shared_ptr<CalculatedExerciseSet> workout = store.exerciseSetCurrentWorkout();
-    const bool current =
-        workout && !((now - workout->endTime).TotalMinutes() > static_cast<double>(ExerciseManager::thresholdWorkout));
+    const bool current = workout && !((now - workout->endTime).TotalMinutes() >
+                                      static_cast<double>(ExerciseManager::thresholdWorkout));
     DateTime start;
     if (!current) {
         if (IsReady()) {
@@ -383,8 +398,8 @@ void ExerciseInterface::UpdateWorkoutInfo() {
         end = startTime.AddSeconds(static_cast<double>(displayTime));
     else
         end = workout->endTime;
-    std::string text =
-        StringTools::GetWorkoutTime(start, end, "workout", StringTools::TotalTime::Omit, StringTools::SoFar::Include);
+    std::string text = StringTools::GetWorkoutTime(start, end, "workout", StringTools::TotalTime::Omit,
+                                                   StringTools::SoFar::Include);
     if (timerRunning) {
         w.infoLabel->text = text + ".";
         return;
@@ -439,8 +454,9 @@ void ExerciseInterface::OnApplicationPaused() {
     if (e.type == Type::EnduranceTime && e.reminderSound) {
         const double elapsed = (Now() - startTime).TotalSeconds();
         if (static_cast<double>(e.reminderSoundTime) > elapsed)
-            notifications.ScheduleReminderSound(startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)),
-                                                StringTools::GetStopwatchLabel(e.reminderSoundTime), e.name);
+            notifications.ScheduleReminderSound(
+                startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)),
+                StringTools::GetStopwatchLabel(e.reminderSoundTime), e.name);
     }
 }
 
@@ -508,7 +524,8 @@ void ExerciseInterface::ModifyCounter(float modification) {
     case ModifyType::Amount: {
         int& field = modifyType == ModifyType::Count ? count : amount;
         const long step = std::lrint(modification);
-        field = static_cast<int>(std::clamp(static_cast<long>(field) + step, 0L, static_cast<long>(maximumCount)));
+        field = static_cast<int>(
+            std::clamp(static_cast<long>(field) + step, 0L, static_cast<long>(maximumCount)));
         if (IsReady()) {
             if (modifyType == ModifyType::Count)
                 e.defaultReps = field;
@@ -517,7 +534,8 @@ void ExerciseInterface::ModifyCounter(float modification) {
         }
         break;
     }
-    case ModifyType::None: break;
+    case ModifyType::None:
+        break;
     }
     UpdateCounterLabel();
     vibrate.Tap();
@@ -528,23 +546,27 @@ void ExerciseInterface::OnModifyButtonUp() {
     modifyAmount = 0;
     if (!currentExercise || !IsReady() || timerRunning) return;
     const Type t = currentExercise->type;
-    if (t == Type::EnduranceCount || t == Type::StretchCount || t == Type::ConsistencyTime || t == Type::EnduranceAmount)
+    if (t == Type::EnduranceCount || t == Type::StretchCount || t == Type::ConsistencyTime ||
+        t == Type::EnduranceAmount)
         store.SaveExerciseData();
 }
 
 // ---- Automatic continuation and moves in a set ------------------------------------------------
 
 bool ExerciseInterface::ShouldAutoContinue() const {
-    if (!currentSavedExerciseSet || !currentSavedExerciseSet->autoContinue || !currentExerciseSet) return false;
+    if (!currentSavedExerciseSet || !currentSavedExerciseSet->autoContinue || !currentExerciseSet)
+        return false;
     if (currentRoutine) {
         if (currentContinuousId >= currentRoutine->ExerciseCount(store) - 1) return false;
         if (currentRoutine->GetProgressInSetInRoutine(store, currentContinuousId) <
             currentSavedExerciseSet->ExerciseCount() - 1)
             return true;
         const int nextListId = currentRoutine->GetListIdFromContinuousId(store, currentContinuousId + 1);
-        if (nextListId < 0 || nextListId >= static_cast<int>(currentRoutine->exerciseIds.size())) return false;
+        if (nextListId < 0 || nextListId >= static_cast<int>(currentRoutine->exerciseIds.size()))
+            return false;
         const int nextId = currentRoutine->exerciseIds[static_cast<size_t>(nextListId)];
-        const SavedExerciseSet* next = store.IdIsSavedExerciseSet(nextId) ? store.GetSavedExerciseSet(nextId) : nullptr;
+        const SavedExerciseSet* next =
+            store.IdIsSavedExerciseSet(nextId) ? store.GetSavedExerciseSet(nextId) : nullptr;
         return next && next->autoContinue;
     }
     return currentContinuousId < currentSavedExerciseSet->ExerciseCount() - 1;

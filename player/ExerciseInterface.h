@@ -78,7 +78,7 @@ struct ExerciseInterfaceServices {
 };
 
 class ExerciseInterface {
-public:
+  public:
     enum class ModifyType { None, Time, Count, Amount };
 
     // Listens to the panel's showing; the break screen is attached afterwards (it needs this
@@ -111,7 +111,9 @@ public:
 
     void OnModifyTimeButtonDown(float modification) { OnModifyButtonDown(ModifyType::Time, modification); }
     void OnModifyCountButtonDown(float modification) { OnModifyButtonDown(ModifyType::Count, modification); }
-    void OnModifyAmountButtonDown(float modification) { OnModifyButtonDown(ModifyType::Amount, modification); }
+    void OnModifyAmountButtonDown(float modification) {
+        OnModifyButtonDown(ModifyType::Amount, modification);
+    }
     void OnModifyButtonUp();
 
     void NextExerciseInSet();
@@ -140,7 +142,7 @@ public:
     int Amount() const { return amount; }
     bool IsShown() const { return shown; }
 
-private:
+  private:
     void SetExerciseSet(ExerciseSetBase* esb, int openedListPosition);
     Exercise* ExerciseAt(const ExerciseSetBase& esb, int continuousId) const;
     void OnShow();

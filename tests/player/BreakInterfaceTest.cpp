@@ -9,7 +9,7 @@ namespace {
 using Type = Exercise::ExerciseType;
 
 class BreakInterfaceTest : public ::testing::Test {
-protected:
+  protected:
     PlayerTestBed t;
     Exercise* wallSit = nullptr;
     Exercise* hold = nullptr;
@@ -24,7 +24,8 @@ protected:
     }
     template <typename Done> void PlayUntil(Done done, double limit) {
         const DateTime begin = t.Now();
-        while (!done() && t.SecondsSince(begin) < limit) t.UnevenFrame();
+        while (!done() && t.SecondsSince(begin) < limit)
+            t.UnevenFrame();
     }
     // Plays the first count-down of `set` to its end; returns the moment the break screen opened.
     DateTime PlayIntoTheBreak(SavedExerciseSet& set) {
@@ -40,7 +41,8 @@ protected:
 TEST_F(BreakInterfaceTest, ABreakOpensTheNextExerciseRunningInTheFirstFrameAfterItsLengthPlusOneSecond) {
     SavedExerciseSet& circuit = t.AddSet({wallSit->id, hold->id}, 1, true, 30);
     const DateTime opened = PlayIntoTheBreak(circuit);
-    EXPECT_EQ(t.BreakText("Counter"), StringTools::GetStopwatchLabelWithNegative(31, StringTools::Padding::Spaces));
+    EXPECT_EQ(t.BreakText("Counter"),
+              StringTools::GetStopwatchLabelWithNegative(31, StringTools::Padding::Spaces));
     EXPECT_EQ(t.BreakText("NextExercise"), "Hollow hold");
     EXPECT_EQ(t.BreakText("SetInfo"), "Exercise 2 out of 2 in set.");
     const std::string workoutLine = t.BreakText("WorkoutInfo");
@@ -118,7 +120,8 @@ TEST_P(BreakInBackground, NotifiesTheEndWithdrawsItOnReturnAndEndsInTheFirstFram
 }
 
 INSTANTIATE_TEST_SUITE_P(Away, BreakInBackground,
-                         ::testing::Values(AwayCase{"AcrossTheEnd", 300, true}, AwayCase{"BackBeforeTheEnd", 10, false}),
+                         ::testing::Values(AwayCase{"AcrossTheEnd", 300, true},
+                                           AwayCase{"BackBeforeTheEnd", 10, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BreakInterfaceTest, InsideARoutineTheSetLineNamesTheSetAndTheRoutinePositions) {
@@ -149,8 +152,11 @@ TEST_F(BreakInterfaceTest, ASetOfThreeCountDownsPlaysThroughItsBreaksToTheEnd) {
     t.OpenSet(circuit, 0);
     t.UnevenFrame();
     t.Tap("ActionButtons/ButtonStart");
-    PlayUntil([&] { return t.Shown() == Screen::Exercise && t.Sessions().size() == 2 && !t.exercise->TimerRunning(); },
-              300);
+    PlayUntil(
+        [&] {
+            return t.Shown() == Screen::Exercise && t.Sessions().size() == 2 && !t.exercise->TimerRunning();
+        },
+        300);
     ASSERT_EQ(t.Shown(), Screen::Exercise);
     EXPECT_EQ(t.exercise->CurrentExercise(), &third);
     EXPECT_EQ(t.Text("ExerciseSetPanel/SetButtons/ButtonNext/Label"), "Save & Finish Set");
@@ -160,7 +166,8 @@ TEST_F(BreakInterfaceTest, ASetOfThreeCountDownsPlaysThroughItsBreaksToTheEnd) {
     const auto sessions = t.Sessions();
     ASSERT_EQ(sessions.size(), 3u);
     const int64_t ticksPerSecond = 10'000'000;
-    const std::pair<int, int> expected[] = {{third.id, 25}, {hold->id, 15}, {wallSit->id, 20}}; // newest first
+    const std::pair<int, int> expected[] = {
+        {third.id, 25}, {hold->id, 15}, {wallSit->id, 20}}; // newest first
     for (size_t i = 0; i < sessions.size(); ++i) {
         EXPECT_EQ(sessions[i]->exerciseId, expected[i].first);
         EXPECT_EQ(sessions[i]->endTimeSerializable - sessions[i]->startTimeSerializable,

@@ -27,12 +27,13 @@ std::string Stopwatch(float seconds) {
 }
 
 class ExerciseInterfaceTest : public ::testing::Test {
-protected:
+  protected:
     PlayerTestBed t;
 
     void PlayFor(double seconds) {
         const DateTime begin = t.Now();
-        while (t.SecondsSince(begin) < seconds) t.UnevenFrame();
+        while (t.SecondsSince(begin) < seconds)
+            t.UnevenFrame();
     }
     std::string ExercisesFile() const {
         std::ifstream in(t.bed.PathOf("exercises.data"));
@@ -109,9 +110,9 @@ struct ModifyButtonsCase {
 
 TEST_F(ExerciseInterfaceTest, EachKindOffersItsModifyButtonsAndAmountsCarryTheUnit) {
     const ModifyButtonsCase cases[] = {
-        {Type::EnduranceTime, true, false, false},  {Type::PracticeTime, true, false, false},
+        {Type::EnduranceTime, true, false, false},   {Type::PracticeTime, true, false, false},
         {Type::ConsistencyTime, true, false, false}, {Type::EnduranceCount, false, true, false},
-        {Type::StretchCount, false, true, false},   {Type::EnduranceAmount, false, true, true},
+        {Type::StretchCount, false, true, false},    {Type::EnduranceAmount, false, true, true},
     };
     for (const ModifyButtonsCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -127,7 +128,8 @@ TEST_F(ExerciseInterfaceTest, EachKindOffersItsModifyButtonsAndAmountsCarryTheUn
     EXPECT_EQ(t.ExerciseButton("ModificationButtons/AmountButtons/ButtonAmountMinus").caption, "-kg");
 }
 
-TEST_F(ExerciseInterfaceTest, HeldButtonStepsAtPressThenEveryTenthFromHalfASecondAndFiveFoldFromThreePointFour) {
+TEST_F(ExerciseInterfaceTest,
+       HeldButtonStepsAtPressThenEveryTenthFromHalfASecondAndFiveFoldFromThreePointFour) {
     Exercise& pushUps = t.AddExercise(Type::EnduranceCount, "Push ups");
     pushUps.defaultReps = 0;
     t.Open(pushUps);
@@ -159,7 +161,8 @@ TEST_F(ExerciseInterfaceTest, HeldButtonStepsAtPressThenEveryTenthFromHalfASecon
         EXPECT_EQ(stepSizes[k], stepsAt[k] > 3.4 ? 5 : 1) << k;
     }
     EXPECT_GE(stepsAt.back(), 4.9);
-    EXPECT_EQ(static_cast<int>(t.vibrator.requests.size()) - tapsBefore, static_cast<int>(stepsAt.size()) + 1) << "a tap per step";
+    EXPECT_EQ(static_cast<int>(t.vibrator.requests.size()) - tapsBefore, static_cast<int>(stepsAt.size()) + 1)
+        << "a tap per step";
     const int released = t.exercise->Count();
     PlayFor(1);
     EXPECT_EQ(t.exercise->Count(), released) << "nothing repeats after the release";
@@ -207,7 +210,8 @@ TEST_F(ExerciseInterfaceTest, ReadyChangesOfStoredDefaultsAreWrittenOnRelease) {
     t.Open(pushUps);
     t.ExerciseButton(plusOneCount).PressDown();
     EXPECT_EQ(pushUps.defaultReps, 13);
-    EXPECT_EQ(ExercisesFile().find("\"defaultReps\":13"), std::string::npos) << "written on release, not before";
+    EXPECT_EQ(ExercisesFile().find("\"defaultReps\":13"), std::string::npos)
+        << "written on release, not before";
     t.ExerciseButton(plusOneCount).Release();
     EXPECT_NE(ExercisesFile().find("\"defaultReps\":13"), std::string::npos);
 }
@@ -288,7 +292,8 @@ TEST_P(SaveOrDiscard, ARunningPerformanceIsStoppedAndKeptOrDroppedAsAnswered) {
     EXPECT_TRUE(t.Visible("PanelSaveDiscard"));
     EXPECT_FALSE(t.Visible("PanelBackNameEdit"));
 
-    t.Tap(c.save ? "PanelSaveDiscard/Answers/ButtonSaveSession" : "PanelSaveDiscard/Answers/ButtonDiscardSession");
+    t.Tap(c.save ? "PanelSaveDiscard/Answers/ButtonSaveSession"
+                 : "PanelSaveDiscard/Answers/ButtonDiscardSession");
     EXPECT_EQ(t.Shown(), c.expectedScreen);
     ASSERT_EQ(t.Sessions().size(), c.save ? 1u : 0u);
     if (c.save) {

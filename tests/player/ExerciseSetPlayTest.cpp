@@ -19,7 +19,7 @@ constexpr Color grey{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr Color green{111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
 
 class ExerciseSetPlayTest : public ::testing::Test {
-protected:
+  protected:
     PlayerTestBed t;
     Exercise* squat = nullptr;
     Exercise* lunge = nullptr;
@@ -32,11 +32,13 @@ protected:
     }
     void PlayFor(double seconds) {
         const DateTime begin = t.Now();
-        while (t.SecondsSince(begin) < seconds) t.UnevenFrame();
+        while (t.SecondsSince(begin) < seconds)
+            t.UnevenFrame();
     }
     template <typename Done> void PlayUntil(Done done, double limit) {
         const DateTime begin = t.Now();
-        while (!done() && t.SecondsSince(begin) < limit) t.UnevenFrame();
+        while (!done() && t.SecondsSince(begin) < limit)
+            t.UnevenFrame();
     }
     void PerformFor(double seconds) {
         t.Tap(startPath);
@@ -107,7 +109,8 @@ TEST_P(NextButton, ReadsByPositionAndStateInGreyOrGreen) {
     // The last position is reached from the entry's first one.
     const int last = c.routine ? 4 : 3;
     if (c.listPosition == 1) {
-        while (t.exercise->CurrentContinuousId() < last) t.Tap(nextPath);
+        while (t.exercise->CurrentContinuousId() < last)
+            t.Tap(nextPath);
     }
     if (c.stopped) PerformFor(3);
     EXPECT_EQ(t.Text(setInfoPath), c.setLine);
@@ -119,16 +122,20 @@ TEST_P(NextButton, ReadsByPositionAndStateInGreyOrGreen) {
 INSTANTIATE_TEST_SUITE_P(
     Positions, NextButton,
     ::testing::Values(
-        NextButtonCase{"SetFirstReady", false, 0, false, "Exercise 1 out of 4 in set.", "Next Exercise", false},
-        NextButtonCase{"SetFirstStopped", false, 0, true, "Exercise 1 out of 4 in set.", "Save & Next Exercise", true},
-        NextButtonCase{"SetLastReady", false, 1, false, "Exercise 4 out of 4 in set.", "Finish Set", false},
-        NextButtonCase{"SetLastStopped", false, 1, true, "Exercise 4 out of 4 in set.", "Save & Finish Set", true},
-        NextButtonCase{"RoutineLoneExercise", true, 0, false, "Exercise 1 out of 5 in routine.", "Next Exercise",
+        NextButtonCase{"SetFirstReady", false, 0, false, "Exercise 1 out of 4 in set.", "Next Exercise",
                        false},
-        NextButtonCase{"RoutineLastReady", true, 1, false, "Exercise 4 out of 4 in set and 5 out of 5 in routine.",
-                       "Finish Routine", false},
-        NextButtonCase{"RoutineLastStopped", true, 1, true, "Exercise 4 out of 4 in set and 5 out of 5 in routine.",
-                       "Save & Finish Routine", true}),
+        NextButtonCase{"SetFirstStopped", false, 0, true, "Exercise 1 out of 4 in set.",
+                       "Save & Next Exercise", true},
+        NextButtonCase{"SetLastReady", false, 1, false, "Exercise 4 out of 4 in set.", "Finish Set", false},
+        NextButtonCase{"SetLastStopped", false, 1, true, "Exercise 4 out of 4 in set.", "Save & Finish Set",
+                       true},
+        NextButtonCase{"RoutineLoneExercise", true, 0, false, "Exercise 1 out of 5 in routine.",
+                       "Next Exercise", false},
+        NextButtonCase{"RoutineLastReady", true, 1, false,
+                       "Exercise 4 out of 4 in set and 5 out of 5 in routine.", "Finish Routine", false},
+        NextButtonCase{"RoutineLastStopped", true, 1, true,
+                       "Exercise 4 out of 4 in set and 5 out of 5 in routine.", "Save & Finish Routine",
+                       true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ExerciseSetPlayTest, NextAndPreviousSaveAStoppedPerformanceAndMoveOnePosition) {
@@ -177,7 +184,7 @@ TEST_F(ExerciseSetPlayTest, TheLastPositionsNextButtonSavesAndReturnsToTheMainSc
 // ---- The automatic continuation ---------------------------------------------------------------
 
 class AutoContinueTest : public ExerciseSetPlayTest {
-protected:
+  protected:
     Exercise* wallSit = nullptr;
     Exercise* hold = nullptr;
     void SetUp() override {

@@ -9,16 +9,19 @@ namespace {
 using Type = Exercise::ExerciseType;
 constexpr int64_t ticksPerSecond = 10'000'000;
 
-int64_t Ticks(double seconds) { return static_cast<int64_t>(seconds * static_cast<double>(ticksPerSecond)); }
+int64_t Ticks(double seconds) {
+    return static_cast<int64_t>(seconds * static_cast<double>(ticksPerSecond));
+}
 
 class ExerciseTimerTest : public ::testing::Test {
-protected:
+  protected:
     PlayerTestBed t;
 
     // Plays uneven frames until `done` holds or `limit` seconds have passed.
     template <typename Done> void PlayUntil(Done done, double limit) {
         const DateTime begin = t.Now();
-        while (!done() && t.SecondsSince(begin) < limit) t.UnevenFrame();
+        while (!done() && t.SecondsSince(begin) < limit)
+            t.UnevenFrame();
     }
     int64_t SessionTicks(const Session& s) const { return s.endTimeSerializable - s.startTimeSerializable; }
 };
@@ -31,7 +34,8 @@ TEST_F(ExerciseTimerTest, CuesSoundInTheFirstFrameAtOrAfterTheirMomentAndNeverBe
     plank.reminderSound = true;
     plank.reminderSoundTime = 7.0f;
     t.Open(plank);
-    for (int i = 0; i < 10; ++i) t.UnevenFrame();
+    for (int i = 0; i < 10; ++i)
+        t.UnevenFrame();
     t.Tap("ActionButtons/ButtonStart");
     const DateTime start = t.exercise->StartTime();
     ASSERT_EQ(start, t.Now().AddSeconds(4.5));
@@ -54,15 +58,18 @@ TEST_F(ExerciseTimerTest, CountDownWithLeadInEndsInTheFirstFrameAfterItsEndWithE
     wallSit.defaultTime = 60;
     wallSit.defaultSetupTime = 5;
     t.Open(wallSit);
-    EXPECT_EQ(t.Text("Counter"), StringTools::GetStopwatchLabelWithNegative(60, StringTools::Padding::Spaces));
-    for (int i = 0; i < 7; ++i) t.UnevenFrame();
+    EXPECT_EQ(t.Text("Counter"),
+              StringTools::GetStopwatchLabelWithNegative(60, StringTools::Padding::Spaces));
+    for (int i = 0; i < 7; ++i)
+        t.UnevenFrame();
 
     const DateTime pressed = t.Now();
     t.Tap("ActionButtons/ButtonStart");
     // The press belongs to the frame that just ended: the count runs from there.
     const DateTime start = t.exercise->StartTime();
     EXPECT_EQ(start, pressed.AddSeconds(5 - t.clock.DeltaTime()));
-    EXPECT_EQ(t.Text("Counter"), StringTools::GetStopwatchLabelWithNegative(-5, StringTools::Padding::Spaces));
+    EXPECT_EQ(t.Text("Counter"),
+              StringTools::GetStopwatchLabelWithNegative(-5, StringTools::Padding::Spaces));
     EXPECT_EQ(t.wake.mode, ScreenSleep::KeepAwake);
 
     PlayUntil([&] { return !t.exercise->TimerRunning(); }, 120);
@@ -78,7 +85,8 @@ TEST_F(ExerciseTimerTest, CountDownWithLeadInEndsInTheFirstFrameAfterItsEndWithE
     EXPECT_TRUE(t.Visible("ActionButtons/ButtonSave"));
     EXPECT_TRUE(t.Visible("ActionButtons/ButtonReset"));
     EXPECT_FALSE(t.Visible("ActionButtons/ButtonStop"));
-    EXPECT_EQ(t.Text("Counter"), StringTools::GetStopwatchLabelWithNegative(60, StringTools::Padding::Spaces));
+    EXPECT_EQ(t.Text("Counter"),
+              StringTools::GetStopwatchLabelWithNegative(60, StringTools::Padding::Spaces));
 
     t.Tap("ActionButtons/ButtonSave");
     ASSERT_EQ(t.Sessions().size(), 1u);
@@ -165,7 +173,8 @@ TEST_F(ExerciseTimerTest, StopDuringTheLeadInReturnsToTheFullLeadInWithNothingTo
     Exercise& plank = t.AddExercise(Type::EnduranceTime);
     plank.defaultSetupTime = 10;
     t.Open(plank);
-    const std::string minusTen = StringTools::GetStopwatchLabelWithNegative(-10, StringTools::Padding::Spaces);
+    const std::string minusTen =
+        StringTools::GetStopwatchLabelWithNegative(-10, StringTools::Padding::Spaces);
     EXPECT_EQ(t.Text("Counter"), minusTen);
     t.Tap("ActionButtons/ButtonStart");
     EXPECT_EQ(t.exercise->StartTime(), t.Now().AddSeconds(10));
@@ -188,10 +197,8 @@ struct SavedRecordCase {
 
 TEST_F(ExerciseTimerTest, SavedSessionsRecordRepetitionsAndAmountByKind) {
     const SavedRecordCase cases[] = {
-        {Type::EnduranceTime, 0, 1, 0},
-        {Type::PracticeTime, 0, 1, 0},
-        {Type::EnduranceCount, 12, 12, 0},
-        {Type::StretchCount, 8, 8, 0},
+        {Type::EnduranceTime, 0, 1, 0},      {Type::PracticeTime, 0, 1, 0},
+        {Type::EnduranceCount, 12, 12, 0},   {Type::StretchCount, 8, 8, 0},
         {Type::EnduranceAmount, 12, 12, 20},
     };
     for (const SavedRecordCase& c : cases) {
@@ -230,8 +237,9 @@ TEST_F(ExerciseTimerTest, CountingKindsShowTheAveragePerRepetitionOnlyWithoutATa
     }
     t.FramesFor(30);
     const float shown = t.exercise->DisplayTime();
-    EXPECT_EQ(t.Text("Description"), StringTools::GetStopwatchLabelWithNegative(shown, StringTools::Padding::None) +
-                                         " (average of " + StringTools::GetStopwatchLabel(shown / 10) + " per rep)");
+    EXPECT_EQ(t.Text("Description"),
+              StringTools::GetStopwatchLabelWithNegative(shown, StringTools::Padding::None) +
+                  " (average of " + StringTools::GetStopwatchLabel(shown / 10) + " per rep)");
     EXPECT_EQ(t.Text("Counter"), "10");
 }
 
@@ -269,15 +277,15 @@ TEST_P(ExerciseTextLines, CounterAndSecondaryLineFollowTheKindAndState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ExerciseTextLines,
-    ::testing::Values(
-        TextLinesCase{"CountReadyLeadIn", Type::EnduranceCount, false, "12", "0:05 seconds before timer starts"},
-        TextLinesCase{"HeldReadyReminder", Type::EnduranceTime, false, "", "reminder at 1:30"},
-        TextLinesCase{"StretchReady", Type::StretchCount, false, "12", ""},
-        TextLinesCase{"AmountReady", Type::EnduranceAmount, false, "12x20kg", ""},
-        TextLinesCase{"HeldRunning", Type::EnduranceTime, true, "", ""},
-        // 30 s count-down 2 s in: the whole second still to go is shown, as the counter rounds.
-        TextLinesCase{"CountDownRunning", Type::ConsistencyTime, true, "", "0:28"},
-        TextLinesCase{"AmountRunning", Type::EnduranceAmount, true, "12x20kg", "0:02"}),
+    ::testing::Values(TextLinesCase{"CountReadyLeadIn", Type::EnduranceCount, false, "12",
+                                    "0:05 seconds before timer starts"},
+                      TextLinesCase{"HeldReadyReminder", Type::EnduranceTime, false, "", "reminder at 1:30"},
+                      TextLinesCase{"StretchReady", Type::StretchCount, false, "12", ""},
+                      TextLinesCase{"AmountReady", Type::EnduranceAmount, false, "12x20kg", ""},
+                      TextLinesCase{"HeldRunning", Type::EnduranceTime, true, "", ""},
+                      // 30 s count-down 2 s in: the whole second still to go is shown, as the counter rounds.
+                      TextLinesCase{"CountDownRunning", Type::ConsistencyTime, true, "", "0:28"},
+                      TextLinesCase{"AmountRunning", Type::EnduranceAmount, true, "12x20kg", "0:02"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct BreakWordCase {

@@ -28,7 +28,7 @@
 #include "support/StoreTestBed.h"
 
 class FakeSessionList final : public SessionListView {
-public:
+  public:
     void GenerateListForExercise(int exerciseId) override { generatedFor.push_back(exerciseId); }
     void SetActiveEditButtons(bool active) override { editButtonsActive = active; }
     void ClearList() override { ++clears; }
@@ -43,23 +43,24 @@ inline SoundClip NamedClip(const char* name) {
 }
 
 class PlayerTestBed {
-public:
+  public:
     using Type = Exercise::ExerciseType;
 
     PlayerTestBed() {
         store.Start();
-        for (Widget** slot : {&panels.mainPanel, &panels.editExercisePanel, &panels.editExerciseSetPanel,
-                              &panels.exercisePanel, &panels.breakPanel, &panels.toolsPanel, &panels.logPanel})
+        for (Widget** slot :
+             {&panels.mainPanel, &panels.editExercisePanel, &panels.editExerciseSetPanel,
+              &panels.exercisePanel, &panels.breakPanel, &panels.toolsPanel, &panels.logPanel})
             *slot = &root->Add<Widget>("Panel");
         exerciseWidgets = ExerciseScreenLayout::Build(*panels.exercisePanel);
         breakWidgets = BreakScreenLayout::Build(*panels.breakPanel);
         interfaceManager = std::make_unique<InterfaceManager>(panels, safeArea);
         exercise = std::make_unique<ExerciseInterface>(
-            exerciseWidgets, ExerciseInterfaceServices{store, sound, notifications, vibrate, wake, *interfaceManager,
-                                                       clock, clock, sessionList});
+            exerciseWidgets, ExerciseInterfaceServices{store, sound, notifications, vibrate, wake,
+                                                       *interfaceManager, clock, clock, sessionList});
         breakScreen = std::make_unique<BreakInterface>(
-            breakWidgets,
-            BreakInterfaceServices{store, sound, notifications, vibrate, wake, *interfaceManager, clock, *exercise});
+            breakWidgets, BreakInterfaceServices{store, sound, notifications, vibrate, wake,
+                                                 *interfaceManager, clock, *exercise});
         exercise->SetBreakInterface(breakScreen.get());
         exercise->setEditingExercise = [this](Exercise& e) { editing = &e; };
         ExerciseScreenLayout::Bind(exerciseWidgets, *exercise);
@@ -138,7 +139,8 @@ public:
         return seconds;
     }
     void FramesFor(double seconds, double frame = 1.0 / 60) {
-        for (double t = 0; t < seconds - 1e-9; t += frame) Frame(frame);
+        for (double t = 0; t < seconds - 1e-9; t += frame)
+            Frame(frame);
     }
     void GoToBackgroundFor(double seconds) {
         exercise->OnApplicationPaused();
