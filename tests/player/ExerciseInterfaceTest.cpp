@@ -203,17 +203,46 @@ TEST_F(ExerciseInterfaceTest, CountsStayWithinZeroAndTenThousand) {
     }
 }
 
-TEST_F(ExerciseInterfaceTest, ReadyChangesOfStoredDefaultsAreWrittenOnRelease) {
-    Exercise& pushUps = t.AddExercise(Type::EnduranceCount, "Push ups");
-    pushUps.defaultReps = 12;
-    t.store.SaveExerciseData();
-    t.Open(pushUps);
-    t.ExerciseButton(plusOneCount).PressDown();
-    EXPECT_EQ(pushUps.defaultReps, 13);
-    EXPECT_EQ(ExercisesFile().find("\"defaultReps\":13"), std::string::npos)
-        << "written on release, not before";
-    t.ExerciseButton(plusOneCount).Release();
-    EXPECT_NE(ExercisesFile().find("\"defaultReps\":13"), std::string::npos);
+int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+struct StoredDefaultCase {
+    Type type;
+    const char* button;
+    const char* written; // the key and value the exercises file gains on release; empty: none
+};
+
+TEST_F(ExerciseInterfaceTest, ReadyChangesOfStoredDefaultsAreWrittenOnReleaseAndStopwatchStartsAreNot) {
+    const StoredDefaultCase cases[] = {
+        {Type::EnduranceCount, plusOneCount, "\"defaultReps\":13"},
+        {Type::StretchCount, plusOneCount, "\"defaultReps\":13"},
+        {Type::EnduranceAmount, "ModificationButtons/AmountButtons/ButtonAmountPlus", "\"defaultAmount\":21"},
+        {Type::ConsistencyTime, "ModificationButtons/TimeButtons/ButtonTimePlus10", "\"defaultTime\":70"},
+        {Type::EnduranceTime, "ModificationButtons/TimeButtons/ButtonTimePlus10", ""},
+        {Type::PracticeTime, "ModificationButtons/TimeButtons/ButtonTimePlus10", ""},
+    };
+    for (const StoredDefaultCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Exercise& e = t.AddExercise(c.type);
+        e.defaultReps = 12;
+        e.defaultAmount = 20;
+        e.defaultTime = 60;
+        t.store.SaveExerciseData();
+        const std::string before = ExercisesFile();
+        t.Open(e);
+        t.ExerciseButton(c.button).PressDown();
+        EXPECT_EQ(ExercisesFile(), before) << "written on release, not before";
+        t.ExerciseButton(c.button).Release();
+        if (*c.written) {
+            EXPECT_EQ(Occurrences(ExercisesFile(), c.written), Occurrences(before, c.written) + 1);
+        } else {
+            EXPECT_EQ(ExercisesFile(), before);
+        }
+        t.Tap(backPath);
+    }
 }
 
 TEST_F(ExerciseInterfaceTest, CountDownLengthIsEditedInPlaceAndNeverNegative) {
