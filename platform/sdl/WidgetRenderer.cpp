@@ -117,7 +117,14 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         ImGui::SetWindowFontScale(label.fontScale);
         const std::vector<TextRun> runs =
             label.richText ? RichText::Parse(label.text, label.color) : std::vector<TextRun>{{label.text, label.color}};
-        if (runs.size() == 1) {
+        if (label.centered && runs.size() == 1) {
+            const float textWidth = ImGui::CalcTextSize(runs[0].text.c_str()).x;
+            const float room = slotWidth_ > 0 ? slotWidth_ : ImGui::GetContentRegionAvail().x;
+            if (textWidth < room) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (room - textWidth) * 0.5f);
+            ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[0].color));
+            ImGui::TextUnformatted(runs[0].text.c_str());
+            ImGui::PopStyleColor();
+        } else if (runs.size() == 1) {
             ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[0].color));
             ImGui::PushTextWrapPos(slotWidth_ > 0 ? ImGui::GetCursorPosX() + slotWidth_ : 0.0f);
             ImGui::TextUnformatted(runs[0].text.c_str());

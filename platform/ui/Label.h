@@ -14,6 +14,8 @@ public:
     bool richText = true;
     // Relative to the interface's normal text size.
     float fontScale = 1.0f;
+    // Drawn in the middle of the width it has rather than from its left edge.
+    bool centered = false;
 
 protected:
     Label(const Label&) = default;

@@ -1,0 +1,171 @@
+#include "ExerciseScreenLayout.h"
+
+#include <cassert>
+#include <span>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Container.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+
+namespace ExerciseScreenLayout {
+namespace {
+
+struct Step {
+    const char* name;
+    const char* caption;
+    float value;
+};
+
+// Seconds for the time buttons, repetitions and units of amount for the others.
+constexpr Step timeSteps[] = {
+    {"ButtonTimeMinus10", "-10 s", -10},
+    {"ButtonTimeMinus1", "-1 s", -1},
+    {"ButtonTimePlus1", "+1 s", 1},
+    {"ButtonTimePlus10", "+10 s", 10},
+};
+constexpr Step countSteps[] = {
+    {"ButtonCountMinus5", "-5", -5},
+    {"ButtonCountMinus1", "-1", -1},
+    {"ButtonCountPlus1", "+1", 1},
+    {"ButtonCountPlus5", "+5", 5},
+};
+// The controller turns these captions into the sign and the exercise's unit ("+kg").
+constexpr Step amountSteps[] = {{"ButtonAmountMinus", "-", -1}, {"ButtonAmountPlus", "+", 1}};
+
+// Widths of 0 share the row evenly (or take the full width alone).
+constexpr Vec2 bigButton{0, 260};
+constexpr Vec2 modifyButton{0, 160};
+constexpr Vec2 barButton{400, 140};
+
+Button& AddButton(Widget& parent, const char* name, const char* caption, Vec2 size) {
+    Button& button = parent.Add<Button>(name, caption);
+    button.preferredSize = size;
+    return button;
+}
+
+std::vector<Button*> AddSteps(Widget& parent, const char* rowName, std::span<const Step> steps) {
+    Widget& row = parent.Add<Widget>(rowName);
+    row.childLayout = ChildLayout::Row;
+    std::vector<Button*> buttons;
+    for (const Step& step : steps)
+        buttons.push_back(&AddButton(row, step.name, step.caption, modifyButton));
+    return buttons;
+}
+
+void BindClick(Button* button, std::function<void()> action, ExerciseInterface& controller) {
+    button->AddClickAction([&controller] { controller.ButtonVibrate(); });
+    button->AddClickAction(std::move(action));
+}
+
+void BindSteps(const std::vector<Button*>& buttons, std::span<const Step> steps,
+               ExerciseInterface& controller, void (ExerciseInterface::*down)(float)) {
+    assert(buttons.size() == steps.size() && "modify buttons must be those the layout built");
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const float value = steps[i].value;
+        buttons[i]->onPressDown.Add([&controller, down, value] { (controller.*down)(value); });
+        buttons[i]->onRelease.Add([&controller] { controller.OnModifyButtonUp(); });
+    }
+}
+
+} // namespace
+
+ExerciseInterfaceWidgets Build(Widget& panel) {
+    ExerciseInterfaceWidgets w;
+    w.panel = &panel;
+
+    Widget& top = panel.Add<Widget>("PanelBackNameEdit");
+    top.childLayout = ChildLayout::Row;
+    w.panelBackNameEdit = &top;
+    w.backButton = &AddButton(top, "ButtonBack", "Back", barButton);
+    w.exerciseLabel = &top.Add<Label>("ExerciseName");
+    w.exerciseLabel->fontScale = 1.6f;
+    w.editButton = &AddButton(top, "ButtonEdit", "Edit", barButton);
+
+    Widget& question = panel.Add<Widget>("PanelSaveDiscard");
+    w.panelSaveDiscard = &question;
+    Label& ask = question.Add<Label>("Question", "Save this session before leaving?");
+    ask.fontScale = 1.3f;
+    ask.centered = true;
+    Widget& answers = question.Add<Widget>("Answers");
+    answers.childLayout = ChildLayout::Row;
+    w.buttonSaveSession = &AddButton(answers, "ButtonSaveSession", "Save", bigButton);
+    w.buttonSaveSession->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
+    w.buttonDiscardSession = &AddButton(answers, "ButtonDiscardSession", "Discard", bigButton);
+    question.SetShown(false);
+
+    w.noteLabel = &panel.Add<Label>("Notes");
+    w.noteLabel->color = Color::Grey();
+
+    w.counterLabel = &panel.Add<Label>("Counter");
+    w.counterLabel->fontScale = 5.0f;
+    w.counterLabel->centered = true;
+    w.descriptionLabel = &panel.Add<Label>("Description");
+    w.descriptionLabel->fontScale = 1.3f;
+    w.descriptionLabel->centered = true;
+    w.infoLabel = &panel.Add<Label>("WorkoutInfo");
+    w.infoLabel->color = Color::Grey();
+    w.infoLabel->centered = true;
+
+    Widget& modify = panel.Add<Widget>("ModificationButtons");
+    w.modificationButtons = &modify;
+    w.modifyTimeButtons = AddSteps(modify, "TimeButtons", timeSteps);
+    w.modifyCountButtons = AddSteps(modify, "CountButtons", countSteps);
+    w.modifyAmountButtons = AddSteps(modify, "AmountButtons", amountSteps);
+
+    Widget& actions = panel.Add<Widget>("ActionButtons");
+    actions.childLayout = ChildLayout::Row;
+    w.startButton = &AddButton(actions, "ButtonStart", "Start", bigButton);
+    w.startButton->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
+    w.stopButton = &AddButton(actions, "ButtonStop", "Stop", bigButton);
+    w.stopButton->color = {0.9f, 0.45f, 0.4f, 1.0f};
+    w.saveButton = &AddButton(actions, "ButtonSave", "Save", bigButton);
+    w.saveButton->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
+    w.resetButton = &AddButton(actions, "ButtonReset", "Reset", bigButton);
+
+    Widget& setBar = panel.Add<Widget>("ExerciseSetPanel");
+    w.exerciseSetPanel = &setBar;
+    w.setInfoLabel = &setBar.Add<Label>("SetInfo");
+    w.setInfoLabel->centered = true;
+    Widget& moves = setBar.Add<Widget>("SetButtons");
+    moves.childLayout = ChildLayout::Row;
+    w.exerciseSetButtonPrev = &AddButton(moves, "ButtonPrevious", "Previous Exercise", {0, 180});
+    w.exerciseSetButtonNext = &AddButton(moves, "ButtonNext", "Next Exercise", {0, 180});
+    // The caption the controller writes; the renderer draws the button's own caption, which the
+    // controller keeps equal to it.
+    w.exerciseSetButtonNextLabel = &w.exerciseSetButtonNext->Add<Label>("Label", "Next Exercise");
+    setBar.SetShown(false);
+
+    auto& scroll = panel.Add<ScrollView>("SessionListScroll");
+    scroll.preferredSize = {0, 900};
+    scroll.Add<Container>("SessionList");
+    w.sessionListScroll = &scroll;
+    return w;
+}
+
+void Bind(const ExerciseInterfaceWidgets& w, ExerciseInterface& c) {
+    BindClick(
+        w.backButton, [&c] { c.VerifyBackToMainInterface(); }, c);
+    BindClick(
+        w.editButton, [&c] { c.VerifyEditExercise(); }, c);
+    BindClick(
+        w.startButton, [&c] { c.OnPressedStart(); }, c);
+    BindClick(
+        w.stopButton, [&c] { c.OnPressedStop(); }, c);
+    BindClick(
+        w.saveButton, [&c] { c.SaveSession(); }, c);
+    BindClick(
+        w.resetButton, [&c] { c.OnPressedReset(); }, c);
+    BindClick(
+        w.exerciseSetButtonPrev, [&c] { c.PreviousExcerciseInSet(); }, c);
+    BindClick(
+        w.exerciseSetButtonNext, [&c] { c.NextExerciseInSet(); }, c);
+    // The answers themselves are bound by the controller when it asks.
+    w.buttonSaveSession->AddClickAction([&c] { c.ButtonVibrate(); });
+    w.buttonDiscardSession->AddClickAction([&c] { c.ButtonVibrate(); });
+    BindSteps(w.modifyTimeButtons, timeSteps, c, &ExerciseInterface::OnModifyTimeButtonDown);
+    BindSteps(w.modifyCountButtons, countSteps, c, &ExerciseInterface::OnModifyCountButtonDown);
+    BindSteps(w.modifyAmountButtons, amountSteps, c, &ExerciseInterface::OnModifyAmountButtonDown);
+}
+
+} // namespace ExerciseScreenLayout

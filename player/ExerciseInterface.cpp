@@ -1,0 +1,675 @@
+#include "player/ExerciseInterface.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+#include "data/ExerciseManager.h"
+#include "history/SessionListView.h"
+#include "navigation/InterfaceManager.h"
+#include "platform/FrameClock.h"
+#include "platform/ScreenWake.h"
+#include "platform/WallClock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "player/BreakInterface.h"
+#include "player/MobileVibrate.h"
+#include "player/NotificationManager.h"
+#include "player/SoundManager.h"
+#include "text/StringTools.h"
+
+namespace {
+
+using Type = Exercise::ExerciseType;
+
+constexpr Color nextButtonGrey{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr Color nextButtonGreen{111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
+constexpr int maximumCount = 10000;
+
+void Show(Widget* widget, bool shown) {
+    if (widget) widget->SetShown(shown);
+}
+
+bool Visible(const Widget* widget) {
+    return widget && widget->IsShown();
+}
+
+float SecondsBetween(const DateTime& from, const DateTime& to) {
+    return static_cast<float>((to - from).TotalSeconds());
+}
+
+} // namespace
+
+ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets,
+                                     const ExerciseInterfaceServices& services)
+    : w(widgets), store(services.store), sound(services.sound), notifications(services.notifications),
+      vibrate(services.vibrate), screenWake(services.screenWake), interfaceManager(services.interfaceManager),
+      wallClock(services.wallClock), frameClock(services.frameClock), sessionList(services.sessionList) {
+    assert(w.panel && w.panelBackNameEdit && w.panelSaveDiscard && w.buttonSaveSession &&
+           w.buttonDiscardSession && w.backButton && w.editButton && w.exerciseLabel && w.noteLabel &&
+           w.counterLabel && w.descriptionLabel && w.infoLabel && w.sessionListScroll &&
+           w.modificationButtons && w.startButton && w.stopButton && w.saveButton && w.resetButton &&
+           w.exerciseSetPanel && w.setInfoLabel && w.exerciseSetButtonPrev && w.exerciseSetButtonNext &&
+           w.exerciseSetButtonNextLabel && "the exercise screen layout must make every widget");
+    shown = w.panel->IsShownInHierarchy();
+    shownListener = w.panel->onShown.Add([this] {
+        shown = true;
+        OnShow();
+    });
+    hiddenListener = w.panel->onHidden.Add([this] { shown = false; });
+}
+
+ExerciseInterface::~ExerciseInterface() {
+    w.panel->onShown.Remove(shownListener);
+    w.panel->onHidden.Remove(hiddenListener);
+}
+
+DateTime ExerciseInterface::Now() const {
+    return DateTime::Now(wallClock);
+}
+
+void ExerciseInterface::ButtonVibrate() {
+    vibrate.Tap();
+}
+
+// ---- Hand-over ------------------------------------------------------------------------------
+
+void ExerciseInterface::SetRoutine(Routine* r, int openedListPosition) {
+    currentRoutine = r;
+    SetExerciseSet(r, openedListPosition);
+}
+
+void ExerciseInterface::SetSavedExerciseSet(SavedExerciseSet* s, int openedListPosition) {
+    currentSavedExerciseSet = s;
+    SetExerciseSet(s, openedListPosition);
+}
+
+void ExerciseInterface::SetExerciseSet(ExerciseSetBase* esb, int openedListPosition) {
+    currentExerciseSet = esb;
+    if (!esb) {
+        currentExercise = nullptr;
+        currentContinuousId = -1;
+        return;
+    }
+    int next = store.Queries().GetContinuousNext(*esb);
+    if (esb->GetListIdFromContinuousId(store, next) != openedListPosition ||
+        next >= esb->ExerciseCount(store))
+        next = esb->GetContinuousIdFromListId(store, openedListPosition);
+    currentContinuousId = next;
+    currentExercise = ExerciseAt(*esb, next);
+}
+
+Exercise* ExerciseInterface::ExerciseAt(const ExerciseSetBase& esb, int continuousId) const {
+    // A saved set answers any position by wrapping round its members, so the range is ours to
+    // check: outside it there is no exercise, and the screen then goes back to the main one.
+    if (continuousId < 0 || continuousId >= esb.ExerciseCount(store)) return nullptr;
+    return esb.GetExerciseAtContinuousId(store, continuousId);
+}
+
+void ExerciseInterface::SetExerciseAfterBreak(int continuousId, SavedExerciseSet* savedExerciseSet,
+                                              Routine* routine, bool startExercise) {
+    currentRoutine = routine;
+    currentSavedExerciseSet = savedExerciseSet;
+    currentExerciseSet = routine ? static_cast<ExerciseSetBase*>(routine) : savedExerciseSet;
+    currentContinuousId = continuousId;
+    currentExercise = currentExerciseSet ? ExerciseAt(*currentExerciseSet, continuousId) : nullptr;
+    autoStart = startExercise;
+}
+
+void ExerciseInterface::ClearStatics() {
+    currentExercise = nullptr;
+    currentExerciseSet = nullptr;
+    currentSavedExerciseSet = nullptr;
+    currentRoutine = nullptr;
+    currentContinuousId = -1;
+    autoStart = false;
+}
+
+// ---- Showing ----------------------------------------------------------------------------------
+
+void ExerciseInterface::OnShow() {
+    if (!currentExercise) {
+        interfaceManager.OpenInterface(Screen::Main);
+        return;
+    }
+    ShowExercise();
+}
+
+void ExerciseInterface::ShowExercise() {
+    const Exercise& e = *currentExercise;
+    w.exerciseLabel->text = e.name;
+    w.noteLabel->text = e.notes;
+    Show(w.noteLabel, !e.notes.empty());
+
+    sessionList.GenerateListForExercise(e.id);
+    w.sessionListScroll->SetVerticalNormalizedPosition(1.0f);
+
+    EnableAllowedModificationButtons();
+    ResetCounterToDefault();
+
+    if (!currentExerciseSet) {
+        Show(w.exerciseSetPanel, false);
+    } else {
+        Show(w.exerciseSetPanel, true);
+        Show(w.exerciseSetButtonPrev, currentContinuousId > 0);
+        UpdateSetInfo();
+    }
+
+    if (autoStart) {
+        OnPressedStart();
+        autoStart = false;
+    }
+}
+
+void ExerciseInterface::UpdateSetInfo() {
+    const int n = currentContinuousId;
+    if (currentRoutine) {
+        const int p = currentRoutine->GetProgressInSetInRoutine(store, n);
+        if (p != -1) {
+            const int listId = currentRoutine->GetListIdFromContinuousId(store, n);
+            SavedExerciseSet* s =
+                listId >= 0 && listId < static_cast<int>(currentRoutine->exerciseIds.size())
+                    ? store.GetSavedExerciseSet(currentRoutine->exerciseIds[static_cast<size_t>(listId)])
+                    : nullptr;
+            if (s) {
+                w.setInfoLabel->text = "Exercise " + std::to_string(p + 1) + " out of " +
+                                       std::to_string(s->ExerciseCount()) + " in set and " +
+                                       std::to_string(n + 1) + " out of " +
+                                       std::to_string(currentRoutine->ExerciseCount(store)) + " in routine.";
+                currentSavedExerciseSet = s;
+                return;
+            }
+        }
+    }
+    w.setInfoLabel->text = "Exercise " + std::to_string(n + 1) + " out of " +
+                           std::to_string(currentExerciseSet->ExerciseCount(store)) +
+                           (currentRoutine ? " in routine." : " in set.");
+}
+
+void ExerciseInterface::EnableAllowedModificationButtons() {
+    const Exercise& e = *currentExercise;
+    for (Button* b : w.modifyTimeButtons)
+        Show(b, e.hasTime());
+    for (Button* b : w.modifyCountButtons)
+        Show(b, e.hasCount());
+    for (Button* b : w.modifyAmountButtons) {
+        Show(b, e.hasAmount());
+        if (e.hasAmount() && b) {
+            // The sign stays; the unit follows the exercise ("+kg", "-lb").
+            const std::string sign = b->caption.empty() ? std::string{} : b->caption.substr(0, 1);
+            b->caption = sign + e.amountSuffix;
+        }
+    }
+}
+
+// ---- The three states -------------------------------------------------------------------------
+
+void ExerciseInterface::ResetCounterToDefault() {
+    if (!currentExercise) return;
+    const Exercise& e = *currentExercise;
+    switch (e.type) {
+    case Type::EnduranceTime:
+    case Type::EnduranceCount:
+        displayTime = -e.defaultSetupTime;
+        break;
+    case Type::ConsistencyTime:
+        displayTime = e.defaultTime;
+        break;
+    default:
+        displayTime = 0;
+        break;
+    }
+    count = e.hasCount() ? e.defaultReps : 0;
+    amount = e.hasAmount() ? e.defaultAmount : 0;
+    startTime = DateTime::MinValue();
+    stopTime = DateTime::MinValue();
+    EnableActionButtons(true, false, false, true);
+    UpdateCounterLabel();
+}
+
+void ExerciseInterface::OnPressedStart() {
+    if (!currentExercise || timerRunning) return;
+    const Exercise& e = *currentExercise;
+    const DateTime now = Now();
+    timerRunning = true;
+    displayTimeAtStart = displayTime;
+    startTime = now;
+    const bool timed = e.type == Type::EnduranceTime || e.type == Type::EnduranceCount ||
+                       e.type == Type::PracticeTime || e.type == Type::ConsistencyTime;
+    if (timed) startTime = now.AddSeconds(-static_cast<double>(displayTime));
+    if (e.type == Type::ConsistencyTime) {
+        // The press belongs to the frame that just ended, so the count starts from it.
+        startTime = now.AddSeconds(static_cast<double>(e.defaultSetupTime) - frameClock.DeltaTime());
+        displayTime = -e.defaultSetupTime;
+        UpdateCounterLabel();
+    }
+    if (e.type == Type::ConsistencyTime ||
+        ((e.type == Type::EnduranceTime || e.type == Type::EnduranceCount) && displayTime < 0))
+        sound.PlayTimerStart(startTime);
+    if (e.metronome) sound.StartMetronome(e.metronomeTime, startTime);
+    if (e.type == Type::EnduranceTime && e.reminderSound)
+        sound.PlayReminderSound(startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)));
+    EnableActionButtons(false, true, false, false);
+    screenWake.SetScreenSleep(ScreenSleep::KeepAwake);
+}
+
+void ExerciseInterface::OnPressedStop() {
+    if (!currentExercise || !timerRunning) return;
+    const Exercise& e = *currentExercise;
+    timerRunning = false;
+    stopTime = Now();
+    if (e.type == Type::ConsistencyTime && avoidIncorrectStopTime) {
+        stopTime = startTime.AddSeconds(static_cast<double>(e.defaultTime));
+        avoidIncorrectStopTime = false;
+    }
+    if (stopTime > startTime) {
+        // Show what will be stored, not the reading of the last frame.
+        displayTime = SecondsBetween(startTime, stopTime);
+        EnableActionButtons(false, false, true, true);
+        UpdateCounterLabel();
+    } else {
+        EnableActionButtons(true, false, false, true);
+        startTime = DateTime::MinValue();
+        stopTime = DateTime::MinValue();
+        if (e.type == Type::ConsistencyTime) {
+            ResetCounterToDefault();
+        } else {
+            // Back to the full lead-in, so the next start waits as long as the first would have.
+            displayTime = displayTimeAtStart;
+            UpdateCounterLabel();
+        }
+    }
+    if (e.metronome) sound.StopMetronome();
+    sound.StopScheduledSounds();
+    screenWake.SetScreenSleep(ScreenSleep::SystemSetting);
+}
+
+void ExerciseInterface::TimerEnded() {
+    sound.PlayTimerEnd();
+    vibrate.HardVibrate();
+    // The count-down lasted exactly its length, however late the frame noticed it.
+    avoidIncorrectStopTime = true;
+    OnPressedStop();
+}
+
+void ExerciseInterface::SaveSession() {
+    if (!currentExercise || startTime.IsMinValue() || timerRunning) return;
+    const Exercise& e = *currentExercise;
+    auto session = std::make_shared<Session>();
+    session->id = store.GetNewUniqueSessionId();
+    session->exerciseId = e.id;
+    session->setStartTime(startTime);
+    session->setEndTime(stopTime);
+    session->repetitions = e.hasCount() ? count : 1;
+    if (e.hasAmount()) session->amount = amount;
+    store.SaveNewSession(std::move(session));
+    if (currentRoutine) {
+        currentRoutine->setLastDone(DateTime::UtcNow(wallClock));
+        store.SaveRoutineData();
+    }
+    if (currentSavedExerciseSet) store.SortSavedExerciseSets();
+    ResetCounterToDefault();
+    sessionList.GenerateListForExercise(e.id);
+}
+
+void ExerciseInterface::EnableActionButtons(bool start, bool stop, bool save, bool reset) {
+    Show(w.panelBackNameEdit, true);
+    Show(w.panelSaveDiscard, false);
+    Show(w.startButton, start);
+    Show(w.stopButton, stop);
+    Show(w.saveButton, save);
+    Show(w.resetButton, reset);
+    if (currentExercise && currentExercise->hasTime()) Show(w.modificationButtons, !stop);
+    Show(w.backButton, !stop);
+    Show(w.editButton, !stop);
+    sessionList.SetActiveEditButtons(!stop);
+    if (!currentExerciseSet) return;
+    Show(w.exerciseSetButtonPrev, !stop && currentContinuousId > 0);
+    Show(w.exerciseSetButtonNext, !stop);
+    const bool last = currentContinuousId + 1 == currentExerciseSet->ExerciseCount(store);
+    std::string caption = !last ? "Next Exercise" : currentRoutine ? "Finish Routine" : "Finish Set";
+    if (save) caption = "Save & " + caption;
+    const Color color = save ? nextButtonGreen : nextButtonGrey;
+    w.exerciseSetButtonNextLabel->text = caption;
+    w.exerciseSetButtonNextLabel->color = color;
+    w.exerciseSetButtonNext->caption = caption;
+    w.exerciseSetButtonNext->captionColor = color;
+}
+
+// ---- Texts ------------------------------------------------------------------------------------
+
+void ExerciseInterface::UpdateCounterLabel() {
+    const Exercise& e = *currentExercise;
+    if (e.hasTime())
+        w.counterLabel->text =
+            StringTools::GetStopwatchLabelWithNegative(displayTime, StringTools::Padding::Spaces);
+    else if (e.hasAmount())
+        w.counterLabel->text = std::to_string(count) + "x" + std::to_string(amount) + e.amountSuffix;
+    else if (e.hasCount())
+        w.counterLabel->text = std::to_string(count);
+    else
+        w.counterLabel->text.clear();
+    UpdateCounterInfo();
+}
+
+void ExerciseInterface::UpdateCounterInfo() {
+    const Exercise& e = *currentExercise;
+    std::string& text = w.descriptionLabel->text;
+    text.clear();
+    if (timerRunning) {
+        if (e.type == Type::ConsistencyTime) {
+            text = StringTools::GetStopwatchLabel(e.defaultTime - displayTime + 1.0f);
+        } else if (e.hasCount()) {
+            text = StringTools::GetStopwatchLabelWithNegative(displayTime, StringTools::Padding::None);
+            if (e.defaultReps == 0 && count > 1 && displayTime > 0)
+                text += " (average of " +
+                        StringTools::GetStopwatchLabel(displayTime / static_cast<float>(count)) + " per rep)";
+        }
+    } else if (startTime.IsMinValue()) {
+        if (e.type == Type::EnduranceCount && e.defaultSetupTime > 0)
+            text = StringTools::GetStopwatchLabel(e.defaultSetupTime) + " seconds before timer starts";
+        else if (e.type == Type::EnduranceTime && e.reminderSound)
+            text = "reminder at " + StringTools::GetStopwatchLabel(e.reminderSoundTime);
+    }
+}
+
+void ExerciseInterface::UpdateWorkoutInfo() {
+    const DateTime now = Now();
+    const std::shared_ptr<CalculatedExerciseSet> workout = store.exerciseSetCurrentWorkout();
+    const bool current = workout && !((now - workout->endTime).TotalMinutes() >
+                                      static_cast<double>(ExerciseManager::thresholdWorkout));
+    DateTime start;
+    if (!current) {
+        if (IsReady()) {
+            w.infoLabel->text = "You haven't started working out yet.";
+            return;
+        }
+        start = startTime;
+    } else {
+        start = workout->startTime;
+    }
+    DateTime end;
+    if (!stopTime.IsMinValue())
+        end = stopTime;
+    else if (!startTime.IsMinValue())
+        end = startTime.AddSeconds(static_cast<double>(displayTime));
+    else
+        end = workout->endTime;
+    std::string text = StringTools::GetWorkoutTime(start, end, "workout", StringTools::TotalTime::Omit,
+                                                   StringTools::SoFar::Include);
+    if (timerRunning) {
+        w.infoLabel->text = text + ".";
+        return;
+    }
+    const float b = SecondsBetween(end, now);
+    text += ", " + StringTools::GetStopwatchLabel(b);
+    text += b > 60 ? " minute" : b > 1 ? " seconds" : " second";
+    w.infoLabel->text = text + " break.";
+}
+
+// ---- The frame step ---------------------------------------------------------------------------
+
+void ExerciseInterface::Update() {
+    if (!currentExercise) return;
+    const Exercise& e = *currentExercise;
+    if (timerRunning) {
+        displayTime = SecondsBetween(startTime, Now());
+        if (e.type == Type::ConsistencyTime && displayTime > e.defaultTime) {
+            displayTime = e.defaultTime;
+            if (avoidDoubleNotification) {
+                // The user was told by the notification; the stop records the real end.
+                avoidIncorrectStopTime = true;
+                OnPressedStop();
+                avoidDoubleNotification = false;
+            } else {
+                TimerEnded();
+            }
+            if (ShouldAutoContinue()) {
+                AutoContinue();
+                return;
+            }
+        }
+        UpdateCounterLabel();
+    }
+
+    if (modifyRepeatTime != 0 && frameClock.Time() - modifyRepeatTime > 0.1) {
+        modifyRepeatTime += 0.1;
+        ModifyCounter(frameClock.Time() > modifyRepeatQuickTime ? modifyAmount * 5.0f : modifyAmount);
+    }
+
+    UpdateWorkoutInfo();
+}
+
+// ---- Background -------------------------------------------------------------------------------
+
+void ExerciseInterface::OnApplicationPaused() {
+    if (!shown || !currentExercise) return;
+    const Exercise& e = *currentExercise;
+    if (e.type == Type::ConsistencyTime && timerRunning)
+        notifications.ScheduleTimerEnd(startTime.AddSeconds(static_cast<double>(e.defaultTime)),
+                                       StringTools::GetStopwatchLabel(e.defaultTime), e.name);
+    if (e.type == Type::EnduranceTime && e.reminderSound) {
+        const double elapsed = (Now() - startTime).TotalSeconds();
+        if (static_cast<double>(e.reminderSoundTime) > elapsed)
+            notifications.ScheduleReminderSound(
+                startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)),
+                StringTools::GetStopwatchLabel(e.reminderSoundTime), e.name);
+    }
+}
+
+void ExerciseInterface::OnApplicationResumed() {
+    if (!shown || !currentExercise) return;
+    const Exercise& e = *currentExercise;
+    const float elapsed = SecondsBetween(startTime, Now());
+    if (e.type == Type::ConsistencyTime && timerRunning) {
+        if (e.defaultTime < elapsed) {
+            avoidDoubleNotification = true;
+            avoidIncorrectStopTime = true;
+            notifications.CancelTimerEnd(false);
+            // The user already had the notification: nothing may sound late on return, not even
+            // a metronome tick or a start cue the frame loop reaches before this screen's step.
+            sound.StopMetronome();
+            sound.StopScheduledSounds();
+        } else {
+            notifications.CancelTimerEnd(true);
+        }
+    }
+    if (e.type == Type::EnduranceTime && e.reminderSound) {
+        if (e.reminderSoundTime < elapsed) sound.StopScheduledSounds();
+        notifications.CancelReminderSound(false);
+    }
+}
+
+// ---- Modify buttons ---------------------------------------------------------------------------
+
+void ExerciseInterface::OnModifyButtonDown(ModifyType t, float modification) {
+    if (!currentExercise) return;
+    modifyType = t;
+    ModifyCounter(modification);
+    modifyAmount = modification;
+    modifyRepeatTime = frameClock.Time() + 0.4;
+    modifyRepeatQuickTime = modifyRepeatTime + 3.0;
+}
+
+void ExerciseInterface::ModifyCounter(float modification) {
+    if (!currentExercise) return;
+    Exercise& e = *currentExercise;
+    Show(w.panelBackNameEdit, true);
+    Show(w.panelSaveDiscard, false);
+    switch (modifyType) {
+    case ModifyType::Time:
+        if (startTime.IsMinValue()) {
+            displayTime += modification;
+            if (e.type == Type::ConsistencyTime) {
+                displayTime = std::clamp(displayTime, 0.0f, FLT_MAX);
+                e.defaultTime = displayTime;
+            }
+        } else if (!timerRunning) {
+            if (modification < 0 && displayTime == 0) break;
+            if (displayTime + modification < 0) {
+                // The shown time is stopTime - startTime, so the performance shrinks onto its
+                // start; stepping back from the float would round the start by a few ticks.
+                stopTime = startTime;
+                displayTime = 0;
+            } else {
+                displayTime += modification;
+                stopTime = stopTime.AddSeconds(static_cast<double>(modification));
+            }
+        }
+        break;
+    case ModifyType::Count:
+    case ModifyType::Amount: {
+        int& field = modifyType == ModifyType::Count ? count : amount;
+        const long step = std::lrint(modification);
+        field = static_cast<int>(
+            std::clamp(static_cast<long>(field) + step, 0L, static_cast<long>(maximumCount)));
+        if (IsReady()) {
+            if (modifyType == ModifyType::Count)
+                e.defaultReps = field;
+            else
+                e.defaultAmount = field;
+        }
+        break;
+    }
+    case ModifyType::None:
+        break;
+    }
+    UpdateCounterLabel();
+    vibrate.Tap();
+}
+
+void ExerciseInterface::OnModifyButtonUp() {
+    modifyRepeatTime = 0;
+    modifyAmount = 0;
+    if (!currentExercise || !IsReady() || timerRunning) return;
+    const Type t = currentExercise->type;
+    if (t == Type::EnduranceCount || t == Type::StretchCount || t == Type::ConsistencyTime ||
+        t == Type::EnduranceAmount)
+        store.SaveExerciseData();
+}
+
+// ---- Automatic continuation and moves in a set ------------------------------------------------
+
+bool ExerciseInterface::ShouldAutoContinue() const {
+    if (!currentSavedExerciseSet || !currentSavedExerciseSet->autoContinue || !currentExerciseSet)
+        return false;
+    if (currentRoutine) {
+        if (currentContinuousId >= currentRoutine->ExerciseCount(store) - 1) return false;
+        if (currentRoutine->GetProgressInSetInRoutine(store, currentContinuousId) <
+            currentSavedExerciseSet->ExerciseCount() - 1)
+            return true;
+        const int nextListId = currentRoutine->GetListIdFromContinuousId(store, currentContinuousId + 1);
+        if (nextListId < 0 || nextListId >= static_cast<int>(currentRoutine->exerciseIds.size()))
+            return false;
+        const int nextId = currentRoutine->exerciseIds[static_cast<size_t>(nextListId)];
+        const SavedExerciseSet* next =
+            store.IdIsSavedExerciseSet(nextId) ? store.GetSavedExerciseSet(nextId) : nullptr;
+        return next && next->autoContinue;
+    }
+    return currentContinuousId < currentSavedExerciseSet->ExerciseCount() - 1;
+}
+
+void ExerciseInterface::AutoContinue() {
+    SaveSession();
+    if (currentSavedExerciseSet->breakTime <= 0 || !breakInterface) {
+        autoStart = true;
+        NextExerciseInSet();
+        if (currentExercise) UpdateCounterLabel();
+        return;
+    }
+    breakInterface->Prepare(currentSavedExerciseSet, currentRoutine, currentContinuousId + 1);
+    interfaceManager.OpenInterface(Screen::ExerciseBreak);
+    ClearStatics();
+}
+
+void ExerciseInterface::NextExerciseInSet() {
+    // The button is hidden while the timer runs; a move then would lose the running performance.
+    if (!currentExerciseSet || timerRunning) return;
+    if (Visible(w.saveButton)) SaveSession();
+    if (currentContinuousId + 1 >= currentExerciseSet->ExerciseCount(store)) {
+        autoStart = false;
+        VerifyBackToMainInterface();
+        return;
+    }
+    currentContinuousId += 1;
+    currentExercise = ExerciseAt(*currentExerciseSet, currentContinuousId);
+    OnShow();
+}
+
+void ExerciseInterface::PreviousExcerciseInSet() {
+    if (!currentExerciseSet || timerRunning || currentContinuousId <= 0) return;
+    if (Visible(w.saveButton)) SaveSession();
+    currentContinuousId -= 1;
+    currentExercise = ExerciseAt(*currentExerciseSet, currentContinuousId);
+    OnShow();
+}
+
+// ---- Leaving ----------------------------------------------------------------------------------
+
+void ExerciseInterface::VerifyBackToMainInterface() {
+    if (!Visible(w.stopButton) && !Visible(w.saveButton)) {
+        DiscardAndBackToMainInterface();
+        return;
+    }
+    AskSaveOrDiscard(&ExerciseInterface::DiscardAndBackToMainInterface);
+}
+
+void ExerciseInterface::VerifyEditExercise() {
+    if (!Visible(w.stopButton) && !Visible(w.saveButton)) {
+        DiscardAndEditExercise();
+        return;
+    }
+    AskSaveOrDiscard(&ExerciseInterface::DiscardAndEditExercise);
+}
+
+void ExerciseInterface::AskSaveOrDiscard(void (ExerciseInterface::*leave)()) {
+    if (Visible(w.stopButton)) OnPressedStop();
+    // A stop during the lead-in leaves nothing to save: leave at once.
+    if (!Visible(w.saveButton)) {
+        (this->*leave)();
+        return;
+    }
+    Show(w.panelBackNameEdit, false);
+    Show(w.panelSaveDiscard, true);
+    RemoveQuestionBindings();
+    if (leave == &ExerciseInterface::DiscardAndBackToMainInterface) {
+        saveAnswer = w.buttonSaveSession->AddClickAction([this] { SaveAndBackToMainInterface(); });
+        discardAnswer = w.buttonDiscardSession->AddClickAction([this] { DiscardAndBackToMainInterface(); });
+    } else {
+        saveAnswer = w.buttonSaveSession->AddClickAction([this] { SaveAndEditExercise(); });
+        discardAnswer = w.buttonDiscardSession->AddClickAction([this] { DiscardAndEditExercise(); });
+    }
+}
+
+void ExerciseInterface::RemoveQuestionBindings() {
+    if (saveAnswer) w.buttonSaveSession->RemoveClickAction(saveAnswer);
+    if (discardAnswer) w.buttonDiscardSession->RemoveClickAction(discardAnswer);
+    saveAnswer = 0;
+    discardAnswer = 0;
+}
+
+void ExerciseInterface::SaveAndBackToMainInterface() {
+    SaveSession();
+    DiscardAndBackToMainInterface();
+}
+
+void ExerciseInterface::DiscardAndBackToMainInterface() {
+    RemoveQuestionBindings();
+    interfaceManager.OpenInterface(Screen::Main);
+    ClearStatics();
+}
+
+void ExerciseInterface::SaveAndEditExercise() {
+    SaveSession();
+    DiscardAndEditExercise();
+}
+
+void ExerciseInterface::DiscardAndEditExercise() {
+    if (currentExercise) ResetCounterToDefault();
+    RemoveQuestionBindings();
+    if (currentExercise && setEditingExercise) setEditingExercise(*currentExercise);
+    interfaceManager.OpenInterface(Screen::EditExercise);
+}

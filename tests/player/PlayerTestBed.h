@@ -1,0 +1,227 @@
+#pragma once
+
+// The exercise and break screens as the app wires them: a started store on a temporary folder,
+// the manual clock, recording sound, notifications, vibrator and screen wake, the seven panels
+// with the real layouts and bindings, and a fake history list. Frame() plays one frame the way
+// the frame loop does: the sound service's step, then the shown screen's.
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/BreakScreenLayout.h"
+#include "app/ExerciseScreenLayout.h"
+#include "history/SessionListView.h"
+#include "navigation/InterfaceManager.h"
+#include "platform/headless/RecordingAudio.h"
+#include "platform/headless/RecordingNotifications.h"
+#include "platform/headless/RecordingScreenWake.h"
+#include "platform/headless/RecordingVibrator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "player/BreakInterface.h"
+#include "player/ExerciseInterface.h"
+#include "player/MobileVibrate.h"
+#include "player/NotificationManager.h"
+#include "player/SoundManager.h"
+#include "support/StoreTestBed.h"
+
+class FakeSessionList final : public SessionListView {
+  public:
+    void GenerateListForExercise(int exerciseId) override { generatedFor.push_back(exerciseId); }
+    void SetActiveEditButtons(bool active) override { editButtonsActive = active; }
+    void ClearList() override { ++clears; }
+
+    std::vector<int> generatedFor;
+    bool editButtonsActive = true;
+    int clears = 0;
+};
+
+inline SoundClip NamedClip(const char* name) {
+    return {name, 48'000, std::make_shared<const std::vector<float>>(4, 0.0f)};
+}
+
+class PlayerTestBed {
+  public:
+    using Type = Exercise::ExerciseType;
+
+    PlayerTestBed() {
+        store.Start();
+        for (Widget** slot :
+             {&panels.mainPanel, &panels.editExercisePanel, &panels.editExerciseSetPanel,
+              &panels.exercisePanel, &panels.breakPanel, &panels.toolsPanel, &panels.logPanel})
+            *slot = &root->Add<Widget>("Panel");
+        exerciseWidgets = ExerciseScreenLayout::Build(*panels.exercisePanel);
+        breakWidgets = BreakScreenLayout::Build(*panels.breakPanel);
+        interfaceManager = std::make_unique<InterfaceManager>(panels, safeArea);
+        exercise = std::make_unique<ExerciseInterface>(
+            exerciseWidgets, ExerciseInterfaceServices{store, sound, notifications, vibrate, wake,
+                                                       *interfaceManager, clock, clock, sessionList});
+        breakScreen = std::make_unique<BreakInterface>(
+            breakWidgets, BreakInterfaceServices{store, sound, notifications, vibrate, wake,
+                                                 *interfaceManager, clock, *exercise});
+        exercise->SetBreakInterface(breakScreen.get());
+        exercise->setEditingExercise = [this](Exercise& e) { editing = &e; };
+        ExerciseScreenLayout::Bind(exerciseWidgets, *exercise);
+        BreakScreenLayout::Bind(*panels.breakPanel, *breakScreen);
+        interfaceManager->OpenInterface(Screen::Main);
+        clock.StepFrame(1.0 / 60); // a frame has passed before anything is opened
+    }
+
+    Exercise& AddExercise(Type type, const std::string& name = "Plank") {
+        auto e = std::make_shared<Exercise>();
+        e->id = store.GetNewUniqueExerciseId();
+        e->name = name;
+        e->type = type;
+        Exercise& added = *e;
+        store.SaveNewExercise(std::move(e));
+        return added;
+    }
+    SavedExerciseSet& AddSet(std::vector<int> members, int rounds, bool autoContinue, int breakTime) {
+        auto s = std::make_shared<SavedExerciseSet>();
+        s->id = store.GetNewUniqueSavedExerciseSetId();
+        s->name = "Circuit";
+        s->exerciseIds = std::move(members);
+        s->defaultReps = rounds;
+        s->autoContinue = autoContinue;
+        s->breakTime = breakTime;
+        SavedExerciseSet& added = *s;
+        store.SaveNewSavedExerciseSet(std::move(s));
+        return added;
+    }
+    Routine& AddRoutine(std::vector<int> items) {
+        auto r = std::make_shared<Routine>();
+        r->id = store.GetNewUniqueRoutineId();
+        r->name = "Morning";
+        r->exerciseIds = std::move(items);
+        Routine& added = *r;
+        store.SaveNewRoutine(std::move(r));
+        return added;
+    }
+    // A finished session of `seconds` that ended `endedAgo` seconds ago.
+    void AddSession(int exerciseId, double endedAgo, double seconds = 30) {
+        auto s = std::make_shared<Session>();
+        s->id = store.GetNewUniqueSessionId();
+        s->exerciseId = exerciseId;
+        const DateTime end = DateTime::Now(clock).AddSeconds(-endedAgo);
+        s->setEndTime(end);
+        s->setStartTime(end.AddSeconds(-seconds));
+        s->repetitions = 1;
+        store.SaveNewSession(std::move(s));
+    }
+
+    void Open(Exercise& e) {
+        exercise->SetExercise(&e);
+        interfaceManager->OpenInterface(Screen::Exercise);
+    }
+
+    void OpenSet(SavedExerciseSet& s, int listPosition) {
+        exercise->SetSavedExerciseSet(&s, listPosition);
+        interfaceManager->OpenInterface(Screen::Exercise);
+    }
+    void OpenRoutine(Routine& r, int listPosition) {
+        exercise->SetRoutine(&r, listPosition);
+        interfaceManager->OpenInterface(Screen::Exercise);
+    }
+
+    void Frame(double seconds) {
+        clock.StepFrame(seconds);
+        frameTicks.push_back(clock.UtcNowTicks());
+        sound.Update();
+        if (exercise->IsShown()) exercise->Update();
+        if (breakScreen->IsShown()) breakScreen->Update();
+    }
+    // Frames of 5 to 50 ms, the same sequence in every run.
+    double UnevenFrame() {
+        const double seconds = std::uniform_real_distribution<double>(0.005, 0.050)(random);
+        Frame(seconds);
+        return seconds;
+    }
+    void FramesFor(double seconds, double frame = 1.0 / 60) {
+        for (double t = 0; t < seconds - 1e-9; t += frame)
+            Frame(frame);
+    }
+    void GoToBackgroundFor(double seconds) {
+        exercise->OnApplicationPaused();
+        breakScreen->OnApplicationPaused();
+        clock.AdvanceSeconds(seconds); // no frames run while the app is away
+        exercise->OnApplicationResumed();
+        breakScreen->OnApplicationResumed();
+    }
+
+    // The wall-clock moment of the first frame at or after `moment`; 0 when none ran then.
+    int64_t FirstFrameFrom(DateTime moment) const {
+        for (int64_t t : frameTicks)
+            if (t >= moment.InstantTicks()) return t;
+        return 0;
+    }
+    // Moments at which `clip` was started.
+    std::vector<int64_t> PlayedAt(const std::string& clip) const {
+        std::vector<int64_t> out;
+        for (const auto& p : audio.played)
+            if (p.clip == clip) out.push_back(p.utcTicks);
+        return out;
+    }
+
+    Button& ExerciseButton(const std::string& path) {
+        Button* b = panels.exercisePanel->FindAs<Button>(path);
+        if (!b) throw std::runtime_error("no button " + path);
+        return *b;
+    }
+    // A user can only tap what is on the screen.
+    void Tap(const std::string& path) {
+        Button& b = ExerciseButton(path);
+        if (!b.IsShownInHierarchy()) throw std::runtime_error("tapped hidden button " + path);
+        b.Click();
+    }
+    void TapBreak(const std::string& path) {
+        Button* b = panels.breakPanel->FindAs<Button>(path);
+        if (!b || !b->IsShownInHierarchy()) throw std::runtime_error("no visible break button " + path);
+        b->Click();
+    }
+    std::string BreakText(const std::string& path) const {
+        const Label* label = panels.breakPanel->FindAs<Label>(path);
+        return label ? label->text : "<missing " + path + ">";
+    }
+    std::string Text(const std::string& path) const {
+        const Label* label = panels.exercisePanel->FindAs<Label>(path);
+        return label ? label->text : "<missing " + path + ">";
+    }
+    bool Visible(const std::string& path) const {
+        const Widget* found = panels.exercisePanel->Find(path);
+        return found && found->IsShownInHierarchy();
+    }
+    Screen Shown() const {
+        for (Screen s : {Screen::Main, Screen::EditExercise, Screen::Exercise, Screen::ExerciseBreak,
+                         Screen::EditExerciseSet, Screen::Tools, Screen::Log})
+            if (interfaceManager->PanelOf(s)->IsShown()) return s;
+        return Screen::Tools;
+    }
+    std::vector<std::shared_ptr<Session>> Sessions() const { return store.GetAllSessions(); }
+    double SecondsSince(DateTime origin) const { return (DateTime::Now(clock) - origin).TotalSeconds(); }
+    DateTime Now() const { return DateTime::Now(clock); }
+
+    StoreTestBed bed;
+    ExerciseManager& store = bed.store();
+    ManualClock& clock = bed.clock;
+    RecordingAudio audio{&clock};
+    SoundManager sound{audio, clock, NamedClip("single"), NamedClip("double"), NamedClip("tick")};
+    RecordingNotifications notificationService;
+    NotificationManager notifications{notificationService};
+    RecordingVibrator vibrator;
+    MobileVibrate vibrate{&vibrator};
+    RecordingScreenWake wake;
+    FakeSessionList sessionList;
+    SafeArea safeArea;
+    std::shared_ptr<Widget> root = Widget::Create("Root");
+    InterfacePanels panels;
+    ExerciseInterfaceWidgets exerciseWidgets;
+    BreakInterfaceWidgets breakWidgets;
+    std::unique_ptr<InterfaceManager> interfaceManager;
+    std::unique_ptr<ExerciseInterface> exercise;
+    std::unique_ptr<BreakInterface> breakScreen;
+    Exercise* editing = nullptr;
+    std::mt19937 random{20260615};
+    std::vector<int64_t> frameTicks; // wall-clock moment of every frame played
+};
