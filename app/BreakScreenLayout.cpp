@@ -1,4 +1,4 @@
-#include "BreakScreenLayout.h"
+#include "app/BreakScreenLayout.h"
 
 #include <cassert>
 

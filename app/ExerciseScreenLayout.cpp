@@ -1,4 +1,4 @@
-#include "ExerciseScreenLayout.h"
+#include "app/ExerciseScreenLayout.h"
 
 #include <cassert>
 #include <span>

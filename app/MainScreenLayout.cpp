@@ -1,6 +1,6 @@
 // The main screen until its exercise list is built: the app's title and one large button to
-// each other screen that opens without a record handed over (the history screen needs a
-// routine or a saved set, which only the list can give it).
+// each other screen that opens without a record handed over (the exercise, break and history
+// screens need an exercise, a set or a routine, which only the list can give them).
 #include "app/AppServices.h"
 #include "app/SceneLayout.h"
 #include "app/ScreenMounts.h"
@@ -17,8 +17,6 @@ struct OpenButton {
 };
 
 constexpr OpenButton OpenButtons[] = {
-    {Screen::Exercise, "ButtonExercise"},
-    {Screen::ExerciseBreak, "ButtonBreak"},
     {Screen::EditExercise, "ButtonEditExercise"},
     {Screen::EditExerciseSet, "ButtonEditExerciseSet"},
     {Screen::Tools, "ButtonTools"},

@@ -22,5 +22,7 @@ const std::vector<ScreenMount>& ScreenMounts();
 
 // The layouts of this file's entries.
 void MountMainScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
+void MountExerciseScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
+void MountBreakScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
 void MountLogScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
 void MountPlaceholderScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);

@@ -10,6 +10,7 @@
 #include "data/ExerciseManager.h"
 #include "history/LogInterface.h"
 #include "navigation/InterfaceManager.h"
+#include "player/ExerciseInterface.h"
 
 namespace {
 
@@ -17,6 +18,54 @@ bool IdArgument(ScriptContext& context, const std::string& word, int& id) {
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), id);
     if (error != std::errc() || end != word.data() + word.size()) return context.Fail("'" + word + "' is not an id");
     return true;
+}
+
+// A list entry hands over a fresh record: nothing of what was open before stays.
+ExerciseInterface* FreshExerciseScreen(ScriptContext& context) {
+    auto* exercise = context.Controllers().Find<ExerciseInterface>();
+    if (!exercise) {
+        context.Fail("there is no exercise screen");
+        return nullptr;
+    }
+    exercise->ClearStatics();
+    return exercise;
+}
+
+bool OpenExercise(ScriptContext& context, const ScriptArguments& arguments) {
+    int id = 0;
+    if (!IdArgument(context, arguments.words[0], id)) return false;
+    Exercise* record = context.Services().store.GetExercise(id);
+    if (!record) return context.Fail("there is no exercise " + arguments.words[0]);
+    ExerciseInterface* screen = FreshExerciseScreen(context);
+    if (!screen) return false;
+    screen->SetExercise(record);
+    context.Services().interfaceManager.OpenInterface(Screen::Exercise);
+    return true;
+}
+
+template <typename Record, Record* (ExerciseManager::*Get)(int) const,
+          void (ExerciseInterface::*Hand)(Record*, int)>
+bool OpenInSet(ScriptContext& context, const ScriptArguments& arguments, const char* what) {
+    int id = 0;
+    int position = 0;
+    if (!IdArgument(context, arguments.words[0], id) || !IdArgument(context, arguments.words[1], position)) return false;
+    Record* record = (context.Services().store.*Get)(id);
+    if (!record) return context.Fail(std::string("there is no ") + what + " " + arguments.words[0]);
+    ExerciseInterface* screen = FreshExerciseScreen(context);
+    if (!screen) return false;
+    (screen->*Hand)(record, position);
+    context.Services().interfaceManager.OpenInterface(Screen::Exercise);
+    return true;
+}
+
+bool OpenRoutine(ScriptContext& context, const ScriptArguments& arguments) {
+    return OpenInSet<Routine, &ExerciseManager::GetRoutine, &ExerciseInterface::SetRoutine>(context, arguments,
+                                                                                         "routine");
+}
+
+bool OpenSet(ScriptContext& context, const ScriptArguments& arguments) {
+    return OpenInSet<SavedExerciseSet, &ExerciseManager::GetSavedExerciseSet, &ExerciseInterface::SetSavedExerciseSet>(
+        context, arguments, "saved set");
 }
 
 bool OpenLog(ScriptContext& context, const ScriptArguments& arguments) {
@@ -47,6 +96,9 @@ bool OpenLog(ScriptContext& context, const ScriptArguments& arguments) {
 
 std::vector<ScriptCommand> ScreenScriptCommands() {
     return {
+        {"open-exercise", "ID", 1, 1, false, OpenExercise},
+        {"open-routine", "ID POSITION", 2, 2, false, OpenRoutine},
+        {"open-set", "ID POSITION", 2, 2, false, OpenSet},
         {"open-log", "routine|set ID", 2, 2, false, OpenLog},
     };
 }
