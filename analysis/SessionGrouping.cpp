@@ -78,6 +78,18 @@ bool Close(const SessionKey& newer, const SessionKey& older, GapLimit limit) {
     return gap < limit.ticks;
 }
 
+// A local date costs a look-up in the zone rules, so practice runs work one out only for
+// sessions close enough in time to share one. Local times are UTC shifted by less than a day
+// either way, so two instants four days or more apart never fall on the same local date.
+bool MaybeSameLocalDate(int64_t fileTimeA, int64_t fileTimeB) {
+    constexpr uint64_t fourDays = 4ULL * 86'400 * 10'000'000;
+    const uint64_t apart = fileTimeA > fileTimeB ? static_cast<uint64_t>(fileTimeA) - static_cast<uint64_t>(fileTimeB)
+                                                 : static_cast<uint64_t>(fileTimeB) - static_cast<uint64_t>(fileTimeA);
+    return apart < fourDays;
+}
+
+CalendarDate LocalDateOf(int64_t fileTime) { return DateTime::FromFileTimeLocal(fileTime).Date(); }
+
 // The exercise ids met in the session list, numbered densely in order of first appearance,
 // so that the passes below index plain arrays instead of hashing every session again.
 struct SessionIndex {
@@ -180,6 +192,7 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
         bool wanted = false;
         bool handedOut = false;
         uint32_t last = 0;
+        bool lastDateKnown = false; // lastDate is that of the session at `last`
         CalendarDate lastDate;
         std::vector<uint32_t> slots; // the id's runs in the block, newest first
     };
@@ -202,9 +215,15 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
             if (!state.wanted) continue;
             bool near = false;
             if (rule == SameDay) {
-                const CalendarDate date = DateTime::FromFileTimeLocal(key.end).Date();
-                near = !state.slots.empty() && date == state.lastDate;
-                state.lastDate = date;
+                if (!state.slots.empty() && MaybeSameLocalDate(index.keys[state.last].end, key.end)) {
+                    if (!state.lastDateKnown) state.lastDate = LocalDateOf(index.keys[state.last].end);
+                    const CalendarDate date = LocalDateOf(key.end);
+                    near = date == state.lastDate;
+                    state.lastDate = date;
+                    state.lastDateKnown = true;
+                } else {
+                    state.lastDateKnown = false;
+                }
             } else {
                 near = !state.slots.empty() && Close(index.keys[state.last], key, limit);
             }
@@ -256,15 +275,19 @@ void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionInde
     const size_t groupCount = starts.size() - 1;
     auto block = std::make_shared<GroupBlock>(groupCount, sessions.size(), std::min(sessions.size(), groupCount * 8));
     out.reserve(groupCount);
+    // Per exercise id, the last group that listed it: ids are listed once, in order of first
+    // appearance, without searching the group's list.
+    std::vector<uint32_t> lastGroupOf(index.newest.size(), SessionIndex::none);
     for (size_t g = 0; g < groupCount; ++g) {
         SessionSet& group = block->groups[g];
         const uint32_t count = starts[g + 1] - starts[g];
         group.sessions.assign(sessions.begin() + starts[g], sessions.begin() + starts[g + 1]);
         group.exerciseIds.reserve(std::min<uint32_t>(count, 8));
         for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) {
-            const int id = index.keys[i].exerciseId;
-            if (std::find(group.exerciseIds.begin(), group.exerciseIds.end(), id) == group.exerciseIds.end())
-                group.exerciseIds.push_back(id);
+            const SessionKey& key = index.keys[i];
+            if (lastGroupOf[key.dense] == g) continue;
+            lastGroupOf[key.dense] = static_cast<uint32_t>(g);
+            group.exerciseIds.push_back(key.exerciseId);
         }
         out.push_back(SetPtr(block, &group));
     }
