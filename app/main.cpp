@@ -5,9 +5,11 @@
 #include "app/App.h"
 #include "app/desktop/DesktopPlatform.h"
 #include "app/desktop/SdlScriptWindow.h"
+#include "platform/posix/FreedMemoryReuse.h"
 #include "platform/sdl/SdlDataFolder.h"
 
 int main(int argc, char** argv) {
+    FreedMemoryReuse::Enable();
     AppEnvironment environment;
     environment.defaultDataFolder = SdlDataFolder::DefaultPath;
     environment.openDesktop = [](DebugLog& log, std::string& error) -> std::unique_ptr<AppPlatform> {

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include <benchmark/benchmark.h>
+
+#include "platform/posix/FreedMemoryReuse.h"
 #include <fcntl.h>
 #include <simdjson.h>
 #include <unistd.h>
@@ -187,4 +189,12 @@ BENCHMARK(BM_RawDurableWrite2K)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The app's own allocator settings, so the figures are those of the app.
+int main(int argc, char** argv) {
+    FreedMemoryReuse::Enable();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
