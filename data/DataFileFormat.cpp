@@ -372,21 +372,25 @@ simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record
     if (auto error = value.get_object().get(object)) return error;
     simdjson::error_code result = simdjson::SUCCESS;
     bool missing = false;
-    auto readField = [&](const auto& field) {
+    auto readField = [&]<size_t I>(std::integral_constant<size_t, I>) {
         if (result || missing) return;
+        // A constant key, so that matching it compiles to a few compares instead of a memcmp call.
+        constexpr std::string_view key = std::get<I>(Fields<Record>::list).key;
         od::value fieldValue;
-        simdjson::error_code found = object.find_field(field.key).get(fieldValue);
+        simdjson::error_code found = object.find_field(key).get(fieldValue);
         if (found == simdjson::NO_SUCH_FIELD) {
             missing = true;
             return;
         }
-        if (!found) found = ReadValue(fieldValue, record.*(field.member));
+        if (!found) found = ReadValue(fieldValue, record.*(std::get<I>(Fields<Record>::list).member));
         if (found) {
-            failure.key = field.key;
+            failure.key = key;
             result = found;
         }
     };
-    std::apply([&](const auto&... field) { (readField(field), ...); }, Fields<Record>::list);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (readField(std::integral_constant<size_t, I>{}), ...);
+    }(std::make_index_sequence<FieldCount<Record>>{});
     if (!result && missing) {
         if (auto error = object.reset().error()) return error;
         record = Record{};
