@@ -11,6 +11,7 @@
 #include "player/ExerciseInterface.h"
 #include "player/MobileVibrate.h"
 #include "player/NotificationManager.h"
+#include "player/SetPosition.h"
 #include "player/SoundManager.h"
 #include "text/StringTools.h"
 
@@ -96,25 +97,7 @@ void BreakInterface::UpdateWorkoutInfo() {
 }
 
 void BreakInterface::UpdateSetInfo() {
-    const int n = nextContinuousId;
-    if (currentRoutine) {
-        const int p = currentRoutine->GetProgressInSetInRoutine(store, n);
-        const int listId = p == -1 ? -1 : currentRoutine->GetListIdFromContinuousId(store, n);
-        const SavedExerciseSet* s =
-            listId >= 0 && listId < static_cast<int>(currentRoutine->exerciseIds.size())
-                ? store.GetSavedExerciseSet(currentRoutine->exerciseIds[static_cast<size_t>(listId)])
-                : nullptr;
-        if (s) {
-            w.setInfoLabel->text = "Exercise " + std::to_string(p + 1) + " out of " +
-                                   std::to_string(s->ExerciseCount()) + " in set and " +
-                                   std::to_string(n + 1) + " out of " +
-                                   std::to_string(currentExerciseSet->ExerciseCount(store)) + " in routine.";
-            return;
-        }
-    }
-    w.setInfoLabel->text = "Exercise " + std::to_string(n + 1) + " out of " +
-                           std::to_string(currentExerciseSet->ExerciseCount(store)) +
-                           (currentRoutine ? " in routine." : " in set.");
+    w.setInfoLabel->text = DescribeSetPosition(store, *currentExerciseSet, currentRoutine, nextContinuousId).line;
 }
 
 void BreakInterface::OpenExercise(int continuousId, bool startExercise) {

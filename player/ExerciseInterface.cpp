@@ -18,6 +18,7 @@
 #include "player/BreakInterface.h"
 #include "player/MobileVibrate.h"
 #include "player/NotificationManager.h"
+#include "player/SetPosition.h"
 #include "player/SoundManager.h"
 #include "text/StringTools.h"
 
@@ -165,28 +166,9 @@ void ExerciseInterface::ShowExercise() {
 }
 
 void ExerciseInterface::UpdateSetInfo() {
-    const int n = currentContinuousId;
-    if (currentRoutine) {
-        const int p = currentRoutine->GetProgressInSetInRoutine(store, n);
-        if (p != -1) {
-            const int listId = currentRoutine->GetListIdFromContinuousId(store, n);
-            SavedExerciseSet* s =
-                listId >= 0 && listId < static_cast<int>(currentRoutine->exerciseIds.size())
-                    ? store.GetSavedExerciseSet(currentRoutine->exerciseIds[static_cast<size_t>(listId)])
-                    : nullptr;
-            if (s) {
-                w.setInfoLabel->text = "Exercise " + std::to_string(p + 1) + " out of " +
-                                       std::to_string(s->ExerciseCount()) + " in set and " +
-                                       std::to_string(n + 1) + " out of " +
-                                       std::to_string(currentRoutine->ExerciseCount(store)) + " in routine.";
-                currentSavedExerciseSet = s;
-                return;
-            }
-        }
-    }
-    w.setInfoLabel->text = "Exercise " + std::to_string(n + 1) + " out of " +
-                           std::to_string(currentExerciseSet->ExerciseCount(store)) +
-                           (currentRoutine ? " in routine." : " in set.");
+    const SetPosition position = DescribeSetPosition(store, *currentExerciseSet, currentRoutine, currentContinuousId);
+    w.setInfoLabel->text = position.line;
+    if (position.savedSetInRoutine) currentSavedExerciseSet = position.savedSetInRoutine;
 }
 
 void ExerciseInterface::EnableAllowedModificationButtons() {
