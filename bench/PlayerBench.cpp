@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "BenchFolder.h"
 #include "HistoryGenerator.h"
 #include "app/ExerciseScreenLayout.h"
 #include "data/ExerciseManager.h"
@@ -48,24 +49,9 @@ class NoSessionList final : public SessionListView {
     void ClearList() override {}
 };
 
-class TempFolder {
-  public:
-    TempFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base && *base ? base : "/tmp") + "/brisklantern-player-bench-XXXXXX";
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
 
 struct ExerciseScreen {
-    TempFolder folder;
+    BenchFolder folder{"brisklantern-player-bench"};
     PosixFileSystem fs;
     AbsentCloudProvider cloud;
     RecordingLog log;

@@ -15,6 +15,7 @@
 #include <simdjson.h>
 #include <unistd.h>
 
+#include "BenchFolder.h"
 #include "HistoryGenerator.h"
 #include "data/DataFileFormat.h"
 #include "data/SavedData.h"
@@ -24,21 +25,6 @@
 #include "platform/posix/PosixFileSystem.h"
 
 namespace {
-
-class BenchFolder {
-public:
-    BenchFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/brisklantern-bench-XXXXXX";
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
 
 BenchFolder& Folder() {
     static BenchFolder folder;
