@@ -94,8 +94,11 @@ std::shared_ptr<Widget> SessionListLayout::BuildSetTemplate() {
 std::shared_ptr<Widget> SessionListLayout::BuildEditableRowTemplate(const ModifySteps& steps) {
     auto row = Widget::Create<Panel>("SessionListItem");
     row->Add<Image>(SessionListItemBase::backgroundName, Color::Clear());
-    AddLabel(*row, SessionListItemBase::valueLabelName);
-    row->Add<Button>(SessionListItem::editButtonName, "Edit");
+    // The value and its edit button side by side, so the list stays one line a session.
+    Widget& line = row->Add<Panel>(lineName);
+    line.childLayout = ChildLayout::Row;
+    AddLabel(line, SessionListItemBase::valueLabelName);
+    line.Add<Button>(SessionListItem::editButtonName, "Edit").preferredSize = {400, 120};
 
     Widget& choose = AddHiddenPanel(*row, SessionListItem::editPanelName);
     choose.Add<Button>(SessionListItem::editTimeButtonName, "Time");
@@ -141,7 +144,8 @@ void SessionListLayout::BindLoadMore(Widget& loadMorePanel, SessionList& list, M
 
 void SessionListLayout::BindEditableRow(Widget& row, const std::shared_ptr<SessionListItem>& item,
                                         const ModifySteps& steps) {
-    OnClick(row, SessionListItem::editButtonName, item, [](SessionListItem& r) { r.ShowEditPanel(); });
+    OnClick(row, (std::string(lineName) + "/" + SessionListItem::editButtonName).c_str(), item,
+            [](SessionListItem& r) { r.ShowEditPanel(); });
     const std::string choose = SessionListItem::editPanelName;
     OnClick(row, (choose + "/" + SessionListItem::editTimeButtonName).c_str(), item,
             [](SessionListItem& r) { r.ShowEditTimePanel(); });

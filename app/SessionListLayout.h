@@ -25,6 +25,8 @@ struct SessionListModifySteps {
 class SessionListLayout {
 public:
     static constexpr const char* loadMorePanelName = "LoadMorePanel";
+    // The editable row's line holding its value and edit button.
+    static constexpr const char* lineName = "Line";
     static constexpr const char* loadMoreButtonName = "ButtonLoadMore";
     // Where the exercise screen's layout leaves room for its list.
     static constexpr const char* exerciseListPath = "SessionListScroll/SessionList";

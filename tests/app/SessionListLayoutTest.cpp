@@ -45,7 +45,7 @@ TEST_F(SessionListLayoutTest, ARowIsCorrectedAndDeletedThroughItsButtons) {
     ASSERT_NE(list, nullptr);
     list->GenerateListForExercise(1);
 
-    ButtonOf(SessionListItem::editButtonName).Click();
+    ButtonOf(std::string(SessionListLayout::lineName) + "/" + SessionListItem::editButtonName).Click();
     EXPECT_TRUE(Row().editPanel()->IsShown());
     EXPECT_FALSE(Row().editTimeButton()->IsShown()) << "a stretch has no time to correct";
     ButtonOf(std::string(SessionListItem::editPanelName) + "/" + SessionListItem::editCountButtonName)
@@ -70,7 +70,7 @@ TEST_F(SessionListLayoutTest, ARowIsCorrectedAndDeletedThroughItsButtons) {
     EXPECT_FALSE(Row().editCountPanel()->IsShown());
     EXPECT_NE(t.bed.ReadFile("sessions.data").find("\"repetitions\":8"), std::string::npos);
 
-    ButtonOf(SessionListItem::editButtonName).Click();
+    ButtonOf(std::string(SessionListLayout::lineName) + "/" + SessionListItem::editButtonName).Click();
     ButtonOf(std::string(SessionListItem::editPanelName) + "/ButtonDelete").Click();
     ASSERT_TRUE(Row().deletePanel()->IsShown());
     ButtonOf(std::string(SessionListItem::deletePanelName) + "/ButtonConfirmDelete").Click();
