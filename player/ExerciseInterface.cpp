@@ -163,6 +163,9 @@ void ExerciseInterface::ShowExercise() {
         OnPressedStart();
         autoStart = false;
     }
+    // The frame step keeps it current; on showing it must not wait for that frame, or the line
+    // would show the previous performance for one frame.
+    UpdateWorkoutInfo();
 }
 
 void ExerciseInterface::UpdateSetInfo() {
