@@ -5,14 +5,11 @@
 #include "app/AppServices.h"
 #include "app/SceneLayout.h"
 #include "app/ScreenMounts.h"
-#include "navigation/BackSwipeCheck.h"
 #include "navigation/PlaceholderInterface.h"
 
 void MountPlaceholderScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers) {
     auto& placeholder = controllers.Mount(
         panel, std::make_unique<PlaceholderInterface>(panel, SceneLayout::ScreenTitle(screen), services.interfaceManager,
                                                       services.mobileVibrate));
-    auto swipe = std::make_unique<BackSwipeCheck>(services.touch, placeholder.backButton, panel);
-    BackSwipeCheck& check = *swipe;
-    controllers.Mount(panel, std::move(swipe), {.everyFrame = [&check] { check.Update(); }, .presenceChanged = {}});
+    MountBackSwipe(panel, placeholder.backButton, services, controllers);
 }

@@ -7,8 +7,6 @@
 #include "app/ExerciseScreenLayout.h"
 #include "app/ScreenMounts.h"
 #include "app/SessionListLayout.h"
-#include "history/SessionListServices.h"
-#include "navigation/BackSwipeCheck.h"
 #include "platform/DebugLog.h"
 #include "player/BreakInterface.h"
 #include "player/ExerciseInterface.h"
@@ -24,18 +22,11 @@ template <typename Controller> void ForwardPresence(Controller& controller, AppP
 
 } // namespace
 
-void MountExerciseScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers) {
+void MountExerciseScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers) {
     const ExerciseInterfaceWidgets widgets = ExerciseScreenLayout::Build(panel);
-    const SessionListServices listServices{services.store, services.stringTools, services.mobileVibrate,
-                                           services.frameClock, services.log};
-    std::unique_ptr<SessionList> history = SessionListLayout::CreateExerciseSessionList(panel, listServices);
-    if (!history) {
-        // The layout always leaves room for the list; without it the screen could not show
-        // what was done, so it stays a placeholder rather than half a screen.
-        while (panel.ChildCount() > 0) panel.Child(0)->Destroy();
-        MountPlaceholderScreen(screen, panel, services, controllers);
-        return;
-    }
+    // The layout just built always leaves room for the list; were it missing, the list logs why.
+    std::unique_ptr<SessionList> history = SessionListLayout::CreateExerciseSessionList(panel, ListServicesOf(services));
+    if (!history) return;
     // The list first: the controller refers to it, and the last mounted goes first.
     SessionList& list = controllers.Mount(panel, std::move(history));
     const ExerciseInterfaceServices exerciseServices{services.store,        services.soundManager,
@@ -53,11 +44,7 @@ void MountExerciseScreen(Screen screen, Widget& panel, const AppServices& servic
                                list.Update();
                            },
                        .presenceChanged = [&controller](AppPresence presence) { ForwardPresence(controller, presence); }});
-    if (widgets.backButton) {
-        auto swipe = std::make_unique<BackSwipeCheck>(services.touch, *widgets.backButton, panel);
-        BackSwipeCheck& check = *swipe;
-        controllers.Mount(panel, std::move(swipe), {.everyFrame = [&check] { check.Update(); }, .presenceChanged = {}});
-    }
+    if (widgets.backButton) MountBackSwipe(panel, *widgets.backButton, services, controllers);
 }
 
 void MountBreakScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers) {

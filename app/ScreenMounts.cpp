@@ -1,5 +1,9 @@
 #include "app/ScreenMounts.h"
 
+#include <memory>
+
+#include "navigation/BackSwipeCheck.h"
+
 const std::vector<ScreenMount>& ScreenMounts() {
     static const std::vector<ScreenMount> mounts = {
         {Screen::Main, MountMainScreen},
@@ -12,4 +16,14 @@ const std::vector<ScreenMount>& ScreenMounts() {
         {Screen::Log, MountLogScreen},
     };
     return mounts;
+}
+
+void MountBackSwipe(Widget& panel, Button& backButton, const AppServices& services, ScreenControllers& controllers) {
+    auto swipe = std::make_unique<BackSwipeCheck>(services.touch, backButton, panel);
+    BackSwipeCheck& check = *swipe;
+    controllers.Mount(panel, std::move(swipe), {.everyFrame = [&check] { check.Update(); }, .presenceChanged = {}});
+}
+
+SessionListServices ListServicesOf(const AppServices& services) {
+    return {services.store, services.stringTools, services.mobileVibrate, services.frameClock, services.log};
 }

@@ -7,6 +7,7 @@
 
 #include "app/AppServices.h"
 #include "app/ScreenControllers.h"
+#include "history/SessionListServices.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/ui/Widget.h"
 
@@ -26,3 +27,9 @@ void MountExerciseScreen(Screen screen, Widget& panel, const AppServices& servic
 void MountBreakScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
 void MountLogScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
 void MountPlaceholderScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
+
+// What the layouts share: the swipe from the left edge that presses a screen's back button,
+// and the services a history list is built with.
+class Button;
+void MountBackSwipe(Widget& panel, Button& backButton, const AppServices& services, ScreenControllers& controllers);
+SessionListServices ListServicesOf(const AppServices& services);

@@ -2,6 +2,7 @@
 // the only commands that know a screen's hand-over operations. They reach the screen's
 // controller through the mounted controllers and the records through the store.
 #include <charconv>
+#include <functional>
 #include <string>
 
 #include "app/AppServices.h"
@@ -20,52 +21,41 @@ bool IdArgument(ScriptContext& context, const std::string& word, int& id) {
     return true;
 }
 
-// A list entry hands over a fresh record: nothing of what was open before stays.
-ExerciseInterface* FreshExerciseScreen(ScriptContext& context) {
-    auto* exercise = context.Controllers().Find<ExerciseInterface>();
-    if (!exercise) {
-        context.Fail("there is no exercise screen");
-        return nullptr;
-    }
-    exercise->ClearStatics();
-    return exercise;
+// Opens the exercise screen once `handOver` has given it its record. A list entry hands over a
+// fresh record: nothing of what was open before stays.
+bool OpenExerciseScreen(ScriptContext& context, const std::function<void(ExerciseInterface&)>& handOver) {
+    auto* screen = context.Controllers().Find<ExerciseInterface>();
+    if (!screen) return context.Fail("there is no exercise screen");
+    screen->ClearStatics();
+    handOver(*screen);
+    context.Services().interfaceManager.OpenInterface(Screen::Exercise);
+    return true;
 }
 
 bool OpenExercise(ScriptContext& context, const ScriptArguments& arguments) {
     int id = 0;
     if (!IdArgument(context, arguments.words[0], id)) return false;
-    Exercise* record = context.Services().store.GetExercise(id);
-    if (!record) return context.Fail("there is no exercise " + arguments.words[0]);
-    ExerciseInterface* screen = FreshExerciseScreen(context);
-    if (!screen) return false;
-    screen->SetExercise(record);
-    context.Services().interfaceManager.OpenInterface(Screen::Exercise);
-    return true;
-}
-
-template <typename Record, Record* (ExerciseManager::*Get)(int) const,
-          void (ExerciseInterface::*Hand)(Record*, int)>
-bool OpenInSet(ScriptContext& context, const ScriptArguments& arguments, const char* what) {
-    int id = 0;
-    int position = 0;
-    if (!IdArgument(context, arguments.words[0], id) || !IdArgument(context, arguments.words[1], position)) return false;
-    Record* record = (context.Services().store.*Get)(id);
-    if (!record) return context.Fail(std::string("there is no ") + what + " " + arguments.words[0]);
-    ExerciseInterface* screen = FreshExerciseScreen(context);
-    if (!screen) return false;
-    (screen->*Hand)(record, position);
-    context.Services().interfaceManager.OpenInterface(Screen::Exercise);
-    return true;
+    Exercise* exercise = context.Services().store.GetExercise(id);
+    if (!exercise) return context.Fail("there is no exercise " + arguments.words[0]);
+    return OpenExerciseScreen(context, [exercise](ExerciseInterface& screen) { screen.SetExercise(exercise); });
 }
 
 bool OpenRoutine(ScriptContext& context, const ScriptArguments& arguments) {
-    return OpenInSet<Routine, &ExerciseManager::GetRoutine, &ExerciseInterface::SetRoutine>(context, arguments,
-                                                                                         "routine");
+    int id = 0;
+    int position = 0;
+    if (!IdArgument(context, arguments.words[0], id) || !IdArgument(context, arguments.words[1], position)) return false;
+    Routine* routine = context.Services().store.GetRoutine(id);
+    if (!routine) return context.Fail("there is no routine " + arguments.words[0]);
+    return OpenExerciseScreen(context, [=](ExerciseInterface& screen) { screen.SetRoutine(routine, position); });
 }
 
 bool OpenSet(ScriptContext& context, const ScriptArguments& arguments) {
-    return OpenInSet<SavedExerciseSet, &ExerciseManager::GetSavedExerciseSet, &ExerciseInterface::SetSavedExerciseSet>(
-        context, arguments, "saved set");
+    int id = 0;
+    int position = 0;
+    if (!IdArgument(context, arguments.words[0], id) || !IdArgument(context, arguments.words[1], position)) return false;
+    SavedExerciseSet* set = context.Services().store.GetSavedExerciseSet(id);
+    if (!set) return context.Fail("there is no saved set " + arguments.words[0]);
+    return OpenExerciseScreen(context, [=](ExerciseInterface& screen) { screen.SetSavedExerciseSet(set, position); });
 }
 
 bool OpenLog(ScriptContext& context, const ScriptArguments& arguments) {
