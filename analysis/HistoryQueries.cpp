@@ -18,7 +18,8 @@ using SetPtr = std::shared_ptr<SessionSet>;
 int CountUpTo(const std::vector<int>& expanded, int exerciseId, int continuousId) {
     if (continuousId < 0) return 0;
     const size_t end = std::min(expanded.size(), static_cast<size_t>(continuousId) + 1);
-    return static_cast<int>(std::count(expanded.begin(), expanded.begin() + static_cast<std::ptrdiff_t>(end), exerciseId));
+    return static_cast<int>(
+        std::count(expanded.begin(), expanded.begin() + static_cast<std::ptrdiff_t>(end), exerciseId));
 }
 
 std::vector<SetPtr> WithSetId(const std::vector<SetPtr>& sets, int setId) {
@@ -82,14 +83,16 @@ int HistoryQueries::GetContinuousNext(const ExerciseSetBase& esb) const {
         const int exerciseId = expanded[c];
         auto it = std::find_if(occurrencesSoFar.begin(), occurrencesSoFar.end(),
                                [&](const auto& entry) { return entry.first == exerciseId; });
-        if (it == occurrencesSoFar.end()) it = occurrencesSoFar.insert(occurrencesSoFar.end(), {exerciseId, 0});
+        if (it == occurrencesSoFar.end())
+            it = occurrencesSoFar.insert(occurrencesSoFar.end(), {exerciseId, 0});
         ++it->second;
         if (progress->done.GetSessionCountForExercise(exerciseId) < it->second) return static_cast<int>(c);
     }
     return static_cast<int>(expanded.size());
 }
 
-int HistoryQueries::GetProgressInRoutine(const ExerciseSetBase& esb, int listId, const Routine& routine) const {
+int HistoryQueries::GetProgressInRoutine(const ExerciseSetBase& esb, int listId,
+                                         const Routine& routine) const {
     const auto progress = PrepareProgress(esb);
     if (!progress) return 0;
     const int start = routine.GetContinuousIdFromListId(records_, listId);
@@ -145,17 +148,20 @@ std::shared_ptr<SessionSet> HistoryQueries::GetLastSessionSetForRoutine(int rout
     return FirstWithSetId(derived_.sessionSetsForRoutines, routineId);
 }
 
-std::vector<std::shared_ptr<SessionSet>> HistoryQueries::GetSessionSetsForSavedExerciseSet(int savedExerciseSetId) const {
+std::vector<std::shared_ptr<SessionSet>>
+HistoryQueries::GetSessionSetsForSavedExerciseSet(int savedExerciseSetId) const {
     return WithSetId(derived_.sessionSetsForSavedSessionSets, savedExerciseSetId);
 }
 
-std::shared_ptr<SessionSet> HistoryQueries::GetLastSessionSetForSavedExerciseSet(int savedExerciseSetId) const {
+std::shared_ptr<SessionSet>
+HistoryQueries::GetLastSessionSetForSavedExerciseSet(int savedExerciseSetId) const {
     return FirstWithSetId(derived_.sessionSetsForSavedSessionSets, savedExerciseSetId);
 }
 
 int HistoryQueries::GetSessionCount(int exerciseId) const {
-    return static_cast<int>(std::count_if(sessions_().begin(), sessions_().end(),
-                                          [&](const auto& session) { return session->exerciseId == exerciseId; }));
+    return static_cast<int>(std::count_if(sessions_().begin(), sessions_().end(), [&](const auto& session) {
+        return session->exerciseId == exerciseId;
+    }));
 }
 
 std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessions(int exerciseId) const {
@@ -174,7 +180,8 @@ std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessions(const std::vec
     return found;
 }
 
-std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessionsWithIds(const std::vector<int>& sessionIds) const {
+std::vector<std::shared_ptr<Session>>
+HistoryQueries::GetSessionsWithIds(const std::vector<int>& sessionIds) const {
     std::vector<std::shared_ptr<Session>> found;
     for (int sessionId : sessionIds) {
         auto it = std::find_if(sessions_().begin(), sessions_().end(),
@@ -188,9 +195,11 @@ std::vector<std::shared_ptr<Session>> HistoryQueries::GetSessionsWithIds(const s
     return found;
 }
 
-std::vector<int> HistoryQueries::GetExerciseIdsFromSessions(const std::vector<std::shared_ptr<Session>>& sessions) {
+std::vector<int>
+HistoryQueries::GetExerciseIdsFromSessions(const std::vector<std::shared_ptr<Session>>& sessions) {
     std::vector<int> exerciseIds;
     exerciseIds.reserve(sessions.size());
-    for (const auto& session : sessions) exerciseIds.push_back(session->exerciseId);
+    for (const auto& session : sessions)
+        exerciseIds.push_back(session->exerciseId);
     return exerciseIds;
 }

@@ -19,11 +19,12 @@ class WallClock;
 // saved set. Answers follow the last grouping run and the clock at the moment of the call;
 // nothing here changes anything or caches anything between calls.
 class HistoryQueries {
-public:
+  public:
     HistoryQueries(const DerivedHistory& derived, const std::vector<std::shared_ptr<Session>>& sessions,
                    const RecordLookup& records, const WallClock& clock)
-        : HistoryQueries(derived, [&sessions]() -> const std::vector<std::shared_ptr<Session>>& { return sessions; },
-                         records, clock) {}
+        : HistoryQueries(
+              derived, [&sessions]() -> const std::vector<std::shared_ptr<Session>>& { return sessions; },
+              records, clock) {}
     // For an owner whose session list may be replaced (a reloaded file): asked at each call.
     using SessionSource = std::function<const std::vector<std::shared_ptr<Session>>&()>;
     HistoryQueries(const DerivedHistory& derived, SessionSource sessions, const RecordLookup& records,
@@ -64,7 +65,7 @@ public:
     std::vector<std::shared_ptr<Session>> GetSessionsWithIds(const std::vector<int>& sessionIds) const;
     static std::vector<int> GetExerciseIdsFromSessions(const std::vector<std::shared_ptr<Session>>& sessions);
 
-private:
+  private:
     // What the progress questions share: the expanded sequence asked about and the current
     // session set reduced to it. None when nothing of it was done in a current session set.
     struct Progress {

@@ -38,9 +38,11 @@ struct GroupBlock {
     std::vector<SessionSet> groups;
 
     GroupBlock(size_t groupCount, size_t sessionCount, size_t idCount)
-        : arena(std::max<size_t>(64, sessionCount * sizeof(SessionPtr) + idCount * sizeof(int) + groupCount * 16)) {
+        : arena(std::max<size_t>(64, sessionCount * sizeof(SessionPtr) + idCount * sizeof(int) +
+                                         groupCount * 16)) {
         groups.reserve(groupCount);
-        for (size_t g = 0; g < groupCount; ++g) groups.emplace_back(&arena);
+        for (size_t g = 0; g < groupCount; ++g)
+            groups.emplace_back(&arena);
     }
     GroupBlock(const GroupBlock&) = delete;
     GroupBlock& operator=(const GroupBlock&) = delete;
@@ -70,7 +72,8 @@ struct SessionKey {
 struct GapLimit {
     int64_t ticks;
     explicit GapLimit(float thresholdMinutes)
-        : ticks(static_cast<int64_t>(std::ceil(static_cast<double>(thresholdMinutes) * 60.0 * 10'000'000.0))) {}
+        : ticks(
+              static_cast<int64_t>(std::ceil(static_cast<double>(thresholdMinutes) * 60.0 * 10'000'000.0))) {}
 };
 
 bool Close(const SessionKey& newer, const SessionKey& older, GapLimit limit) {
@@ -83,12 +86,15 @@ bool Close(const SessionKey& newer, const SessionKey& older, GapLimit limit) {
 // either way, so two instants four days or more apart never fall on the same local date.
 bool MaybeSameLocalDate(int64_t fileTimeA, int64_t fileTimeB) {
     constexpr uint64_t fourDays = 4ULL * 86'400 * 10'000'000;
-    const uint64_t apart = fileTimeA > fileTimeB ? static_cast<uint64_t>(fileTimeA) - static_cast<uint64_t>(fileTimeB)
-                                                 : static_cast<uint64_t>(fileTimeB) - static_cast<uint64_t>(fileTimeA);
+    const uint64_t apart = fileTimeA > fileTimeB
+                               ? static_cast<uint64_t>(fileTimeA) - static_cast<uint64_t>(fileTimeB)
+                               : static_cast<uint64_t>(fileTimeB) - static_cast<uint64_t>(fileTimeA);
     return apart < fourDays;
 }
 
-CalendarDate LocalDateOf(int64_t fileTime) { return DateTime::FromFileTimeLocal(fileTime).Date(); }
+CalendarDate LocalDateOf(int64_t fileTime) {
+    return DateTime::FromFileTimeLocal(fileTime).Date();
+}
 
 // The exercise ids met in the session list, numbered densely in order of first appearance,
 // so that the passes below index plain arrays instead of hashing every session again.
@@ -105,13 +111,15 @@ struct SessionIndex {
             const Session& session = *sessions[i];
             uint32_t d = lastDense;
             if (d == none || session.exerciseId != lastId) {
-                auto [it, isNew] = denseOf.try_emplace(session.exerciseId, static_cast<uint32_t>(newest.size()));
+                auto [it, isNew] =
+                    denseOf.try_emplace(session.exerciseId, static_cast<uint32_t>(newest.size()));
                 if (isNew) newest.push_back(static_cast<uint32_t>(i));
                 d = it->second;
                 lastId = session.exerciseId;
                 lastDense = d;
             }
-            keys.push_back({session.startTimeSerializable, session.endTimeSerializable, session.exerciseId, d});
+            keys.push_back(
+                {session.startTimeSerializable, session.endTimeSerializable, session.exerciseId, d});
         }
     }
     static constexpr uint32_t none = UINT32_MAX;
@@ -146,11 +154,12 @@ void SortExercisesBasedOnSessions(std::vector<std::shared_ptr<Exercise>>& exerci
         if (a.key != b.key) return a.key > b.key;
         return a.newest < b.newest;
     });
-    for (size_t i = 0; i < entries.size(); ++i) exercises[i] = std::move(entries[i].exercise);
+    for (size_t i = 0; i < entries.size(); ++i)
+        exercises[i] = std::move(entries[i].exercise);
 }
 
-std::vector<std::shared_ptr<CalculatedExerciseSet>> BuildTagGroups(const std::vector<std::shared_ptr<Exercise>>& exercises,
-                                                                   const Culture& culture) {
+std::vector<std::shared_ptr<CalculatedExerciseSet>>
+BuildTagGroups(const std::vector<std::shared_ptr<Exercise>>& exercises, const Culture& culture) {
     std::vector<std::shared_ptr<CalculatedExerciseSet>> groups;
     std::unordered_map<std::string, size_t> byName;
     auto add = [&](const std::string& name, int exerciseId) {
@@ -182,12 +191,15 @@ std::vector<std::shared_ptr<CalculatedExerciseSet>> BuildTagGroups(const std::ve
 // side by side in one block, laid out in the order of the session list, so that making and
 // freeing them walk memory in order too; the list hands them out in exercise order, each
 // pointer sharing ownership of the block. Whoever keeps one run keeps that block alive.
-void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, const std::vector<SessionPtr>& sessions,
-                       const SessionIndex& index, std::vector<SetPtr>& out) {
+void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
+                       const std::vector<SessionPtr>& sessions, const SessionIndex& index,
+                       std::vector<SetPtr>& out) {
     // Runs are cut by the gap rule, or by the calendar-day rule for practice. An id held by two
     // exercises of different kinds (a damaged file) is cut both ways.
     enum Rule : uint32_t { Gap = 0, SameDay = 1 };
-    auto ruleOf = [](const Exercise& e) { return e.type == Exercise::ExerciseType::PracticeTime ? SameDay : Gap; };
+    auto ruleOf = [](const Exercise& e) {
+        return e.type == Exercise::ExerciseType::PracticeTime ? SameDay : Gap;
+    };
     struct Runs {
         bool wanted = false;
         bool handedOut = false;
@@ -198,7 +210,8 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
     };
     std::vector<Runs> byIdAndRule(index.newest.size() * 2);
     for (const auto& exercise : exercises)
-        if (const uint32_t d = index.Find(exercise->id); d != SessionIndex::none) byIdAndRule[d * 2 + ruleOf(*exercise)].wanted = true;
+        if (const uint32_t d = index.Find(exercise->id); d != SessionIndex::none)
+            byIdAndRule[d * 2 + ruleOf(*exercise)].wanted = true;
 
     const GapLimit limit(SessionGrouping::thresholdSessionSet);
     std::vector<uint32_t> lengths; // per slot
@@ -239,11 +252,13 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
     }
 
     size_t sessionSlots = 0;
-    for (uint32_t length : lengths) sessionSlots += length;
+    for (uint32_t length : lengths)
+        sessionSlots += length;
     auto block = std::make_shared<GroupBlock>(lengths.size(), sessionSlots, lengths.size());
     std::vector<SessionSet>& runs = block->groups;
     // A run holds sessions of one id only, so its id list is that id.
-    for (size_t slot = 0; slot < runs.size(); ++slot) runs[slot].sessions.reserve(lengths[slot]);
+    for (size_t slot = 0; slot < runs.size(); ++slot)
+        runs[slot].sessions.reserve(lengths[slot]);
     for (const Placement& placement : placements) {
         SessionSet& run = runs[placement.slot];
         if (run.sessions.empty()) run.exerciseIds.assign(1, index.keys[placement.position].exerciseId);
@@ -256,7 +271,8 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises, 
         if (d == SessionIndex::none) continue;
         Runs& state = byIdAndRule[d * 2 + ruleOf(*exercise)];
         for (uint32_t slot : state.slots)
-            out.push_back(state.handedOut ? std::make_shared<SessionSet>(runs[slot]) : SetPtr(block, &runs[slot]));
+            out.push_back(state.handedOut ? std::make_shared<SessionSet>(runs[slot])
+                                          : SetPtr(block, &runs[slot]));
         state.handedOut = true;
     }
 }
@@ -273,7 +289,8 @@ void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionInde
     starts.push_back(static_cast<uint32_t>(sessions.size()));
 
     const size_t groupCount = starts.size() - 1;
-    auto block = std::make_shared<GroupBlock>(groupCount, sessions.size(), std::min(sessions.size(), groupCount * 8));
+    auto block =
+        std::make_shared<GroupBlock>(groupCount, sessions.size(), std::min(sessions.size(), groupCount * 8));
     out.reserve(groupCount);
     // Per exercise id, the last group that listed it: ids are listed once, in order of first
     // appearance, without searching the group's list.
@@ -296,13 +313,14 @@ void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionInde
 // For each exercise id, the groups holding it (ascending, so newest first) and how many of the
 // group's sessions are of it. The groups cut the session list into consecutive pieces.
 class GroupCounts {
-public:
+  public:
     struct Entry {
         uint32_t group;
         uint32_t count;
     };
 
-    GroupCounts(const std::vector<SetPtr>& groups, const SessionIndex& index) : index_(index), byDense_(index.newest.size()) {
+    GroupCounts(const std::vector<SetPtr>& groups, const SessionIndex& index)
+        : index_(index), byDense_(index.newest.size()) {
         size_t position = 0;
         for (uint32_t g = 0; g < groups.size(); ++g) {
             for (size_t k = 0; k < groups[g]->sessions.size(); ++k) {
@@ -326,7 +344,7 @@ public:
         return it != list.end() && it->group == group ? it->count : 0;
     }
 
-private:
+  private:
     const SessionIndex& index_;
     std::vector<std::vector<Entry>> byDense_;
 };
@@ -364,7 +382,8 @@ struct Recognised {
     std::vector<Match> matches;
 };
 
-void Recognise(const ExerciseSetBase& set, const RecordLookup& records, const GroupCounts& counts, Recognised& found) {
+void Recognise(const ExerciseSetBase& set, const RecordLookup& records, const GroupCounts& counts,
+               Recognised& found) {
     const std::vector<Requirement> required = Requirements(set, records);
     if (required.empty()) return; // nothing to play: never recognised
     std::vector<const std::vector<GroupCounts::Entry>*> lists;
@@ -382,7 +401,8 @@ void Recognise(const ExerciseSetBase& set, const RecordLookup& records, const Gr
         if (candidate.count < required[rarest].occurrences) continue;
         bool covered = true;
         for (size_t j = 0; j < required.size() && covered; ++j) {
-            if (j != rarest) covered = GroupCounts::CountIn(*lists[j], candidate.group) >= required[j].occurrences;
+            if (j != rarest)
+                covered = GroupCounts::CountIn(*lists[j], candidate.group) >= required[j].occurrences;
         }
         if (!covered) continue;
         found.matches.push_back({candidate.group, set.id, membersIndex});
@@ -391,7 +411,8 @@ void Recognise(const ExerciseSetBase& set, const RecordLookup& records, const Gr
     if (!anyMatch) return;
     std::vector<int> members;
     members.reserve(required.size());
-    for (const Requirement& r : required) members.push_back(r.exerciseId);
+    for (const Requirement& r : required)
+        members.push_back(r.exerciseId);
     std::sort(members.begin(), members.end());
     found.memberLists.push_back(std::move(members));
 }
@@ -412,7 +433,8 @@ void MakeRecognised(const std::vector<SetPtr>& groups, const Recognised& found, 
         const std::vector<int>& members = found.memberLists[match.members];
         SessionSet& reduced = block->groups[m];
         for (const auto& session : groups[match.group]->sessions) {
-            if (std::binary_search(members.begin(), members.end(), session->exerciseId)) reduced.AddSession(session);
+            if (std::binary_search(members.begin(), members.end(), session->exerciseId))
+                reduced.AddSession(session);
         }
         reduced.setId = match.setId;
         out.push_back(SetPtr(block, &reduced));
@@ -482,13 +504,15 @@ DerivedHistory Recalculate(const GroupingInput& input) {
     if (!input.routines.empty()) {
         const GroupCounts workoutCounts(derived.sessionSetsWorkouts, index);
         Recognised found;
-        for (const auto& routine : input.routines) Recognise(*routine, input.records, workoutCounts, found);
+        for (const auto& routine : input.routines)
+            Recognise(*routine, input.records, workoutCounts, found);
         MakeRecognised(derived.sessionSetsWorkouts, found, derived.sessionSetsForRoutines);
     }
     if (!input.savedSets.empty()) {
         const GroupCounts setCounts(derived.sessionSets, index);
         Recognised found;
-        for (const auto& savedSet : input.savedSets) Recognise(*savedSet, input.records, setCounts, found);
+        for (const auto& savedSet : input.savedSets)
+            Recognise(*savedSet, input.records, setCounts, found);
         MakeRecognised(derived.sessionSets, found, derived.sessionSetsForSavedSessionSets);
     }
     return derived;

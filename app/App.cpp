@@ -9,7 +9,6 @@
 #include "app/ScreenMounts.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptedPlatform.h"
-#include "data/ExerciseManager.h"
 #include "data/SavedData.h"
 #include "navigation/ApplicationManager.h"
 #include "navigation/InterfaceManager.h"
@@ -21,37 +20,37 @@
 #include "player/MobileVibrate.h"
 #include "player/NotificationManager.h"
 #include "player/SoundManager.h"
+#include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
 // The main scene and everything that lives as long as it. Members are destroyed bottom-up:
 // controllers first, the widget tree they point into last.
 struct MainScene {
-    MainScene(AppPlatform& platform, ExerciseManager& store, PreferenceStore& preferences, const Culture& culture,
-              DebugLog& log)
+    MainScene(AppPlatform& platform, ExerciseManager& store, PreferenceStore& preferences,
+              const Culture& culture, DebugLog& log)
         : scene(SceneLayout::BuildMainScene()),
           interfaceManager(SceneLayout::PanelsOf(*scene), platform.Safe()),
-          soundManager(platform.Audio(), platform.Clock(), SoundClips::MarimbaSingle(platform.AudioSampleRate()),
+          soundManager(platform.Audio(), platform.Clock(),
+                       SoundClips::MarimbaSingle(platform.AudioSampleRate()),
                        SoundClips::MarimbaDouble(platform.AudioSampleRate()),
                        SoundClips::MetronomeTick(platform.AudioSampleRate())),
-          notificationManager(platform.Notifications()),
-          mobileVibrate(platform.VibratorService()),
+          notificationManager(platform.Notifications()), mobileVibrate(platform.VibratorService()),
           stringTools(platform.Clock(), culture, store, store.Queries()),
-          timedWaits(platform.Frames()),
-          services{store,
-                   stringTools,
-                   soundManager,
-                   notificationManager,
-                   mobileVibrate,
-                   interfaceManager,
-                   preferences,
-                   platform.Wake(),
-                   platform.SystemClipboard(),
-                   timedWaits,
-                   platform.Clock(),
-                   platform.Frames(),
-                   platform.Touch(),
-                   culture,
-                   log} {}
+          timedWaits(platform.Frames()), services{store,
+                                                  stringTools,
+                                                  soundManager,
+                                                  notificationManager,
+                                                  mobileVibrate,
+                                                  interfaceManager,
+                                                  preferences,
+                                                  platform.Wake(),
+                                                  platform.SystemClipboard(),
+                                                  timedWaits,
+                                                  platform.Clock(),
+                                                  platform.Frames(),
+                                                  platform.Touch(),
+                                                  culture,
+                                                  log} {}
 
     std::shared_ptr<Widget> scene;
     InterfaceManager interfaceManager;
@@ -78,12 +77,24 @@ App::~App() {
     platform_.reset();
 }
 
-DebugLog& App::sinkLog() { return environment_.log ? *environment_.log : stderrLog_; }
-std::ostream& App::out() { return environment_.out ? *environment_.out : std::cout; }
-std::ostream& App::err() { return environment_.err ? *environment_.err : std::cerr; }
-Widget* App::scene() { return mainScene_ ? mainScene_->scene.get() : nullptr; }
-const AppServices* App::services() const { return mainScene_ ? &mainScene_->services : nullptr; }
-ScreenControllers* App::controllers() { return mainScene_ ? &mainScene_->controllers : nullptr; }
+DebugLog& App::sinkLog() {
+    return environment_.log ? *environment_.log : stderrLog_;
+}
+std::ostream& App::out() {
+    return environment_.out ? *environment_.out : std::cout;
+}
+std::ostream& App::err() {
+    return environment_.err ? *environment_.err : std::cerr;
+}
+Widget* App::scene() {
+    return mainScene_ ? mainScene_->scene.get() : nullptr;
+}
+const AppServices* App::services() const {
+    return mainScene_ ? &mainScene_->services : nullptr;
+}
+ScreenControllers* App::controllers() {
+    return mainScene_ ? &mainScene_->controllers : nullptr;
+}
 
 int App::Run(const std::vector<std::string>& arguments) {
     const CommandLine::Result parsed = CommandLine::Parse(arguments);
@@ -141,7 +152,8 @@ bool App::ChooseDataFolder(const AppOptions& options) {
         err() << "brisklantern: the user's data folder is unknown; choose one with --data-dir DIR\n";
         return false;
     }
-    while (folder->size() > 1 && folder->back() == '/') folder->pop_back();
+    while (folder->size() > 1 && folder->back() == '/')
+        folder->pop_back();
     dataFolder_ = *folder;
     return true;
 }
@@ -155,7 +167,8 @@ bool App::OpenPlatform(const AppOptions& options) {
                               ? environment_.openScriptWindow(scripted->safeArea, *log_, error)
                               : nullptr;
             if (!window) {
-                err() << "brisklantern: cannot open a window (" << (error.empty() ? "not in this build" : error)
+                err() << "brisklantern: cannot open a window ("
+                      << (error.empty() ? "not in this build" : error)
                       << "); run it under xvfb-run, set SDL_VIDEODRIVER=offscreen, or use --headless\n";
                 return false;
             }
@@ -221,7 +234,8 @@ bool App::StepFrame() {
 }
 
 void App::ApplyPresence(const FrameEvents& events) {
-    if (events.wentToBackground && mainScene_) mainScene_->controllers.PresenceChanged(AppPresence::Background);
+    if (events.wentToBackground && mainScene_)
+        mainScene_->controllers.PresenceChanged(AppPresence::Background);
     if (events.returnedToForeground) {
         // Frames drawn before this one: 0 while the app is still starting.
         store_->OnApplicationReturned(platform_->Frames().FrameCount() - 1);

@@ -39,7 +39,8 @@ struct AppEnvironment {
     // The window of a normal run; absent (or null, with the reason) when there is no display.
     std::function<std::unique_ptr<AppPlatform>(DebugLog& log, std::string& error)> openDesktop;
     // The window a script draws into for --screenshot, opened on the given safe area.
-    std::function<std::unique_ptr<ScriptWindow>(SafeArea& safeArea, DebugLog& log, std::string& error)> openScriptWindow;
+    std::function<std::unique_ptr<ScriptWindow>(SafeArea& safeArea, DebugLog& log, std::string& error)>
+        openScriptWindow;
     // Replace the standard-error log and the standard streams (tests listen to them).
     DebugLog* log = nullptr;
     std::ostream* out = nullptr;
@@ -47,7 +48,7 @@ struct AppEnvironment {
 };
 
 class App {
-public:
+  public:
     static constexpr int exitOk = 0;
     // No data folder, no window, a script that cannot be read or whose check failed.
     static constexpr int exitFailure = 1;
@@ -73,7 +74,7 @@ public:
     // The platform of a scripted run; none otherwise.
     ScriptedPlatform* scriptedPlatform() { return scripted_; }
 
-private:
+  private:
     DebugLog& sinkLog();
     std::ostream& out();
     std::ostream& err();

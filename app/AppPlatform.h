@@ -26,7 +26,7 @@ struct FrameEvents {
 };
 
 class AppPlatform {
-public:
+  public:
     virtual ~AppPlatform() = default;
 
     virtual const WallClock& Clock() const = 0;

@@ -21,12 +21,14 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
         } else if (argument == "--headless") {
             o.headless = true;
         } else if (argument == "--data-dir" || argument == "--script" || argument == "--screenshot") {
-            std::optional<std::string>& slot =
-                argument == "--data-dir" ? o.dataDir : argument == "--script" ? o.script : o.screenshot;
+            std::optional<std::string>& slot = argument == "--data-dir" ? o.dataDir
+                                               : argument == "--script" ? o.script
+                                                                        : o.screenshot;
             if (slot) return fail(argument + " is given twice");
             if (!value(slot)) return fail(argument + " needs a value");
         } else {
-            return fail("unknown " + std::string(argument.starts_with("-") ? "option" : "argument") + " '" + argument + "'");
+            return fail("unknown " + std::string(argument.starts_with("-") ? "option" : "argument") + " '" +
+                        argument + "'");
         }
     }
     if (o.help || o.version) return result;
@@ -39,7 +41,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
 }
 
 std::string CommandLine::HelpText() {
-    return std::string(usage) + "\n"
+    return std::string(usage) +
+           "\n"
            "\n"
            "Brisk Lantern, a workout timer and training log.\n"
            "\n"

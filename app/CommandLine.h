@@ -15,7 +15,7 @@ struct AppOptions {
 };
 
 class CommandLine {
-public:
+  public:
     static constexpr const char* version = "0.1.0";
     static constexpr const char* usage =
         "usage: brisklantern [--data-dir DIR] [--script FILE [--headless | --screenshot FILE.png]]";

@@ -10,7 +10,7 @@
 #include "platform/DebugLog.h"
 
 class LastErrorLog final : public DebugLog {
-public:
+  public:
     explicit LastErrorLog(DebugLog& sink) : sink_(sink) {}
     void Write(LogLevel level, std::string_view message) override {
         if (level == LogLevel::Error && holding_)
@@ -20,12 +20,13 @@ public:
     }
     std::string LastError() const { return errors_.empty() ? std::string() : errors_.back(); }
     void PassOnErrors() {
-        for (const std::string& error : errors_) sink_.Write(LogLevel::Error, error);
+        for (const std::string& error : errors_)
+            sink_.Write(LogLevel::Error, error);
         errors_.clear();
         holding_ = false;
     }
 
-private:
+  private:
     DebugLog& sink_;
     std::vector<std::string> errors_;
     bool holding_ = true;

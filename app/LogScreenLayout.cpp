@@ -16,7 +16,8 @@ void LogScreenLayout::Build(Widget& logPanel) {
     description.color = Color{0.63f, 0.63f, 0.63f, 1};
 
     Widget& none = logPanel.Add<Panel>(LogInterface::noSessionsPanelName);
-    Label& message = none.Add<Label>("NoSessionsLabel", "Nothing done yet. Play it once and its history shows here.");
+    Label& message =
+        none.Add<Label>("NoSessionsLabel", "Nothing done yet. Play it once and its history shows here.");
     message.color = Color{0.63f, 0.63f, 0.63f, 1};
     none.SetShown(false);
 
@@ -35,9 +36,9 @@ LogScreenLayout::LogScreen LogScreenLayout::Create(Widget& logPanel, const Sessi
     Build(logPanel);
     LogScreen screen;
     auto* container = logPanel.FindAs<Container>(listPath);
-    screen.sessionList = SessionListLayout::CreateSessionList(*container, SessionListLayout::BuildDetailedRowTemplate(),
-                                                              SessionListLayout::DetailedRows(services), services,
-                                                              &logPanel);
+    screen.sessionList =
+        SessionListLayout::CreateSessionList(*container, SessionListLayout::BuildDetailedRowTemplate(),
+                                             SessionListLayout::DetailedRows(services), services, &logPanel);
     screen.logInterface = std::make_unique<LogInterface>(logPanel, *screen.sessionList, services.store,
                                                          interfaceManager, services.mobileVibrate);
     Bind(logPanel, *screen.logInterface);

@@ -8,7 +8,7 @@
 #include "history/SessionList.h"
 
 class LogScreenLayout {
-public:
+  public:
     static constexpr const char* backButtonPath = "TopBar/ButtonBack";
     static constexpr const char* listPath = "SessionListScroll/SessionList";
 
@@ -22,5 +22,6 @@ public:
         std::unique_ptr<LogInterface> logInterface;
     };
     // Builds the panel, its list and its controller, and binds the buttons.
-    static LogScreen Create(Widget& logPanel, const SessionListServices& services, InterfaceManager& interfaceManager);
+    static LogScreen Create(Widget& logPanel, const SessionListServices& services,
+                            InterfaceManager& interfaceManager);
 };

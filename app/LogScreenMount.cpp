@@ -6,12 +6,13 @@
 #include "platform/ui/Button.h"
 
 void MountLogScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers) {
-    LogScreenLayout::LogScreen screen = LogScreenLayout::Create(panel, ListServicesOf(services), services.interfaceManager);
+    LogScreenLayout::LogScreen screen =
+        LogScreenLayout::Create(panel, ListServicesOf(services), services.interfaceManager);
     // The list first: the controller refers to it, and the last mounted goes first.
-    SessionList& list = controllers.Mount(panel, std::move(screen.sessionList),
-                                          {.everyFrame = {}, .presenceChanged = {}});
-    controllers.Mount(panel, std::move(screen.logInterface), {.everyFrame = [&list] { list.Update(); },
-                                                               .presenceChanged = {}});
+    SessionList& list =
+        controllers.Mount(panel, std::move(screen.sessionList), {.everyFrame = {}, .presenceChanged = {}});
+    controllers.Mount(panel, std::move(screen.logInterface),
+                      {.everyFrame = [&list] { list.Update(); }, .presenceChanged = {}});
     if (Button* back = panel.FindAs<Button>(LogScreenLayout::backButtonPath))
         MountBackSwipe(panel, *back, services, controllers);
 }

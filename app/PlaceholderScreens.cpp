@@ -7,9 +7,10 @@
 #include "app/ScreenMounts.h"
 #include "navigation/PlaceholderInterface.h"
 
-void MountPlaceholderScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers) {
+void MountPlaceholderScreen(Screen screen, Widget& panel, const AppServices& services,
+                            ScreenControllers& controllers) {
     auto& placeholder = controllers.Mount(
-        panel, std::make_unique<PlaceholderInterface>(panel, SceneLayout::ScreenTitle(screen), services.interfaceManager,
-                                                      services.mobileVibrate));
+        panel, std::make_unique<PlaceholderInterface>(panel, SceneLayout::ScreenTitle(screen),
+                                                      services.interfaceManager, services.mobileVibrate));
     MountBackSwipe(panel, placeholder.backButton, services, controllers);
 }

@@ -31,7 +31,8 @@ const PanelEntry& EntryOf(Screen screen) {
 
 std::shared_ptr<Widget> BuildMainScene() {
     auto scene = Widget::Create(SceneName);
-    for (const PanelEntry& entry : Panels) scene->Add<Widget>(entry.panel).SetShown(false);
+    for (const PanelEntry& entry : Panels)
+        scene->Add<Widget>(entry.panel).SetShown(false);
     return scene;
 }
 
@@ -48,7 +49,11 @@ InterfacePanels PanelsOf(const Widget& scene) {
     return panels;
 }
 
-const char* PanelName(Screen screen) { return EntryOf(screen).panel; }
-const char* ScreenTitle(Screen screen) { return EntryOf(screen).title; }
+const char* PanelName(Screen screen) {
+    return EntryOf(screen).panel;
+}
+const char* ScreenTitle(Screen screen) {
+    return EntryOf(screen).title;
+}
 
 } // namespace SceneLayout

@@ -1,7 +1,8 @@
 #include "app/ScreenControllers.h"
 
 ScreenControllers::~ScreenControllers() {
-    while (!mounted_.empty()) mounted_.pop_back();
+    while (!mounted_.empty())
+        mounted_.pop_back();
 }
 
 void ScreenControllers::EveryFrame() {

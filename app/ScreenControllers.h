@@ -17,7 +17,7 @@
 #include "platform/ui/Widget.h"
 
 class ScreenControllers {
-public:
+  public:
     struct Hooks {
         std::function<void()> everyFrame;
         std::function<void(AppPresence)> presenceChanged;
@@ -37,8 +37,7 @@ public:
     }
 
     // The first mounted controller of exactly this type; none when there is none.
-    template <typename Controller>
-    Controller* Find() const {
+    template <typename Controller> Controller* Find() const {
         for (const Mounted& m : mounted_)
             if (m.type == typeid(Controller)) return static_cast<Controller*>(m.controller.get());
         return nullptr;
@@ -49,7 +48,7 @@ public:
     void PresenceChanged(AppPresence presence);
     size_t Count() const { return mounted_.size(); }
 
-private:
+  private:
     struct Mounted {
         std::weak_ptr<Widget> panel;
         std::shared_ptr<void> controller;

@@ -18,10 +18,12 @@ const std::vector<ScreenMount>& ScreenMounts() {
     return mounts;
 }
 
-void MountBackSwipe(Widget& panel, Button& backButton, const AppServices& services, ScreenControllers& controllers) {
+void MountBackSwipe(Widget& panel, Button& backButton, const AppServices& services,
+                    ScreenControllers& controllers) {
     auto swipe = std::make_unique<BackSwipeCheck>(services.touch, backButton, panel);
     BackSwipeCheck& check = *swipe;
-    controllers.Mount(panel, std::move(swipe), {.everyFrame = [&check] { check.Update(); }, .presenceChanged = {}});
+    controllers.Mount(panel, std::move(swipe),
+                      {.everyFrame = [&check] { check.Update(); }, .presenceChanged = {}});
 }
 
 SessionListServices ListServicesOf(const AppServices& services) {

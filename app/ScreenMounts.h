@@ -11,7 +11,8 @@
 #include "navigation/InterfaceManager.h"
 #include "platform/ui/Widget.h"
 
-using MountScreen = void (*)(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
+using MountScreen = void (*)(Screen screen, Widget& panel, const AppServices& services,
+                             ScreenControllers& controllers);
 
 struct ScreenMount {
     Screen screen;
@@ -22,14 +23,20 @@ struct ScreenMount {
 const std::vector<ScreenMount>& ScreenMounts();
 
 // The layouts of this file's entries.
-void MountMainScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
-void MountExerciseScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
-void MountBreakScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
-void MountLogScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
-void MountPlaceholderScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers);
+void MountMainScreen(Screen screen, Widget& panel, const AppServices& services,
+                     ScreenControllers& controllers);
+void MountExerciseScreen(Screen screen, Widget& panel, const AppServices& services,
+                         ScreenControllers& controllers);
+void MountBreakScreen(Screen screen, Widget& panel, const AppServices& services,
+                      ScreenControllers& controllers);
+void MountLogScreen(Screen screen, Widget& panel, const AppServices& services,
+                    ScreenControllers& controllers);
+void MountPlaceholderScreen(Screen screen, Widget& panel, const AppServices& services,
+                            ScreenControllers& controllers);
 
 // What the layouts share: the swipe from the left edge that presses a screen's back button,
 // and the services a history list is built with.
 class Button;
-void MountBackSwipe(Widget& panel, Button& backButton, const AppServices& services, ScreenControllers& controllers);
+void MountBackSwipe(Widget& panel, Button& backButton, const AppServices& services,
+                    ScreenControllers& controllers);
 SessionListServices ListServicesOf(const AppServices& services);

@@ -8,16 +8,17 @@
 #include "app/AppServices.h"
 #include "app/ScreenControllers.h"
 #include "app/ScriptDriver.h"
-#include "data/ExerciseManager.h"
 #include "history/LogInterface.h"
 #include "navigation/InterfaceManager.h"
 #include "player/ExerciseInterface.h"
+#include "store/ExerciseManager.h"
 
 namespace {
 
 bool IdArgument(ScriptContext& context, const std::string& word, int& id) {
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), id);
-    if (error != std::errc() || end != word.data() + word.size()) return context.Fail("'" + word + "' is not an id");
+    if (error != std::errc() || end != word.data() + word.size())
+        return context.Fail("'" + word + "' is not an id");
     return true;
 }
 
@@ -37,25 +38,30 @@ bool OpenExercise(ScriptContext& context, const ScriptArguments& arguments) {
     if (!IdArgument(context, arguments.words[0], id)) return false;
     Exercise* exercise = context.Services().store.GetExercise(id);
     if (!exercise) return context.Fail("there is no exercise " + arguments.words[0]);
-    return OpenExerciseScreen(context, [exercise](ExerciseInterface& screen) { screen.SetExercise(exercise); });
+    return OpenExerciseScreen(context,
+                              [exercise](ExerciseInterface& screen) { screen.SetExercise(exercise); });
 }
 
 bool OpenRoutine(ScriptContext& context, const ScriptArguments& arguments) {
     int id = 0;
     int position = 0;
-    if (!IdArgument(context, arguments.words[0], id) || !IdArgument(context, arguments.words[1], position)) return false;
+    if (!IdArgument(context, arguments.words[0], id) || !IdArgument(context, arguments.words[1], position))
+        return false;
     Routine* routine = context.Services().store.GetRoutine(id);
     if (!routine) return context.Fail("there is no routine " + arguments.words[0]);
-    return OpenExerciseScreen(context, [=](ExerciseInterface& screen) { screen.SetRoutine(routine, position); });
+    return OpenExerciseScreen(context,
+                              [=](ExerciseInterface& screen) { screen.SetRoutine(routine, position); });
 }
 
 bool OpenSet(ScriptContext& context, const ScriptArguments& arguments) {
     int id = 0;
     int position = 0;
-    if (!IdArgument(context, arguments.words[0], id) || !IdArgument(context, arguments.words[1], position)) return false;
+    if (!IdArgument(context, arguments.words[0], id) || !IdArgument(context, arguments.words[1], position))
+        return false;
     SavedExerciseSet* set = context.Services().store.GetSavedExerciseSet(id);
     if (!set) return context.Fail("there is no saved set " + arguments.words[0]);
-    return OpenExerciseScreen(context, [=](ExerciseInterface& screen) { screen.SetSavedExerciseSet(set, position); });
+    return OpenExerciseScreen(context,
+                              [=](ExerciseInterface& screen) { screen.SetSavedExerciseSet(set, position); });
 }
 
 bool OpenLog(ScriptContext& context, const ScriptArguments& arguments) {

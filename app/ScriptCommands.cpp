@@ -1,13 +1,13 @@
 // The core commands of the automation language: widgets by path, time on the manual clock,
 // the app's lifecycle, and what the recording fakes saw. Each entry's synopsis is what
 // docs/automation.md and the usage errors show.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <string_view>
 #include <ostream>
+#include <string_view>
 
 #include "app/ScriptDriver.h"
 #include "app/ScriptedPlatform.h"
@@ -22,7 +22,8 @@ namespace {
 std::optional<double> ParseNumber(const std::string& word) {
     double value = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -48,7 +49,9 @@ std::string Seconds(double seconds) {
     return buffer;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 // The text a widget shows, for dump and expect; none for widgets without one.
 std::optional<std::string> TextOf(const Widget& widget) {
@@ -60,14 +63,22 @@ std::optional<std::string> TextOf(const Widget& widget) {
 
 const char* KindName(WidgetKind kind) {
     switch (kind) {
-    case WidgetKind::Panel: return "panel";
-    case WidgetKind::Label: return "label";
-    case WidgetKind::InputField: return "input";
-    case WidgetKind::Button: return "button";
-    case WidgetKind::Image: return "image";
-    case WidgetKind::ScrollView: return "scroll";
-    case WidgetKind::Container: return "container";
-    case WidgetKind::DragList: return "drag-list";
+    case WidgetKind::Panel:
+        return "panel";
+    case WidgetKind::Label:
+        return "label";
+    case WidgetKind::InputField:
+        return "input";
+    case WidgetKind::Button:
+        return "button";
+    case WidgetKind::Image:
+        return "image";
+    case WidgetKind::ScrollView:
+        return "scroll";
+    case WidgetKind::Container:
+        return "container";
+    case WidgetKind::DragList:
+        return "drag-list";
     }
     return "widget";
 }
@@ -79,16 +90,19 @@ std::string WithArticle(const char* kind) {
 }
 
 void Dump(std::ostream& out, const Widget& widget, int depth) {
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << widget.Name() << " " << KindName(widget.Kind());
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << widget.Name() << " "
+        << KindName(widget.Kind());
     if (std::optional<std::string> text = TextOf(widget)) out << " " << Quoted(*text);
-    if (auto* button = dynamic_cast<const Button*>(&widget); button && !button->interactable) out << " (not interactable)";
+    if (auto* button = dynamic_cast<const Button*>(&widget); button && !button->interactable)
+        out << " (not interactable)";
     if (auto* input = dynamic_cast<const InputField*>(&widget)) {
         if (!input->interactable) out << " (not interactable)";
         if (input->focused) out << " (focused)";
     }
     if (auto* scroll = dynamic_cast<const ScrollView*>(&widget)) {
         char position[16];
-        std::snprintf(position, sizeof position, " at %.2f", static_cast<double>(scroll->VerticalNormalizedPosition()));
+        std::snprintf(position, sizeof position, " at %.2f",
+                      static_cast<double>(scroll->VerticalNormalizedPosition()));
         out << position;
     }
     out << "\n";
@@ -96,12 +110,12 @@ void Dump(std::ostream& out, const Widget& widget, int depth) {
         if (child->IsShown()) Dump(out, *child, depth + 1);
 }
 
-template <typename T>
-T* FindShownAs(ScriptContext& context, const std::string& path, const char* kind) {
+template <typename T> T* FindShownAs(ScriptContext& context, const std::string& path, const char* kind) {
     Widget* widget = context.FindShown(path);
     if (!widget) return nullptr;
     T* typed = dynamic_cast<T*>(widget);
-    if (!typed) context.Fail(path + " is " + WithArticle(KindName(widget->Kind())) + ", not " + WithArticle(kind));
+    if (!typed)
+        context.Fail(path + " is " + WithArticle(KindName(widget->Kind())) + ", not " + WithArticle(kind));
     return typed;
 }
 
@@ -162,7 +176,8 @@ bool Swipe(ScriptContext& context, const ScriptArguments& a) {
 bool Drag(ScriptContext& context, const ScriptArguments& a) {
     DragList* list = FindShownAs<DragList>(context, a.words[0], "drag-list");
     int from = 0, to = 0;
-    if (!list || !CountArgument(context, a.words[1], from) || !CountArgument(context, a.words[2], to)) return false;
+    if (!list || !CountArgument(context, a.words[1], from) || !CountArgument(context, a.words[2], to))
+        return false;
     auto keepAlive = list->Handle().lock();
     if (!list->PickUp(from)) return context.Fail(a.words[0] + " has no row " + a.words[1] + " to pick up");
     if (!context.RunFrames(1)) return false;
@@ -206,7 +221,9 @@ bool Expect(ScriptContext& context, const ScriptArguments& a) {
     Widget* widget = context.FindShown(a.words[0]);
     if (!widget) return false;
     const std::optional<std::string> actual = TextOf(*widget);
-    if (!actual) return context.Fail(a.words[0] + " is " + WithArticle(KindName(widget->Kind())) + ", which has no text");
+    if (!actual)
+        return context.Fail(a.words[0] + " is " + WithArticle(KindName(widget->Kind())) +
+                            ", which has no text");
     if (*actual == a.text) return true;
     return context.Fail(a.words[0] + ": expected " + Quoted(a.text) + ", actual " + Quoted(*actual));
 }
@@ -226,7 +243,9 @@ bool ExpectLog(ScriptContext& context, const ScriptArguments& a) {
 
 bool PrintLog(ScriptContext& context, const ScriptArguments&) {
     for (const TranscriptLog::Entry& entry : context.Log().entries) {
-        const char* level = entry.level == LogLevel::Error ? "error" : entry.level == LogLevel::Warning ? "warning" : "log";
+        const char* level = entry.level == LogLevel::Error     ? "error"
+                            : entry.level == LogLevel::Warning ? "warning"
+                                                               : "log";
         context.Out() << level << " " << entry.message << "\n";
     }
     return true;
@@ -234,7 +253,8 @@ bool PrintLog(ScriptContext& context, const ScriptArguments&) {
 
 bool Sounds(ScriptContext& context, const ScriptArguments&) {
     for (const RecordingAudio::Played& played : context.Platform().audio.played)
-        context.Out() << "sound " << played.clip << " at " << Seconds(context.SecondsSinceStart(played.utcTicks)) << "\n";
+        context.Out() << "sound " << played.clip << " at "
+                      << Seconds(context.SecondsSinceStart(played.utcTicks)) << "\n";
     return true;
 }
 
@@ -244,7 +264,8 @@ bool Notifications(ScriptContext& context, const ScriptArguments&) {
         context.Out() << "notification " << sent.id << " sent " << Quoted(sent.notification.title) << " "
                       << Quoted(sent.notification.text) << " for "
                       << Seconds(context.SecondsSinceStart(sent.notification.fireUtcTicks)) << "\n";
-    for (int id : notifications.cancelled) context.Out() << "notification " << id << " cancelled\n";
+    for (int id : notifications.cancelled)
+        context.Out() << "notification " << id << " cancelled\n";
     return true;
 }
 
@@ -256,10 +277,12 @@ bool Vibrations(ScriptContext& context, const ScriptArguments&) {
             continue;
         }
         context.Out() << "vibrate pattern";
-        for (int64_t step : request.pattern) context.Out() << " " << step;
+        for (int64_t step : request.pattern)
+            context.Out() << " " << step;
         context.Out() << " repeat " << request.repeat << "\n";
     }
-    if (vibrator.standardVibrations > 0) context.Out() << "standard vibration x" << vibrator.standardVibrations << "\n";
+    if (vibrator.standardVibrations > 0)
+        context.Out() << "standard vibration x" << vibrator.standardVibrations << "\n";
     return true;
 }
 

@@ -10,11 +10,15 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -22,7 +26,8 @@ std::string_view Trim(std::string_view text) {
 std::string_view NextWord(std::string_view& rest) {
     rest = Trim(rest);
     size_t end = 0;
-    while (end < rest.size() && !IsSpace(rest[end])) ++end;
+    while (end < rest.size() && !IsSpace(rest[end]))
+        ++end;
     const std::string_view word = rest.substr(0, end);
     rest = Trim(rest.substr(end));
     return word;
@@ -31,7 +36,8 @@ std::string_view NextWord(std::string_view& rest) {
 // A text in double quotes is taken as it stands between them, so it can be empty or begin
 // and end with spaces; any other text is the rest of the line.
 std::string Unquote(std::string_view text) {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return std::string(text.substr(1, text.size() - 2));
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return std::string(text.substr(1, text.size() - 2));
     return std::string(text);
 }
 
@@ -70,10 +76,18 @@ Widget* FindByScriptPath(const Widget& root, std::string_view path) {
 ScriptContext::ScriptContext(App& app, ScriptedPlatform& platform, TranscriptLog& log, std::ostream& out)
     : app_(app), platform_(platform), log_(log), out_(out), startTicks_(platform.clock.UtcNowTicks()) {}
 
-bool ScriptContext::HasScene() { return app_.scene() != nullptr; }
-Widget& ScriptContext::Scene() { return *app_.scene(); }
-const AppServices& ScriptContext::Services() { return *app_.services(); }
-ScreenControllers& ScriptContext::Controllers() { return *app_.controllers(); }
+bool ScriptContext::HasScene() {
+    return app_.scene() != nullptr;
+}
+Widget& ScriptContext::Scene() {
+    return *app_.scene();
+}
+const AppServices& ScriptContext::Services() {
+    return *app_.services();
+}
+ScreenControllers& ScriptContext::Controllers() {
+    return *app_.controllers();
+}
 
 Widget* ScriptContext::Find(const std::string& path) {
     Widget* scene = app_.scene();
@@ -117,7 +131,8 @@ bool ScriptContext::Fail(std::string message) {
 const std::vector<ScriptCommand>& ScriptCommands() {
     static const std::vector<ScriptCommand> commands = [] {
         std::vector<ScriptCommand> all = CoreScriptCommands();
-        for (ScriptCommand& command : ScreenScriptCommands()) all.push_back(std::move(command));
+        for (ScriptCommand& command : ScreenScriptCommands())
+            all.push_back(std::move(command));
         return all;
     }();
     return commands;
@@ -162,7 +177,8 @@ bool ScriptDriver::Parse(const std::string& text, const std::string& name, std::
             line.arguments.words.emplace_back(NextWord(rest));
         const int words = static_cast<int>(line.arguments.words.size());
         const bool textMissing = command->takesText && rest.empty();
-        if (words < command->minWords || words > command->maxWords || textMissing || (!command->takesText && !rest.empty())) {
+        if (words < command->minWords || words > command->maxWords || textMissing ||
+            (!command->takesText && !rest.empty())) {
             error = where + "usage: " + command->name + (*command->synopsis ? " " : "") + command->synopsis;
             return false;
         }

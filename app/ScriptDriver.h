@@ -41,7 +41,7 @@ Widget* FindByScriptPath(const Widget& root, std::string_view path);
 
 // What a command works with.
 class ScriptContext {
-public:
+  public:
     ScriptContext(App& app, ScriptedPlatform& platform, TranscriptLog& log, std::ostream& out);
 
     // The main scene exists from the first frame on; the driver checks before any command.
@@ -68,7 +68,7 @@ public:
 
     std::string failure;
 
-private:
+  private:
     App& app_;
     ScriptedPlatform& platform_;
     TranscriptLog& log_;
@@ -94,8 +94,9 @@ std::vector<ScriptCommand> ScreenScriptCommands();
 const ScriptCommand* FindScriptCommand(const std::string& name);
 
 class ScriptDriver {
-public:
-    ScriptDriver(App& app, ScriptedPlatform& platform, TranscriptLog& log, std::ostream& out, std::ostream& err)
+  public:
+    ScriptDriver(App& app, ScriptedPlatform& platform, TranscriptLog& log, std::ostream& out,
+                 std::ostream& err)
         : context_(app, platform, log, out), err_(err) {}
 
     // Reads and checks the whole script (commands and their argument counts) before anything
@@ -107,7 +108,7 @@ public:
     // Runs the lines in order and stops at the first that fails, printing why to `err`.
     bool Run(const std::vector<ScriptLine>& lines);
 
-private:
+  private:
     ScriptContext context_;
     std::ostream& err_;
 };

@@ -7,7 +7,7 @@
 #include "platform/ui/Widget.h"
 
 class ScriptWindow {
-public:
+  public:
     virtual ~ScriptWindow() = default;
 
     // Handles the window's own events (its input is ignored) and reports its size.

@@ -1,6 +1,8 @@
 #include "app/ScriptedPlatform.h"
 
-ScriptedPlatform::ScriptedPlatform() { safeArea.ReportScreenSize(ScreenWidth, ScreenHeight); }
+ScriptedPlatform::ScriptedPlatform() {
+    safeArea.ReportScreenSize(ScreenWidth, ScreenHeight);
+}
 
 ScriptedPlatform::~ScriptedPlatform() = default;
 

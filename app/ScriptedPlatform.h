@@ -23,7 +23,7 @@
 #include "platform/headless/ScriptedTouch.h"
 
 class ScriptedPlatform final : public AppPlatform {
-public:
+  public:
     static constexpr int ScreenWidth = 540;
     static constexpr int ScreenHeight = 960;
     static constexpr double BackgroundFrameSeconds = 0.25;
@@ -67,7 +67,7 @@ public:
     HeadlessFrameRate frameRate;
     SafeArea safeArea;
 
-private:
+  private:
     std::unique_ptr<ScriptWindow> window_;
     AppPresence presence_ = AppPresence::Foreground;
     AppPresence wantedPresence_ = AppPresence::Foreground;

@@ -32,7 +32,8 @@ std::string StepNumber(float step) {
     const float magnitude = std::fabs(step);
     if (magnitude == std::floor(magnitude)) return std::to_string(static_cast<long long>(magnitude));
     std::string text = std::to_string(magnitude);
-    while (!text.empty() && text.back() == '0') text.pop_back();
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
     return text;
 }
 
@@ -45,8 +46,8 @@ void AddStepButtons(Widget& panel, const char* value, const std::vector<float>& 
 }
 
 // A click action that reaches the row's controller only while it exists.
-template <typename Handler> void OnClick(Widget& row, const char* path, const std::shared_ptr<SessionListItem>& item,
-                                         Handler handler) {
+template <typename Handler>
+void OnClick(Widget& row, const char* path, const std::shared_ptr<SessionListItem>& item, Handler handler) {
     Button* button = row.FindAs<Button>(path);
     if (!button) return;
     std::weak_ptr<SessionListItem> weak = item;
@@ -162,19 +163,23 @@ void SessionListLayout::BindEditableRow(Widget& row, const std::shared_ptr<Sessi
         OnClick(row, (std::string(panel) + "/ButtonDone").c_str(), item,
                 [](SessionListItem& r) { r.SaveModificationsAndShowEditButton(); });
     if (Widget* panel = row.Find(SessionListItem::editTimePanelName))
-        BindHeld(*panel, "Time", steps.time, item, [](SessionListItem& r, float s) { r.OnModifyTimeButtonDown(s); });
+        BindHeld(*panel, "Time", steps.time, item,
+                 [](SessionListItem& r, float s) { r.OnModifyTimeButtonDown(s); });
     if (Widget* panel = row.Find(SessionListItem::editCountPanelName))
-        BindHeld(*panel, "Count", steps.count, item, [](SessionListItem& r, float s) { r.OnModifyCountButtonDown(s); });
+        BindHeld(*panel, "Count", steps.count, item,
+                 [](SessionListItem& r, float s) { r.OnModifyCountButtonDown(s); });
     if (Widget* panel = row.Find(SessionListItem::editAmountPanelName))
         BindHeld(*panel, "Amount", steps.amount, item,
                  [](SessionListItem& r, float s) { r.OnModifyAmountButtonDown(s); });
 
     const std::string confirm = SessionListItem::deletePanelName;
     OnClick(row, (confirm + "/ButtonConfirmDelete").c_str(), item, [](SessionListItem& r) { r.Delete(); });
-    OnClick(row, (confirm + "/ButtonCancelDelete").c_str(), item, [](SessionListItem& r) { r.CancelDelete(); });
+    OnClick(row, (confirm + "/ButtonCancelDelete").c_str(), item,
+            [](SessionListItem& r) { r.CancelDelete(); });
 }
 
-SessionList::RowFactory SessionListLayout::EditableRows(const SessionListServices& services, ModifySteps steps) {
+SessionList::RowFactory SessionListLayout::EditableRows(const SessionListServices& services,
+                                                        ModifySteps steps) {
     return [services, steps](Widget& row, SessionList& owner, std::weak_ptr<SessionListSet> header) {
         auto item = std::make_shared<SessionListItem>(row, services, owner, std::move(header));
         BindEditableRow(row, item, steps);
@@ -194,8 +199,9 @@ std::unique_ptr<SessionList> SessionListLayout::CreateSessionList(Container& con
                                                                   const SessionListServices& services,
                                                                   Widget* hiddenWith) {
     Widget& loadMore = BuildLoadMorePanel(container);
-    auto list = std::make_unique<SessionList>(container, SessionList::Templates{BuildSetTemplate(), std::move(rowTemplate)},
-                                              &loadMore, std::move(rowFactory), services, hiddenWith);
+    auto list = std::make_unique<SessionList>(
+        container, SessionList::Templates{BuildSetTemplate(), std::move(rowTemplate)}, &loadMore,
+        std::move(rowFactory), services, hiddenWith);
     BindLoadMore(loadMore, *list, services.mobileVibrate);
     return list;
 }
@@ -209,6 +215,6 @@ std::unique_ptr<SessionList> SessionListLayout::CreateExerciseSessionList(Widget
                               " for its history list.");
         return nullptr;
     }
-    return CreateSessionList(*container, BuildEditableRowTemplate(steps), EditableRows(services, steps), services,
-                             &exercisePanel);
+    return CreateSessionList(*container, BuildEditableRowTemplate(steps), EditableRows(services, steps),
+                             services, &exercisePanel);
 }

@@ -23,7 +23,7 @@ struct SessionListModifySteps {
 };
 
 class SessionListLayout {
-public:
+  public:
     static constexpr const char* loadMorePanelName = "LoadMorePanel";
     // The editable row's line holding its value and edit button.
     static constexpr const char* lineName = "Line";
@@ -40,7 +40,8 @@ public:
     static Widget& BuildLoadMorePanel(Container& list);
     static void BindLoadMore(Widget& loadMorePanel, SessionList& list, MobileVibrate& mobileVibrate);
     // The held buttons are found by the names BuildEditableRowTemplate gives them for `steps`.
-    static void BindEditableRow(Widget& row, const std::shared_ptr<SessionListItem>& item, const ModifySteps& steps);
+    static void BindEditableRow(Widget& row, const std::shared_ptr<SessionListItem>& item,
+                                const ModifySteps& steps);
     // The name of the held button that adds `step` to a value ("time", "count", "amount").
     static std::string ModifyButtonName(const char* value, float step);
 
@@ -49,9 +50,11 @@ public:
 
     // A list on any container: adds the load-more panel and binds it. The list empties itself
     // whenever `hiddenWith` hides.
-    static std::unique_ptr<SessionList> CreateSessionList(Container& container, std::shared_ptr<Widget> rowTemplate,
+    static std::unique_ptr<SessionList> CreateSessionList(Container& container,
+                                                          std::shared_ptr<Widget> rowTemplate,
                                                           SessionList::RowFactory rowFactory,
-                                                          const SessionListServices& services, Widget* hiddenWith);
+                                                          const SessionListServices& services,
+                                                          Widget* hiddenWith);
     // The exercise screen's list, with editable rows, on the container at exerciseListPath below
     // `exercisePanel`; none (and an error in the log) when the layout has no such container.
     static std::unique_ptr<SessionList> CreateExerciseSessionList(Widget& exercisePanel,

@@ -8,7 +8,7 @@
 #include "platform/DebugLog.h"
 
 class TranscriptLog final : public DebugLog {
-public:
+  public:
     struct Entry {
         LogLevel level;
         std::string message;
@@ -24,6 +24,6 @@ public:
     bool keepEntries = false;
     std::vector<Entry> entries;
 
-private:
+  private:
     DebugLog& sink_;
 };

@@ -16,10 +16,12 @@ namespace {
 
 // Hashed, so that neither grouping is measured on the cost of classifying ids.
 class HashedRecords final : public RecordLookup {
-public:
+  public:
     explicit HashedRecords(const GeneratedHistory& history) {
-        for (const auto& e : history.exercises.data) exercises_.try_emplace(e->id, e.get());
-        for (const auto& s : history.savedSets.data) savedSets_.try_emplace(s->id, s.get());
+        for (const auto& e : history.exercises.data)
+            exercises_.try_emplace(e->id, e.get());
+        for (const auto& s : history.savedSets.data)
+            savedSets_.try_emplace(s->id, s.get());
     }
     bool IdIsExercise(int exerciseId) const override { return exercises_.count(exerciseId) != 0; }
     Exercise* GetExercise(int exerciseId) const override {
@@ -31,14 +33,14 @@ public:
         return it == savedSets_.end() ? nullptr : it->second;
     }
 
-private:
+  private:
     std::unordered_map<int, Exercise*> exercises_;
     std::unordered_map<int, SavedExerciseSet*> savedSets_;
 };
 
 // Byte order: tag names are few, so the collation does not matter to the figures.
 class ByteOrderCulture final : public Culture {
-public:
+  public:
     int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
     int CompareIgnoreCase(std::string_view a, std::string_view b) const override { return a.compare(b); }
     std::string ToUpper(std::string_view text) const override { return std::string(text); }
@@ -55,8 +57,13 @@ struct Bench {
           now(DateTime::FromLocalInstantTicks(ManualClock::DefaultStart())) {}
 
     GroupingInput Input() {
-        return GroupingInput{history.exercises.data, history.sessions.data, history.routines.data,
-                             history.savedSets.data, records, culture, now};
+        return GroupingInput{history.exercises.data,
+                             history.sessions.data,
+                             history.routines.data,
+                             history.savedSets.data,
+                             records,
+                             culture,
+                             now};
     }
 };
 
@@ -78,8 +85,12 @@ template <DerivedHistory (*Recalculate)(const GroupingInput&)> void RunGrouping(
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_RecalculateSets(benchmark::State& state) { RunGrouping<SessionGrouping::Recalculate>(state); }
-void BM_RecalculateSetsLiteral(benchmark::State& state) { RunGrouping<LiteralSessionGrouping::Recalculate>(state); }
+void BM_RecalculateSets(benchmark::State& state) {
+    RunGrouping<SessionGrouping::Recalculate>(state);
+}
+void BM_RecalculateSetsLiteral(benchmark::State& state) {
+    RunGrouping<LiteralSessionGrouping::Recalculate>(state);
+}
 
 } // namespace
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 class BenchFolder {
-public:
+  public:
     explicit BenchFolder(const std::string& prefix = "brisklantern-bench") {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";

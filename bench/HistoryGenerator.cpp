@@ -43,7 +43,8 @@ GeneratedHistory GenerateHistory(const HistoryShape& shape, int64_t endUtcTicks)
         e->defaultAmount = uniform(1, 100);
         e->amountSuffix = suffixes[i % 3];
         e->notes = i % 4 == 0 ? "Keep the back straight; breathe out on the way up." : "";
-        for (int t = 0, n = uniform(0, 2); t < n; ++t) e->tags.emplace_back(tags[uniform(0, 5)]);
+        for (int t = 0, n = uniform(0, 2); t < n; ++t)
+            e->tags.emplace_back(tags[uniform(0, 5)]);
         e->metronome = i % 5 == 0;
         e->metronomeTime = 1.5f;
         e->reminderSound = e->type == Exercise::ExerciseType::EnduranceTime && i % 2 == 0;
@@ -54,7 +55,8 @@ GeneratedHistory GenerateHistory(const HistoryShape& shape, int64_t endUtcTicks)
         auto s = std::make_shared<SavedExerciseSet>();
         s->id = shape.exercises + i;
         s->name = "Circuit " + std::to_string(i);
-        for (int m = 0, n = uniform(2, 6); m < n; ++m) s->exerciseIds.push_back(uniform(0, shape.exercises - 1));
+        for (int m = 0, n = uniform(2, 6); m < n; ++m)
+            s->exerciseIds.push_back(uniform(0, shape.exercises - 1));
         s->defaultReps = uniform(1, 4);
         s->autoContinue = i % 2 == 0;
         s->breakTime = uniform(15, 120);
@@ -84,11 +86,13 @@ GeneratedHistory GenerateHistory(const HistoryShape& shape, int64_t endUtcTicks)
         std::vector<int> plan;
         if (shape.savedSets > 0 && uniform(0, 2) == 0) {
             const auto& set = *history.savedSets.data[static_cast<size_t>(uniform(0, shape.savedSets - 1))];
-            for (int round = 0; round < set.defaultReps; ++round) plan.insert(plan.end(), set.exerciseIds.begin(), set.exerciseIds.end());
+            for (int round = 0; round < set.defaultReps; ++round)
+                plan.insert(plan.end(), set.exerciseIds.begin(), set.exerciseIds.end());
         }
         for (int k = 0; k < inWorkout; ++k) {
-            const int exerciseId = k < static_cast<int>(plan.size()) ? plan[plan.size() - 1 - static_cast<size_t>(k)]
-                                                                     : uniform(0, shape.exercises - 1);
+            const int exerciseId = k < static_cast<int>(plan.size())
+                                       ? plan[plan.size() - 1 - static_cast<size_t>(k)]
+                                       : uniform(0, shape.exercises - 1);
             const Exercise& exercise = *history.exercises.data[static_cast<size_t>(exerciseId)];
             Session s;
             s.exerciseId = exerciseId;
@@ -112,7 +116,9 @@ GeneratedHistory GenerateHistory(const HistoryShape& shape, int64_t endUtcTicks)
     }
     // Routines were last done at some point of the history.
     for (auto& r : history.routines.data)
-        if (count > 0) r->lastDoneSerializable = sessions[static_cast<size_t>(uniform(0, count - 1))].endTimeSerializable;
+        if (count > 0)
+            r->lastDoneSerializable =
+                sessions[static_cast<size_t>(uniform(0, count - 1))].endTimeSerializable;
     const double stamp = static_cast<double>((endUtcTicks - 621'355'968'000'000'000) / TicksPerSecond);
     history.exercises.lastSaveSinceEpoch = history.savedSets.lastSaveSinceEpoch = stamp;
     history.routines.lastSaveSinceEpoch = history.sessions.lastSaveSinceEpoch = stamp;

@@ -11,7 +11,6 @@
 #include "BenchFolder.h"
 #include "HistoryGenerator.h"
 #include "app/ExerciseScreenLayout.h"
-#include "data/ExerciseManager.h"
 #include "data/SavedData.h"
 #include "history/SessionListView.h"
 #include "navigation/InterfaceManager.h"
@@ -31,6 +30,7 @@
 #include "player/MobileVibrate.h"
 #include "player/NotificationManager.h"
 #include "player/SoundManager.h"
+#include "store/ExerciseManager.h"
 
 namespace {
 
@@ -48,7 +48,6 @@ class NoSessionList final : public SessionListView {
     void SetActiveEditButtons(bool) override {}
     void ClearList() override {}
 };
-
 
 struct ExerciseScreen {
     BenchFolder folder{"brisklantern-player-bench"};

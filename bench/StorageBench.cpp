@@ -56,7 +56,9 @@ struct Environment {
     SavedData saved{fs, Folder().path, cloud, log, clock};
 };
 
-std::string FileFor(int sessions) { return "sessions-" + std::to_string(sessions) + ".data"; }
+std::string FileFor(int sessions) {
+    return "sessions-" + std::to_string(sessions) + ".data";
+}
 
 void BM_LoadSessions(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -72,7 +74,8 @@ void BM_LoadSessions(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(loaded);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.line.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(fixture.line.size()));
 }
 
 // The ceiling of a load: the bytes already in memory, parsed into plain structs.
@@ -120,7 +123,8 @@ void BM_SaveSessions(benchmark::State& state) {
             break;
         }
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixture.line.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(fixture.line.size()));
 }
 
 // The ceiling of a save: the same protocol in bare system calls, on bytes already made.

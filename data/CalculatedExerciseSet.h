@@ -6,7 +6,7 @@
 // A set derived from the history (a tag group, today's or the current workout). Never stored;
 // its positions are plain list indices.
 class CalculatedExerciseSet final : public ExerciseSetBase {
-public:
+  public:
     DateTime startTime;
     DateTime endTime;
 };

@@ -54,18 +54,18 @@ template <> struct Fields<SavedExerciseSet> {
 };
 
 template <> struct Fields<Routine> {
-    static constexpr auto list = std::make_tuple(
-        F<Routine, int>("id", &Routine::id), F<Routine, std::string>("name", &Routine::name),
-        F<Routine, std::vector<int>>("exerciseIds", &Routine::exerciseIds),
-        F("lastDoneSerializable", &Routine::lastDoneSerializable));
+    static constexpr auto list =
+        std::make_tuple(F<Routine, int>("id", &Routine::id), F<Routine, std::string>("name", &Routine::name),
+                        F<Routine, std::vector<int>>("exerciseIds", &Routine::exerciseIds),
+                        F("lastDoneSerializable", &Routine::lastDoneSerializable));
 };
 
 template <> struct Fields<Session> {
-    static constexpr auto list = std::make_tuple(
-        F("id", &Session::id), F("exerciseId", &Session::exerciseId),
-        F("startTimeSerializable", &Session::startTimeSerializable),
-        F("endTimeSerializable", &Session::endTimeSerializable), F("repetitions", &Session::repetitions),
-        F("amount", &Session::amount));
+    static constexpr auto list =
+        std::make_tuple(F("id", &Session::id), F("exerciseId", &Session::exerciseId),
+                        F("startTimeSerializable", &Session::startTimeSerializable),
+                        F("endTimeSerializable", &Session::endTimeSerializable),
+                        F("repetitions", &Session::repetitions), F("amount", &Session::amount));
 };
 
 // ---- Writing ------------------------------------------------------------------------------
@@ -73,7 +73,7 @@ template <> struct Fields<Session> {
 // Appends to a string through a cursor: a long history is tens of thousands of small pieces,
 // and std::string's append checks and bookkeeping per piece cost more than the copying.
 class Sink {
-public:
+  public:
     explicit Sink(std::string& text) : text_(text), size_(text.size()) {}
     ~Sink() { text_.resize(size_); }
     Sink(const Sink&) = delete;
@@ -93,7 +93,7 @@ public:
         ++size_;
     }
 
-private:
+  private:
     std::string& text_;
     size_t size_;
 };
@@ -108,11 +108,21 @@ void WriteEscaped(Sink& out, std::string_view text) {
         out.Put(text.substr(plainStart, i - plainStart));
         plainStart = i + 1;
         switch (c) {
-        case '"': out.Put("\\\""); break;
-        case '\\': out.Put("\\\\"); break;
-        case '\n': out.Put("\\n"); break;
-        case '\r': out.Put("\\r"); break;
-        case '\t': out.Put("\\t"); break;
+        case '"':
+            out.Put("\\\"");
+            break;
+        case '\\':
+            out.Put("\\\\");
+            break;
+        case '\n':
+            out.Put("\\n");
+            break;
+        case '\r':
+            out.Put("\\r");
+            break;
+        case '\t':
+            out.Put("\\t");
+            break;
         default:
             out.Put("\\u00");
             out.Put(hex[c >> 4]);
@@ -132,8 +142,7 @@ std::string RepairUtf8(std::string_view text) {
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length > 1 && i + length <= text.size() &&
-            simdjson::validate_utf8(text.data() + i, length)) {
+        if (length > 1 && i + length <= text.size() && simdjson::validate_utf8(text.data() + i, length)) {
             repaired.append(text.substr(i, length));
             i += length;
         } else if (length == 1) {
@@ -164,12 +173,24 @@ template <typename Number> void WriteNumber(Sink& out, Number value) {
     out.Advance(static_cast<size_t>(std::to_chars(room, room + 32, value).ptr - room));
 }
 
-void WriteValue(Sink& out, int value) { WriteNumber(out, value); }
-void WriteValue(Sink& out, int64_t value) { WriteNumber(out, value); }
-void WriteValue(Sink& out, float value) { WriteNumber(out, value); }
-void WriteValue(Sink& out, bool value) { out.Put(value ? "true" : "false"); }
-void WriteValue(Sink& out, const std::string& value) { WriteString(out, value); }
-void WriteValue(Sink& out, Exercise::ExerciseType value) { WriteNumber(out, static_cast<int>(value)); }
+void WriteValue(Sink& out, int value) {
+    WriteNumber(out, value);
+}
+void WriteValue(Sink& out, int64_t value) {
+    WriteNumber(out, value);
+}
+void WriteValue(Sink& out, float value) {
+    WriteNumber(out, value);
+}
+void WriteValue(Sink& out, bool value) {
+    out.Put(value ? "true" : "false");
+}
+void WriteValue(Sink& out, const std::string& value) {
+    WriteString(out, value);
+}
+void WriteValue(Sink& out, Exercise::ExerciseType value) {
+    WriteNumber(out, static_cast<int>(value));
+}
 void WriteValue(Sink& out, const std::vector<int>& values) {
     out.Put('[');
     for (size_t i = 0; i < values.size(); ++i) {
@@ -205,13 +226,14 @@ template <typename Record> void WriteRecord(Sink& out, const Record& record) {
 // Where a value went wrong, for the debug log.
 struct ReadFailure {
     simdjson::error_code code = simdjson::SUCCESS;
-    std::string_view key;  // the field whose value was wrong; empty outside a record
-    size_t record = 0;     // index of the record in `data`
+    std::string_view key; // the field whose value was wrong; empty outside a record
+    size_t record = 0;    // index of the record in `data`
     bool inRecord = false;
 };
 
 // A JSON number that must denote a whole number in [low, high].
-template <typename Integer> simdjson_inline simdjson::error_code ReadInteger(od::value& value, Integer& target) {
+template <typename Integer>
+simdjson_inline simdjson::error_code ReadInteger(od::value& value, Integer& target) {
     constexpr auto low = std::numeric_limits<Integer>::min();
     constexpr auto high = std::numeric_limits<Integer>::max();
     // The writer's plain integers take the fast path; a failed attempt consumes nothing, so
@@ -250,9 +272,15 @@ template <typename Integer> simdjson_inline simdjson::error_code ReadInteger(od:
     return simdjson::INCORRECT_TYPE;
 }
 
-simdjson_inline simdjson::error_code ReadValue(od::value& value, int& target) { return ReadInteger(value, target); }
-simdjson_inline simdjson::error_code ReadValue(od::value& value, int64_t& target) { return ReadInteger(value, target); }
-simdjson::error_code ReadValue(od::value& value, double& target) { return value.get_double().get(target); }
+simdjson_inline simdjson::error_code ReadValue(od::value& value, int& target) {
+    return ReadInteger(value, target);
+}
+simdjson_inline simdjson::error_code ReadValue(od::value& value, int64_t& target) {
+    return ReadInteger(value, target);
+}
+simdjson::error_code ReadValue(od::value& value, double& target) {
+    return value.get_double().get(target);
+}
 simdjson::error_code ReadValue(od::value& value, float& target) {
     // Rounding the decimal text to a double and then to a float can, rarely, land on a
     // different float than rounding it once; the shortest form the writer produces must come
@@ -260,8 +288,8 @@ simdjson::error_code ReadValue(od::value& value, float& target) {
     std::string_view token = value.raw_json_token();
     double checked;
     if (auto error = value.get_double().get(checked)) return error; // also checks the JSON form
-    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
-                              token.back() == '\r'))
+    while (!token.empty() &&
+           (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
         token.remove_suffix(1);
     float parsed = 0;
     auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), parsed);
@@ -275,7 +303,9 @@ simdjson::error_code ReadValue(od::value& value, float& target) {
     target = parsed;
     return simdjson::SUCCESS;
 }
-simdjson::error_code ReadValue(od::value& value, bool& target) { return value.get_bool().get(target); }
+simdjson::error_code ReadValue(od::value& value, bool& target) {
+    return value.get_bool().get(target);
+}
 simdjson::error_code ReadValue(od::value& value, std::string& target) {
     std::string_view text;
     if (auto error = value.get_string().get(text)) return error;
@@ -306,9 +336,11 @@ template <typename Element> simdjson::error_code ReadValue(od::value& value, std
 
 // Reads field number `index` of the record's field list.
 template <typename Record, size_t... I>
-simdjson_inline simdjson::error_code ReadFieldAt(Record& record, size_t index, od::value& value, std::index_sequence<I...>) {
+simdjson_inline simdjson::error_code ReadFieldAt(Record& record, size_t index, od::value& value,
+                                                 std::index_sequence<I...>) {
     simdjson::error_code result = simdjson::SUCCESS;
-    ((I == index ? (result = ReadValue(value, record.*(std::get<I>(Fields<Record>::list).member)), 0) : 0), ...);
+    ((I == index ? (result = ReadValue(value, record.*(std::get<I>(Fields<Record>::list).member)), 0) : 0),
+     ...);
     return result;
 }
 
@@ -332,12 +364,14 @@ template <typename Record> size_t FieldIndex(std::string_view key) {
 template <typename Record, size_t... I>
 simdjson_inline bool IsExpectedKey(od::field& field, size_t expected, std::index_sequence<I...>) {
     bool equal = false;
-    ((expected == I ? (equal = field.key().unsafe_is_equal(std::get<I>(Fields<Record>::list).key), 0) : 0), ...);
+    ((expected == I ? (equal = field.key().unsafe_is_equal(std::get<I>(Fields<Record>::list).key), 0) : 0),
+     ...);
     return equal;
 }
 
 // Any order, keys unescaped (a key written as "\u0069d" is "id"), duplicates: the last wins.
-template <typename Record> simdjson::error_code ReadRecordAnyOrder(od::object& object, Record& record, ReadFailure& failure) {
+template <typename Record>
+simdjson::error_code ReadRecordAnyOrder(od::object& object, Record& record, ReadFailure& failure) {
     size_t expected = 0; // the writer's order makes the next key almost always the expected one
     for (auto member : object) {
         od::field field;
@@ -354,7 +388,8 @@ template <typename Record> simdjson::error_code ReadRecordAnyOrder(od::object& o
         }
         if (index == FieldCount<Record>) continue; // unknown key: its value is skipped
         od::value fieldValue = field.value();
-        if (auto error = ReadFieldAt(record, index, fieldValue, std::make_index_sequence<FieldCount<Record>>{})) {
+        if (auto error =
+                ReadFieldAt(record, index, fieldValue, std::make_index_sequence<FieldCount<Record>>{})) {
             failure.key = Keys<Record>[index];
             return error;
         }
@@ -390,7 +425,8 @@ simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record
     };
     [&]<size_t... I>(std::index_sequence<I...>) {
         (readField(std::integral_constant<size_t, I>{}), ...);
-    }(std::make_index_sequence<FieldCount<Record>>{});
+    }
+    (std::make_index_sequence<FieldCount<Record>>{});
     if (!result && missing) {
         if (auto error = object.reset().error()) return error;
         record = Record{};
@@ -427,13 +463,14 @@ simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& contai
     auto block = std::make_shared<std::vector<Record>>(std::move(records));
     container.data.clear();
     container.data.reserve(block->size());
-    for (Record& record : *block) container.data.emplace_back(block, &record);
+    for (Record& record : *block)
+        container.data.emplace_back(block, &record);
     return simdjson::SUCCESS;
 }
 
 template <typename Record>
-simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>& container, ReadFailure& failure,
-                                   size_t textSize) {
+simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>& container,
+                                   ReadFailure& failure, size_t textSize) {
     od::object root;
     if (auto error = document.get_object().get(root)) return error;
     for (auto member : root) {
@@ -471,7 +508,8 @@ od::parser& ThreadParser() {
 }
 
 template <typename Record>
-std::optional<DataContainer<Record>> ParseWithRoom(std::string_view json, size_t readable, std::string& error) {
+std::optional<DataContainer<Record>> ParseWithRoom(std::string_view json, size_t readable,
+                                                   std::string& error) {
     static_assert(FileSystem::ReadSlack >= simdjson::SIMDJSON_PADDING);
     std::optional<simdjson::padded_string> copy;
     if (readable < json.size() + simdjson::SIMDJSON_PADDING) {
@@ -525,7 +563,9 @@ std::optional<DataContainer<Record>> Parse(std::string_view json, size_t readabl
     return ParseWithRoom<Record>(json, readable, error);
 }
 
-std::string_view FirstLine(std::string_view text) { return FirstLineOf(text); }
+std::string_view FirstLine(std::string_view text) {
+    return FirstLineOf(text);
+}
 
 template std::string Serialize(const DataContainer<Exercise>&);
 template std::string Serialize(const DataContainer<SavedExerciseSet>&);

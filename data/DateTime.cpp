@@ -68,7 +68,9 @@ int64_t LocalOffsetSeconds(int64_t utcTicks) {
 
 } // namespace CivilTime
 
-DateTime DateTime::Utc(const DateTimeFields& fields) { return FromUtcTicks(CivilTime::TicksFromFields(fields)); }
+DateTime DateTime::Utc(const DateTimeFields& fields) {
+    return FromUtcTicks(CivilTime::TicksFromFields(fields));
+}
 
 DateTime DateTime::Local(const DateTimeFields& fields) {
     std::tm wall{};
@@ -84,15 +86,21 @@ DateTime DateTime::Local(const DateTimeFields& fields) {
                                  fields.fractionTicks);
 }
 
-DateTime DateTime::UtcNow(const WallClock& clock) { return FromUtcTicks(clock.UtcNowTicks()); }
-DateTime DateTime::Now(const WallClock& clock) { return FromLocalInstantTicks(clock.UtcNowTicks()); }
+DateTime DateTime::UtcNow(const WallClock& clock) {
+    return FromUtcTicks(clock.UtcNowTicks());
+}
+DateTime DateTime::Now(const WallClock& clock) {
+    return FromLocalInstantTicks(clock.UtcNowTicks());
+}
 
 int64_t DateTime::Ticks() const {
     if (kind_ == DateTimeKind::Local) return ticks_ + CivilTime::LocalOffsetSeconds(ticks_) * TicksPerSecond;
     return ticks_;
 }
 
-DateTimeFields DateTime::Fields() const { return CivilTime::FieldsFromTicks(Ticks()); }
+DateTimeFields DateTime::Fields() const {
+    return CivilTime::FieldsFromTicks(Ticks());
+}
 
 CalendarDate DateTime::Date() const {
     const DateTimeFields f = Fields();
@@ -101,9 +109,12 @@ CalendarDate DateTime::Date() const {
 
 DateTime DateTime::ToUniversalTime() const {
     switch (kind_) {
-    case DateTimeKind::Utc: return *this;
-    case DateTimeKind::Local: return FromUtcTicks(ticks_);
-    case DateTimeKind::Unspecified: break;
+    case DateTimeKind::Utc:
+        return *this;
+    case DateTimeKind::Local:
+        return FromUtcTicks(ticks_);
+    case DateTimeKind::Unspecified:
+        break;
     }
     // A plain tick count read as a local wall-clock time.
     return FromUtcTicks(Local(CivilTime::FieldsFromTicks(ticks_)).ticks_);

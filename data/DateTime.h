@@ -40,7 +40,7 @@ struct DateTimeFields {
 // test can move the device to another zone with TZ and tzset(). An unspecified value is a plain
 // count of ticks; it is taken as UTC when compared, and as local time when converted to UTC.
 class DateTime {
-public:
+  public:
     static constexpr int64_t TicksPerSecond = TimeSpan::TicksPerSecond;
     static constexpr int64_t TicksPerDay = 86'400 * TicksPerSecond;
     // Ticks from 0001-01-01 to 1601-01-01 (the FILETIME epoch) and to 1970-01-01.
@@ -50,10 +50,14 @@ public:
     DateTime() = default; // the minimum date-time, "not set"
     static DateTime MinValue() { return {}; }
     static DateTime FromUtcTicks(int64_t ticks) { return DateTime(ticks, DateTimeKind::Utc); }
-    static DateTime FromLocalInstantTicks(int64_t utcTicks) { return DateTime(utcTicks, DateTimeKind::Local); }
+    static DateTime FromLocalInstantTicks(int64_t utcTicks) {
+        return DateTime(utcTicks, DateTimeKind::Local);
+    }
     static DateTime Unspecified(int64_t ticks) { return DateTime(ticks, DateTimeKind::Unspecified); }
     static DateTime FromFileTimeUtc(int64_t fileTime) { return FromUtcTicks(fileTime + FileTimeEpochTicks); }
-    static DateTime FromFileTimeLocal(int64_t fileTime) { return FromLocalInstantTicks(fileTime + FileTimeEpochTicks); }
+    static DateTime FromFileTimeLocal(int64_t fileTime) {
+        return FromLocalInstantTicks(fileTime + FileTimeEpochTicks);
+    }
     static DateTime Utc(const DateTimeFields& fields);
     static DateTime Local(const DateTimeFields& fields); // wall-clock fields in the current zone
     static DateTime UtcNow(const WallClock& clock);
@@ -82,7 +86,7 @@ public:
     bool operator==(const DateTime& other) const { return ticks_ == other.ticks_; }
     auto operator<=>(const DateTime& other) const { return ticks_ <=> other.ticks_; }
 
-private:
+  private:
     DateTime(int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {}
 
     int64_t ticks_ = 0;

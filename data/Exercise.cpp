@@ -2,12 +2,18 @@
 
 const char* Exercise::TypeCaption(ExerciseType type) {
     switch (type) {
-    case ExerciseType::EnduranceTime: return "Endurance (time)";
-    case ExerciseType::EnduranceCount: return "Endurance (count)";
-    case ExerciseType::StretchCount: return "Mobility (count)";
-    case ExerciseType::PracticeTime: return "Practice (time)";
-    case ExerciseType::ConsistencyTime: return "Consistency (timer)";
-    case ExerciseType::EnduranceAmount: return "Endurance (amount)";
+    case ExerciseType::EnduranceTime:
+        return "Endurance (time)";
+    case ExerciseType::EnduranceCount:
+        return "Endurance (count)";
+    case ExerciseType::StretchCount:
+        return "Mobility (count)";
+    case ExerciseType::PracticeTime:
+        return "Practice (time)";
+    case ExerciseType::ConsistencyTime:
+        return "Consistency (timer)";
+    case ExerciseType::EnduranceAmount:
+        return "Endurance (amount)";
     }
     return "";
 }

@@ -6,7 +6,7 @@
 // One exercise definition. Plain data: screens change the fields in place and ask the store
 // to save. The capability properties follow from the kind alone.
 class Exercise {
-public:
+  public:
     // Stored as its number. A damaged file may hold a value outside 0..5; such an exercise has
     // no capabilities at all.
     enum class ExerciseType : int {
@@ -33,18 +33,26 @@ public:
     bool reminderSound = false;
     float reminderSoundTime = 0.0f;
 
-    bool hasTime() const { return Is(ExerciseType::EnduranceTime, ExerciseType::PracticeTime, ExerciseType::ConsistencyTime); }
-    bool hasCount() const { return Is(ExerciseType::EnduranceCount, ExerciseType::StretchCount, ExerciseType::EnduranceAmount); }
+    bool hasTime() const {
+        return Is(ExerciseType::EnduranceTime, ExerciseType::PracticeTime, ExerciseType::ConsistencyTime);
+    }
+    bool hasCount() const {
+        return Is(ExerciseType::EnduranceCount, ExerciseType::StretchCount, ExerciseType::EnduranceAmount);
+    }
     bool hasAmount() const { return Is(ExerciseType::EnduranceAmount); }
     bool hasTimer() const { return Is(ExerciseType::ConsistencyTime); }
-    bool hasSetupTime() const { return Is(ExerciseType::EnduranceTime, ExerciseType::EnduranceCount, ExerciseType::ConsistencyTime); }
+    bool hasSetupTime() const {
+        return Is(ExerciseType::EnduranceTime, ExerciseType::EnduranceCount, ExerciseType::ConsistencyTime);
+    }
     bool hasMetronome() const { return static_cast<int>(type) >= 0 && static_cast<int>(type) <= 5; }
     bool hasReminderSound() const { return Is(ExerciseType::EnduranceTime); }
-    bool hasMaximumTime() const { return Is(ExerciseType::EnduranceTime, ExerciseType::EnduranceCount, ExerciseType::EnduranceAmount); }
+    bool hasMaximumTime() const {
+        return Is(ExerciseType::EnduranceTime, ExerciseType::EnduranceCount, ExerciseType::EnduranceAmount);
+    }
 
     // The exercise editor's caption for a kind; empty for a value outside 0..5.
     static const char* TypeCaption(ExerciseType type);
 
-private:
+  private:
     template <typename... Types> bool Is(Types... types) const { return ((type == types) || ...); }
 };

@@ -4,7 +4,9 @@
 
 #include "data/RecordLookup.h"
 
-std::vector<int> ExerciseSetBase::GetAllExerciseIds(const RecordLookup&) const { return exerciseIds; }
+std::vector<int> ExerciseSetBase::GetAllExerciseIds(const RecordLookup&) const {
+    return exerciseIds;
+}
 
 std::vector<int> ExerciseSetBase::GetUniqueExerciseIds(const RecordLookup& records) const {
     std::vector<int> unique;
@@ -24,10 +26,13 @@ int ExerciseSetBase::GetExerciseCountAtContinuousId(const RecordLookup& records,
     if (continuousId < 0) return 0;
     const std::vector<int> all = GetAllExerciseIds(records);
     const size_t end = std::min(all.size(), static_cast<size_t>(continuousId) + 1);
-    return static_cast<int>(std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(end), exerciseId));
+    return static_cast<int>(
+        std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(end), exerciseId));
 }
 
-int ExerciseSetBase::GetContinuousIdFromListId(const RecordLookup&, int listId) const { return listId; }
+int ExerciseSetBase::GetContinuousIdFromListId(const RecordLookup&, int listId) const {
+    return listId;
+}
 
 int ExerciseSetBase::GetListIdFromContinuousId(const RecordLookup&, int continuousIndex) const {
     return continuousIndex;
@@ -43,4 +48,6 @@ int ExerciseSetBase::GetExerciseIdAtContinuousId(const RecordLookup&, int contin
     return exerciseIds[static_cast<size_t>(continuousIndex)];
 }
 
-int ExerciseSetBase::ExerciseCount(const RecordLookup&) const { return static_cast<int>(exerciseIds.size()); }
+int ExerciseSetBase::ExerciseCount(const RecordLookup&) const {
+    return static_cast<int>(exerciseIds.size());
+}

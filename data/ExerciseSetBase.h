@@ -12,7 +12,7 @@ class RecordLookup;
 // as it is; saved sets and routines expand it. Nothing is cached, so every answer reflects the
 // records as they are now. The lookup says which ids name saved sets.
 class ExerciseSetBase {
-public:
+  public:
     int id = -1;
     std::string name;
     std::vector<int> exerciseIds;
@@ -31,7 +31,7 @@ public:
     virtual int GetExerciseIdAtContinuousId(const RecordLookup& records, int continuousIndex) const;
     virtual int ExerciseCount(const RecordLookup& records) const;
 
-protected:
+  protected:
     ExerciseSetBase() = default;
     ExerciseSetBase(const ExerciseSetBase&) = default;
     ExerciseSetBase& operator=(const ExerciseSetBase&) = default;

@@ -7,7 +7,7 @@ class SavedExerciseSet;
 // whether an id names an exercise, and the saved set an id names. The store implements it;
 // tests and the analysis can use a small table of their own.
 class RecordLookup {
-public:
+  public:
     virtual ~RecordLookup() = default;
     virtual bool IdIsExercise(int exerciseId) const = 0;
     virtual Exercise* GetExercise(int exerciseId) const = 0;

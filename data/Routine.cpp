@@ -25,7 +25,8 @@ int64_t ItemLength(const RecordLookup& records, int id) {
 }
 
 int Clamped(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -50,7 +51,8 @@ std::vector<int> Routine::GetAllExerciseIds(const RecordLookup& records) const {
 
 int Routine::ExerciseCount(const RecordLookup& records) const {
     int64_t total = 0;
-    for (int item : exerciseIds) total += ItemLength(records, item);
+    for (int item : exerciseIds)
+        total += ItemLength(records, item);
     return Clamped(total);
 }
 

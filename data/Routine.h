@@ -8,7 +8,7 @@
 // A programme: exercises and whole saved sets, played in list order. The store's in-memory
 // queue is a routine too (id -1, named "Queue").
 class Routine final : public ExerciseSetBase {
-public:
+  public:
     int64_t lastDoneSerializable = 0; // FILETIME
 
     // The stored instant as UTC, with no zone conversion.

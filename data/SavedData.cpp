@@ -1,6 +1,5 @@
 #include "data/SavedData.h"
 
-
 #include "data/DataFileFormat.h"
 #include "data/DateTime.h"
 #include "data/Exercise.h"
@@ -15,9 +14,9 @@
 SavedData::SavedData(FileSystem& fileSystem, std::string dataFolder, CloudProvider& cloud, DebugLog& log,
                      const WallClock& clock)
     : fileSystem_(fileSystem), dataFolder_(std::move(dataFolder)), cloud_(cloud), log_(log), clock_(clock) {
-    cloud_.SetFilesUpdatedHandler([this](const std::vector<std::string>& names) { OnCloudFilesUpdated(names); });
+    cloud_.SetFilesUpdatedHandler(
+        [this](const std::vector<std::string>& names) { OnCloudFilesUpdated(names); });
 }
-
 
 std::optional<std::string_view> SavedData::ReadLocalText(const std::string& fileName) {
     const std::string path = PathOf(fileName);
@@ -31,7 +30,8 @@ std::optional<std::string_view> SavedData::ReadLocalText(const std::string& file
     }
     const std::string_view line = DataFileFormat::FirstLine(readBuffer_);
     const std::string_view rest(line.data() + line.size(),
-                                readBuffer_.size() - static_cast<size_t>(line.data() + line.size() - readBuffer_.data()));
+                                readBuffer_.size() -
+                                    static_cast<size_t>(line.data() + line.size() - readBuffer_.data()));
     // We write exactly one line; anything after it came from elsewhere and is kept likewise.
     if (HoldsContent(rest)) {
         log_.LogWarning(path + " holds more than one line; only the first is read, and the file will be "
@@ -41,7 +41,8 @@ std::optional<std::string_view> SavedData::ReadLocalText(const std::string& file
     return line;
 }
 
-template <typename Record> std::optional<DataContainer<Record>> SavedData::TryDeserializing(std::string_view text) {
+template <typename Record>
+std::optional<DataContainer<Record>> SavedData::TryDeserializing(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::string error;
     auto parsed = DataFileFormat::Parse<Record>(text, error);
@@ -80,8 +81,8 @@ bool SavedData::MoveDamagedFileAside(const std::string& fileName) {
     std::string keptPath;
     if (IoResult kept = KeepAsDamaged(fileSystem_, dataFolder_, fileName, clock_.UtcNowTicks(), keptPath);
         !kept) {
-        log_.LogError("Unable to keep the damaged file " + PathOf(fileName) + ", so it was not replaced: " +
-                      kept.error);
+        log_.LogError("Unable to keep the damaged file " + PathOf(fileName) +
+                      ", so it was not replaced: " + kept.error);
         return false;
     }
     damagedFiles_.erase(fileName);
@@ -89,7 +90,8 @@ bool SavedData::MoveDamagedFileAside(const std::string& fileName) {
     return true;
 }
 
-template <typename Record> bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileName) {
+template <typename Record>
+bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileName) {
     if (damagedFiles_.count(fileName) && !MoveDamagedFileAside(fileName)) return false;
     saveBuffer_.clear();
     DataFileFormat::SerializeTo(data, saveBuffer_);
@@ -113,7 +115,8 @@ void SavedData::RemoveFile(const std::string& fileName) {
     }
 }
 
-void SavedData::RegisterDocumentUpdateEvent(const void* owner, DocumentUpdateHandler handler, bool doRegister) {
+void SavedData::RegisterDocumentUpdateEvent(const void* owner, DocumentUpdateHandler handler,
+                                            bool doRegister) {
     if (doRegister) {
         handlers_.emplace_back(owner, std::move(handler));
         return;
@@ -134,12 +137,13 @@ bool SavedData::HasDocumentUpdateHandler(const void* owner) const {
 
 void SavedData::OnCloudFilesUpdated(const std::vector<std::string>& fileNames) {
     const auto handlers = handlers_; // a handler may unregister itself
-    for (const auto& entry : handlers) entry.second(fileNames);
+    for (const auto& entry : handlers)
+        entry.second(fileNames);
 }
 
-#define BL_SAVED_DATA_FOR(Record)                                                                              \
-    template SavedData::LoadResult<Record> SavedData::Load<Record>(const std::string&);                       \
-    template bool SavedData::Save<Record>(const DataContainer<Record>&, const std::string&);                  \
+#define BL_SAVED_DATA_FOR(Record)                                                                            \
+    template SavedData::LoadResult<Record> SavedData::Load<Record>(const std::string&);                      \
+    template bool SavedData::Save<Record>(const DataContainer<Record>&, const std::string&);                 \
     template std::optional<DataContainer<Record>> SavedData::TryDeserializing<Record>(std::string_view);
 BL_SAVED_DATA_FOR(Exercise)
 BL_SAVED_DATA_FOR(SavedExerciseSet)

@@ -21,7 +21,7 @@ class WallClock;
 //
 // It does not choose between the local and the cloud copy; the store does (LoadData).
 class SavedData {
-public:
+  public:
     template <typename Record> struct LoadResult {
         std::optional<DataContainer<Record>> local;
         std::optional<DataContainer<Record>> cloud;
@@ -53,7 +53,7 @@ public:
     // or has content after its first line) and has not been moved aside yet.
     bool IsKeptAsDamaged(const std::string& fileName) const { return damagedFiles_.count(fileName) != 0; }
 
-private:
+  private:
     void OnCloudFilesUpdated(const std::vector<std::string>& fileNames);
     // The first line of the local file (empty when there is none), pointing into readBuffer_;
     // absent when the file could not be read.

@@ -8,7 +8,8 @@ std::vector<int> SavedExerciseSet::GetAllExerciseIds(const RecordLookup&) const 
     std::vector<int> all;
     if (defaultReps <= 0) return all;
     all.reserve(exerciseIds.size() * static_cast<size_t>(defaultReps));
-    for (int round = 0; round < defaultReps; ++round) all.insert(all.end(), exerciseIds.begin(), exerciseIds.end());
+    for (int round = 0; round < defaultReps; ++round)
+        all.insert(all.end(), exerciseIds.begin(), exerciseIds.end());
     return all;
 }
 
@@ -24,10 +25,13 @@ int SavedExerciseSet::GetExerciseIdAtContinuousId(const RecordLookup&, int conti
     return exerciseIds[static_cast<size_t>(continuousIndex) % exerciseIds.size()];
 }
 
-int SavedExerciseSet::ExerciseCount(const RecordLookup&) const { return ExerciseCount(); }
+int SavedExerciseSet::ExerciseCount(const RecordLookup&) const {
+    return ExerciseCount();
+}
 
 int SavedExerciseSet::ExerciseCount() const {
     // A damaged file may hold a repetition count whose product with the members overflows an int.
     const int64_t count = static_cast<int64_t>(exerciseIds.size()) * defaultReps;
-    return static_cast<int>(std::clamp<int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

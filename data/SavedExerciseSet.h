@@ -5,7 +5,7 @@
 // A circuit: its member exercises played `defaultReps` times in a row (member-major within
 // each round). Members are exercise ids only.
 class SavedExerciseSet final : public ExerciseSetBase {
-public:
+  public:
     int defaultReps = 3;
     bool autoContinue = false;
     int breakTime = 60; // whole seconds

@@ -7,7 +7,7 @@
 // One performance of one exercise. The instants are stored as FILETIME; the date-time views
 // are local time.
 class Session {
-public:
+  public:
     int id = -1;
     int exerciseId = -1;
     int64_t startTimeSerializable = 0;

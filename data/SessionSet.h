@@ -15,7 +15,7 @@
 // lists can draw on one arena that the analysis keeps alive alongside them; a copy always
 // allocates on its own.
 class SessionSet {
-public:
+  public:
     SessionSet() = default;
     explicit SessionSet(std::pmr::memory_resource* arena) : exerciseIds(arena), sessions(arena) {}
     SessionSet(const SessionSet& other)

@@ -38,7 +38,8 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
     std::fclose(f);
 }
 
-template <typename Record> void LoadAndRoundTrip(SavedData& saved, const char* name, const uint8_t* data, size_t size) {
+template <typename Record>
+void LoadAndRoundTrip(SavedData& saved, const char* name, const uint8_t* data, size_t size) {
     WriteFile(saved.PathOf(name), data, size);
     auto loaded = saved.Load<Record>(name);
     if (!loaded.local) return;
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::map<std::string, FilePreferenceStore::Value> values;
     std::string error;
-    if (FilePreferenceStore::Parse(std::string_view(reinterpret_cast<const char*>(data), size), values, error)) {
+    if (FilePreferenceStore::Parse(std::string_view(reinterpret_cast<const char*>(data), size), values,
+                                   error)) {
         std::map<std::string, FilePreferenceStore::Value> again;
         if (!FilePreferenceStore::Parse(FilePreferenceStore::Serialize(values), again, error)) std::abort();
     }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "data/ExerciseManager.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "player/MobileVibrate.h"
+#include "store/ExerciseManager.h"
 
 namespace {
 std::weak_ptr<Widget> PartOf(Widget& root, const char* name) {
@@ -20,15 +20,10 @@ std::string Counted(int count, const char* unit) {
 
 LogInterface::LogInterface(Widget& panel, SessionList& sessionList, ExerciseManager& store,
                            InterfaceManager& interfaceManager, MobileVibrate& mobileVibrate)
-    : panel_(panel.Handle()),
-      sessionList_(sessionList),
-      store_(store),
-      interfaceManager_(interfaceManager),
-      mobileVibrate_(mobileVibrate),
-      nameLabel_(PartOf(panel, nameLabelName)),
+    : panel_(panel.Handle()), sessionList_(sessionList), store_(store), interfaceManager_(interfaceManager),
+      mobileVibrate_(mobileVibrate), nameLabel_(PartOf(panel, nameLabelName)),
       descriptionLabel_(PartOf(panel, descriptionLabelName)),
-      noSessionsPanel_(PartOf(panel, noSessionsPanelName)),
-      scroll_(PartOf(panel, scrollName)) {
+      noSessionsPanel_(PartOf(panel, noSessionsPanelName)), scroll_(PartOf(panel, scrollName)) {
     shownListener_ = panel.onShown.Add([this] { OnShow(); });
 }
 
@@ -73,7 +68,9 @@ void LogInterface::OnBack() {
     savedExerciseSet = nullptr;
 }
 
-void LogInterface::ButtonVibrate() { mobileVibrate_.Tap(); }
+void LogInterface::ButtonVibrate() {
+    mobileVibrate_.Tap();
+}
 
 void LogInterface::EnableNoSessionsPanel(bool enable) {
     if (Widget* panel = noSessionsPanel()) panel->SetShown(enable);

@@ -19,15 +19,15 @@ class Routine;
 class SavedExerciseSet;
 
 class LogInterface {
-public:
+  public:
     static constexpr const char* nameLabelName = "NameLabel";
     static constexpr const char* descriptionLabelName = "DescriptionLabel";
     static constexpr const char* noSessionsPanelName = "NoSessionsPanel";
     static constexpr const char* scrollName = "SessionListScroll";
 
     // Finds its labels, the no-sessions panel and the scroll view by name below `panel`.
-    LogInterface(Widget& panel, SessionList& sessionList, ExerciseManager& store, InterfaceManager& interfaceManager,
-                 MobileVibrate& mobileVibrate);
+    LogInterface(Widget& panel, SessionList& sessionList, ExerciseManager& store,
+                 InterfaceManager& interfaceManager, MobileVibrate& mobileVibrate);
     ~LogInterface();
     LogInterface(const LogInterface&) = delete;
     LogInterface& operator=(const LogInterface&) = delete;
@@ -46,7 +46,7 @@ public:
     ScrollView* scroll() const { return dynamic_cast<ScrollView*>(scroll_.lock().get()); }
     SessionList& sessionList() { return sessionList_; }
 
-private:
+  private:
     std::weak_ptr<Widget> panel_;
     Signal<>::ListenerId shownListener_ = 0;
     SessionList& sessionList_;

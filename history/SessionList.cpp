@@ -1,17 +1,16 @@
 #include "history/SessionList.h"
 
-#include "data/ExerciseManager.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "data/SessionSet.h"
+#include "store/ExerciseManager.h"
 
 SessionList::SessionList(Container& container, Templates templates, Widget* loadMoreSessionsPanel,
                          RowFactory rowFactory, const SessionListServices& services, Widget* hiddenWith)
-    : container_(container.Handle()),
-      templates_(std::move(templates)),
-      loadMoreSessionsPanel_(loadMoreSessionsPanel ? loadMoreSessionsPanel->Handle() : std::weak_ptr<Widget>()),
-      rowFactory_(std::move(rowFactory)),
-      services_(services) {
+    : container_(container.Handle()), templates_(std::move(templates)),
+      loadMoreSessionsPanel_(loadMoreSessionsPanel ? loadMoreSessionsPanel->Handle()
+                                                   : std::weak_ptr<Widget>()),
+      rowFactory_(std::move(rowFactory)), services_(services) {
     if (hiddenWith) {
         hiddenWith_ = hiddenWith->Handle();
         hiddenListener_ = hiddenWith->onHidden.Add([this] { ClearList(); });
@@ -32,8 +31,8 @@ void SessionList::GenerateListForExercise(int exerciseId) {
 }
 
 void SessionList::GenerateListFromSets(std::vector<std::shared_ptr<SessionSet>> sets,
-                                       SavedExerciseSet* associatedSavedExerciseSet, Routine* associatedRoutine,
-                                       bool orderZtoA) {
+                                       SavedExerciseSet* associatedSavedExerciseSet,
+                                       Routine* associatedRoutine, bool orderZtoA) {
     ClearList();
     sessionSets_ = std::move(sets);
     ses_ = associatedSavedExerciseSet;
@@ -65,7 +64,8 @@ void SessionList::GenerateAdditionalListSegment(int targetAdditionalSessions) {
         for (int i = 0; i < count; ++i) {
             const auto& session = set->sessions[static_cast<size_t>(orderFirstToLast_ ? i : count - 1 - i)];
             Widget& row = parent->InstantiateRow(*templates_.sessionListItemPrefab);
-            std::shared_ptr<SessionListItemBase> item = rowFactory_ ? rowFactory_(row, *this, header) : nullptr;
+            std::shared_ptr<SessionListItemBase> item =
+                rowFactory_ ? rowFactory_(row, *this, header) : nullptr;
             if (!item) item = std::make_shared<SessionListItemBase>(row, services_);
             item->SetSession(session);
             item->SetAlternatingBackground(i);

@@ -26,13 +26,13 @@ class SavedExerciseSet;
 class SessionSet;
 
 class SessionList final : public SessionListView {
-public:
+  public:
     static constexpr int firstPageSessions = 20;
     static constexpr int morePageSessions = 50;
 
     // Makes the controller of a row just instantiated under `header`; none leaves the row plain.
-    using RowFactory = std::function<std::shared_ptr<SessionListItemBase>(Widget& row, SessionList& owner,
-                                                                          std::weak_ptr<SessionListSet> header)>;
+    using RowFactory = std::function<std::shared_ptr<SessionListItemBase>(
+        Widget& row, SessionList& owner, std::weak_ptr<SessionListSet> header)>;
 
     struct Templates {
         std::shared_ptr<const Widget> sessionListSetPrefab;  // a header with its own row container
@@ -41,15 +41,16 @@ public:
 
     // `loadMoreSessionsPanel` must be a child of `container` (or none: then no page can be asked
     // for). The list empties itself whenever `hiddenWith` (its screen's panel) is hidden.
-    SessionList(Container& container, Templates templates, Widget* loadMoreSessionsPanel, RowFactory rowFactory,
-                const SessionListServices& services, Widget* hiddenWith);
+    SessionList(Container& container, Templates templates, Widget* loadMoreSessionsPanel,
+                RowFactory rowFactory, const SessionListServices& services, Widget* hiddenWith);
     ~SessionList() override;
     SessionList(const SessionList&) = delete;
     SessionList& operator=(const SessionList&) = delete;
 
     void GenerateListForExercise(int exerciseId) override;
-    void GenerateListFromSets(std::vector<std::shared_ptr<SessionSet>> sets, SavedExerciseSet* associatedSavedExerciseSet,
-                              Routine* associatedRoutine, bool orderZtoA);
+    void GenerateListFromSets(std::vector<std::shared_ptr<SessionSet>> sets,
+                              SavedExerciseSet* associatedSavedExerciseSet, Routine* associatedRoutine,
+                              bool orderZtoA);
     void LoadMoreSessionSets() { GenerateAdditionalListSegment(morePageSessions); }
     void GenerateAdditionalListSegment(int targetAdditionalSessions);
     void ClearList() override;
@@ -59,7 +60,9 @@ public:
 
     const std::vector<std::shared_ptr<SessionSet>>& sessionSets() const { return sessionSets_; }
     int sessionSetsShown() const { return sessionSetsShown_; }
-    const std::vector<std::shared_ptr<SessionListItemBase>>& sessionListItems() const { return sessionListItems_; }
+    const std::vector<std::shared_ptr<SessionListItemBase>>& sessionListItems() const {
+        return sessionListItems_;
+    }
     const std::vector<std::shared_ptr<SessionListSet>>& headers() const { return headers_; }
     SavedExerciseSet* ses() const { return ses_; }
     Routine* routine() const { return routine_; }
@@ -67,7 +70,7 @@ public:
     Container* container() const { return dynamic_cast<Container*>(container_.lock().get()); }
     Widget* loadMoreSessionsPanel() const { return loadMoreSessionsPanel_.lock().get(); }
 
-private:
+  private:
     void WritePendingCorrections();
 
     std::weak_ptr<Widget> container_;

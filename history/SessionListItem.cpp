@@ -4,12 +4,12 @@
 #include <climits>
 #include <cmath>
 
-#include "data/ExerciseManager.h"
 #include "data/Session.h"
 #include "history/SessionList.h"
 #include "history/SessionListSet.h"
 #include "platform/FrameClock.h"
 #include "player/MobileVibrate.h"
+#include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
 namespace {
@@ -29,23 +29,18 @@ int AddClamped(int value, float modification) {
 
 SessionListItem::SessionListItem(Widget& row, const SessionListServices& services_, SessionList& owner,
                                  std::weak_ptr<SessionListSet> header)
-    : SessionListItemBase(row, services_),
-      owner_(owner),
-      header_(std::move(header)),
-      editButton_(PartOf(row, editButtonName)),
-      editPanel_(PartOf(row, editPanelName)),
-      editExtraLabel_(PartOf(row, editExtraLabelName)),
-      editTimeButton_(PartOf(row, editTimeButtonName)),
+    : SessionListItemBase(row, services_), owner_(owner), header_(std::move(header)),
+      editButton_(PartOf(row, editButtonName)), editPanel_(PartOf(row, editPanelName)),
+      editExtraLabel_(PartOf(row, editExtraLabelName)), editTimeButton_(PartOf(row, editTimeButtonName)),
       editCountButton_(PartOf(row, editCountButtonName)),
-      editAmountButton_(PartOf(row, editAmountButtonName)),
-      editTimePanel_(PartOf(row, editTimePanelName)),
-      editCountPanel_(PartOf(row, editCountPanelName)),
-      editAmountPanel_(PartOf(row, editAmountPanelName)),
+      editAmountButton_(PartOf(row, editAmountButtonName)), editTimePanel_(PartOf(row, editTimePanelName)),
+      editCountPanel_(PartOf(row, editCountPanelName)), editAmountPanel_(PartOf(row, editAmountPanelName)),
       deletePanel_(PartOf(row, deletePanelName)) {}
 
 void SessionListItem::UpdateDisplay() {
     SessionListItemBase::UpdateDisplay();
-    if (Label* extra = editExtraLabel(); extra && session_) extra->text = StringTools::GetStopwatchLabel(session_->time());
+    if (Label* extra = editExtraLabel(); extra && session_)
+        extra->text = StringTools::GetStopwatchLabel(session_->time());
 }
 
 bool SessionListItem::DeleteConfirmationOpen() const {
@@ -63,7 +58,8 @@ void SessionListItem::ShowEditPanel() {
     Show(editButton(), false);
     Show(editPanel(), true);
     const Exercise* exercise = SessionExercise();
-    const bool time = exercise && (exercise->hasTime() || exercise->type == Exercise::ExerciseType::EnduranceCount);
+    const bool time =
+        exercise && (exercise->hasTime() || exercise->type == Exercise::ExerciseType::EnduranceCount);
     Show(editTimeButton(), time);
     Show(editCountButton(), exercise && exercise->hasCount());
     Show(editAmountButton(), exercise && exercise->hasAmount());
@@ -72,7 +68,8 @@ void SessionListItem::ShowEditPanel() {
 void SessionListItem::ShowEditTimePanel() {
     Show(editPanel(), false);
     Show(editTimePanel(), true);
-    if (const Exercise* exercise = SessionExercise(); exercise && exercise->hasTime()) Show(editExtraLabel(), false);
+    if (const Exercise* exercise = SessionExercise(); exercise && exercise->hasTime())
+        Show(editExtraLabel(), false);
 }
 
 void SessionListItem::ShowEditCountPanel() {
@@ -114,7 +111,8 @@ void SessionListItem::ModifySession(float modification) {
     Session& s = *session_;
     if (modifyType == "time") {
         // Whole ticks; a step beyond any representable date saturates instead of wrapping.
-        const double ticks = std::clamp(static_cast<double>(modification) * DateTime::TicksPerSecond, -1e18, 1e18);
+        const double ticks =
+            std::clamp(static_cast<double>(modification) * DateTime::TicksPerSecond, -1e18, 1e18);
         int64_t end = 0;
         if (__builtin_add_overflow(s.endTimeSerializable, static_cast<int64_t>(std::llround(ticks)), &end))
             end = ticks > 0 ? INT64_MAX : s.startTimeSerializable;
@@ -168,4 +166,6 @@ void SessionListItem::Delete() {
     owner_.GenerateListForExercise(exerciseId);
 }
 
-void SessionListItem::ButtonVibrate() { services.mobileVibrate.Tap(); }
+void SessionListItem::ButtonVibrate() {
+    services.mobileVibrate.Tap();
+}

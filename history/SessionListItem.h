@@ -19,7 +19,7 @@ class SessionList;
 class SessionListSet;
 
 class SessionListItem final : public SessionListItemBase {
-public:
+  public:
     static constexpr const char* editButtonName = "EditButton";
     static constexpr const char* editPanelName = "EditPanel";
     static constexpr const char* editExtraLabelName = "EditExtraLabel";
@@ -77,7 +77,7 @@ public:
     double modifyRepeatQuickTime = 0;
     float modifyAmount = 0;
 
-private:
+  private:
     void OnModifyButtonDown(const std::string& t, float modification);
     void ModifySession(float modification);
     bool DeleteConfirmationOpen() const;

@@ -1,13 +1,11 @@
 #include "history/SessionListItemBase.h"
 
-#include "data/ExerciseManager.h"
 #include "data/Session.h"
+#include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
 SessionListItemBase::SessionListItemBase(Widget& row, const SessionListServices& services_)
-    : services(services_),
-      row_(row.Handle()),
-      valueLabel_(PartOf(row, valueLabelName)),
+    : services(services_), row_(row.Handle()), valueLabel_(PartOf(row, valueLabelName)),
       background_(PartOf(row, backgroundName)) {}
 
 std::weak_ptr<Widget> SessionListItemBase::PartOf(Widget& row, std::string_view name) {

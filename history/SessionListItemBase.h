@@ -16,7 +16,7 @@ class Exercise;
 class Session;
 
 class SessionListItemBase : public std::enable_shared_from_this<SessionListItemBase> {
-public:
+  public:
     static constexpr const char* valueLabelName = "ValueLabel";
     static constexpr const char* backgroundName = "Background";
 
@@ -40,7 +40,7 @@ public:
     Label* valueLabel() const { return Lock<Label>(valueLabel_); }
     Image* background() const { return Lock<Image>(background_); }
 
-protected:
+  protected:
     // None when the session's exercise is gone.
     const Exercise* SessionExercise() const;
     static std::weak_ptr<Widget> PartOf(Widget& row, std::string_view name);
@@ -51,7 +51,7 @@ protected:
     SessionListServices services;
     std::shared_ptr<Session> session_;
 
-private:
+  private:
     std::weak_ptr<Widget> row_;
     std::weak_ptr<Widget> valueLabel_;
     std::weak_ptr<Widget> background_;

@@ -6,8 +6,7 @@
 #include "text/StringTools.h"
 
 SessionListItemDetailed::SessionListItemDetailed(Widget& row, const SessionListServices& services_)
-    : SessionListItemBase(row, services_),
-      exerciseNameLabel_(PartOf(row, exerciseNameLabelName)),
+    : SessionListItemBase(row, services_), exerciseNameLabel_(PartOf(row, exerciseNameLabelName)),
       dateLabel_(PartOf(row, dateLabelName)) {}
 
 void SessionListItemDetailed::UpdateDisplay() {
@@ -28,14 +27,19 @@ void SessionListItemDetailed::UpdateDisplay() {
     case Type::EnduranceCount:
         text = std::to_string(s.repetitions) + " in " + StringTools::GetStopwatchLabel(s.time());
         break;
-    case Type::StretchCount: text = std::to_string(s.repetitions); break;
+    case Type::StretchCount:
+        text = std::to_string(s.repetitions);
+        break;
     case Type::EnduranceAmount:
         text = std::to_string(s.repetitions) + "x" + std::to_string(s.amount) + exercise->amountSuffix;
         break;
     case Type::EnduranceTime:
     case Type::PracticeTime:
-    case Type::ConsistencyTime: text = StringTools::GetStopwatchLabel(s.time()); break;
-    default: known = false;
+    case Type::ConsistencyTime:
+        text = StringTools::GetStopwatchLabel(s.time());
+        break;
+    default:
+        known = false;
     }
     if (!known)
         services.log.Log("don't know what to show yet!");

@@ -6,7 +6,7 @@
 #include "history/SessionListItemBase.h"
 
 class SessionListItemDetailed final : public SessionListItemBase {
-public:
+  public:
     static constexpr const char* exerciseNameLabelName = "ExerciseNameLabel";
     static constexpr const char* dateLabelName = "DateLabel";
 
@@ -17,7 +17,7 @@ public:
     Label* exerciseNameLabel() const { return Lock<Label>(exerciseNameLabel_); }
     Label* dateLabel() const { return Lock<Label>(dateLabel_); }
 
-private:
+  private:
     std::weak_ptr<Widget> exerciseNameLabel_;
     std::weak_ptr<Widget> dateLabel_;
 };

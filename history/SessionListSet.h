@@ -16,7 +16,7 @@ class SavedExerciseSet;
 class SessionSet;
 
 class SessionListSet {
-public:
+  public:
     // Names of the parts inside the header template.
     static constexpr const char* timeLabelName = "TimeLabel";
     static constexpr const char* valueLabelName = "ValueLabel";
@@ -38,7 +38,7 @@ public:
     ExerciseSetBase* exerciseSet = nullptr;
     Routine* routine = nullptr;
 
-private:
+  private:
     SessionListServices services_;
     std::weak_ptr<Widget> header_;
     std::weak_ptr<Widget> timeLabel_;

@@ -4,7 +4,7 @@
 // turn the rows' correction buttons on or off (off while a timer runs), and drive the rows'
 // held buttons once per frame. SessionList is the real one; a screen's tests can use a small fake.
 class SessionListView {
-public:
+  public:
     virtual ~SessionListView() = default;
     virtual void GenerateListForExercise(int exerciseId) = 0;
     virtual void SetActiveEditButtons(bool active) = 0;

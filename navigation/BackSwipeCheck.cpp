@@ -1,9 +1,7 @@
 #include "navigation/BackSwipeCheck.h"
 
 BackSwipeCheck::BackSwipeCheck(const TouchInput& touch_, Button& backButton_, Widget& panelToMove_)
-    : touch(touch_),
-      backButton(backButton_.Handle()),
-      panelToMove(panelToMove_.Handle()),
+    : touch(touch_), backButton(backButton_.Handle()), panelToMove(panelToMove_.Handle()),
       panelStartPosition(panelToMove_.anchoredPosition) {
     hiddenListener = panelToMove_.onHidden.Add([this] {
         ForgetSwipe();

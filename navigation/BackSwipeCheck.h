@@ -12,7 +12,7 @@
 #include "platform/ui/Widget.h"
 
 class BackSwipeCheck {
-public:
+  public:
     BackSwipeCheck(const TouchInput& touch, Button& backButton, Widget& panelToMove);
     ~BackSwipeCheck();
     BackSwipeCheck(const BackSwipeCheck&) = delete;
@@ -30,7 +30,7 @@ public:
     bool IsWaiting() const { return wait; }
     Vec2 PanelStartPosition() const { return panelStartPosition; }
 
-private:
+  private:
     void ForgetSwipe() { touchStartPosition = NoSwipe(); }
     static constexpr Vec2 NoSwipe() { return {0.0f, -1.0f}; }
 

@@ -6,7 +6,9 @@ InterfaceManager::InterfaceManager(const InterfacePanels& panels_, SafeArea& saf
     resolutionListener = safeArea.onResolutionChanged.Add([this] { OnResolutionChanged(); });
 }
 
-InterfaceManager::~InterfaceManager() { safeArea.onResolutionChanged.Remove(resolutionListener); }
+InterfaceManager::~InterfaceManager() {
+    safeArea.onResolutionChanged.Remove(resolutionListener);
+}
 
 void InterfaceManager::OpenInterface(bool main, bool editExercise, bool exercise, bool exerciseBreak,
                                      bool editExerciseSet, bool tools, bool log) {
@@ -32,13 +34,20 @@ void InterfaceManager::OpenInterface(Screen screen) {
 
 Widget* InterfaceManager::PanelOf(Screen screen) const {
     switch (screen) {
-    case Screen::Main: return panels.mainPanel;
-    case Screen::EditExercise: return panels.editExercisePanel;
-    case Screen::Exercise: return panels.exercisePanel;
-    case Screen::ExerciseBreak: return panels.breakPanel;
-    case Screen::EditExerciseSet: return panels.editExerciseSetPanel;
-    case Screen::Tools: return panels.toolsPanel;
-    case Screen::Log: return panels.logPanel;
+    case Screen::Main:
+        return panels.mainPanel;
+    case Screen::EditExercise:
+        return panels.editExercisePanel;
+    case Screen::Exercise:
+        return panels.exercisePanel;
+    case Screen::ExerciseBreak:
+        return panels.breakPanel;
+    case Screen::EditExerciseSet:
+        return panels.editExerciseSetPanel;
+    case Screen::Tools:
+        return panels.toolsPanel;
+    case Screen::Log:
+        return panels.logPanel;
     }
     return nullptr;
 }

@@ -22,15 +22,15 @@ struct InterfacePanels {
 enum class Screen { Main, EditExercise, Exercise, ExerciseBreak, EditExerciseSet, Tools, Log };
 
 class InterfaceManager {
-public:
+  public:
     // The panels must outlive the manager; missing ones are skipped.
     InterfaceManager(const InterfacePanels& panels, SafeArea& safeArea);
     ~InterfaceManager();
     InterfaceManager(const InterfaceManager&) = delete;
     InterfaceManager& operator=(const InterfaceManager&) = delete;
 
-    void OpenInterface(bool main, bool editExercise, bool exercise, bool exerciseBreak, bool editExerciseSet, bool tools,
-                       bool log);
+    void OpenInterface(bool main, bool editExercise, bool exercise, bool exerciseBreak, bool editExerciseSet,
+                       bool tools, bool log);
     // The one-flag form every caller uses.
     void OpenInterface(Screen screen);
 
@@ -40,7 +40,7 @@ public:
     const InterfacePanels& Panels() const { return panels; }
     Widget* PanelOf(Screen screen) const;
 
-private:
+  private:
     InterfacePanels panels;
     SafeArea& safeArea;
     Signal<>::ListenerId resolutionListener;

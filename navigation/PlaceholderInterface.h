@@ -10,7 +10,7 @@
 #include "player/MobileVibrate.h"
 
 class PlaceholderInterface {
-public:
+  public:
     // Fills `panel` with a "Title" label and a "ButtonBack" button.
     PlaceholderInterface(Widget& panel, const std::string& title, InterfaceManager& interfaceManager,
                          MobileVibrate& mobileVibrate);
@@ -21,7 +21,7 @@ public:
     Label& title;
     Button& backButton;
 
-private:
+  private:
     InterfaceManager& interfaceManager;
     MobileVibrate& mobileVibrate;
 };

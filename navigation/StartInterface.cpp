@@ -1,7 +1,7 @@
 #include "navigation/StartInterface.h"
 
-StartInterface::StartInterface(std::function<bool()> cloudSyncInProgress_, std::function<void()> loadMainScene_,
-                               DebugLog& log)
+StartInterface::StartInterface(std::function<bool()> cloudSyncInProgress_,
+                               std::function<void()> loadMainScene_, DebugLog& log)
     : cloudSyncInProgress(std::move(cloudSyncInProgress_)), loadMainScene(std::move(loadMainScene_)) {
     if (cloudSyncInProgress && cloudSyncInProgress())
         log.Log("cloud sync in progress, won't load next scene yet");

@@ -7,16 +7,17 @@
 #include "platform/DebugLog.h"
 
 class StartInterface {
-public:
+  public:
     // Checks at once; with nothing downloading (always, on this platform) the switch happens
     // inside the constructor.
-    StartInterface(std::function<bool()> cloudSyncInProgress, std::function<void()> loadMainScene, DebugLog& log);
+    StartInterface(std::function<bool()> cloudSyncInProgress, std::function<void()> loadMainScene,
+                   DebugLog& log);
 
     // Every frame until the switch.
     void Update();
     bool SwitchRequested() const { return switchRequested; }
 
-private:
+  private:
     void LoadMainScene();
 
     std::function<bool()> cloudSyncInProgress;

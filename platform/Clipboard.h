@@ -3,7 +3,7 @@
 #include <string>
 
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
     virtual void SetText(const std::string& text) = 0;
 };

@@ -7,7 +7,7 @@
 // A document service that may hold a second copy of each data file. The loader merges the
 // two by their save stamps. On this platform there is none: see AbsentCloudProvider.
 class CloudProvider {
-public:
+  public:
     using FilesUpdatedHandler = std::function<void(const std::vector<std::string>& fileNames)>;
 
     virtual ~CloudProvider() = default;
@@ -19,7 +19,7 @@ public:
 };
 
 class AbsentCloudProvider final : public CloudProvider {
-public:
+  public:
     std::string GetCloudText(const std::string&) override { return {}; }
     bool IsStillDownloading(const std::string&) override { return false; }
     void SetFilesUpdatedHandler(FilesUpdatedHandler) override {}

@@ -5,7 +5,7 @@
 
 // The device's current culture: how texts are compared and cased.
 class Culture {
-public:
+  public:
     virtual ~Culture() = default;
     // <0, 0, >0 like strcmp, in the locale's collation order.
     virtual int Compare(std::string_view a, std::string_view b) const = 0;

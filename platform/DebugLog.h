@@ -6,7 +6,7 @@ enum class LogLevel { Normal, Warning, Error };
 
 // The developer's debug log. Nothing in it is shown to the user.
 class DebugLog {
-public:
+  public:
     virtual ~DebugLog() = default;
     virtual void Write(LogLevel level, std::string_view message) = 0;
 

@@ -42,7 +42,11 @@ std::string ValidUtf8(std::string_view text) {
     std::string repaired;
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        const size_t length = c < 0x80           ? 1
+                              : (c >> 5) == 0x6  ? 2
+                              : (c >> 4) == 0xE  ? 3
+                              : (c >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length && i + length <= text.size() && simdjson::validate_utf8(text.data() + i, length)) {
             repaired.append(text.substr(i, length));
             i += length;
@@ -74,7 +78,8 @@ simdjson::error_code ReadFloat(od::value& value, std::optional<float>& target) {
     std::string_view token = value.raw_json_token();
     double checked;
     if (auto error = value.get_double().get(checked)) return error;
-    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+    while (!token.empty() &&
+           (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
         token.remove_suffix(1);
     float parsed = 0;
     auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), parsed);
@@ -161,7 +166,8 @@ std::string FilePreferenceStore::Serialize(const std::map<std::string, Value>& v
     return out;
 }
 
-bool FilePreferenceStore::Parse(std::string_view text, std::map<std::string, Value>& values, std::string& error) {
+bool FilePreferenceStore::Parse(std::string_view text, std::map<std::string, Value>& values,
+                                std::string& error) {
     values.clear();
     simdjson::padded_string padded(text);
     od::parser parser;
@@ -177,13 +183,17 @@ bool FilePreferenceStore::Parse(std::string_view text, std::map<std::string, Val
             if ((code = field.unescaped_key().get(key))) break;
             od::value value = field.value();
             // Unknown sections are skipped, so a later version can add kinds of values.
-            if (key == "int") code = ReadSection(value, Section::Int, values);
-            else if (key == "float") code = ReadSection(value, Section::Float, values);
-            else if (key == "string") code = ReadSection(value, Section::String, values);
+            if (key == "int")
+                code = ReadSection(value, Section::Int, values);
+            else if (key == "float")
+                code = ReadSection(value, Section::Float, values);
+            else if (key == "string")
+                code = ReadSection(value, Section::String, values);
             if (code) break;
         }
     }
-    if (!code && document.current_location().error() != simdjson::OUT_OF_BOUNDS) code = simdjson::TRAILING_CONTENT;
+    if (!code && document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        code = simdjson::TRAILING_CONTENT;
     if (code) {
         values.clear();
         error = simdjson::error_message(code);
@@ -208,12 +218,14 @@ void FilePreferenceStore::Load() {
         return;
     }
     const std::string_view line = FirstLineOf(contents);
-    const std::string_view rest = std::string_view(contents).substr(static_cast<size_t>(line.data() + line.size() - contents.data()));
+    const std::string_view rest =
+        std::string_view(contents).substr(static_cast<size_t>(line.data() + line.size() - contents.data()));
     if (HoldsContent(rest)) keepOldFile_ = true;
     if (line.empty()) return;
     std::string error;
     if (!Parse(line, values_, error)) {
-        log_.LogError("Unable to parse preferences " + path + ": " + error + " (the file will be kept beside the next save)");
+        log_.LogError("Unable to parse preferences " + path + ": " + error +
+                      " (the file will be kept beside the next save)");
         keepOldFile_ = true;
     }
 }
@@ -221,14 +233,17 @@ void FilePreferenceStore::Load() {
 void FilePreferenceStore::Save() {
     if (keepOldFile_ && fileSystem_.Exists(dataFolder_ + "/" + FileName)) {
         std::string keptPath;
-        if (IoResult kept = KeepAsDamaged(fileSystem_, dataFolder_, FileName, clock_.UtcNowTicks(), keptPath); !kept) {
-            log_.LogError("Unable to keep the damaged preferences file, so it was not replaced: " + kept.error);
+        if (IoResult kept = KeepAsDamaged(fileSystem_, dataFolder_, FileName, clock_.UtcNowTicks(), keptPath);
+            !kept) {
+            log_.LogError("Unable to keep the damaged preferences file, so it was not replaced: " +
+                          kept.error);
             return;
         }
         log_.LogWarning("Kept the damaged file as " + keptPath);
     }
     keepOldFile_ = false;
-    if (IoResult written = WriteFileAtomically(fileSystem_, dataFolder_, FileName, Serialize(values_) + "\n"); !written)
+    if (IoResult written = WriteFileAtomically(fileSystem_, dataFolder_, FileName, Serialize(values_) + "\n");
+        !written)
         log_.LogError("Unable to save preferences: " + written.error);
 }
 
@@ -257,10 +272,18 @@ std::string FilePreferenceStore::GetString(const std::string& key, const std::st
     return value ? *value : defaultValue;
 }
 
-void FilePreferenceStore::SetInt(const std::string& key, int value) { Set(key, value); }
-void FilePreferenceStore::SetFloat(const std::string& key, float value) { Set(key, value); }
-void FilePreferenceStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
-bool FilePreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+void FilePreferenceStore::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void FilePreferenceStore::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void FilePreferenceStore::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
+bool FilePreferenceStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void FilePreferenceStore::DeleteKey(const std::string& key) {
     if (values_.erase(key)) Save();

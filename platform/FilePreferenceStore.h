@@ -19,11 +19,12 @@ class FileSystem;
 class WallClock;
 
 class FilePreferenceStore final : public PreferenceStore {
-public:
+  public:
     static constexpr const char* FileName = "preferences.data";
 
     // Loads the file at once.
-    FilePreferenceStore(FileSystem& fileSystem, std::string dataFolder, DebugLog& log, const WallClock& clock);
+    FilePreferenceStore(FileSystem& fileSystem, std::string dataFolder, DebugLog& log,
+                        const WallClock& clock);
 
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
@@ -40,7 +41,7 @@ public:
     // False (with `error` set) when the text is not a preference file; `values` is then empty.
     static bool Parse(std::string_view text, std::map<std::string, Value>& values, std::string& error);
 
-private:
+  private:
     void Load();
     void Set(const std::string& key, Value value);
     void Save();

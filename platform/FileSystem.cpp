@@ -66,8 +66,8 @@ std::string DamagedStamp(int64_t utcTicks) {
     std::tm fields{};
     char stamp[64] = "00010101-000000";
     if (::gmtime_r(&time, &fields))
-        std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", fields.tm_year + 1900, fields.tm_mon + 1,
-                      fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
+        std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", fields.tm_year + 1900,
+                      fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
     return stamp;
 }
 
@@ -77,7 +77,8 @@ IoResult KeepAsDamaged(FileSystem& fs, const std::string& directory, const std::
     const std::string base = path + ".damaged-" + DamagedStamp(utcNowTicks);
     keptPath = base;
     // Two damaged saves within one second must not overwrite the first kept file.
-    for (int attempt = 2; fs.Exists(keptPath); ++attempt) keptPath = base + "-" + std::to_string(attempt);
+    for (int attempt = 2; fs.Exists(keptPath); ++attempt)
+        keptPath = base + "-" + std::to_string(attempt);
     if (IoResult moved = fs.Rename(path, keptPath); !moved) {
         keptPath.clear();
         return moved;

@@ -18,7 +18,7 @@ struct IoResult {
 };
 
 class FileSystem {
-public:
+  public:
     // ReadFile leaves at least this much spare capacity behind the contents, so a parser that
     // reads a little past the end of its input can work on the buffer without copying it.
     static constexpr size_t ReadSlack = 64;

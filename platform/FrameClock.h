@@ -4,7 +4,7 @@
 // the frame count and the last frame's duration. Only the held-button repeat reads it;
 // timers use the wall clock.
 class FrameClock {
-public:
+  public:
     virtual ~FrameClock() = default;
     virtual double Time() const = 0;
     virtual int FrameCount() const = 0;

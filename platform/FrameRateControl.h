@@ -2,7 +2,7 @@
 
 // The frame loop's pace.
 class FrameRateControl {
-public:
+  public:
     virtual ~FrameRateControl() = default;
     virtual void SetTargetFrameRate(int framesPerSecond) = 0;
 };

@@ -8,7 +8,7 @@
 #include "platform/TimedWaits.h"
 
 class FrameTimedWaits final : public TimedWaits {
-public:
+  public:
     explicit FrameTimedWaits(const FrameClock& clock) : clock_(clock) {}
 
     WaitId RunAfter(double seconds, std::function<void()> action) override;
@@ -16,7 +16,7 @@ public:
     void RunDue();
     size_t PendingCount() const { return waits_.size(); }
 
-private:
+  private:
     struct Wait {
         WaitId id;
         double dueTime;

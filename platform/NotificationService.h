@@ -14,7 +14,7 @@ struct LocalNotification {
 
 // The device's local notifications. A notification whose moment lies ahead is held until then.
 class NotificationService {
-public:
+  public:
     virtual ~NotificationService() = default;
     // The id is what Cancel takes; ids are never reused within a run.
     virtual int Send(const LocalNotification& notification) = 0;

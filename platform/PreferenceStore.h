@@ -5,7 +5,7 @@
 // Small user choices (list sortings, scroll positions, collapsed groups), by key.
 // A missing key gives the caller's default.
 class PreferenceStore {
-public:
+  public:
     virtual ~PreferenceStore() = default;
     virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
     virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) const = 0;

@@ -26,7 +26,8 @@ void AddMarimbaNote(std::vector<float>& out, int sampleRate, double startSeconds
 }
 
 std::shared_ptr<const std::vector<float>> Finish(std::vector<float> samples) {
-    for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
+    for (float& s : samples)
+        s = std::clamp(s, -1.0f, 1.0f);
     return std::make_shared<const std::vector<float>>(std::move(samples));
 }
 

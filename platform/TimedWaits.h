@@ -4,7 +4,7 @@
 
 // Actions that run once after a number of seconds, on the frame loop, unless cancelled first.
 class TimedWaits {
-public:
+  public:
     using WaitId = int;
     virtual ~TimedWaits() = default;
     virtual WaitId RunAfter(double seconds, std::function<void()> action) = 0;

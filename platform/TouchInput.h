@@ -10,7 +10,7 @@ struct Touch {
 
 // The touches of the current frame. A mouse drag counts as one touch.
 class TouchInput {
-public:
+  public:
     virtual ~TouchInput() = default;
     virtual int TouchCount() const = 0;
     // index < TouchCount()

@@ -5,7 +5,7 @@
 
 // The device's vibrator service.
 class Vibrator {
-public:
+  public:
     virtual ~Vibrator() = default;
     virtual bool HasVibrator() = 0;
     virtual void Vibrate(int64_t milliseconds) = 0;

@@ -3,7 +3,6 @@
 #include <cassert>
 #include <string>
 
-#include "data/ExerciseManager.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/ScreenWake.h"
 #include "platform/WallClock.h"
@@ -13,6 +12,7 @@
 #include "player/NotificationManager.h"
 #include "player/SetPosition.h"
 #include "player/SoundManager.h"
+#include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
 BreakInterface::BreakInterface(const BreakInterfaceWidgets& widgets, const BreakInterfaceServices& services)
@@ -97,7 +97,8 @@ void BreakInterface::UpdateWorkoutInfo() {
 }
 
 void BreakInterface::UpdateSetInfo() {
-    w.setInfoLabel->text = DescribeSetPosition(store, *currentExerciseSet, currentRoutine, nextContinuousId).line;
+    w.setInfoLabel->text =
+        DescribeSetPosition(store, *currentExerciseSet, currentRoutine, nextContinuousId).line;
 }
 
 void BreakInterface::OpenExercise(int continuousId, bool startExercise) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <memory>
 
-#include "data/ExerciseManager.h"
 #include "history/SessionListView.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/FrameClock.h"
@@ -20,6 +19,7 @@
 #include "player/NotificationManager.h"
 #include "player/SetPosition.h"
 #include "player/SoundManager.h"
+#include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
 namespace {
@@ -169,7 +169,8 @@ void ExerciseInterface::ShowExercise() {
 }
 
 void ExerciseInterface::UpdateSetInfo() {
-    const SetPosition position = DescribeSetPosition(store, *currentExerciseSet, currentRoutine, currentContinuousId);
+    const SetPosition position =
+        DescribeSetPosition(store, *currentExerciseSet, currentRoutine, currentContinuousId);
     w.setInfoLabel->text = position.line;
     if (position.savedSetInRoutine) currentSavedExerciseSet = position.savedSetInRoutine;
 }

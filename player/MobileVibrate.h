@@ -11,7 +11,7 @@
 #include "platform/Vibrator.h"
 
 class MobileVibrate {
-public:
+  public:
     explicit MobileVibrate(Vibrator* vibratorService) : vibrator(vibratorService) {}
 
     bool DeviceHasHapticVibration();
@@ -27,7 +27,7 @@ public:
     static const std::vector<int64_t>& SuccessPattern();
     static const std::vector<int64_t>& FailurePattern();
 
-private:
+  private:
     Vibrator* vibrator;
     bool vibratorChecked = false;
     bool vibratorAvailable = false;

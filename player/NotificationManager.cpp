@@ -27,8 +27,14 @@ void NotificationManager::ScheduleBreakEnd(DateTime triggerTime) {
     androidBreakEndId = Send(triggerTime, "Your break ended.", "Come back to the app to continue.");
 }
 
-void NotificationManager::CancelTimerEnd(bool) { service.Cancel(androidTimerEndId); }
+void NotificationManager::CancelTimerEnd(bool) {
+    service.Cancel(androidTimerEndId);
+}
 
-void NotificationManager::CancelReminderSound(bool) { service.Cancel(androidReminderId); }
+void NotificationManager::CancelReminderSound(bool) {
+    service.Cancel(androidReminderId);
+}
 
-void NotificationManager::CancelBreakEnd(bool) { service.Cancel(androidBreakEndId); }
+void NotificationManager::CancelBreakEnd(bool) {
+    service.Cancel(androidBreakEndId);
+}

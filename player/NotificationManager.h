@@ -9,15 +9,17 @@
 #include "platform/NotificationService.h"
 
 class NotificationManager {
-public:
+  public:
     static constexpr const char* smallIcon = "timersmall";
     static constexpr const char* largeIcon = "timerlarge";
     static constexpr const char* channel = "brisklantern";
 
     explicit NotificationManager(NotificationService& notificationService) : service(notificationService) {}
 
-    void ScheduleTimerEnd(DateTime triggerTime, const std::string& timerEndString, const std::string& exerciseName);
-    void ScheduleReminderSound(DateTime triggerTime, const std::string& reminderTimeString, const std::string& exerciseName);
+    void ScheduleTimerEnd(DateTime triggerTime, const std::string& timerEndString,
+                          const std::string& exerciseName);
+    void ScheduleReminderSound(DateTime triggerTime, const std::string& reminderTimeString,
+                               const std::string& exerciseName);
     void ScheduleBreakEnd(DateTime triggerTime);
     // cancelBeforeDelivered tells whether the moment has not come yet; the withdrawal is the
     // same either way.
@@ -29,7 +31,7 @@ public:
     int AndroidReminderId() const { return androidReminderId; }
     int AndroidBreakEndId() const { return androidBreakEndId; }
 
-private:
+  private:
     int Send(DateTime triggerTime, std::string title, std::string text);
 
     NotificationService& service;

@@ -1,8 +1,8 @@
 #include "player/SetPosition.h"
 
-#include "data/ExerciseManager.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
+#include "store/ExerciseManager.h"
 
 SetPosition DescribeSetPosition(const ExerciseManager& store, const ExerciseSetBase& exerciseSet,
                                 const Routine* routine, int continuousId) {
@@ -11,18 +11,20 @@ SetPosition DescribeSetPosition(const ExerciseManager& store, const ExerciseSetB
     if (routine) {
         const int p = routine->GetProgressInSetInRoutine(store, n);
         const int listId = p == -1 ? -1 : routine->GetListIdFromContinuousId(store, n);
-        SavedExerciseSet* s = listId >= 0 && listId < static_cast<int>(routine->exerciseIds.size())
-                                  ? store.GetSavedExerciseSet(routine->exerciseIds[static_cast<size_t>(listId)])
-                                  : nullptr;
+        SavedExerciseSet* s =
+            listId >= 0 && listId < static_cast<int>(routine->exerciseIds.size())
+                ? store.GetSavedExerciseSet(routine->exerciseIds[static_cast<size_t>(listId)])
+                : nullptr;
         if (s) {
-            position.line = "Exercise " + std::to_string(p + 1) + " out of " + std::to_string(s->ExerciseCount()) +
-                            " in set and " + std::to_string(n + 1) + " out of " +
-                            std::to_string(routine->ExerciseCount(store)) + " in routine.";
+            position.line = "Exercise " + std::to_string(p + 1) + " out of " +
+                            std::to_string(s->ExerciseCount()) + " in set and " + std::to_string(n + 1) +
+                            " out of " + std::to_string(routine->ExerciseCount(store)) + " in routine.";
             position.savedSetInRoutine = s;
             return position;
         }
     }
-    position.line = "Exercise " + std::to_string(n + 1) + " out of " + std::to_string(exerciseSet.ExerciseCount(store)) +
+    position.line = "Exercise " + std::to_string(n + 1) + " out of " +
+                    std::to_string(exerciseSet.ExerciseCount(store)) +
                     (routine ? " in routine." : " in set.");
     return position;
 }

@@ -5,11 +5,8 @@
 
 SoundManager::SoundManager(AudioVoice& audioSource_, const WallClock& clock_, SoundClip marimbaSingle_,
                            SoundClip marimbaDouble_, SoundClip metronomeTick_)
-    : audioSource(audioSource_),
-      clock(clock_),
-      marimbaSingle(std::move(marimbaSingle_)),
-      marimbaDouble(std::move(marimbaDouble_)),
-      metronomeTick(std::move(metronomeTick_)) {
+    : audioSource(audioSource_), clock(clock_), marimbaSingle(std::move(marimbaSingle_)),
+      marimbaDouble(std::move(marimbaDouble_)), metronomeTick(std::move(metronomeTick_)) {
     // One exercise start queues two cues; room for a few more keeps the frame step free of
     // allocations.
     scheduledSounds.reserve(8);
@@ -22,13 +19,21 @@ void SoundManager::PlayTimerStart(DateTime time) {
         scheduledSounds.push_back({&marimbaSingle, time});
 }
 
-void SoundManager::PlayReminderSound(DateTime time) { scheduledSounds.push_back({&marimbaDouble, time}); }
+void SoundManager::PlayReminderSound(DateTime time) {
+    scheduledSounds.push_back({&marimbaDouble, time});
+}
 
-void SoundManager::PlayTimerEnd() { Play(marimbaDouble); }
+void SoundManager::PlayTimerEnd() {
+    Play(marimbaDouble);
+}
 
-void SoundManager::PlayBreakEnd() { Play(marimbaSingle); }
+void SoundManager::PlayBreakEnd() {
+    Play(marimbaSingle);
+}
 
-double SoundManager::MetronomeElapsedSeconds(DateTime now) const { return (now - metronomeStartTime).TotalSeconds(); }
+double SoundManager::MetronomeElapsedSeconds(DateTime now) const {
+    return (now - metronomeStartTime).TotalSeconds();
+}
 
 int SoundManager::MetronomeTickIndex(double elapsedSeconds) const {
     // A zero, negative or non-number interval has no beat, and an index past the int range

@@ -13,15 +13,15 @@
 #include "platform/WallClock.h"
 
 class SoundManager {
-public:
+  public:
     struct ScheduledSound {
         const SoundClip* clip;
         DateTime scheduledTime;
     };
 
     // The clips are kept by value; a clip without samples plays as silence.
-    SoundManager(AudioVoice& audioSource, const WallClock& clock, SoundClip marimbaSingle, SoundClip marimbaDouble,
-                 SoundClip metronomeTick);
+    SoundManager(AudioVoice& audioSource, const WallClock& clock, SoundClip marimbaSingle,
+                 SoundClip marimbaDouble, SoundClip metronomeTick);
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
@@ -40,7 +40,7 @@ public:
     bool IsMetronomePlaying() const { return playMetronome; }
     int MetronomeLastTick() const { return metronomeLastTick; }
 
-private:
+  private:
     void Play(const SoundClip& clip) { audioSource.Play(clip); }
     void PlayMetronomeTick() { Play(metronomeTick); }
     double MetronomeElapsedSeconds(DateTime now) const;

@@ -37,15 +37,33 @@ DesktopPlatform::~DesktopPlatform() {
     window_.reset();
 }
 
-const TouchInput& DesktopPlatform::Touch() const { return window_->Touch(); }
-AudioVoice& DesktopPlatform::Audio() { return *audio_; }
-int DesktopPlatform::AudioSampleRate() const { return audio_->SampleRate(); }
-NotificationService& DesktopPlatform::Notifications() { return *notifications_; }
-Vibrator* DesktopPlatform::VibratorService() { return vibrator_.get(); }
-ScreenWake& DesktopPlatform::Wake() { return *screenWake_; }
-Clipboard& DesktopPlatform::SystemClipboard() { return *clipboard_; }
-FrameRateControl& DesktopPlatform::FrameRate() { return *window_; }
-AppPresence DesktopPlatform::Presence() const { return window_->Presence(); }
+const TouchInput& DesktopPlatform::Touch() const {
+    return window_->Touch();
+}
+AudioVoice& DesktopPlatform::Audio() {
+    return *audio_;
+}
+int DesktopPlatform::AudioSampleRate() const {
+    return audio_->SampleRate();
+}
+NotificationService& DesktopPlatform::Notifications() {
+    return *notifications_;
+}
+Vibrator* DesktopPlatform::VibratorService() {
+    return vibrator_.get();
+}
+ScreenWake& DesktopPlatform::Wake() {
+    return *screenWake_;
+}
+Clipboard& DesktopPlatform::SystemClipboard() {
+    return *clipboard_;
+}
+FrameRateControl& DesktopPlatform::FrameRate() {
+    return *window_;
+}
+AppPresence DesktopPlatform::Presence() const {
+    return window_->Presence();
+}
 
 FrameEvents DesktopPlatform::BeginFrame() {
     frameClock_.BeginFrame();

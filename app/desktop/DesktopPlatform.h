@@ -20,7 +20,7 @@ class SdlScreenWake;
 class SdlWindow;
 
 class DesktopPlatform final : public AppPlatform {
-public:
+  public:
     // Null (with the reason in `error`) when no window can be opened, for example without a display.
     static std::unique_ptr<DesktopPlatform> Open(DebugLog& log, std::string& error);
     ~DesktopPlatform() override;
@@ -43,7 +43,7 @@ public:
     bool SaveScreenshot(Widget& root, const std::string& path) override;
     AppPresence Presence() const override;
 
-private:
+  private:
     explicit DesktopPlatform(DebugLog& log);
 
     DebugLog& log_;

@@ -19,9 +19,15 @@ std::unique_ptr<ScriptWindow> SdlScriptWindow::Open(SafeArea& safeArea, DebugLog
 SdlScriptWindow::SdlScriptWindow(DebugLog& log) : windowLog_(log) {}
 SdlScriptWindow::~SdlScriptWindow() = default;
 
-void SdlScriptWindow::PollEvents() { window_->PollEvents(); }
-int SdlScriptWindow::Width() const { return window_->DrawableWidth(); }
-int SdlScriptWindow::Height() const { return window_->DrawableHeight(); }
+void SdlScriptWindow::PollEvents() {
+    window_->PollEvents();
+}
+int SdlScriptWindow::Width() const {
+    return window_->DrawableWidth();
+}
+int SdlScriptWindow::Height() const {
+    return window_->DrawableHeight();
+}
 
 void SdlScriptWindow::Draw(Widget& root) {
     window_->Render(root);

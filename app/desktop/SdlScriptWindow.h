@@ -13,7 +13,7 @@
 class SdlWindow;
 
 class SdlScriptWindow final : public ScriptWindow {
-public:
+  public:
     // Null (with the reason in `error`) when no window can be opened.
     static std::unique_ptr<ScriptWindow> Open(SafeArea& safeArea, DebugLog& log, std::string& error);
     ~SdlScriptWindow() override;
@@ -24,7 +24,7 @@ public:
     void Draw(Widget& root) override;
     bool DrawAndSave(Widget& root, const std::string& path) override;
 
-private:
+  private:
     explicit SdlScriptWindow(DebugLog& log);
     LastErrorLog windowLog_;
     std::unique_ptr<SdlWindow> window_;

@@ -4,7 +4,7 @@
 
 // Headless runs step frames by hand; the target is only remembered.
 class HeadlessFrameRate final : public FrameRateControl {
-public:
+  public:
     void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate = framesPerSecond; }
     int targetFrameRate = 0;
 };

@@ -7,7 +7,7 @@
 #include "platform/WallClock.h"
 
 class ManualClock final : public WallClock, public FrameClock {
-public:
+  public:
     explicit ManualClock(int64_t utcTicks = DefaultStart()) : utcTicks_(utcTicks) {}
 
     // 2026-06-15 12:00:00 UTC: a fixed day, so tests do not depend on when they run.
@@ -30,7 +30,7 @@ public:
         ++frameCount_;
     }
 
-private:
+  private:
     int64_t utcTicks_;
     double time_ = 0;
     double deltaTime_ = 0;

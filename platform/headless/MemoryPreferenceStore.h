@@ -9,8 +9,10 @@
 #include "platform/PreferenceStore.h"
 
 class MemoryPreferenceStore final : public PreferenceStore {
-public:
-    int GetInt(const std::string& key, int defaultValue = 0) const override { return Get<int>(key, defaultValue); }
+  public:
+    int GetInt(const std::string& key, int defaultValue = 0) const override {
+        return Get<int>(key, defaultValue);
+    }
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const override {
         return Get<float>(key, defaultValue);
     }
@@ -23,7 +25,7 @@ public:
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
     void DeleteKey(const std::string& key) override { values_.erase(key); }
 
-private:
+  private:
     template <typename T> T Get(const std::string& key, const T& defaultValue) const {
         auto it = values_.find(key);
         const T* value = it == values_.end() ? nullptr : std::get_if<T>(&it->second);

@@ -9,7 +9,7 @@
 #include "platform/WallClock.h"
 
 class RecordingAudio final : public AudioVoice {
-public:
+  public:
     struct Played {
         std::string clip;
         int64_t utcTicks; // 0 without a clock
@@ -17,11 +17,14 @@ public:
 
     explicit RecordingAudio(const WallClock* clock = nullptr) : clock_(clock) {}
 
-    void Play(const SoundClip& clip) override { played.push_back({clip.name, clock_ ? clock_->UtcNowTicks() : 0}); }
+    void Play(const SoundClip& clip) override {
+        played.push_back({clip.name, clock_ ? clock_->UtcNowTicks() : 0});
+    }
 
     std::vector<std::string> Clips() const {
         std::vector<std::string> names;
-        for (const Played& p : played) names.push_back(p.clip);
+        for (const Played& p : played)
+            names.push_back(p.clip);
         return names;
     }
     // The clip the single voice ends up sounding: the last one started.
@@ -29,6 +32,6 @@ public:
 
     std::vector<Played> played;
 
-private:
+  private:
     const WallClock* clock_;
 };

@@ -5,7 +5,7 @@
 #include "platform/Clipboard.h"
 
 class RecordingClipboard final : public Clipboard {
-public:
+  public:
     void SetText(const std::string& value) override {
         text = value;
         ++setCount;

@@ -8,7 +8,7 @@
 #include "platform/NotificationService.h"
 
 class RecordingNotifications final : public NotificationService {
-public:
+  public:
     struct Sent {
         int id;
         LocalNotification notification;
@@ -22,15 +22,17 @@ public:
     void Cancel(int id) override { cancelled.push_back(id); }
 
     bool IsActive(int id) const {
-        const bool wasSent = std::any_of(sent.begin(), sent.end(), [id](const Sent& s) { return s.id == id; });
+        const bool wasSent =
+            std::any_of(sent.begin(), sent.end(), [id](const Sent& s) { return s.id == id; });
         return wasSent && std::find(cancelled.begin(), cancelled.end(), id) == cancelled.end();
     }
     int ActiveCount() const {
-        return static_cast<int>(std::count_if(sent.begin(), sent.end(), [this](const Sent& s) { return IsActive(s.id); }));
+        return static_cast<int>(
+            std::count_if(sent.begin(), sent.end(), [this](const Sent& s) { return IsActive(s.id); }));
     }
 
     std::vector<Sent> sent;
     std::vector<int> cancelled; // every Cancel call, unknown ids included
-private:
+  private:
     int nextId_ = 1;
 };

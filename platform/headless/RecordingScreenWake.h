@@ -5,7 +5,7 @@
 #include "platform/ScreenWake.h"
 
 class RecordingScreenWake final : public ScreenWake {
-public:
+  public:
     void SetScreenSleep(ScreenSleep value) override {
         mode = value;
         changes.push_back(value);

@@ -11,8 +11,9 @@
 #include "platform/TouchInput.h"
 
 class ScriptedTouch final : public TouchInput {
-public:
-    ScriptedTouch(int screenWidth = 540, int screenHeight = 960) : width_(screenWidth), height_(screenHeight) {}
+  public:
+    ScriptedTouch(int screenWidth = 540, int screenHeight = 960)
+        : width_(screenWidth), height_(screenHeight) {}
 
     int TouchCount() const override { return static_cast<int>(touches.size()); }
     Touch GetTouch(int index) const override { return touches.at(static_cast<size_t>(index)); }
@@ -35,13 +36,16 @@ public:
         if (!touches.empty()) touches.front().phase = TouchPhase::Ended;
     }
     void EndFrame() {
-        std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-        for (Touch& t : touches) t.phase = TouchPhase::Stationary;
+        std::erase_if(touches, [](const Touch& t) {
+            return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        });
+        for (Touch& t : touches)
+            t.phase = TouchPhase::Stationary;
     }
 
     std::vector<Touch> touches;
 
-private:
+  private:
     int width_;
     int height_;
 };

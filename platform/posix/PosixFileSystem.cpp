@@ -86,7 +86,8 @@ IoResult PosixFileSystem::Close(int handle) {
 }
 
 IoResult PosixFileSystem::Rename(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? IoResult::Success() : Errno("rename", from + " -> " + to);
+    return ::rename(from.c_str(), to.c_str()) == 0 ? IoResult::Success()
+                                                   : Errno("rename", from + " -> " + to);
 }
 
 IoResult PosixFileSystem::SyncDirectory(const std::string& directory) {

@@ -6,7 +6,7 @@
 #include "platform/FileSystem.h"
 
 class PosixFileSystem final : public FileSystem {
-public:
+  public:
     bool Exists(const std::string& path) override;
     IoResult ReadFile(const std::string& path, std::string& contents) override;
     IoResult OpenForWrite(const std::string& path, int& handle) override;

@@ -4,6 +4,6 @@
 #include "platform/DebugLog.h"
 
 class StderrLog final : public DebugLog {
-public:
+  public:
     void Write(LogLevel level, std::string_view message) override;
 };

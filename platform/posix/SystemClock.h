@@ -9,19 +9,19 @@
 #include "platform/WallClock.h"
 
 class SystemWallClock final : public WallClock {
-public:
+  public:
     int64_t UtcNowTicks() const override;
 };
 
 class SteadyFrameClock final : public FrameClock {
-public:
+  public:
     SteadyFrameClock();
     void BeginFrame();
     double Time() const override { return time_; }
     int FrameCount() const override { return frameCount_; }
     double DeltaTime() const override { return deltaTime_; }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_;
     double time_ = 0;
     double deltaTime_ = 0;

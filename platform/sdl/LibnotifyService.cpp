@@ -39,7 +39,8 @@ void LibnotifyService::Cancel(int id) {
 }
 
 size_t LibnotifyService::PendingCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.shown; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.shown; }));
 }
 
 void LibnotifyService::Update() {
@@ -48,8 +49,8 @@ void LibnotifyService::Update() {
     for (Entry& e : entries_) {
         if (e.shown || e.notification.fireUtcTicks > now) continue;
         // The large icon names an image of the app; the desktop looks it up in its icon theme.
-        NotifyNotification* shown = notify_notification_new(e.notification.title.c_str(), e.notification.text.c_str(),
-                                                             e.notification.largeIcon.c_str());
+        NotifyNotification* shown = notify_notification_new(
+            e.notification.title.c_str(), e.notification.text.c_str(), e.notification.largeIcon.c_str());
         notify_notification_set_category(shown, e.notification.channel.c_str());
         GError* error = nullptr;
         if (!notify_notification_show(shown, &error)) {

@@ -15,7 +15,7 @@
 typedef struct _NotifyNotification NotifyNotification;
 
 class LibnotifyService final : public NotificationService {
-public:
+  public:
     LibnotifyService(const WallClock& clock, DebugLog& log);
     ~LibnotifyService() override;
     LibnotifyService(const LibnotifyService&) = delete;
@@ -28,7 +28,7 @@ public:
     size_t PendingCount() const;
     bool Available() const { return available_; }
 
-private:
+  private:
     struct Entry {
         int id;
         LocalNotification notification;

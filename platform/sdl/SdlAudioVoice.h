@@ -14,7 +14,7 @@
 #include "platform/DebugLog.h"
 
 class SdlAudioVoice final : public AudioVoice {
-public:
+  public:
     explicit SdlAudioVoice(DebugLog& log);
     ~SdlAudioVoice() override;
     SdlAudioVoice(const SdlAudioVoice&) = delete;
@@ -28,7 +28,7 @@ public:
     // How many clips were started, for the smoke test.
     int PlayCount() const { return playCount_; }
 
-private:
+  private:
     bool Open();
     static void Mix(void* self, Uint8* stream, int length);
 

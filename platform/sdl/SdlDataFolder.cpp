@@ -7,6 +7,7 @@ std::optional<std::string> SdlDataFolder::DefaultPath() {
     if (!path) return std::nullopt;
     std::string folder(path);
     SDL_free(path);
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     return folder;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 class SdlDataFolder {
-public:
+  public:
     static constexpr const char* appName = "brisklantern";
 
     // Without a trailing slash: files are addressed as folder + "/" + name.

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
-void SdlClipboard::SetText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void SdlClipboard::SetText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
 
 void SdlScreenWake::SetScreenSleep(ScreenSleep mode) {
     if (mode == ScreenSleep::KeepAwake)

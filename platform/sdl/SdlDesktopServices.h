@@ -7,11 +7,11 @@
 #include "platform/ScreenWake.h"
 
 class SdlClipboard final : public Clipboard {
-public:
+  public:
     void SetText(const std::string& text) override;
 };
 
 class SdlScreenWake final : public ScreenWake {
-public:
+  public:
     void SetScreenSleep(ScreenSleep mode) override;
 };

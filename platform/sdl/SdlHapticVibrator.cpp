@@ -53,6 +53,7 @@ void SdlHapticVibrator::Update() {
         if (step_ % 2 == 1 && length > 0) SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(length));
         stepEndsAt_ += static_cast<uint64_t>(length);
         ++step_;
-        if (length == 0 && repeat_ >= 0 && step_ >= pattern_.size()) break; // an all-zero loop never ends a frame
+        if (length == 0 && repeat_ >= 0 && step_ >= pattern_.size())
+            break; // an all-zero loop never ends a frame
     }
 }

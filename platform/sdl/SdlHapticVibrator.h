@@ -13,7 +13,7 @@
 #include "platform/Vibrator.h"
 
 class SdlHapticVibrator final : public Vibrator {
-public:
+  public:
     explicit SdlHapticVibrator(DebugLog& log);
     ~SdlHapticVibrator() override;
     SdlHapticVibrator(const SdlHapticVibrator&) = delete;
@@ -26,7 +26,7 @@ public:
 
     void Update();
 
-private:
+  private:
     SDL_Haptic* haptic_ = nullptr;
     std::vector<int64_t> pattern_;
     int repeat_ = -1;

@@ -56,7 +56,8 @@ void SdlTouchInput::HandleEvent(const SDL_Event& event) {
     case SDL_FINGERUP:
         End(event.tfinger.fingerId, event.tfinger.x * static_cast<float>(width_), h - event.tfinger.y * h);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

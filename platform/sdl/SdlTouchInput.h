@@ -10,7 +10,7 @@
 #include "platform/TouchInput.h"
 
 class SdlTouchInput final : public TouchInput {
-public:
+  public:
     int TouchCount() const override { return static_cast<int>(touches_.size()); }
     Touch GetTouch(int index) const override { return touches_.at(static_cast<size_t>(index)).touch; }
     int ScreenWidth() const override { return width_; }
@@ -25,7 +25,7 @@ public:
     void HandleEvent(const SDL_Event& event);
     void EndFrame();
 
-private:
+  private:
     struct Tracked {
         int64_t id;
         Touch touch;

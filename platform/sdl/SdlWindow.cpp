@@ -26,7 +26,8 @@ constexpr float TextUnits = 72.0f;
 
 } // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, SafeArea& safeArea, DebugLog& log) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, SafeArea& safeArea,
+                                           DebugLog& log) {
     std::unique_ptr<SdlWindow> window(new SdlWindow(safeArea, log));
     if (!window->Init(options)) return nullptr;
     return window;
@@ -41,7 +42,8 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    const bool invisible =
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
     if (options.requireDisplay && invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
         log_.LogError("no display");
         return false;
@@ -50,8 +52,9 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         log_.LogError(std::string("cannot open the window: ") + SDL_GetError());
         return false;
@@ -128,7 +131,8 @@ void SdlWindow::UpdateScreenSize() {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
-    const float pixelsPerPoint = windowWidth > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth) : 1.0f;
+    const float pixelsPerPoint =
+        windowWidth > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth) : 1.0f;
     touch_.SetScreen(drawableWidth_, drawableHeight_, pixelsPerPoint);
     safeArea_.ReportScreenSize(drawableWidth_, drawableHeight_);
 }
@@ -137,7 +141,8 @@ void SdlWindow::ApplyScale() {
     // ImGui works in window coordinates; the interface scale is in drawable pixels.
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const float pointsPerPixel = drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
+    const float pointsPerPixel =
+        drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
     const float textPixels = TextUnits * safeArea_.InterfaceScale() * pointsPerPixel;
     ImGui::GetIO().FontGlobalScale = std::clamp(textPixels, 8.0f, 96.0f) / fontPixels_;
 }
@@ -160,20 +165,29 @@ FrameInput SdlWindow::PollEvents() {
             input.returnedToForeground = true;
         };
         switch (event.type) {
-        case SDL_QUIT: input.quitRequested = true; break;
+        case SDL_QUIT:
+            input.quitRequested = true;
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: toBackground(); break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            toBackground();
+            break;
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND: toForeground(); break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            toForeground();
+            break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN)
                 toBackground();
-            else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+            else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                     event.window.event == SDL_WINDOWEVENT_SHOWN)
                 toForeground();
             else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 UpdateScreenSize();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return input;
@@ -191,7 +205,8 @@ void SdlWindow::Render(Widget& root) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const float pointsPerPixel = drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
+    const float pointsPerPixel =
+        drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
     renderer_.Draw(root, safeArea_.InterfaceScale() * pointsPerPixel, display.x, display.y);
     ImGui::Render();
     glViewport(0, 0, drawableWidth_, drawableHeight_);
@@ -211,13 +226,18 @@ bool SdlWindow::SaveScreenshotPng(const std::string& path) const {
     const size_t stride = static_cast<size_t>(w) * 4;
     std::vector<unsigned char> flipped(pixels.size());
     for (size_t row = 0; row < static_cast<size_t>(h); ++row)
-        std::copy_n(pixels.data() + (static_cast<size_t>(h) - 1 - row) * stride, stride, flipped.data() + row * stride);
+        std::copy_n(pixels.data() + (static_cast<size_t>(h) - 1 - row) * stride, stride,
+                    flipped.data() + row * stride);
     return stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(stride)) != 0;
 }
 
-void SdlWindow::Present() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::Present() {
+    SDL_GL_SwapWindow(window_);
+}
 
-void SdlWindow::SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = std::clamp(framesPerSecond, 1, 240); }
+void SdlWindow::SetTargetFrameRate(int framesPerSecond) {
+    targetFrameRate_ = std::clamp(framesPerSecond, 1, 240);
+}
 
 void SdlWindow::WaitForNextFrame() {
     // In the background a few frames a second keep scheduled notifications on time.

@@ -47,9 +47,10 @@ struct FrameInput {
 };
 
 class SdlWindow final : public FrameRateControl {
-public:
+  public:
     // Null (with the reason logged) when no window or OpenGL context can be made.
-    static std::unique_ptr<SdlWindow> Open(const SdlWindowOptions& options, SafeArea& safeArea, DebugLog& log);
+    static std::unique_ptr<SdlWindow> Open(const SdlWindowOptions& options, SafeArea& safeArea,
+                                           DebugLog& log);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -72,7 +73,7 @@ public:
     // Where the widget was drawn in the last frame, in window pixels.
     std::optional<WidgetRect> LastRect(const Widget& widget) const { return renderer_.LastRect(widget); }
 
-private:
+  private:
     SdlWindow(SafeArea& safeArea, DebugLog& log) : safeArea_(safeArea), log_(log) {}
     bool Init(const SdlWindowOptions& options);
     static void ApplyTheme();

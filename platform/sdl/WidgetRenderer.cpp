@@ -17,7 +17,9 @@
 
 namespace {
 
-ImVec4 ToImGui(Color c) { return {c.r, c.g, c.b, c.a}; }
+ImVec4 ToImGui(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 } // namespace
 
@@ -30,7 +32,8 @@ void WidgetRenderer::Defer(Widget& widget, std::function<void(Widget&)> event) {
 void WidgetRenderer::DispatchEvents() {
     std::vector<std::function<void()>> events;
     events.swap(events_);
-    for (auto& event : events) event();
+    for (auto& event : events)
+        event();
 }
 
 std::optional<WidgetRect> WidgetRenderer::LastRect(const Widget& widget) const {
@@ -90,7 +93,10 @@ void WidgetRenderer::DrawRow(Widget& row) {
         else
             ++flexible;
     }
-    const float share = flexible > 0 ? std::max(1.0f, (available - fixed - spacing * static_cast<float>(shown - 1)) / static_cast<float>(flexible)) : 0.0f;
+    const float share = flexible > 0
+                            ? std::max(1.0f, (available - fixed - spacing * static_cast<float>(shown - 1)) /
+                                                 static_cast<float>(flexible))
+                            : 0.0f;
     bool first = true;
     for (const auto& child : row.Children()) {
         if (!child->IsShown()) continue;
@@ -115,8 +121,8 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
     case WidgetKind::Label: {
         auto& label = static_cast<Label&>(widget);
         ImGui::SetWindowFontScale(label.fontScale);
-        const std::vector<TextRun> runs =
-            label.richText ? RichText::Parse(label.text, label.color) : std::vector<TextRun>{{label.text, label.color}};
+        const std::vector<TextRun> runs = label.richText ? RichText::Parse(label.text, label.color)
+                                                         : std::vector<TextRun>{{label.text, label.color}};
         if (label.centered && runs.size() == 1) {
             const float textWidth = ImGui::CalcTextSize(runs[0].text.c_str()).x;
             const float room = slotWidth_ > 0 ? slotWidth_ : ImGui::GetContentRegionAvail().x;
@@ -186,7 +192,8 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
     }
     case WidgetKind::Image: {
         auto& image = static_cast<Image&>(widget);
-        const ImVec2 extent{size.x > 0 ? size.x : (slotWidth_ > 0 ? slotWidth_ : ImGui::GetContentRegionAvail().x),
+        const ImVec2 extent{size.x > 0 ? size.x
+                                       : (slotWidth_ > 0 ? slotWidth_ : ImGui::GetContentRegionAvail().x),
                             size.y > 0 ? size.y : 4.0f * scale_};
         const ImVec2 at = ImGui::GetCursorScreenPos();
         ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + extent.x, at.y + extent.y},
@@ -205,13 +212,17 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
             ImGui::SetScrollY((1.0f - model) * maxY); // moved from code since the last frame
         } else if (maxY > 0) {
             const float seen = 1.0f - ImGui::GetScrollY() / maxY;
-            if (seen != model) Defer(widget, [seen](Widget& w) { static_cast<ScrollView&>(w).SetVerticalNormalizedPosition(seen); });
+            if (seen != model)
+                Defer(widget,
+                      [seen](Widget& w) { static_cast<ScrollView&>(w).SetVerticalNormalizedPosition(seen); });
         }
         seenScroll_[&widget] = model;
         ImGui::EndChild();
         break;
     }
-    case WidgetKind::DragList: DrawDragList(widget); break;
+    case WidgetKind::DragList:
+        DrawDragList(widget);
+        break;
     }
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
     seenRects_[&widget] = {min.x, min.y, max.x - min.x, max.y - min.y};
@@ -229,7 +240,8 @@ void WidgetRenderer::DrawDragList(Widget& list) {
         }
         ImGui::PushID(row.get());
         const bool dragged = dragList.DraggedRow() == row.get();
-        ImGui::PushStyleColor(ImGuiCol_Button, dragged ? ImVec4{1.0f, 0.65f, 0.0f, 1.0f} : ImVec4{0.85f, 0.85f, 0.85f, 1.0f});
+        ImGui::PushStyleColor(ImGuiCol_Button,
+                              dragged ? ImVec4{1.0f, 0.65f, 0.0f, 1.0f} : ImVec4{0.85f, 0.85f, 0.85f, 1.0f});
         ImGui::Button("=");
         ImGui::PopStyleColor();
         if (ImGui::IsItemActivated() && !dragList.IsDragging()) {
@@ -241,7 +253,8 @@ void WidgetRenderer::DrawDragList(Widget& list) {
         const ImVec2 top = ImGui::GetCursorScreenPos();
         DrawWidget(*row);
         const ImVec2 bottom{top.x + ImGui::GetContentRegionAvail().x, ImGui::GetItemRectMax().y};
-        if (!dragList_.expired() && ImGui::IsMouseHoveringRect({0, top.y}, {bottom.x + 10000.0f, bottom.y}, false))
+        if (!dragList_.expired() &&
+            ImGui::IsMouseHoveringRect({0, top.y}, {bottom.x + 10000.0f, bottom.y}, false))
             dropTarget_ = index;
         ImGui::PopID();
         ++index;

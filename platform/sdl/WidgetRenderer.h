@@ -26,7 +26,7 @@ struct WidgetRect {
 };
 
 class WidgetRenderer {
-public:
+  public:
     // Interface units of a button's height when the layout gives none.
     static constexpr float DefaultButtonHeight = 150.0f;
 
@@ -37,7 +37,7 @@ public:
     // None when the widget was not drawn in the last frame.
     std::optional<WidgetRect> LastRect(const Widget& widget) const;
 
-private:
+  private:
     void DrawWidget(Widget& widget);
     void DrawChildren(Widget& widget);
     void DrawRow(Widget& row);

@@ -5,10 +5,11 @@
 #include "platform/ui/Widget.h"
 
 class Button : public Widget {
-public:
+  public:
     using ActionId = Signal<>::ListenerId;
 
-    explicit Button(std::string name, std::string captionText = {}) : Widget(std::move(name), WidgetKind::Button), caption(std::move(captionText)) {}
+    explicit Button(std::string name, std::string captionText = {})
+        : Widget(std::move(name), WidgetKind::Button), caption(std::move(captionText)) {}
 
     ActionId AddClickAction(std::function<void()> action) { return onClick.Add(std::move(action)); }
     void RemoveClickAction(ActionId id) { onClick.Remove(id); }
@@ -30,11 +31,11 @@ public:
     // A button that is not interactable is drawn dimmed and ignores taps from the user.
     bool interactable = true;
 
-protected:
+  protected:
     Button(const Button&) = default;
     std::shared_ptr<Widget> CloneSelf() const override { return std::shared_ptr<Widget>(new Button(*this)); }
 
-private:
+  private:
     void Raise(Signal<>& signal) {
         auto keepAlive = weak_from_this().lock();
         signal.Invoke();

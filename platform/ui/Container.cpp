@@ -12,5 +12,6 @@ void Container::MoveChild(int from, int to) {
 }
 
 void Container::DestroyChildren() {
-    while (ChildCount() > 0) Child(ChildCount() - 1)->Destroy();
+    while (ChildCount() > 0)
+        Child(ChildCount() - 1)->Destroy();
 }

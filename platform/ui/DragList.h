@@ -7,7 +7,7 @@
 #include "platform/ui/Container.h"
 
 class DragList : public Container {
-public:
+  public:
     struct PickUpEvent {
         Widget& row;
         int fromIndex;
@@ -32,10 +32,12 @@ public:
     Signal<const PickUpEvent&> onPickedUp;
     Signal<const DropEvent&> onDropped;
 
-protected:
+  protected:
     DragList(const DragList& other) : Container(other) {}
-    std::shared_ptr<Widget> CloneSelf() const override { return std::shared_ptr<Widget>(new DragList(*this)); }
+    std::shared_ptr<Widget> CloneSelf() const override {
+        return std::shared_ptr<Widget>(new DragList(*this));
+    }
 
-private:
+  private:
     std::weak_ptr<Widget> dragged_;
 };

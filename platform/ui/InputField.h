@@ -7,8 +7,9 @@
 enum class InputContent { Standard, Integer, Decimal };
 
 class InputField : public Widget {
-public:
-    explicit InputField(std::string name, std::string initialText = {}) : Widget(std::move(name), WidgetKind::InputField), text(std::move(initialText)) {}
+  public:
+    explicit InputField(std::string name, std::string initialText = {})
+        : Widget(std::move(name), WidgetKind::InputField), text(std::move(initialText)) {}
 
     void EndEdit(const std::string& edited) {
         auto keepAlive = weak_from_this().lock();
@@ -28,7 +29,9 @@ public:
     bool focused = false;
     InputContent content = InputContent::Standard;
 
-protected:
+  protected:
     InputField(const InputField&) = default;
-    std::shared_ptr<Widget> CloneSelf() const override { return std::shared_ptr<Widget>(new InputField(*this)); }
+    std::shared_ptr<Widget> CloneSelf() const override {
+        return std::shared_ptr<Widget>(new InputField(*this));
+    }
 };

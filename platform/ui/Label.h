@@ -5,8 +5,9 @@
 #include "platform/ui/Widget.h"
 
 class Label : public Widget {
-public:
-    explicit Label(std::string name, std::string initialText = {}) : Widget(std::move(name), WidgetKind::Label), text(std::move(initialText)) {}
+  public:
+    explicit Label(std::string name, std::string initialText = {})
+        : Widget(std::move(name), WidgetKind::Label), text(std::move(initialText)) {}
 
     std::string text;
     // Light on the dark theme; screens set their own colours where a text means something.
@@ -17,7 +18,7 @@ public:
     // Drawn in the middle of the width it has rather than from its left edge.
     bool centered = false;
 
-protected:
+  protected:
     Label(const Label&) = default;
     std::shared_ptr<Widget> CloneSelf() const override { return std::shared_ptr<Widget>(new Label(*this)); }
 };

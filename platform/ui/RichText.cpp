@@ -11,12 +11,12 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 22> NamedColors = {{
-    {"aqua", 0x00ffffff},     {"black", 0x000000ff},     {"blue", 0x0000ffff},   {"brown", 0xa52a2aff},
-    {"cyan", 0x00ffffff},     {"darkblue", 0x0000a0ff},  {"fuchsia", 0xff00ffff}, {"green", 0x008000ff},
-    {"grey", 0x808080ff},     {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},   {"magenta", 0xff00ffff},
-    {"maroon", 0x800000ff},   {"navy", 0x000080ff},      {"olive", 0x808000ff},  {"orange", 0xffa500ff},
-    {"purple", 0x800080ff},   {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff}, {"teal", 0x008080ff},
-    {"white", 0xffffffff},    {"yellow", 0xffff00ff},
+    {"aqua", 0x00ffffff},   {"black", 0x000000ff},     {"blue", 0x0000ffff},    {"brown", 0xa52a2aff},
+    {"cyan", 0x00ffffff},   {"darkblue", 0x0000a0ff},  {"fuchsia", 0xff00ffff}, {"green", 0x008000ff},
+    {"grey", 0x808080ff},   {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},    {"magenta", 0xff00ffff},
+    {"maroon", 0x800000ff}, {"navy", 0x000080ff},      {"olive", 0x808000ff},   {"orange", 0xffa500ff},
+    {"purple", 0x800080ff}, {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},  {"teal", 0x008080ff},
+    {"white", 0xffffffff},  {"yellow", 0xffff00ff},
 }};
 
 Color FromRgba(unsigned rgba) {
@@ -40,14 +40,14 @@ std::optional<std::pair<size_t, Color>> OpeningTag(std::string_view text) {
     const size_t end = text.find('>');
     if (end == std::string_view::npos) return std::nullopt;
     std::string_view value = text.substr(OpenPrefix.size(), end - OpenPrefix.size());
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
     const std::optional<Color> color = RichText::ParseColor(value);
     if (!color) return std::nullopt;
     return std::make_pair(end + 1, *color);
 }
 
-template <typename OnText>
-void Walk(std::string_view text, Color baseColor, OnText onText) {
+template <typename OnText> void Walk(std::string_view text, Color baseColor, OnText onText) {
     std::vector<Color> stack{baseColor};
     size_t plainStart = 0;
     size_t i = 0;
@@ -103,8 +103,10 @@ std::optional<Color> ParseColor(std::string_view value) {
             }
             return FromRgba(n == 3 ? (rgba << 8) | 0xffu : rgba);
         }
-        case 6: return FromRgba((digits << 8) | 0xffu);
-        default: return FromRgba(digits);
+        case 6:
+            return FromRgba((digits << 8) | 0xffu);
+        default:
+            return FromRgba(digits);
         }
     }
     for (const NamedColor& named : NamedColors)

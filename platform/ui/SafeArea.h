@@ -9,7 +9,7 @@
 #include "platform/ui/Signal.h"
 
 class SafeArea {
-public:
+  public:
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
     // Raises onResolutionChanged when the size differs from the last one reported.
@@ -34,7 +34,7 @@ public:
 
     Signal<> onResolutionChanged;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     float referenceWidth_ = 0;

@@ -8,7 +8,7 @@
 #include "platform/ui/Widget.h"
 
 class ScrollView : public Widget {
-public:
+  public:
     explicit ScrollView(std::string name) : Widget(std::move(name), WidgetKind::ScrollView) {}
 
     float VerticalNormalizedPosition() const { return position_; }
@@ -23,10 +23,12 @@ public:
 
     Signal<float> onValueChanged;
 
-protected:
+  protected:
     ScrollView(const ScrollView&) = default;
-    std::shared_ptr<Widget> CloneSelf() const override { return std::shared_ptr<Widget>(new ScrollView(*this)); }
+    std::shared_ptr<Widget> CloneSelf() const override {
+        return std::shared_ptr<Widget>(new ScrollView(*this));
+    }
 
-private:
+  private:
     float position_ = 1.0f;
 };

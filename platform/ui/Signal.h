@@ -9,9 +9,8 @@
 //    calls the listeners present when it began, minus those removed since
 //  - copying a signal gives an empty one: listeners belong to whoever added them, so a row
 //    copied from an entry template starts without the template's bindings
-template <typename... Args>
-class Signal {
-public:
+template <typename... Args> class Signal {
+  public:
     using ListenerId = int;
 
     Signal() = default;
@@ -49,7 +48,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         std::function<void(Args...)> listener;

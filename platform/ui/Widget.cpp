@@ -3,19 +3,18 @@
 #include <algorithm>
 
 Widget::Widget(const Widget& other)
-    : std::enable_shared_from_this<Widget>(),
-      anchoredPosition(other.anchoredPosition),
-      preferredSize(other.preferredSize),
-      childLayout(other.childLayout),
-      name_(other.name_),
-      kind_(other.kind_),
-      shown_(other.shown_) {}
+    : std::enable_shared_from_this<Widget>(), anchoredPosition(other.anchoredPosition),
+      preferredSize(other.preferredSize), childLayout(other.childLayout), name_(other.name_),
+      kind_(other.kind_), shown_(other.shown_) {}
 
-std::shared_ptr<Widget> Widget::CloneSelf() const { return std::shared_ptr<Widget>(new Widget(*this)); }
+std::shared_ptr<Widget> Widget::CloneSelf() const {
+    return std::shared_ptr<Widget>(new Widget(*this));
+}
 
 std::shared_ptr<Widget> Widget::Clone() const {
     std::shared_ptr<Widget> copy = CloneSelf();
-    for (const auto& child : children_) copy->AddChild(child->Clone());
+    for (const auto& child : children_)
+        copy->AddChild(child->Clone());
     return copy;
 }
 
@@ -106,6 +105,7 @@ void Widget::Destroy() {
     auto& siblings = parent_->children_;
     parent_ = nullptr;
     // Erasing may free this widget; touch no member afterwards.
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     if (it != siblings.end()) siblings.erase(it);
 }

@@ -22,14 +22,14 @@ enum class WidgetKind { Panel, Label, InputField, Button, Image, ScrollView, Con
 enum class ChildLayout { Column, Row };
 
 class Widget : public std::enable_shared_from_this<Widget> {
-public:
-    explicit Widget(std::string name, WidgetKind kind = WidgetKind::Panel) : name_(std::move(name)), kind_(kind) {}
+  public:
+    explicit Widget(std::string name, WidgetKind kind = WidgetKind::Panel)
+        : name_(std::move(name)), kind_(kind) {}
     virtual ~Widget() = default;
     Widget& operator=(const Widget&) = delete;
 
     // A free-standing widget (a root, or an entry template kept outside any tree).
-    template <typename T = Widget, typename... Args>
-    static std::shared_ptr<T> Create(Args&&... args) {
+    template <typename T = Widget, typename... Args> static std::shared_ptr<T> Create(Args&&... args) {
         return std::make_shared<T>(std::forward<Args>(args)...);
     }
 
@@ -48,8 +48,7 @@ public:
     Widget* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
 
     // Makes a new child at the end and returns it.
-    template <typename T = Widget, typename... Args>
-    T& Add(Args&&... args) {
+    template <typename T = Widget, typename... Args> T& Add(Args&&... args) {
         auto child = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *child;
         AddChild(std::move(child));
@@ -60,10 +59,7 @@ public:
 
     // "A/B/C": the child named A, its child named B, ... (the first of equal names).
     Widget* Find(std::string_view path) const;
-    template <typename T>
-    T* FindAs(std::string_view path) const {
-        return dynamic_cast<T*>(Find(path));
-    }
+    template <typename T> T* FindAs(std::string_view path) const { return dynamic_cast<T*>(Find(path)); }
     // The first widget of that name anywhere below, depth first.
     Widget* FindDescendant(std::string_view name) const;
     // Names from the root down, joined by '/'; the root's own name is left out.
@@ -90,11 +86,11 @@ public:
     Vec2 preferredSize;
     ChildLayout childLayout = ChildLayout::Column;
 
-protected:
+  protected:
     Widget(const Widget& other);
     virtual std::shared_ptr<Widget> CloneSelf() const;
 
-private:
+  private:
     std::string name_;
     WidgetKind kind_;
     bool shown_ = true;

@@ -10,15 +10,15 @@ namespace {
 
 const int A = 1, B = 2, C = 3;
 
-template <typename SessionList>
-std::vector<int> SessionIds(const SessionList& sessions) {
+template <typename SessionList> std::vector<int> SessionIds(const SessionList& sessions) {
     std::vector<int> ids;
-    for (const auto& s : sessions) ids.push_back(s->id);
+    for (const auto& s : sessions)
+        ids.push_back(s->id);
     return ids;
 }
 
 class HistoryQueriesTest : public ::testing::Test {
-protected:
+  protected:
     ScopedLocalZone zone;
     PinnedEnglishCulture culture;
     AnalysisRecords records;
@@ -61,7 +61,8 @@ TEST_F(HistoryQueriesTest, CurrentSessionSetWindowIsInclusive) {
     DoneJustNow({A});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clock.SetUtcTicks(records.sessions[0]->endTime().InstantTicks() + static_cast<int64_t>(c.secondsSinceEnd * 1e7));
+        clock.SetUtcTicks(records.sessions[0]->endTime().InstantTicks() +
+                          static_cast<int64_t>(c.secondsSinceEnd * 1e7));
         EXPECT_EQ(queries.GetSessionSetCurrentSession() != nullptr, c.current);
         EXPECT_EQ(queries.GetOverallProgress(set), c.current ? 1 : 0);
         EXPECT_EQ(queries.GetContinuousNext(set), c.current ? 1 : 0);
@@ -167,8 +168,8 @@ TEST_F(HistoryQueriesTest, HistoryLookupsOfExercisesRoutinesAndSets) {
     records.AddSavedSet(10, {A}, 1);
     // Two workouts of A, B; A twice more alone, an hour apart.
     const DateTime now = Now();
-    records.AddSession(A, now.AddSeconds(-120), now.AddSeconds(-60));                // 0
-    records.AddSession(B, now.AddSeconds(-240), now.AddSeconds(-180));               // 1
+    records.AddSession(A, now.AddSeconds(-120), now.AddSeconds(-60));                 // 0
+    records.AddSession(B, now.AddSeconds(-240), now.AddSeconds(-180));                // 1
     records.AddSession(A, now.AddSeconds(-3 * 3600 - 60), now.AddSeconds(-3 * 3600)); // 2
     records.AddSession(B, now.AddSeconds(-3 * 3600 - 240), now.AddSeconds(-3 * 3600 - 180));
     Recalculate();

@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "oracle/LiteralSessionGrouping.h"
 #include "analysis/SessionGrouping.h"
 #include "data/CalculatedExerciseSet.h"
+#include "oracle/LiteralSessionGrouping.h"
 #include "support/AnalysisRecords.h"
 #include "support/PinnedEnglishCulture.h"
 
@@ -26,7 +26,7 @@ struct RandomHistory {
 };
 
 class HistoryMaker {
-public:
+  public:
     explicit HistoryMaker(uint32_t seed) : rng_(seed) {}
 
     RandomHistory Make() {
@@ -41,19 +41,23 @@ public:
             exerciseIds.push_back(nextId);
             nextId += Chance(0.2) ? 2 : 1;
         }
-        static const char* const tagPool[] = {"Legs", "legs", "arms", "Arms", "core", "Untagged", "", "b", "B", "b "};
+        static const char* const tagPool[] = {"Legs",     "legs", "arms", "Arms", "core",
+                                              "Untagged", "",     "b",    "B",    "b "};
         for (int id : exerciseIds) {
             const Type type = Chance(0.3) ? Type::PracticeTime : static_cast<Type>(Uniform(0, 5));
             std::vector<std::string> tags;
-            for (int t = Uniform(0, 3); t > 0; --t) tags.push_back(tagPool[Uniform(0, 9)]);
+            for (int t = Uniform(0, 3); t > 0; --t)
+                tags.push_back(tagPool[Uniform(0, 9)]);
             r.AddExercise(id, type, tags);
         }
-        if (!exerciseIds.empty() && Chance(0.05)) r.AddExercise(exerciseIds[0], Type::PracticeTime, {"core"}); // damaged file
+        if (!exerciseIds.empty() && Chance(0.05))
+            r.AddExercise(exerciseIds[0], Type::PracticeTime, {"core"}); // damaged file
 
         std::vector<int> setIds;
         for (int s = Uniform(0, 8); s > 0; --s) {
             std::vector<int> members;
-            for (int m = Uniform(0, 4); m > 0; --m) members.push_back(AnExercise(exerciseIds, nextId));
+            for (int m = Uniform(0, 4); m > 0; --m)
+                members.push_back(AnExercise(exerciseIds, nextId));
             setIds.push_back(nextId);
             r.AddSavedSet(nextId++, members, Uniform(0, 3));
         }
@@ -61,7 +65,8 @@ public:
             std::vector<int> items;
             for (int m = Uniform(0, 5); m > 0; --m) {
                 if (!setIds.empty() && Chance(0.35))
-                    items.push_back(setIds[static_cast<size_t>(Uniform(0, static_cast<int>(setIds.size()) - 1))]);
+                    items.push_back(
+                        setIds[static_cast<size_t>(Uniform(0, static_cast<int>(setIds.size()) - 1))]);
                 else
                     items.push_back(AnExercise(exerciseIds, nextId));
             }
@@ -69,28 +74,36 @@ public:
         }
 
         // Sessions, walking back in time from a start that sometimes lies near a clock change.
-        static const DateTimeFields starts[] = {
-            {2026, 6, 15, 12, 0, 0, 0}, {2026, 3, 29, 4, 0, 0, 0}, {2026, 10, 25, 4, 0, 0, 0}, {2026, 1, 1, 0, 20, 0, 0}};
-        const int64_t newestEnd = DateTime::Local(starts[Uniform(0, 3)]).InstantTicks() + Uniform(-600, 600) * 10'000'000LL;
+        static const DateTimeFields starts[] = {{2026, 6, 15, 12, 0, 0, 0},
+                                                {2026, 3, 29, 4, 0, 0, 0},
+                                                {2026, 10, 25, 4, 0, 0, 0},
+                                                {2026, 1, 1, 0, 20, 0, 0}};
+        const int64_t newestEnd =
+            DateTime::Local(starts[Uniform(0, 3)]).InstantTicks() + Uniform(-600, 600) * 10'000'000LL;
         const int sessionCount = Chance(0.05) ? 0 : Uniform(1, 2500);
         int64_t end = newestEnd;
         // Workouts often play a routine's or set's exercises, so that recognition happens.
         std::vector<int> playing;
         for (int i = 0; i < sessionCount; ++i) {
-            const int64_t length = Chance(0.05) ? 0 : Chance(0.02) ? -2 * Minute : Uniform(1, 20 * 60) * 10'000'000LL;
+            const int64_t length = Chance(0.05)   ? 0
+                                   : Chance(0.02) ? -2 * Minute
+                                                  : Uniform(1, 20 * 60) * 10'000'000LL;
             auto& session = r.AddSession(-1, DateTime::MinValue(), DateTime::MinValue());
             session.endTimeSerializable = end - DateTime::FileTimeEpochTicks;
             session.startTimeSerializable = session.endTimeSerializable - length;
             session.exerciseId = NextExercise(r, exerciseIds, playing, nextId);
             end = session.startTimeSerializable + DateTime::FileTimeEpochTicks - Gap();
-            if (Chance(0.08)) end = session.endTimeSerializable + DateTime::FileTimeEpochTicks; // ends at the same instant
+            if (Chance(0.08))
+                end = session.endTimeSerializable + DateTime::FileTimeEpochTicks; // ends at the same instant
             if (Chance(0.2)) playing.clear();
         }
-        std::stable_sort(r.sessions.begin(), r.sessions.end(),
-                         [](const auto& a, const auto& b) { return a->endTimeSerializable > b->endTimeSerializable; });
+        std::stable_sort(r.sessions.begin(), r.sessions.end(), [](const auto& a, const auto& b) {
+            return a->endTimeSerializable > b->endTimeSerializable;
+        });
         // Corrections move a few sessions without re-sorting the list.
         for (int c = Chance(0.3) ? Uniform(1, 5) : 0; c > 0 && !r.sessions.empty(); --c) {
-            Session& moved = *r.sessions[static_cast<size_t>(Uniform(0, static_cast<int>(r.sessions.size()) - 1))];
+            Session& moved =
+                *r.sessions[static_cast<size_t>(Uniform(0, static_cast<int>(r.sessions.size()) - 1))];
             const int64_t shift = Uniform(-120, 120) * Minute;
             moved.startTimeSerializable += shift;
             moved.endTimeSerializable += shift;
@@ -102,7 +115,7 @@ public:
         return history;
     }
 
-private:
+  private:
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
 
@@ -118,8 +131,9 @@ private:
                 playing = r.routines[static_cast<size_t>(Uniform(0, static_cast<int>(r.routines.size()) - 1))]
                               ->GetAllExerciseIds(r);
             else if (!r.savedSets.empty())
-                playing = r.savedSets[static_cast<size_t>(Uniform(0, static_cast<int>(r.savedSets.size()) - 1))]
-                              ->GetAllExerciseIds(r);
+                playing =
+                    r.savedSets[static_cast<size_t>(Uniform(0, static_cast<int>(r.savedSets.size()) - 1))]
+                        ->GetAllExerciseIds(r);
             std::shuffle(playing.begin(), playing.end(), rng_);
         }
         if (!playing.empty()) {
@@ -134,15 +148,24 @@ private:
     // either side, overlaps, equal ends, and gaps of hours and days (so midnights get crossed).
     int64_t Gap() {
         switch (Uniform(0, 13)) {
-        case 0: return 15 * Minute;
-        case 1: return 15 * Minute - 10'000'000;
-        case 2: return 30 * Minute;
-        case 3: return 30 * Minute - 10'000'000;
-        case 4: return -Uniform(1, 10) * Minute;
-        case 5: return Uniform(10, 40) * Minute;
-        case 6: return Uniform(2, 20) * 60 * Minute;
-        case 7: return Uniform(1, 3) * 24 * 60 * Minute;
-        default: return Uniform(0, 12 * 60) * 10'000'000LL;
+        case 0:
+            return 15 * Minute;
+        case 1:
+            return 15 * Minute - 10'000'000;
+        case 2:
+            return 30 * Minute;
+        case 3:
+            return 30 * Minute - 10'000'000;
+        case 4:
+            return -Uniform(1, 10) * Minute;
+        case 5:
+            return Uniform(10, 40) * Minute;
+        case 6:
+            return Uniform(2, 20) * 60 * Minute;
+        case 7:
+            return Uniform(1, 3) * 24 * 60 * Minute;
+        default:
+            return Uniform(0, 12 * 60) * 10'000'000LL;
         }
     }
 
@@ -152,9 +175,11 @@ private:
 std::string Describe(const SessionSet& set) {
     std::ostringstream out;
     out << "{setId " << set.setId << ", exercises";
-    for (int id : set.exerciseIds) out << ' ' << id;
+    for (int id : set.exerciseIds)
+        out << ' ' << id;
     out << ", sessions";
-    for (const auto& s : set.sessions) out << ' ' << s->id;
+    for (const auto& s : set.sessions)
+        out << ' ' << s->id;
     out << '}';
     return out.str();
 }
@@ -180,29 +205,31 @@ std::string FirstDifference(const char* what, const std::vector<std::shared_ptr<
 
 bool Same(const CalculatedExerciseSet* a, const CalculatedExerciseSet* b) {
     if (!a || !b) return a == b;
-    return a->name == b->name && a->id == b->id && a->exerciseIds == b->exerciseIds && a->startTime == b->startTime &&
-           a->endTime == b->endTime;
+    return a->name == b->name && a->id == b->id && a->exerciseIds == b->exerciseIds &&
+           a->startTime == b->startTime && a->endTime == b->endTime;
 }
 
 std::string Compare(const DerivedHistory& real, const DerivedHistory& literal) {
-    for (auto [what, r, l] : {std::tuple{"sessionSets", &real.sessionSets, &literal.sessionSets},
-                              std::tuple{"sessionSetsWorkouts", &real.sessionSetsWorkouts, &literal.sessionSetsWorkouts},
-                              std::tuple{"sessionSetsForExercises", &real.sessionSetsForExercises,
-                                         &literal.sessionSetsForExercises},
-                              std::tuple{"sessionSetsForRoutines", &real.sessionSetsForRoutines,
-                                         &literal.sessionSetsForRoutines},
-                              std::tuple{"sessionSetsForSavedSessionSets", &real.sessionSetsForSavedSessionSets,
-                                         &literal.sessionSetsForSavedSessionSets}}) {
+    for (auto [what, r, l] :
+         {std::tuple{"sessionSets", &real.sessionSets, &literal.sessionSets},
+          std::tuple{"sessionSetsWorkouts", &real.sessionSetsWorkouts, &literal.sessionSetsWorkouts},
+          std::tuple{"sessionSetsForExercises", &real.sessionSetsForExercises,
+                     &literal.sessionSetsForExercises},
+          std::tuple{"sessionSetsForRoutines", &real.sessionSetsForRoutines, &literal.sessionSetsForRoutines},
+          std::tuple{"sessionSetsForSavedSessionSets", &real.sessionSetsForSavedSessionSets,
+                     &literal.sessionSetsForSavedSessionSets}}) {
         if (std::string difference = FirstDifference(what, *r, *l); !difference.empty()) return difference;
     }
     const auto& rt = real.exerciseSetsBasedOnTags;
     const auto& lt = literal.exerciseSetsBasedOnTags;
     if (rt.size() != lt.size()) return "tag group count";
     for (size_t i = 0; i < rt.size(); ++i)
-        if (!Same(rt[i].get(), lt[i].get())) return "tag group " + std::to_string(i) + " (" + rt[i]->name + ")";
+        if (!Same(rt[i].get(), lt[i].get()))
+            return "tag group " + std::to_string(i) + " (" + rt[i]->name + ")";
     if (!Same(real.exerciseSetTodaysLastWorkout.get(), literal.exerciseSetTodaysLastWorkout.get()))
         return "today's last workout";
-    if (!Same(real.exerciseSetCurrentWorkout.get(), literal.exerciseSetCurrentWorkout.get())) return "current workout";
+    if (!Same(real.exerciseSetCurrentWorkout.get(), literal.exerciseSetCurrentWorkout.get()))
+        return "current workout";
     if ((real.exerciseSetCurrentWorkout == real.exerciseSetTodaysLastWorkout) !=
         (literal.exerciseSetCurrentWorkout == literal.exerciseSetTodaysLastWorkout))
         return "current workout is not today's object";
@@ -212,8 +239,9 @@ std::string Compare(const DerivedHistory& real, const DerivedHistory& literal) {
 // What must hold whatever the reference says: no empty group, every session once in the
 // session sets and once in the workouts, and no session set across two workouts.
 std::string CheckShape(const DerivedHistory& derived, const std::vector<std::shared_ptr<Session>>& sessions) {
-    for (const auto* list : {&derived.sessionSets, &derived.sessionSetsWorkouts, &derived.sessionSetsForExercises,
-                             &derived.sessionSetsForRoutines, &derived.sessionSetsForSavedSessionSets})
+    for (const auto* list :
+         {&derived.sessionSets, &derived.sessionSetsWorkouts, &derived.sessionSetsForExercises,
+          &derived.sessionSetsForRoutines, &derived.sessionSetsForSavedSessionSets})
         for (const auto& set : *list)
             if (set->sessions.empty()) return "an empty session set";
     if (derived.sessionSets.empty()) return {};

@@ -17,24 +17,27 @@ const int A = 1, B = 2, C = 3;
 
 std::vector<int> Ids(const std::vector<std::shared_ptr<Exercise>>& exercises) {
     std::vector<int> ids;
-    for (const auto& e : exercises) ids.push_back(e->id);
+    for (const auto& e : exercises)
+        ids.push_back(e->id);
     return ids;
 }
 
 std::vector<int> SessionIds(const SessionSet& set) {
     std::vector<int> ids;
-    for (const auto& s : set.sessions) ids.push_back(s->id);
+    for (const auto& s : set.sessions)
+        ids.push_back(s->id);
     return ids;
 }
 
 std::vector<std::string> Names(const std::vector<std::shared_ptr<CalculatedExerciseSet>>& groups) {
     std::vector<std::string> names;
-    for (const auto& g : groups) names.push_back(g->name);
+    for (const auto& g : groups)
+        names.push_back(g->name);
     return names;
 }
 
 class SessionGroupingTest : public ::testing::Test {
-protected:
+  protected:
     ScopedLocalZone zone;
     PinnedEnglishCulture culture;
     AnalysisRecords records;
@@ -44,14 +47,16 @@ protected:
         return records.AddSession(exerciseId, end.AddSeconds(-minutes * 60), end);
     }
     void NewestFirst() {
-        std::stable_sort(records.sessions.begin(), records.sessions.end(),
-                         [](const auto& a, const auto& b) { return a->endTimeSerializable > b->endTimeSerializable; });
+        std::stable_sort(records.sessions.begin(), records.sessions.end(), [](const auto& a, const auto& b) {
+            return a->endTimeSerializable > b->endTimeSerializable;
+        });
     }
     DerivedHistory Run(const DateTime& now) { return records.Recalculate(culture, now); }
 };
 
 TEST_F(SessionGroupingTest, NoExercisesLeavesEverythingEmptyWhateverIsStored) {
-    for (int i = 0; i < 10; ++i) Done(A, LocalTime(2026, 6, 15, 10, i));
+    for (int i = 0; i < 10; ++i)
+        Done(A, LocalTime(2026, 6, 15, 10, i));
     NewestFirst();
     records.AddRoutine(0, {A});
     const DerivedHistory derived = Run(LocalTime(2026, 6, 15, 10, 10));
@@ -102,16 +107,21 @@ TEST_F(SessionGroupingTest, TagGroupsInCultureOrderWithUntaggedLast) {
 // A culture under which differently cased names are equal: the tag order must then be the
 // order in which the groups were first met, which an unstable sort does not keep.
 class CaseBlindCulture final : public Culture {
-public:
-    int Compare(std::string_view a, std::string_view b) const override { return pinned.CompareIgnoreCase(a, b); }
-    int CompareIgnoreCase(std::string_view a, std::string_view b) const override { return pinned.CompareIgnoreCase(a, b); }
+  public:
+    int Compare(std::string_view a, std::string_view b) const override {
+        return pinned.CompareIgnoreCase(a, b);
+    }
+    int CompareIgnoreCase(std::string_view a, std::string_view b) const override {
+        return pinned.CompareIgnoreCase(a, b);
+    }
     std::string ToUpper(std::string_view text) const override { return pinned.ToUpper(text); }
     PinnedEnglishCulture pinned;
 };
 
 TEST_F(SessionGroupingTest, TagGroupsThatCompareEqualKeepTheOrderFirstMet) {
     const std::vector<std::string> tags = {"b", "B", "c", "a", "C", "A", "b2", "bB", "Bb"};
-    for (size_t i = 0; i < tags.size(); ++i) records.AddExercise(static_cast<int>(i), Type::EnduranceTime, {tags[i]});
+    for (size_t i = 0; i < tags.size(); ++i)
+        records.AddExercise(static_cast<int>(i), Type::EnduranceTime, {tags[i]});
     const CaseBlindCulture caseBlind;
     const DerivedHistory derived = records.Recalculate(caseBlind, LocalTime(2026, 6, 15, 10, 0));
     EXPECT_EQ(Names(derived.exerciseSetsBasedOnTags),
@@ -207,7 +217,8 @@ TEST_F(SessionGroupingTest, TodaysAndTheCurrentWorkoutAreDecidedAtRunTime) {
     };
     const DateTime noon = LocalTime(2026, 6, 15, 12, 0);
     const Case cases[] = {
-        {"ended 23:59 yesterday, run at 00:05", LocalTime(2026, 6, 14, 23, 59), LocalTime(2026, 6, 15, 0, 5), false, false},
+        {"ended 23:59 yesterday, run at 00:05", LocalTime(2026, 6, 14, 23, 59), LocalTime(2026, 6, 15, 0, 5),
+         false, false},
         {"ended 29 minutes ago", noon.AddSeconds(-29 * 60), noon, true, true},
         {"ended 30 minutes ago", noon.AddSeconds(-30 * 60), noon, true, false},
         {"ends in the future", noon.AddSeconds(10 * 60), noon, true, true},
@@ -224,7 +235,8 @@ TEST_F(SessionGroupingTest, TodaysAndTheCurrentWorkoutAreDecidedAtRunTime) {
         const DerivedHistory derived = history.Recalculate(culture, c.now);
         ASSERT_EQ(derived.exerciseSetTodaysLastWorkout != nullptr, c.today);
         if (c.current) {
-            EXPECT_EQ(derived.exerciseSetCurrentWorkout, derived.exerciseSetTodaysLastWorkout) << "the same object";
+            EXPECT_EQ(derived.exerciseSetCurrentWorkout, derived.exerciseSetTodaysLastWorkout)
+                << "the same object";
         } else {
             EXPECT_EQ(derived.exerciseSetCurrentWorkout, nullptr);
         }
@@ -258,7 +270,8 @@ TEST_F(SessionGroupingTest, RoutineIsRecognisedInAWorkoutByCountsNotOrder) {
     EXPECT_EQ(ab.setId, 7);
     EXPECT_EQ(SessionIds(ab), (std::vector<int>{0, 2, 3})) << "A, B, A in workout order";
     EXPECT_THAT(ab.exerciseIds, testing::ElementsAre(A, B));
-    EXPECT_EQ(derived.sessionSetsForRoutines[1]->setId, 8) << "two A in the newest workout, none in the older";
+    EXPECT_EQ(derived.sessionSetsForRoutines[1]->setId, 8)
+        << "two A in the newest workout, none in the older";
     const SessionSet& bc = *derived.sessionSetsForRoutines[2];
     EXPECT_EQ(bc.setId, 9);
     EXPECT_EQ(SessionIds(bc), (std::vector<int>{1, 2}));
@@ -272,7 +285,8 @@ TEST_F(SessionGroupingTest, SavedSetNeedsOneSessionSetWhileARoutineOfItTakesTheW
     records.AddSavedSet(5, {A}, 3);
     records.AddRoutine(0, {5});
     const DateTime end = LocalTime(2026, 6, 15, 11, 0);
-    for (int i = 0; i < 3; ++i) Done(A, end.AddSeconds(-i * (20 + 5) * 60), 5); // 20-minute gaps
+    for (int i = 0; i < 3; ++i)
+        Done(A, end.AddSeconds(-i * (20 + 5) * 60), 5); // 20-minute gaps
     const DerivedHistory derived = Run(LocalTime(2026, 6, 15, 18, 0));
     EXPECT_EQ(derived.sessionSets.size(), 3u);
     EXPECT_EQ(derived.sessionSetsWorkouts.size(), 1u);
@@ -306,7 +320,8 @@ TEST_F(SessionGroupingTest, RecognisedGroupsFollowTheListOrderThenNewestFirst) {
     Done(A, end.AddSeconds(-7200));
     const DerivedHistory derived = Run(LocalTime(2026, 6, 15, 18, 0));
     std::vector<std::pair<int, int>> found; // setId, session id
-    for (const auto& set : derived.sessionSetsForSavedSessionSets) found.emplace_back(set->setId, set->sessions[0]->id);
+    for (const auto& set : derived.sessionSetsForSavedSessionSets)
+        found.emplace_back(set->setId, set->sessions[0]->id);
     EXPECT_EQ(found, (std::vector<std::pair<int, int>>{{20, 1}, {21, 0}, {21, 2}}));
 }
 
@@ -328,7 +343,8 @@ TEST_F(SessionGroupingTest, RecencyTiesFollowTheSessionList) {
     std::vector<int> order = {1, 2, 3};
     do {
         AnalysisRecords history;
-        for (int id : order) history.AddExercise(id);
+        for (int id : order)
+            history.AddExercise(id);
         history.AddSession(2, end.AddSeconds(-60), end);
         history.AddSession(3, end.AddSeconds(-120), end);
         history.AddSession(1, end.AddSeconds(-180), end);
@@ -391,12 +407,15 @@ TEST(SessionGroupingGap, CloseEnoughRules) {
     newer.setEndTime(t.AddSeconds(16 * 60));
     EXPECT_FALSE(SessionGrouping::SessionsAreCloseEnough(newer, older, 15));
     EXPECT_TRUE(SessionGrouping::SessionsAreCloseEnough(newer, older, 15.0001));
-    EXPECT_FALSE(SessionGrouping::SessionsAreCloseEnough(older, newer, 15)) << "the gap does not depend on the order";
+    EXPECT_FALSE(SessionGrouping::SessionsAreCloseEnough(older, newer, 15))
+        << "the gap does not depend on the order";
 
-    EXPECT_TRUE(SessionGrouping::SessionIsCloseEnoughToTime(older, t.AddSeconds(-60), 0)) << "inside the session";
+    EXPECT_TRUE(SessionGrouping::SessionIsCloseEnoughToTime(older, t.AddSeconds(-60), 0))
+        << "inside the session";
     EXPECT_TRUE(SessionGrouping::SessionIsCloseEnoughToTime(older, t.AddSeconds(14 * 60 + 59), 15));
     EXPECT_FALSE(SessionGrouping::SessionIsCloseEnoughToTime(older, t.AddSeconds(15 * 60), 15));
-    EXPECT_FALSE(SessionGrouping::SessionIsCloseEnoughToTime(older, t.AddSeconds(-600 - 15 * 60), 15)) << "before it";
+    EXPECT_FALSE(SessionGrouping::SessionIsCloseEnoughToTime(older, t.AddSeconds(-600 - 15 * 60), 15))
+        << "before it";
 }
 
 } // namespace

@@ -7,16 +7,16 @@
 #include "app/AppServices.h"
 #include "app/ScriptedPlatform.h"
 #include "data/DataFileFormat.h"
-#include "data/ExerciseManager.h"
 #include "platform/FrameClock.h"
 #include "platform/headless/RecordingLog.h"
+#include "store/ExerciseManager.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 // A window run that the user closes after a few frames, standing on the scripted platform.
 class ClosingWindow final : public AppPlatform {
-public:
+  public:
     explicit ClosingWindow(int frames) : framesLeft(frames) {}
     const WallClock& Clock() const override { return p.Clock(); }
     const FrameClock& Frames() const override { return p.Frames(); }
@@ -45,7 +45,7 @@ public:
 // The whole app in-process on the headless platform: a script file in a fresh folder, the data
 // in a folder beside it, the log and both streams captured.
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     App MakeApp(std::optional<std::string> defaultFolder = std::nullopt, bool withWindow = false) {
         AppEnvironment environment;
         environment.defaultDataFolder = [defaultFolder] { return defaultFolder; };
@@ -120,12 +120,14 @@ TEST_F(AppTest, AnEmptyDataFolderStartsOnTheMainPanel) {
     App app = MakeApp();
     ASSERT_EQ(RunScript(app, "expect-shown MainPanel\n"), App::exitOk) << err.str();
     for (const char* file : {"routines.data", "exercises.data", "exercisesets.data", "sessions.data"})
-        EXPECT_EQ(log.Count(std::string(file) + " doesn't exist yet. creating new data container."), 1) << file;
+        EXPECT_EQ(log.Count(std::string(file) + " doesn't exist yet. creating new data container."), 1)
+            << file;
     EXPECT_TRUE(log.Contains("Loaded 0 exercises, 0 saved exercise sets, 0 routines and 0 sessions from " +
                              temp.PathOf("data") + "."));
     ASSERT_NE(app.scene(), nullptr);
     int shown = 0;
-    for (const auto& panel : app.scene()->Children()) shown += panel->IsShown();
+    for (const auto& panel : app.scene()->Children())
+        shown += panel->IsShown();
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(app.scene()->Find("MainPanel")->IsShown());
     // Starting writes nothing but the folder.
@@ -170,11 +172,14 @@ TEST_F(AppTest, ADamagedFileLoadsAsEmptyAndStaysOnDisk) {
 
 TEST_F(AppTest, AFailingExpectStopsTheScriptWithPathExpectedAndActual) {
     App app = MakeApp();
-    EXPECT_EQ(RunScript(app, "# a comment\n\nexpect MainPanel/Subtitle A different text\ntap MainPanel/ButtonTools\n"),
-              App::exitFailure);
-    EXPECT_EQ(err.str(), temp.PathOf("test.script") +
-                             ":3: expect: MainPanel/Subtitle: expected \"A different text\", actual \"Workout timer "
-                             "and training log\"\n");
+    EXPECT_EQ(
+        RunScript(app,
+                  "# a comment\n\nexpect MainPanel/Subtitle A different text\ntap MainPanel/ButtonTools\n"),
+        App::exitFailure);
+    EXPECT_EQ(err.str(),
+              temp.PathOf("test.script") +
+                  ":3: expect: MainPanel/Subtitle: expected \"A different text\", actual \"Workout timer "
+                  "and training log\"\n");
     EXPECT_TRUE(app.scene()->Find("MainPanel")->IsShown()) << "nothing after the failure ran";
 }
 
@@ -230,15 +235,21 @@ TEST_F(AppTest, WaitRunsSixtyFramesASecondAndTheBackgroundBeatsSlowly) {
 
 TEST_F(AppTest, QuotedTextsKeepTheirSpacesAndDumpShowsWhatIsShown) {
     App app = MakeApp();
-    ASSERT_EQ(RunScript(app, "echo \"  two spaces \"\ndump MainPanel\ntap MainPanel/ButtonTools\ndump\nvibrations\n"),
-              App::exitOk)
+    ASSERT_EQ(
+        RunScript(app,
+                  "echo \"  two spaces \"\ndump MainPanel\ntap MainPanel/ButtonTools\ndump\nvibrations\n"),
+        App::exitOk)
         << err.str();
     const std::string text = out.str();
-    EXPECT_EQ(text.rfind("  two spaces \nMainPanel panel\n  Title label \"Brisk Lantern <color=orange>●</color>\"\n", 0),
-              0u)
+    EXPECT_EQ(
+        text.rfind(
+            "  two spaces \nMainPanel panel\n  Title label \"Brisk Lantern <color=orange>●</color>\"\n", 0),
+        0u)
         << text;
-    EXPECT_NE(text.find("\nToolsPanel panel\n  Title label \"Tools\"\n  ButtonBack button \"Back\"\nvibrate 20 ms\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "\nToolsPanel panel\n  Title label \"Tools\"\n  ButtonBack button \"Back\"\nvibrate 20 ms\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(text.find("MainPanel panel", 20), std::string::npos) << "hidden panels are left out";
 }

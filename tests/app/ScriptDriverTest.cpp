@@ -27,14 +27,20 @@ TEST(ScriptDriverTest, PathsNameRowsOfOneNameByTheirIndex) {
     Label& second = list.Add<Widget>("Entry").Add<Label>("Name", "Squats");
 
     const std::vector<std::pair<std::string, const Widget*>> cases = {
-        {"MainPanel/List/Entry/Name", &first},     {"MainPanel/List/Entry[0]/Name", &first},
-        {"MainPanel/List/Entry[1]/Name", &second}, {"MainPanel/List/Entry[2]/Name", nullptr},
-        {"MainPanel/List/Entry[x]/Name", nullptr}, {"MainPanel/List/Entry[]/Name", nullptr},
-        {"MainPanel/List/Entry[-1]", nullptr},     {"MainPanel//List", nullptr},
-        {"MainPanel/List/", nullptr},              {"", nullptr},
+        {"MainPanel/List/Entry/Name", &first},
+        {"MainPanel/List/Entry[0]/Name", &first},
+        {"MainPanel/List/Entry[1]/Name", &second},
+        {"MainPanel/List/Entry[2]/Name", nullptr},
+        {"MainPanel/List/Entry[x]/Name", nullptr},
+        {"MainPanel/List/Entry[]/Name", nullptr},
+        {"MainPanel/List/Entry[-1]", nullptr},
+        {"MainPanel//List", nullptr},
+        {"MainPanel/List/", nullptr},
+        {"", nullptr},
         {"Main", nullptr},
     };
-    for (const auto& [path, expected] : cases) EXPECT_EQ(FindByScriptPath(*root, path), expected) << path;
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(FindByScriptPath(*root, path), expected) << path;
 }
 
 TEST(ScriptDriverTest, ParsingKeepsTextsAsTheyStandAndChecksArguments) {
@@ -69,7 +75,7 @@ namespace {
 // The widget commands on a panel of test widgets, added to the scene of an app that ran an
 // empty script: what they raise, and what they refuse.
 class ScriptCommandsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         temp.Write("empty.script", "");
         AppEnvironment environment;
@@ -77,7 +83,8 @@ protected:
         environment.out = &out;
         environment.err = &err;
         app = std::make_unique<App>(std::move(environment));
-        ASSERT_EQ(app->Run({"--headless", "--data-dir", temp.PathOf("data"), "--script", temp.PathOf("empty.script")}),
+        ASSERT_EQ(app->Run({"--headless", "--data-dir", temp.PathOf("data"), "--script",
+                            temp.PathOf("empty.script")}),
                   App::exitOk);
         Widget& panel = app->scene()->Add<Widget>("TestPanel");
         input = &panel.Add<InputField>("Input");
@@ -86,7 +93,8 @@ protected:
         held->onPressDown.Add([this] { events.push_back("down"); });
         held->onRelease.Add([this] { events.push_back("up"); });
         list = &panel.Add<DragList>("List");
-        for (const char* name : {"A", "B", "C"}) list->Add<Label>("Row", name);
+        for (const char* name : {"A", "B", "C"})
+            list->Add<Label>("Row", name);
         list->onDropped.Add([this](const DragList::DropEvent& e) {
             events.push_back("drop " + std::to_string(e.fromIndex) + ">" + std::to_string(e.toIndex));
         });
@@ -158,7 +166,10 @@ TEST_F(ScriptCommandsTest, ASwipeIsOneFingerFromTheTopLeftDownMovingAndLifted) {
     std::vector<Touch> seen;
     // Watch the finger frame by frame through a controller hook on the test panel.
     app->controllers()->Mount(*app->scene()->Find("TestPanel"), std::make_unique<int>(0),
-                              {.everyFrame = [&] { if (touch.TouchCount() > 0) seen.push_back(touch.GetTouch(0)); },
+                              {.everyFrame =
+                                   [&] {
+                                       if (touch.TouchCount() > 0) seen.push_back(touch.GetTouch(0));
+                                   },
                                .presenceChanged = {}});
     ASSERT_TRUE(Run("swipe 10 100 70 400 0.05\n")) << err.str();
     ASSERT_EQ(seen.size(), 5u); // down, three moves, lifted

@@ -15,7 +15,7 @@ using Type = Exercise::ExerciseType;
 
 // The real row layout and its bindings, driven by the widget events the renderer raises.
 class SessionListLayoutTest : public ::testing::Test {
-protected:
+  protected:
     SessionListLayoutTest() {
         exercisePanel->Add<ScrollView>("SessionListScroll").Add<Container>("SessionList");
         t.AddExercise(1, Type::StretchCount);

@@ -15,7 +15,8 @@
 namespace {
 
 std::string Nested(int depth, std::string_view inner = "") {
-    return std::string(static_cast<size_t>(depth), '[') + std::string(inner) + std::string(static_cast<size_t>(depth), ']');
+    return std::string(static_cast<size_t>(depth), '[') + std::string(inner) +
+           std::string(static_cast<size_t>(depth), ']');
 }
 
 TEST(DataFileFormat, SessionsRoundTripInFieldOrder) {
@@ -45,11 +46,12 @@ TEST(DataFileFormat, SessionsRoundTripInFieldOrder) {
 TEST(DataFileFormat, EveryKindWritesItsKeysInFieldOrder) {
     DataContainer<Exercise> exercises;
     exercises.data.push_back(std::make_shared<Exercise>());
-    EXPECT_EQ(DataFileFormat::Serialize(exercises),
-              "{\"lastSaveSinceEpoch\":0,\"data\":[{\"id\":-1,\"name\":\"\",\"defaultTime\":60,"
-              "\"defaultSetupTime\":0,\"defaultReps\":1,\"defaultAmount\":1,\"amountSuffix\":\"kg\",\"type\":0,"
-              "\"notes\":\"\",\"tags\":[],\"metronome\":false,\"metronomeTime\":1,\"reminderSound\":false,"
-              "\"reminderSoundTime\":0}]}");
+    EXPECT_EQ(
+        DataFileFormat::Serialize(exercises),
+        "{\"lastSaveSinceEpoch\":0,\"data\":[{\"id\":-1,\"name\":\"\",\"defaultTime\":60,"
+        "\"defaultSetupTime\":0,\"defaultReps\":1,\"defaultAmount\":1,\"amountSuffix\":\"kg\",\"type\":0,"
+        "\"notes\":\"\",\"tags\":[],\"metronome\":false,\"metronomeTime\":1,\"reminderSound\":false,"
+        "\"reminderSoundTime\":0}]}");
     DataContainer<SavedExerciseSet> sets;
     sets.data.push_back(std::make_shared<SavedExerciseSet>());
     sets.data[0]->exerciseIds = {4, 4, 2};
@@ -86,8 +88,12 @@ TEST(DataFileFormat, ExerciseFloatsUseShortestForm) {
 TEST(DataFileFormat, FloatsReadBackBitForBit) {
     DataContainer<Exercise> container;
     std::mt19937 random(7);
-    std::vector<float> values = {std::numeric_limits<float>::min(), std::numeric_limits<float>::max(),
-                                 std::numeric_limits<float>::denorm_min(), -0.0f, 1e-10f, 16777217.0f};
+    std::vector<float> values = {std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::denorm_min(),
+                                 -0.0f,
+                                 1e-10f,
+                                 16777217.0f};
     while (values.size() < 20000) {
         const float f = std::bit_cast<float>(static_cast<uint32_t>(random()));
         if (std::isfinite(f)) values.push_back(f);
@@ -117,7 +123,8 @@ TEST(DataFileFormat, StringsAreEscapedAndInvalidUtf8IsRepaired) {
     std::string error;
     auto parsed = DataFileFormat::Parse<Exercise>(json, error);
     ASSERT_TRUE(parsed) << error << "\n" << json;
-    EXPECT_EQ(parsed->data[0]->name, "tab\there\nline \\ \"q\" \x01 caf\xC3\xA9 bad\xEF\xBF\xBD\xEF\xBF\xBD end");
+    EXPECT_EQ(parsed->data[0]->name,
+              "tab\there\nline \\ \"q\" \x01 caf\xC3\xA9 bad\xEF\xBF\xBD\xEF\xBF\xBD end");
     EXPECT_EQ(parsed->data[0]->notes, "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
@@ -140,13 +147,14 @@ struct SessionCase {
     bool ok;
 };
 
-
 std::vector<SessionCase> SessionCases() {
     return {
         // Leniency: what another writer (or an older version of ours) may produce.
-        {"keys in any order", R"({"data":[{"amount":2,"id":5,"exerciseId":1}],"lastSaveSinceEpoch":3})", true},
+        {"keys in any order", R"({"data":[{"amount":2,"id":5,"exerciseId":1}],"lastSaveSinceEpoch":3})",
+         true},
         {"unknown keys at every level",
-         R"({"v":{"x":[1,{"y":null}]},"lastSaveSinceEpoch":0,"data":[{"id":1,"extra":[[[]]],"note":"n"}]})", true},
+         R"({"v":{"x":[1,{"y":null}]},"lastSaveSinceEpoch":0,"data":[{"id":1,"extra":[[[]]],"note":"n"}]})",
+         true},
         {"missing keys keep defaults", R"({"data":[{}]})", true},
         {"escaped key", R"({"data":[{"\u0069d":7}]})", true},
         {"integer written as 60.0", R"({"data":[{"repetitions":60.0}]})", true},
@@ -234,16 +242,11 @@ TEST(DataFileFormat, ReaderFillsTheFieldsItFinds) {
 
 TEST(DataFileFormat, FloatAndListFieldsRejectWhatTheyCannotHold) {
     const std::pair<const char*, bool> cases[] = {
-        {R"({"data":[{"defaultTime":3.4e38}]})", true},
-        {R"({"data":[{"defaultTime":1e39}]})", false},
-        {R"({"data":[{"defaultTime":-1e39}]})", false},
-        {R"({"data":[{"defaultTime":1e-60}]})", true},
-        {R"({"data":[{"defaultTime":"60"}]})", false},
-        {R"({"data":[{"tags":["a",1]}]})", false},
-        {R"({"data":[{"tags":"a"}]})", false},
-        {R"({"data":[{"metronome":1}]})", false},
-        {R"({"data":[{"type":4.5}]})", false},
-        {R"({"data":[{"type":2147483648}]})", false},
+        {R"({"data":[{"defaultTime":3.4e38}]})", true}, {R"({"data":[{"defaultTime":1e39}]})", false},
+        {R"({"data":[{"defaultTime":-1e39}]})", false}, {R"({"data":[{"defaultTime":1e-60}]})", true},
+        {R"({"data":[{"defaultTime":"60"}]})", false},  {R"({"data":[{"tags":["a",1]}]})", false},
+        {R"({"data":[{"tags":"a"}]})", false},          {R"({"data":[{"metronome":1}]})", false},
+        {R"({"data":[{"type":4.5}]})", false},          {R"({"data":[{"type":2147483648}]})", false},
         {R"({"data":[{"name":"\ud800"}]})", false},
     };
     for (const auto& [json, ok] : cases) {
@@ -267,8 +270,9 @@ TEST(DataFileFormat, ParsesInPlaceWhateverFollowsTheLine) {
     // The line sits in a larger buffer (a file's text); the bytes behind it belong to the
     // file and may be anything.
     const std::string line = R"({"lastSaveSinceEpoch":9,"data":[{"id":1,"exerciseId":2}]})";
-    for (const std::string& after : {std::string("\n"), std::string("\n{\"data\":[]}") + std::string(100, '"'),
-                                     std::string(200, '\0'), std::string(100, '\\')}) {
+    for (const std::string& after :
+         {std::string("\n"), std::string("\n{\"data\":[]}") + std::string(100, '"'), std::string(200, '\0'),
+          std::string(100, '\\')}) {
         std::string buffer = line + after;
         buffer.reserve(buffer.size() + 64);
         std::string error;
@@ -303,12 +307,21 @@ TEST(DataFileFormat, FirstLineSkipsTheByteOrderMarkAndEndsAtAnyLineEnd) {
         {"abc\r\ndef", "abc"},
         {"abc\rdef", "abc"},
         {"\nabc", ""},
-        {"\xEF\xBB\xBF" "abc\n", "abc"},
+        {"\xEF\xBB\xBF"
+         "abc\n",
+         "abc"},
         {"\xEF\xBB\xBF", ""},
-        {"\xEF\xBB" "abc", "\xEF\xBB" "abc"},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "abc", "\xEF\xBB\xBF" "abc"},
+        {"\xEF\xBB"
+         "abc",
+         "\xEF\xBB"
+         "abc"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "abc",
+         "\xEF\xBB\xBF"
+         "abc"},
     };
-    for (const auto& [text, line] : cases) EXPECT_EQ(DataFileFormat::FirstLine(text), line) << text;
+    for (const auto& [text, line] : cases)
+        EXPECT_EQ(DataFileFormat::FirstLine(text), line) << text;
 }
 
 } // namespace

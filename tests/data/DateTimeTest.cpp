@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/ExerciseManager.h"
 #include "data/Routine.h"
 #include "data/Session.h"
+#include "store/ExerciseManager.h"
 #include "support/ScopedTimeZone.h"
 
 namespace {
@@ -13,7 +13,8 @@ constexpr int64_t kTicksPerSecond = DateTime::TicksPerSecond;
 // FILETIME of 1970-01-01 00:00:00 UTC.
 constexpr int64_t kUnixEpochFileTime = 116'444'736'000'000'000;
 
-DateTimeFields At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int64_t fraction = 0) {
+DateTimeFields At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                  int64_t fraction = 0) {
     return {year, month, day, hour, minute, second, fraction};
 }
 
@@ -31,7 +32,8 @@ void ExpectFields(const DateTime& value, const DateTimeFields& expected) {
 TEST(DateTime, FileTimeOfKnownInstants) {
     EXPECT_EQ(DateTime::Utc(At(1970, 1, 1)).ToFileTimeUtc(), kUnixEpochFileTime);
     EXPECT_EQ(DateTime::Utc(At(1601, 1, 1)).ToFileTimeUtc(), 0);
-    ExpectFields(DateTime::FromFileTimeUtc(kUnixEpochFileTime + 15 * kTicksPerSecond + 7), At(1970, 1, 1, 0, 0, 15, 7));
+    ExpectFields(DateTime::FromFileTimeUtc(kUnixEpochFileTime + 15 * kTicksPerSecond + 7),
+                 At(1970, 1, 1, 0, 0, 15, 7));
     EXPECT_TRUE(DateTime().IsMinValue());
     ExpectFields(DateTime::MinValue(), At(1, 1, 1));
 }
@@ -141,9 +143,11 @@ TEST(DateTime, SecondsSinceEpochRoundDown) {
         {"59.9 s after", DateTime::Utc(At(1970, 1, 1, 0, 0, 59, 9'000'000)), 59},
         {"exactly", DateTime::Utc(At(1970, 1, 1)), 0},
         {"local instant", DateTime::Local(At(1970, 1, 1, 1, 0, 2)), 2},
-        {"unspecified is local", DateTime::Unspecified(DateTime::Utc(At(1970, 1, 1, 1, 0, 3)).InstantTicks()), 3},
+        {"unspecified is local", DateTime::Unspecified(DateTime::Utc(At(1970, 1, 1, 1, 0, 3)).InstantTicks()),
+         3},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExerciseManager::DateToSecondsSinceEpoch(c.date), c.seconds) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(ExerciseManager::DateToSecondsSinceEpoch(c.date), c.seconds) << c.what;
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 
 #include <climits>
 
-#include "support/TableRecordLookup.h"
 #include "data/CalculatedExerciseSet.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
+#include "support/TableRecordLookup.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ using Ids = std::vector<int>;
 // Exercises A..D = 0..3; saved set S = 5 with members [B, C] played twice; routine [A, S, D].
 struct WorkedExample : ::testing::Test {
     WorkedExample() {
-        for (int id = 0; id < 4; ++id) records.AddExercise(id);
+        for (int id = 0; id < 4; ++id)
+            records.AddExercise(id);
         set = &records.AddSavedSet(5, {1, 2}, 2);
         routine.exerciseIds = {0, 5, 3};
     }
@@ -42,7 +43,8 @@ TEST_F(WorkedExample, RoutineConversionsByContinuousId) {
     struct Case {
         int continuousId, listId, exerciseId;
     };
-    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 1, 2}, {3, 1, 1}, {4, 1, 2}, {5, 2, 3}, {6, -1, -1}, {-1, 0, -1}};
+    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 1, 2},   {3, 1, 1},
+                          {4, 1, 2}, {5, 2, 3}, {6, -1, -1}, {-1, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.continuousId);
         EXPECT_EQ(routine.GetListIdFromContinuousId(records, c.continuousId), c.listId);
@@ -58,7 +60,8 @@ TEST_F(WorkedExample, RoutineContinuousIdOfListItemAndProgress) {
         EXPECT_EQ(routine.GetContinuousIdFromListId(records, listId), continuousId) << "list id " << listId;
 
     const int progress[] = {-1, 0, 1, 2, 3, -1};
-    for (int c = 0; c < 6; ++c) EXPECT_EQ(routine.GetProgressInSetInRoutine(records, c), progress[c]) << "at " << c;
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(routine.GetProgressInSetInRoutine(records, c), progress[c]) << "at " << c;
 }
 
 TEST_F(WorkedExample, SavedSetPositions) {

@@ -10,8 +10,8 @@ TEST(Routine, OnlyTheUnsavedRoutineNamedQueueIsTheQueue) {
         const char* name;
         bool isQueue;
     };
-    const Case cases[] = {{-1, "Queue", true}, {-1, "queue", false}, {0, "Queue", false},
-                          {-1, "Queue ", false}, {-1, "", false}, {7, "Legs", false}};
+    const Case cases[] = {{-1, "Queue", true},   {-1, "queue", false}, {0, "Queue", false},
+                          {-1, "Queue ", false}, {-1, "", false},      {7, "Legs", false}};
     for (const Case& c : cases) {
         Routine routine;
         routine.id = c.id;

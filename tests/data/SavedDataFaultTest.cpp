@@ -40,9 +40,9 @@ struct Sweep {
 
 std::string Describe(const Sweep& s, int call) {
     const char* old = s.old == OldFile::Missing ? "missing" : s.old == OldFile::Valid ? "valid" : "damaged";
-    return std::string("old file ") + old + (s.mode == FaultMode::Once ? ", fails once" : ", fails from then on") +
-           ", writes of " + (s.maxWrite ? std::to_string(s.maxWrite) : "any") + " bytes, call " +
-           std::to_string(call);
+    return std::string("old file ") + old +
+           (s.mode == FaultMode::Once ? ", fails once" : ", fails from then on") + ", writes of " +
+           (s.maxWrite ? std::to_string(s.maxWrite) : "any") + " bytes, call " + std::to_string(call);
 }
 
 // One save in a fresh folder whose old file is as `old`, with call `call` failing (0: none).
@@ -53,16 +53,19 @@ struct Outcome {
 };
 
 class FaultRun {
-public:
-    FaultRun(const Sweep& sweep, const std::string& oldBytes) : fs_(posix_), saved_(fs_, folder.Path(), cloud_, log, clock_) {
+  public:
+    FaultRun(const Sweep& sweep, const std::string& oldBytes)
+        : fs_(posix_), saved_(fs_, folder.Path(), cloud_, log, clock_) {
         fs_.SetMaxWriteSize(sweep.maxWrite);
         if (sweep.old != OldFile::Missing) folder.Write("sessions.data", oldBytes);
         saved_.Load<Session>("sessions.data");
         log.Clear();
     }
     Outcome Save(const DataContainer<Session>& data, int call, FaultMode mode) {
-        if (call) fs_.FailCall(call, mode);
-        else fs_.NoFaults(), fs_.ResetCounts();
+        if (call)
+            fs_.FailCall(call, mode);
+        else
+            fs_.NoFaults(), fs_.ResetCounts();
         Outcome outcome;
         outcome.ok = saved_.Save(data, "sessions.data");
         outcome.calls = static_cast<int>(fs_.Calls().size());
@@ -78,7 +81,7 @@ public:
     TempFolder folder;
     RecordingLog log;
 
-private:
+  private:
     PosixFileSystem posix_;
     FaultInjectingFileSystem fs_;
     AbsentCloudProvider cloud_;
@@ -97,10 +100,10 @@ TEST(SavedDataFaults, EveryFailingCallOfASaveLeavesTheOldFileOrTheNew) {
     const std::string before = DataFileFormat::Serialize(next);
 
     const Sweep sweeps[] = {
-        {OldFile::Valid, FaultMode::Once, 0},      {OldFile::Valid, FaultMode::Persistent, 0},
-        {OldFile::Missing, FaultMode::Once, 0},    {OldFile::Missing, FaultMode::Persistent, 0},
-        {OldFile::Damaged, FaultMode::Once, 0},    {OldFile::Damaged, FaultMode::Persistent, 0},
-        {OldFile::Valid, FaultMode::Once, 64},     {OldFile::Damaged, FaultMode::Persistent, 97},
+        {OldFile::Valid, FaultMode::Once, 0},   {OldFile::Valid, FaultMode::Persistent, 0},
+        {OldFile::Missing, FaultMode::Once, 0}, {OldFile::Missing, FaultMode::Persistent, 0},
+        {OldFile::Damaged, FaultMode::Once, 0}, {OldFile::Damaged, FaultMode::Persistent, 0},
+        {OldFile::Valid, FaultMode::Once, 64},  {OldFile::Damaged, FaultMode::Persistent, 97},
     };
     for (const Sweep& sweep : sweeps) {
         const std::string oldBytes = sweep.old == OldFile::Valid ? oldLine : damagedBytes;
@@ -114,7 +117,8 @@ TEST(SavedDataFaults, EveryFailingCallOfASaveLeavesTheOldFileOrTheNew) {
             EXPECT_EQ(DataFileFormat::Serialize(next), before) << "the caller's data is unchanged";
 
             const TempFolder& folder = run.folder;
-            const std::string now = folder.Exists("sessions.data") ? folder.Read("sessions.data") : "<missing>";
+            const std::string now =
+                folder.Exists("sessions.data") ? folder.Read("sessions.data") : "<missing>";
             const bool holdsNew = now == newLine;
             bool holdsOld = now == "<missing>";
             if (sweep.old == OldFile::Valid) holdsOld = now == oldLine;

@@ -25,7 +25,8 @@ extern char** environ;
 namespace {
 
 std::string HelperPath() {
-    if (const char* dir = std::getenv("BL_TEST_HELPERS"); dir && *dir) return std::string(dir) + "/SaveLoopHelper";
+    if (const char* dir = std::getenv("BL_TEST_HELPERS"); dir && *dir)
+        return std::string(dir) + "/SaveLoopHelper";
     // Run by hand: the helpers are built next to the test programs.
     char self[PATH_MAX] = {};
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);

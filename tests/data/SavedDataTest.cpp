@@ -16,7 +16,7 @@ namespace {
 
 // A cloud copy that tests set by hand.
 class ScriptedCloud final : public CloudProvider {
-public:
+  public:
     std::string GetCloudText(const std::string& fileName) override { return texts[fileName]; }
     bool IsStillDownloading(const std::string&) override { return downloading; }
     void SetFilesUpdatedHandler(FilesUpdatedHandler h) override { handler = std::move(h); }
@@ -27,7 +27,7 @@ public:
 };
 
 class SavedDataTest : public ::testing::Test {
-protected:
+  protected:
     DataContainer<Session> Sessions(int count) {
         DataContainer<Session> container;
         container.lastSaveSinceEpoch = 1'700'000'000;
@@ -43,7 +43,9 @@ protected:
         return container;
     }
     static std::string Line(const DataContainer<Session>& c) { return DataFileFormat::Serialize(c) + "\n"; }
-    std::vector<std::string> Kept(const std::string& name) { return folder.ListStartingWith(name + ".damaged-"); }
+    std::vector<std::string> Kept(const std::string& name) {
+        return folder.ListStartingWith(name + ".damaged-");
+    }
 
     TempFolder folder;
     PosixFileSystem posix;
@@ -56,24 +58,28 @@ protected:
 
 struct DamageCase {
     const char* what;
-    const char* file;       // "sessions.data" or "exercises.data"
-    std::string bytes;      // the file's whole contents
-    int records;            // records loaded; -1: loads as missing
-    bool errorLogged;       // an error-level line at load
-    bool keptOnSave;        // the first save keeps the old bytes beside the new file
+    const char* file;  // "sessions.data" or "exercises.data"
+    std::string bytes; // the file's whole contents
+    int records;       // records loaded; -1: loads as missing
+    bool errorLogged;  // an error-level line at load
+    bool keptOnSave;   // the first save keeps the old bytes beside the new file
 };
 
-std::string Nested(int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); }
+std::string Nested(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
 
 std::vector<DamageCase> DamageCases() {
-    const std::string valid = R"({"lastSaveSinceEpoch":5,"data":[{"id":2,"exerciseId":1},{"id":1,"exerciseId":1}]})";
+    const std::string valid =
+        R"({"lastSaveSinceEpoch":5,"data":[{"id":2,"exerciseId":1},{"id":1,"exerciseId":1}]})";
     // A history long enough to fill a 50 MB line.
     std::string huge = R"({"lastSaveSinceEpoch":5,"data":[)";
     const std::string record =
         R"({"id":1,"exerciseId":1,"startTimeSerializable":133000000000000000,"endTimeSerializable":133000000600000000,"repetitions":12,"amount":0})";
     const int hugeRecords = static_cast<int>((50u << 20) / (record.size() + 1)) + 1;
     huge.reserve(50u << 20);
-    for (int i = 0; i < hugeRecords; ++i) (huge += i ? "," : "") += record;
+    for (int i = 0; i < hugeRecords; ++i)
+        (huge += i ? "," : "") += record;
     huge += "]}\n";
     std::string hugeName = R"({"data":[{"id":1,"name":")" + std::string(50u << 20, 'a') + "\xFF" + R"("}]})";
     return {
@@ -84,19 +90,20 @@ std::vector<DamageCase> DamageCases() {
         {"CR line end", "sessions.data", valid + "\r", 2, false, false},
         {"no line end", "sessions.data", valid, 2, false, false},
         {"valid line, garbage second line", "sessions.data", valid + "\n#garbage{\n", 2, false, true},
-        {"valid line, NUL padding after it", "sessions.data", valid + "\n" + std::string(4096, '\0'), 2, false, false},
+        {"valid line, NUL padding after it", "sessions.data", valid + "\n" + std::string(4096, '\0'), 2,
+         false, false},
         {"empty first line, data after it", "sessions.data", "\n" + valid + "\n", -1, false, true},
         {"truncated", "sessions.data", valid.substr(0, valid.size() / 2), -1, true, true},
         {"trailing NUL bytes on the line", "sessions.data", valid + std::string(16, '\0'), -1, true, true},
         {"two documents on one line", "sessions.data", valid + valid + "\n", -1, true, true},
         {"wrong type", "sessions.data", R"({"data":[{"id":"2"}]})", -1, true, true},
-        {"18-digit number in an int field", "sessions.data", R"({"data":[{"repetitions":100000000000000000}]})", -1,
-         true, true},
+        {"18-digit number in an int field", "sessions.data",
+         R"({"data":[{"repetitions":100000000000000000}]})", -1, true, true},
         {"NaN", "sessions.data", R"({"data":[{"amount":NaN}]})", -1, true, true},
         {"Infinity", "sessions.data", R"({"lastSaveSinceEpoch":Infinity,"data":[]})", -1, true, true},
         {"10,000-deep nested arrays", "sessions.data", "{\"data\":" + Nested(10000) + "}\n", -1, true, true},
-        {"invalid UTF-8 in a name", "exercises.data", "{\"data\":[{\"id\":1,\"name\":\"bad\xC3\x28\"}]}\n", -1, true,
-         true},
+        {"invalid UTF-8 in a name", "exercises.data", "{\"data\":[{\"id\":1,\"name\":\"bad\xC3\x28\"}]}\n",
+         -1, true, true},
         {"valid 50 MB line", "sessions.data", huge, hugeRecords, false, false},
         {"50 MB name with invalid UTF-8", "exercises.data", hugeName, -1, true, true},
     };
@@ -284,11 +291,15 @@ TEST_F(SavedDataTest, DocumentUpdateHandlersAreCalledUntilUnregistered) {
     int first = 0, second = 0;
     const int ownerA = 0, ownerB = 0;
     std::vector<std::string> seen;
-    saved.RegisterDocumentUpdateEvent(&ownerA, [&](const std::vector<std::string>& names) {
-        ++first;
-        seen = names;
-    }, true);
-    saved.RegisterDocumentUpdateEvent(&ownerB, [&](const std::vector<std::string>&) { ++second; }, true);
+    saved.RegisterDocumentUpdateEvent(
+        &ownerA,
+        [&](const std::vector<std::string>& names) {
+            ++first;
+            seen = names;
+        },
+        true);
+    saved.RegisterDocumentUpdateEvent(
+        &ownerB, [&](const std::vector<std::string>&) { ++second; }, true);
     EXPECT_TRUE(saved.HasDocumentUpdateHandler(&ownerA));
     cloud.handler({"sessions.data", "exercises.data"});
     EXPECT_EQ(seen, (std::vector<std::string>{"sessions.data", "exercises.data"}));
@@ -300,10 +311,13 @@ TEST_F(SavedDataTest, DocumentUpdateHandlersAreCalledUntilUnregistered) {
     EXPECT_EQ(second, 2);
 
     // A handler may unregister itself while being called.
-    saved.RegisterDocumentUpdateEvent(&ownerA, [&](const std::vector<std::string>&) {
-        saved.RegisterDocumentUpdateEvent(&ownerA, nullptr, false);
-        ++first;
-    }, true);
+    saved.RegisterDocumentUpdateEvent(
+        &ownerA,
+        [&](const std::vector<std::string>&) {
+            saved.RegisterDocumentUpdateEvent(&ownerA, nullptr, false);
+            ++first;
+        },
+        true);
     cloud.handler({"x"});
     cloud.handler({"x"});
     EXPECT_EQ(first, 2);

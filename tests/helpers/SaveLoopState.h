@@ -25,7 +25,8 @@ inline Session SaveLoopSession(int id) {
 inline DataContainer<Session> SaveLoopState(int k) {
     DataContainer<Session> container;
     container.lastSaveSinceEpoch = k;
-    for (int id = k; id >= 1; --id) container.data.push_back(std::make_shared<Session>(SaveLoopSession(id)));
+    for (int id = k; id >= 1; --id)
+        container.data.push_back(std::make_shared<Session>(SaveLoopSession(id)));
     return container;
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "analysis/SessionGrouping.h"
-#include "data/ExerciseManager.h"
 #include "history/SessionList.h"
 #include "history/SessionListItem.h"
 #include "history/SessionListItemDetailed.h"
@@ -16,12 +15,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "player/MobileVibrate.h"
+#include "store/ExerciseManager.h"
 #include "support/ScopedTimeZone.h"
 #include "support/StoreTestBed.h"
 #include "text/StringTools.h"
 
 class HistoryTestBed {
-public:
+  public:
     static constexpr int64_t kSecond = DateTime::TicksPerSecond;
     static constexpr int64_t kMinute = 60 * kSecond;
 
@@ -47,13 +47,15 @@ public:
 
     // A session that ends `minutesAgo` before the clock's now, saved through the store. Add them
     // oldest first: the store puts each new one at the front.
-    Session& AddSession(int exerciseId, double minutesAgo, double seconds = 60, int repetitions = 1, int amount = 0) {
+    Session& AddSession(int exerciseId, double minutesAgo, double seconds = 60, int repetitions = 1,
+                        int amount = 0) {
         auto session = std::make_shared<Session>();
         session->id = store().GetNewUniqueSessionId();
         session->exerciseId = exerciseId;
-        session->endTimeSerializable =
-            DateTime::FromUtcTicks(bed.clock.UtcNowTicks()).ToFileTimeUtc() - static_cast<int64_t>(minutesAgo * kMinute);
-        session->startTimeSerializable = session->endTimeSerializable - static_cast<int64_t>(seconds * kSecond);
+        session->endTimeSerializable = DateTime::FromUtcTicks(bed.clock.UtcNowTicks()).ToFileTimeUtc() -
+                                       static_cast<int64_t>(minutesAgo * kMinute);
+        session->startTimeSerializable =
+            session->endTimeSerializable - static_cast<int64_t>(seconds * kSecond);
         session->repetitions = repetitions;
         session->amount = amount;
         Session& added = *session;
@@ -130,15 +132,16 @@ public:
                 return std::make_shared<SessionListItemDetailed>(row, services);
             };
         }
-        return std::make_unique<SessionList>(container, SessionList::Templates{SetTemplate(), rowTemplate}, &loadMore,
-                                             factory, services, screen.get());
+        return std::make_unique<SessionList>(container, SessionList::Templates{SetTemplate(), rowTemplate},
+                                             &loadMore, factory, services, screen.get());
     }
 
     // The rows of one block, in the order shown.
     static std::vector<Widget*> RowsOf(const Widget& header) {
         std::vector<Widget*> rows;
         if (const Widget* parent = header.Find(SessionListSet::itemParentName))
-            for (const auto& row : parent->Children()) rows.push_back(row.get());
+            for (const auto& row : parent->Children())
+                rows.push_back(row.get());
         return rows;
     }
     static std::string ValueOf(const Widget& row) {

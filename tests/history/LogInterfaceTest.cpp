@@ -16,7 +16,7 @@ using Type = Exercise::ExerciseType;
 // The history screen on bare widgets: a main panel and the log panel with the parts the
 // controller looks for, its list of detailed rows inside the scroll view.
 class LogInterfaceTest : public ::testing::Test {
-protected:
+  protected:
     LogInterfaceTest() {
         Widget& main = root->Add<Panel>("MainPanel");
         Widget& log = root->Add<Panel>("LogPanel");

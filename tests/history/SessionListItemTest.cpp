@@ -17,7 +17,7 @@ namespace {
 using Type = Exercise::ExerciseType;
 
 class SessionListItemTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kSessionsFile = "sessions.data";
 
     // The exercise screen's list of exercise 1 with editable rows.

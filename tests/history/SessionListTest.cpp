@@ -21,13 +21,15 @@ std::vector<Widget*> Headers(const SessionList& list) {
 
 size_t RowCount(const SessionList& list) {
     size_t rows = 0;
-    for (Widget* header : Headers(list)) rows += HistoryTestBed::RowsOf(*header).size();
+    for (Widget* header : Headers(list))
+        rows += HistoryTestBed::RowsOf(*header).size();
     return rows;
 }
 
 bool LoadMoreIsLast(const SessionList& list) {
     const Container& container = *list.container();
-    return container.ChildCount() > 0 && container.Child(container.ChildCount() - 1) == list.loadMoreSessionsPanel();
+    return container.ChildCount() > 0 &&
+           container.Child(container.ChildCount() - 1) == list.loadMoreSessionsPanel();
 }
 
 TEST(SessionListTest, PagesEndWithTheSetThatTakesTheirRowsPastTheTarget) {
@@ -57,7 +59,8 @@ TEST(SessionListTest, PagesEndWithTheSetThatTakesTheirRowsPastTheTarget) {
             if (page > 0) list->LoadMoreSessionSets();
             const int shown = c.setsShownAfterEachPage[page];
             int rows = 0;
-            for (int i = 0; i < shown; ++i) rows += c.sizes[static_cast<size_t>(i)];
+            for (int i = 0; i < shown; ++i)
+                rows += c.sizes[static_cast<size_t>(i)];
             EXPECT_EQ(list->sessionSetsShown(), shown) << "page " << page;
             EXPECT_EQ(Headers(*list).size(), static_cast<size_t>(shown)) << "page " << page;
             EXPECT_EQ(RowCount(*list), static_cast<size_t>(rows)) << "page " << page;
@@ -96,7 +99,8 @@ TEST(SessionListTest, SetsRunNewestFirstAndRowsInTheOrderEachScreenAsksFor) {
         ASSERT_EQ(headers.size(), c.rows.size());
         for (size_t h = 0; h < headers.size(); ++h) {
             std::vector<std::string> shown;
-            for (Widget* row : HistoryTestBed::RowsOf(*headers[h])) shown.push_back(HistoryTestBed::ValueOf(*row));
+            for (Widget* row : HistoryTestBed::RowsOf(*headers[h]))
+                shown.push_back(HistoryTestBed::ValueOf(*row));
             EXPECT_EQ(shown, c.rows[h]) << "set " << h;
         }
     }
@@ -170,7 +174,8 @@ TEST(SessionListTest, PlainRowTextsFollowTheExerciseCapabilities) {
         HistoryTestBed t;
         t.AddExercise(1, c.type).amountSuffix = "lb";
         t.AddSession(1, 60, 75, 12, 20);
-        auto list = t.MakeList(HistoryTestBed::Rows::Plain, HistoryTestBed::PlainRowTemplate("template text"));
+        auto list =
+            t.MakeList(HistoryTestBed::Rows::Plain, HistoryTestBed::PlainRowTemplate("template text"));
         list->GenerateListForExercise(1);
         ASSERT_EQ(list->sessionListItems().size(), 1u);
         EXPECT_EQ(list->sessionListItems()[0]->valueLabel()->text, c.text);
@@ -183,15 +188,17 @@ TEST(SessionListTest, DetailedRowTextsNameTheExerciseAndTheClockTime) {
         std::string value;
         bool logged;
     };
-    for (const Case& c : {Case{Type::EnduranceTime, "1:15", false}, Case{Type::PracticeTime, "1:15", false},
-                          Case{Type::ConsistencyTime, "1:15", false}, Case{Type::EnduranceCount, "12 in 1:15", false},
-                          Case{Type::StretchCount, "12", false}, Case{Type::EnduranceAmount, "12x20kg", false},
-                          Case{static_cast<Type>(-1), "template text", true}}) {
+    for (const Case& c :
+         {Case{Type::EnduranceTime, "1:15", false}, Case{Type::PracticeTime, "1:15", false},
+          Case{Type::ConsistencyTime, "1:15", false}, Case{Type::EnduranceCount, "12 in 1:15", false},
+          Case{Type::StretchCount, "12", false}, Case{Type::EnduranceAmount, "12x20kg", false},
+          Case{static_cast<Type>(-1), "template text", true}}) {
         SCOPED_TRACE(static_cast<int>(c.type));
         HistoryTestBed t;
         t.AddExercise(1, c.type, "Plank");
         t.AddSession(1, 65, 75, 12, 20); // ends at 10:55
-        auto list = t.MakeList(HistoryTestBed::Rows::Detailed, HistoryTestBed::DetailedRowTemplate("template text"));
+        auto list =
+            t.MakeList(HistoryTestBed::Rows::Detailed, HistoryTestBed::DetailedRowTemplate("template text"));
         list->GenerateListForExercise(1);
         ASSERT_EQ(list->sessionListItems().size(), 1u);
         auto& row = dynamic_cast<SessionListItemDetailed&>(*list->sessionListItems()[0]);
@@ -209,7 +216,8 @@ TEST(SessionListTest, ASessionWhoseExerciseIsGoneShowsEmptyTexts) {
     auto sets = t.store().Queries().GetSessionSets(1);
     // A stray session the store would normally have removed with its exercise.
     sets[0]->sessions[0]->exerciseId = 77;
-    for (auto rows : {HistoryTestBed::Rows::Plain, HistoryTestBed::Rows::Detailed, HistoryTestBed::Rows::Editable}) {
+    for (auto rows :
+         {HistoryTestBed::Rows::Plain, HistoryTestBed::Rows::Detailed, HistoryTestBed::Rows::Editable}) {
         auto list = t.MakeList(rows, rows == HistoryTestBed::Rows::Detailed
                                          ? HistoryTestBed::DetailedRowTemplate("template text")
                                          : nullptr);

@@ -36,14 +36,23 @@ TEST_P(BackSwipeCheckTest, Gesture) {
     int frame = 0;
     for (const Step& s : GetParam().steps) {
         switch (s.action) {
-        case Step::Press: touch.Press(s.x); break;
-        case Step::Move: touch.MoveTo(s.x); break;
-        case Step::Lift: touch.Lift(); break;
+        case Step::Press:
+            touch.Press(s.x);
+            break;
+        case Step::Move:
+            touch.MoveTo(s.x);
+            break;
+        case Step::Lift:
+            touch.Lift();
+            break;
         case Step::Cancel:
             if (!touch.touches.empty()) touch.touches.front().phase = TouchPhase::Canceled;
             break;
-        case Step::Wait: swipe.WaitForDragInteraction(); break;
-        case Step::None: break;
+        case Step::Wait:
+            swipe.WaitForDragInteraction();
+            break;
+        case Step::None:
+            break;
         }
         swipe.Update();
         EXPECT_FLOAT_EQ(panel.anchoredPosition.x, s.expectedPanelX) << "frame " << frame;
@@ -65,9 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {S::Move, 550, 30, true, 0},  // d = 100: 20 units right
                    {S::None, 0, 30, true, 0},    // stationary: same place
                    {S::Lift, 0, 10, false, 1}}},
-        SwipeCase{"BeginsTooFarRight", {{S::Press, 250, 10, false, 0}, {S::Move, 990, 10, false, 0}, {S::Lift, 0, 10, false, 0}}},
-        SwipeCase{"BeginsJustInsideTheEdgeZone",
-                  {{S::Press, 199, 10, false, 0}, {S::Move, 600, 30.2f, true, 0}, {S::Lift, 0, 10, false, 1}}},
+        SwipeCase{"BeginsTooFarRight",
+                  {{S::Press, 250, 10, false, 0}, {S::Move, 990, 10, false, 0}, {S::Lift, 0, 10, false, 0}}},
+        SwipeCase{
+            "BeginsJustInsideTheEdgeZone",
+            {{S::Press, 199, 10, false, 0}, {S::Move, 600, 30.2f, true, 0}, {S::Lift, 0, 10, false, 1}}},
         SwipeCase{"ExactlyAtTheThresholdDoesNotCount",
                   {{S::Press, 100, 10, false, 0}, {S::Move, 400, 10, false, 0}, {S::Lift, 0, 10, false, 0}}},
         SwipeCase{"AbandonedToTheLeftLeavesThePanelWhereItWas",
@@ -96,11 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {S::Wait, 0, 50, false, 0},
                    {S::Lift, 0, 50, false, 0},
                    {S::None, 0, 50, false, 0}}},
-        SwipeCase{"AFreshPressForgetsTheOldActivation",
-                  {{S::Press, 100, 10, false, 0},
-                   {S::Move, 600, 50, true, 0},
-                   {S::Press, 900, 50, false, 0}, // a new touch far right: not tracked, but the old start stays
-                   {S::Lift, 0, 50, false, 0}}}),
+        SwipeCase{
+            "AFreshPressForgetsTheOldActivation",
+            {{S::Press, 100, 10, false, 0},
+             {S::Move, 600, 50, true, 0},
+             {S::Press, 900, 50, false, 0}, // a new touch far right: not tracked, but the old start stays
+             {S::Lift, 0, 50, false, 0}}}),
     [](const ::testing::TestParamInfo<SwipeCase>& param) { return std::string(param.param.name); });
 
 TEST(BackSwipeCheckHidingTest, HidingThePanelForgetsTheSwipeButKeepsWaitAndPosition) {

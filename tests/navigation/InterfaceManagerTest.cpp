@@ -20,7 +20,7 @@ TEST(InterfaceManagerTest, ReferenceResolutionFollowsTheScreenShape) {
              Case{540, 960, 1600.0f},      // the default window
              Case{1000, 2600, 2048.0f},
              Case{1400, 2600, 2100.0f},
-             Case{0, 0, 1307.3171f},       // no width: q = 0, not a division by zero
+             Case{0, 0, 1307.3171f}, // no width: q = 0, not a division by zero
              Case{0, 5000, 2831.7073f},
          }) {
         const Vec2 r = InterfaceManager::ReferenceResolution(c.width, c.height);
@@ -47,10 +47,11 @@ TEST(InterfaceManagerTest, HandsTheReferenceResolutionToTheSafeAreaOnCreationAnd
 
 // Seven panels whose show / hide handlers write to one journal, like the screens' handlers.
 class OpenInterfaceTest : public ::testing::Test {
-protected:
+  protected:
     OpenInterfaceTest() {
-        const char* names[] = {"MainPanel", "EditExercisePanel", "EditExerciseSetPanel", "ExercisePanel",
-                               "BreakPanel", "ToolsPanel", "LogPanel"};
+        const char* names[] = {"MainPanel",     "EditExercisePanel", "EditExerciseSetPanel",
+                               "ExercisePanel", "BreakPanel",        "ToolsPanel",
+                               "LogPanel"};
         for (const char* name : names) {
             Widget& panel = root->Add<Widget>(name);
             panel.onShown.Add([this, name] { journal.push_back(std::string("show ") + name); });
@@ -58,7 +59,8 @@ protected:
         }
         manager.emplace(InterfacePanels{root->Find("MainPanel"), root->Find("EditExercisePanel"),
                                         root->Find("EditExerciseSetPanel"), root->Find("ExercisePanel"),
-                                        root->Find("BreakPanel"), root->Find("ToolsPanel"), root->Find("LogPanel")},
+                                        root->Find("BreakPanel"), root->Find("ToolsPanel"),
+                                        root->Find("LogPanel")},
                         safeArea);
         manager->OpenInterface(Screen::Main);
         journal.clear();
@@ -93,14 +95,15 @@ TEST_F(OpenInterfaceTest, SetsThePanelsInItsFixedOrderAndRunsOnlyRealChanges) {
 
 TEST_F(OpenInterfaceTest, AllFlagsFollowTheParameterOrder) {
     manager->OpenInterface(false, true, false, false, true, false, true);
-    EXPECT_EQ(journal, (std::vector<std::string>{"hide MainPanel", "show EditExercisePanel", "show EditExerciseSetPanel",
-                                                 "show LogPanel"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"hide MainPanel", "show EditExercisePanel",
+                                                 "show EditExerciseSetPanel", "show LogPanel"}));
     EXPECT_EQ(Visible(), (std::vector<std::string>{"EditExercisePanel", "EditExerciseSetPanel", "LogPanel"}));
 }
 
 TEST_F(OpenInterfaceTest, EveryScreenOpensAloneFromEveryOther) {
-    const Screen screens[] = {Screen::Main,  Screen::EditExercise, Screen::Exercise, Screen::ExerciseBreak,
-                              Screen::EditExerciseSet, Screen::Tools, Screen::Log};
+    const Screen screens[] = {
+        Screen::Main,  Screen::EditExercise, Screen::Exercise, Screen::ExerciseBreak, Screen::EditExerciseSet,
+        Screen::Tools, Screen::Log};
     for (Screen from : screens)
         for (Screen to : screens) {
             manager->OpenInterface(from);
@@ -132,13 +135,14 @@ TEST_F(OpenInterfaceTest, AHandlerThatOpensAPanelLaterInTheOrderIsOverruledByThe
     manager->OpenInterface(Screen::Log);
     journal.clear();
     manager->OpenInterface(Screen::Main);
-    EXPECT_EQ(journal, (std::vector<std::string>{"show MainPanel", "hide MainPanel", "show ToolsPanel", "hide LogPanel",
-                                                 "hide ToolsPanel"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"show MainPanel", "hide MainPanel", "show ToolsPanel",
+                                                 "hide LogPanel", "hide ToolsPanel"}));
     EXPECT_TRUE(Visible().empty());
 }
 
 TEST_F(OpenInterfaceTest, MissingPanelsAreSkipped) {
-    InterfaceManager partial({root->Find("MainPanel"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, safeArea);
+    InterfaceManager partial({root->Find("MainPanel"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+                             safeArea);
     partial.OpenInterface(Screen::Tools);
     EXPECT_FALSE(root->Find("MainPanel")->IsShown());
 }

@@ -22,7 +22,8 @@ TEST(StartInterfaceTest, WaitsWhileDownloadingLogsOnceAndSwitchesOnceWhenDone) {
     bool downloading = true;
     int switches = 0;
     StartInterface start([&] { return downloading; }, [&] { ++switches; }, log);
-    for (int i = 0; i < 10; ++i) start.Update();
+    for (int i = 0; i < 10; ++i)
+        start.Update();
     EXPECT_EQ(switches, 0);
     EXPECT_EQ(log.Count("cloud sync in progress, won't load next scene yet"), 1);
     EXPECT_EQ(log.entries.size(), 1u);

@@ -43,13 +43,15 @@ size_t FirstPosition(const SessionList& sessions, int exerciseId) {
     return sessions.size();
 }
 
-void SortExercisesBasedOnSessions(std::vector<std::shared_ptr<Exercise>>& exercises, const SessionList& sessions) {
+void SortExercisesBasedOnSessions(std::vector<std::shared_ptr<Exercise>>& exercises,
+                                  const SessionList& sessions) {
     std::stable_sort(exercises.begin(), exercises.end(), [&](const auto& x, const auto& y) {
         const SessionList xs = GetSessions(sessions, x->id);
         const SessionList ys = GetSessions(sessions, y->id);
         if (xs.empty()) return false;
         if (ys.empty()) return true;
-        if (xs.front()->endTime() != ys.front()->endTime()) return xs.front()->endTime() > ys.front()->endTime();
+        if (xs.front()->endTime() != ys.front()->endTime())
+            return xs.front()->endTime() > ys.front()->endTime();
         return FirstPosition(sessions, x->id) < FirstPosition(sessions, y->id);
     });
 }
@@ -78,12 +80,15 @@ bool SessionSetContainsEnoughExerciseSessions(const SessionSet& set, const Exerc
     return true;
 }
 
-void RecogniseIn(const ExerciseSetBase& exerciseSet, const RecordLookup& records, const SetList& groups, SetList& out) {
+void RecogniseIn(const ExerciseSetBase& exerciseSet, const RecordLookup& records, const SetList& groups,
+                 SetList& out) {
     for (const auto& group : groups) {
-        auto reduced = std::make_shared<SessionSet>(GetSessionsFromSet(*group, exerciseSet.GetUniqueExerciseIds(records)));
+        auto reduced = std::make_shared<SessionSet>(
+            GetSessionsFromSet(*group, exerciseSet.GetUniqueExerciseIds(records)));
         reduced->setId = exerciseSet.id;
         // A reduced set with no session is an empty record or routine: never recognised.
-        if (!reduced->sessions.empty() && SessionSetContainsEnoughExerciseSessions(*reduced, exerciseSet, records))
+        if (!reduced->sessions.empty() &&
+            SessionSetContainsEnoughExerciseSessions(*reduced, exerciseSet, records))
             out.push_back(reduced);
     }
 }
@@ -110,8 +115,9 @@ DerivedHistory LiteralSessionGrouping::Recalculate(const GroupingInput& input) {
             }
         }
     }
-    std::stable_sort(tags.begin(), tags.end(), // step 5
-                     [&](const auto& a, const auto& b) { return input.culture.Compare(a->name, b->name) < 0; });
+    std::stable_sort(
+        tags.begin(), tags.end(), // step 5
+        [&](const auto& a, const auto& b) { return input.culture.Compare(a->name, b->name) < 0; });
     for (size_t i = 0; i < tags.size(); ++i) {
         if (tags[i]->name == "Untagged") {
             auto untagged = tags[i];

@@ -33,7 +33,7 @@ template <> std::unique_ptr<PreferenceStore> MakeStore<FilePreferenceStore>(Stor
 }
 
 template <typename Store> class PreferenceStoreRules : public ::testing::Test {
-protected:
+  protected:
     StoreEnvironment env;
     std::unique_ptr<PreferenceStore> store = MakeStore<Store>(env);
 };
@@ -81,7 +81,7 @@ TYPED_TEST(PreferenceStoreRules, AKeyHoldsOneTypeAndOtherGettersGiveTheirDefault
 // ---- The file ---------------------------------------------------------------------------
 
 class FilePreferenceStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<FilePreferenceStore> Open() {
         return std::make_unique<FilePreferenceStore>(fs, folder.Path(), log, clock);
     }
@@ -121,17 +121,20 @@ TEST_F(FilePreferenceStoreTest, SettingTheSameValueWritesNothing) {
 }
 
 TEST_F(FilePreferenceStoreTest, AwkwardKeysAndValuesRoundTrip) {
-    const std::string keys[] = {"", "quote\"back\\slash", "line\nbreak\ttab\x01", "caf\xC3\xA9 \xF0\x9F\x92\xAA", "-"};
+    const std::string keys[] = {"", "quote\"back\\slash", "line\nbreak\ttab\x01",
+                                "caf\xC3\xA9 \xF0\x9F\x92\xAA", "-"};
     {
         auto store = Open();
-        for (const std::string& key : keys) store->SetString(key, key + "=value");
+        for (const std::string& key : keys)
+            store->SetString(key, key + "=value");
         store->SetInt("min", std::numeric_limits<int>::min());
         store->SetFloat("tiny", std::numeric_limits<float>::denorm_min());
         store->SetFloat("third", 1.0f / 3.0f);
     }
     EXPECT_EQ(File().find('\n'), File().size() - 1) << "one line";
     auto store = Open();
-    for (const std::string& key : keys) EXPECT_EQ(store->GetString(key), key + "=value");
+    for (const std::string& key : keys)
+        EXPECT_EQ(store->GetString(key), key + "=value");
     EXPECT_EQ(store->GetInt("min"), std::numeric_limits<int>::min());
     EXPECT_EQ(store->GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
     EXPECT_EQ(store->GetFloat("third"), 1.0f / 3.0f);
@@ -141,12 +144,14 @@ TEST_F(FilePreferenceStoreTest, ValuesJsonCannotHoldReadBackAsMissingOrRepaired)
     {
         auto store = Open();
         store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
-        store->SetString("bad", "a\xFF" "b");
+        store->SetString("bad", "a\xFF"
+                                "b");
     }
     auto store = Open();
     EXPECT_TRUE(log.entries.empty());
     EXPECT_FALSE(store->HasKey("nan"));
-    EXPECT_EQ(store->GetString("bad"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(store->GetString("bad"), "a\xEF\xBF\xBD"
+                                       "b");
 }
 
 TEST_F(FilePreferenceStoreTest, FailedSaveKeepsTheOldFileAndTheNewValueInMemory) {
@@ -199,7 +204,8 @@ TEST_F(FilePreferenceStoreTest, DamagedFileStartsEmptyAndIsKeptBesideTheFirstSav
         FilePreferenceStore store(fs, caseFolder.Path(), log, clock);
         EXPECT_EQ(caseFolder.Read(FilePreferenceStore::FileName), c.bytes);
         store.SetString("ExerciseListSorting", "Alphabetical");
-        const auto kept = caseFolder.ListStartingWith(std::string(FilePreferenceStore::FileName) + ".damaged-");
+        const auto kept =
+            caseFolder.ListStartingWith(std::string(FilePreferenceStore::FileName) + ".damaged-");
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(caseFolder.Read(kept[0]), c.bytes);
         EXPECT_TRUE(log.Contains("Kept the damaged file as " + caseFolder.PathOf(kept[0])));
@@ -209,8 +215,9 @@ TEST_F(FilePreferenceStoreTest, DamagedFileStartsEmptyAndIsKeptBesideTheFirstSav
 }
 
 TEST_F(FilePreferenceStoreTest, LenientWhereItCostsNothing) {
-    folder.Write(FilePreferenceStore::FileName,
-                 "\xEF\xBB\xBF{\"future\":{\"x\":[1]},\"string\":{\"s\":\"v\"},\"int\":{\"i\":3,\"i\":4}}\r\n");
+    folder.Write(
+        FilePreferenceStore::FileName,
+        "\xEF\xBB\xBF{\"future\":{\"x\":[1]},\"string\":{\"s\":\"v\"},\"int\":{\"i\":3,\"i\":4}}\r\n");
     auto store = Open();
     EXPECT_TRUE(log.entries.empty());
     EXPECT_EQ(store->GetString("s"), "v");

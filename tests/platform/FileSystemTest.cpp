@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FaultInjectingFileSystem.h"
-#include "support/TempFolder.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "support/FaultInjectingFileSystem.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 class FileSystemTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder folder;
     PosixFileSystem posix;
     FaultInjectingFileSystem faulty{posix};
@@ -39,7 +39,8 @@ TEST_F(FileSystemTest, AtomicWriteOfNothingStillReplacesTheFile) {
 // makes it visible, and the folder is synced last.
 TEST_F(FileSystemTest, AtomicWriteSyncsBeforeRenameAndSyncsTheFolderLast) {
     ASSERT_TRUE(WriteFileAtomically(faulty, folder.Path(), "a.data", "new\n"));
-    EXPECT_EQ(faulty.Calls(), (std::vector<std::string>{"open", "write", "fsync", "close", "rename", "fsync folder"}));
+    EXPECT_EQ(faulty.Calls(),
+              (std::vector<std::string>{"open", "write", "fsync", "close", "rename", "fsync folder"}));
 }
 
 TEST_F(FileSystemTest, FailedFolderSyncIsReportedWithTheFileInPlace) {

@@ -20,15 +20,18 @@ TEST(RichTextTest, ParsesColourRuns) {
         {"<color=orange>●</color> Plank", {{"●", Orange}, {" Plank", Base}}},
         {"<color=#A0A0A0>x</color>", {{"x", Grey}}},
         {"<color=\"orange\">q</color>", {{"q", Orange}}},
-        {"<color=#f00>r</color><color=#ff000080>h</color>", {{"r", {1, 0, 0, 1}}, {"h", {1, 0, 0, 128 / 255.0f}}}},
+        {"<color=#f00>r</color><color=#ff000080>h</color>",
+         {{"r", {1, 0, 0, 1}}, {"h", {1, 0, 0, 128 / 255.0f}}}},
         // nesting returns to the outer colour
-        {"<color=red>a<color=blue>b</color>c</color>d", {{"a", {1, 0, 0, 1}}, {"b", {0, 0, 1, 1}}, {"c", {1, 0, 0, 1}}, {"d", Base}}},
+        {"<color=red>a<color=blue>b</color>c</color>d",
+         {{"a", {1, 0, 0, 1}}, {"b", {0, 0, 1, 1}}, {"c", {1, 0, 0, 1}}, {"d", Base}}},
         // an unclosed tag colours to the end
         {"a<color=red>b", {{"a", Base}, {"b", {1, 0, 0, 1}}}},
         // empty runs vanish, same-coloured neighbours join
         {"<color=red></color>x<color=black>y</color>", {{"xy", Base}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(RichText::Parse(c.text, Base), c.runs) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(RichText::Parse(c.text, Base), c.runs) << c.text;
 }
 
 TEST(RichTextTest, AnythingThatIsNotAColourTagIsShownAsTyped) {
@@ -37,7 +40,8 @@ TEST(RichTextTest, AnythingThatIsNotAColourTagIsShownAsTyped) {
         const std::string stripped = RichText::Strip(text);
         const std::vector<TextRun> runs = RichText::Parse(text, Base);
         std::string joined;
-        for (const TextRun& r : runs) joined += r.text;
+        for (const TextRun& r : runs)
+            joined += r.text;
         EXPECT_EQ(joined, stripped) << text;
         if (std::string_view(text) != "<<color=red>>") {
             EXPECT_EQ(stripped, text);

@@ -39,7 +39,8 @@ TEST(SoundClipsTest, TheDoubleNoteHasTwoOnsets) {
     const auto& s = *clip.samples;
     auto energy = [&](double from, double to) {
         double e = 0;
-        for (size_t i = static_cast<size_t>(from * 48'000); i < static_cast<size_t>(to * 48'000); ++i) e += s[i] * s[i];
+        for (size_t i = static_cast<size_t>(from * 48'000); i < static_cast<size_t>(to * 48'000); ++i)
+            e += s[i] * s[i];
         return e;
     };
     EXPECT_GT(energy(0.16, 0.18), 2 * energy(0.13, 0.15));

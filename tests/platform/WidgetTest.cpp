@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::string> Names(const Widget& parent) {
     std::vector<std::string> out;
-    for (const auto& c : parent.Children()) out.push_back(c->Name());
+    for (const auto& c : parent.Children())
+        out.push_back(c->Name());
     return out;
 }
 
@@ -22,7 +23,7 @@ TEST(WidgetTest, PathsFindDescendantsByNameFromTheWidgetDown) {
     Widget& options = root->Add<Widget>("OptionsPanel");
     auto& add = options.Add<Button>("ButtonQueueAdd", "+");
     options.Add<Widget>("Inner").Add<Label>("ButtonQueueAdd"); // same name deeper down
-    root->Add<Widget>("OptionsPanel");                          // same name later: the first wins
+    root->Add<Widget>("OptionsPanel");                         // same name later: the first wins
 
     struct Case {
         const char* path;
@@ -113,7 +114,8 @@ TEST(WidgetTest, RowsCopyThePropertiesButNotTheListenersOfTheTemplate) {
     EXPECT_EQ(templateClicks, 0);
     EXPECT_EQ(row.FindAs<InputField>("Name")->content, InputContent::Integer);
     EXPECT_EQ(row.FindAs<InputField>("Name")->text, "abc");
-    EXPECT_EQ(row.Find("Buttons")->childLayout, ChildLayout::Row) << "a row of buttons in a template stays a row";
+    EXPECT_EQ(row.Find("Buttons")->childLayout, ChildLayout::Row)
+        << "a row of buttons in a template stays a row";
     EXPECT_EQ(row.childLayout, ChildLayout::Column);
 }
 
@@ -168,18 +170,18 @@ TEST(WidgetTest, SiblingIndexAndMovesKeepTheOtherRowsInOrder) {
         std::vector<std::string> expected;
     };
     for (const Case& c : {
-             Case{0, 2, {"b", "c", "a", "d"}},
-             Case{3, 0, {"d", "a", "b", "c"}},
-             Case{1, 1, {"a", "b", "c", "d"}},
-             Case{1, 99, {"a", "c", "d", "b"}}, // clamped to the end
-             Case{2, -5, {"c", "a", "b", "d"}}, // clamped to the start
-             Case{7, 0, {"a", "b", "c", "d"}},  // no such row: nothing moves
+             Case{0, 2, {"b", "c", "a", "d"}}, Case{3, 0, {"d", "a", "b", "c"}},
+             Case{1, 1, {"a", "b", "c", "d"}}, Case{1, 99, {"a", "c", "d", "b"}}, // clamped to the end
+             Case{2, -5, {"c", "a", "b", "d"}},                                   // clamped to the start
+             Case{7, 0, {"a", "b", "c", "d"}}, // no such row: nothing moves
          }) {
         auto list = Widget::Create<Container>("List");
-        for (const char* name : {"a", "b", "c", "d"}) list->Add<Widget>(name);
+        for (const char* name : {"a", "b", "c", "d"})
+            list->Add<Widget>(name);
         list->MoveChild(c.from, c.to);
         EXPECT_EQ(Names(*list), c.expected) << c.from << "->" << c.to;
-        for (size_t i = 0; i < list->ChildCount(); ++i) EXPECT_EQ(list->Child(i)->GetSiblingIndex(), static_cast<int>(i));
+        for (size_t i = 0; i < list->ChildCount(); ++i)
+            EXPECT_EQ(list->Child(i)->GetSiblingIndex(), static_cast<int>(i));
     }
 }
 
@@ -226,12 +228,16 @@ TEST(WidgetTest, ScrollPositionIsClampedAndReportsChanges) {
 }
 
 class DragListTest : public ::testing::Test {
-protected:
+  protected:
     DragListTest() {
-        for (const char* name : {"a", "b", "c", "d"}) list->Add<Widget>(name);
-        list->onPickedUp.Add([this](const DragList::PickUpEvent& e) { journal.push_back("pick " + e.row.Name() + std::to_string(e.fromIndex)); });
+        for (const char* name : {"a", "b", "c", "d"})
+            list->Add<Widget>(name);
+        list->onPickedUp.Add([this](const DragList::PickUpEvent& e) {
+            journal.push_back("pick " + e.row.Name() + std::to_string(e.fromIndex));
+        });
         list->onDropped.Add([this](const DragList::DropEvent& e) {
-            journal.push_back("drop " + e.row.Name() + std::to_string(e.fromIndex) + std::to_string(e.toIndex));
+            journal.push_back("drop " + e.row.Name() + std::to_string(e.fromIndex) +
+                              std::to_string(e.toIndex));
         });
     }
     std::shared_ptr<DragList> list = Widget::Create<DragList>("ExerciseListParent");

@@ -205,7 +205,8 @@ TEST_F(ExerciseInterfaceTest, CountsStayWithinZeroAndTenThousand) {
 
 int Occurrences(const std::string& text, const std::string& part) {
     int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
     return n;
 }
 

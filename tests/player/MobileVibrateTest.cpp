@@ -23,7 +23,8 @@ TEST(MobileVibrateTest, PatternsArePlayedOnce) {
     MobileVibrate haptics(&vibrator);
     haptics.Success();
     haptics.Failure();
-    EXPECT_EQ(vibrator.requests, (std::vector<Request>{{{1, 20, 300, 20, 100, 20, 100, 20}, -1}, {{1, 20, 100, 100}, -1}}));
+    EXPECT_EQ(vibrator.requests,
+              (std::vector<Request>{{{1, 20, 300, 20, 100, 20, 100, 20}, -1}, {{1, 20, 100, 100}, -1}}));
 }
 
 TEST(MobileVibrateTest, WhatReachesThePlatformByDeviceAndSwitch) {
@@ -31,8 +32,8 @@ TEST(MobileVibrateTest, WhatReachesThePlatformByDeviceAndSwitch) {
         const char* what;
         bool hasVibrator;
         bool enabled;
-        size_t requests;     // after Tap, Success, Failure
-        int standard;        // after HardVibrate
+        size_t requests; // after Tap, Success, Failure
+        int standard;    // after HardVibrate
         int hasVibratorCalls;
     };
     for (const Case& c : {

@@ -8,7 +8,7 @@
 namespace {
 
 class NotificationManagerTest : public ::testing::Test {
-protected:
+  protected:
     ManualClock clock;
     RecordingNotifications service;
     NotificationManager notifications{service};

@@ -7,10 +7,12 @@
 
 namespace {
 
-SoundClip Named(const char* name) { return {name, 48'000, std::make_shared<const std::vector<float>>(4, 0.0f)}; }
+SoundClip Named(const char* name) {
+    return {name, 48'000, std::make_shared<const std::vector<float>>(4, 0.0f)};
+}
 
 class SoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     ManualClock clock;
     RecordingAudio audio{&clock};
     SoundManager sound{audio, clock, Named("single"), Named("double"), Named("tick")};
@@ -25,19 +27,22 @@ protected:
     std::vector<double> TickTimes(DateTime origin) const {
         std::vector<double> out;
         for (const auto& p : audio.played)
-            if (p.clip == "tick") out.push_back(static_cast<double>(p.utcTicks - origin.InstantTicks()) / 1e7);
+            if (p.clip == "tick")
+                out.push_back(static_cast<double>(p.utcTicks - origin.InstantTicks()) / 1e7);
         return out;
     }
 };
 
 TEST_F(SoundManagerTest, TimerStartAheadSoundsOnceAtTheFirstFrameAfterItsMoment) {
     sound.PlayTimerStart(In(10));
-    for (int i = 0; i < 100; ++i) Frame(0.1); // exactly at the moment: not yet, it must be strictly past
+    for (int i = 0; i < 100; ++i)
+        Frame(0.1); // exactly at the moment: not yet, it must be strictly past
     EXPECT_TRUE(audio.played.empty());
     Frame(0.016);
     ASSERT_EQ(audio.Clips(), std::vector<std::string>{"single"});
     EXPECT_TRUE(sound.ScheduledSounds().empty());
-    for (int i = 0; i < 60; ++i) Frame(0.016);
+    for (int i = 0; i < 60; ++i)
+        Frame(0.016);
     EXPECT_EQ(audio.played.size(), 1u);
 }
 
@@ -58,11 +63,14 @@ TEST_F(SoundManagerTest, StopScheduledSoundsSilencesQueuedCuesButKeepsTheMetrono
     sound.StartMetronome(1.0f, Now()); // a tick at once
     sound.PlayTimerStart(In(5));
     sound.PlayReminderSound(In(60));
-    for (int i = 0; i < 2; ++i) Frame(1.0);
+    for (int i = 0; i < 2; ++i)
+        Frame(1.0);
     sound.StopScheduledSounds();
     EXPECT_TRUE(sound.ScheduledSounds().empty());
-    for (int i = 0; i < 70; ++i) Frame(1.0);
-    for (const std::string& clip : audio.Clips()) EXPECT_EQ(clip, "tick");
+    for (int i = 0; i < 70; ++i)
+        Frame(1.0);
+    for (const std::string& clip : audio.Clips())
+        EXPECT_EQ(clip, "tick");
     EXPECT_TRUE(sound.IsMetronomePlaying());
     EXPECT_EQ(audio.played.size(), 73u); // 1 at the start, then one per second
 }
@@ -72,7 +80,8 @@ TEST_F(SoundManagerTest, StopMetronomeLeavesTheQueuedCues) {
     sound.PlayReminderSound(In(3));
     sound.StopMetronome();
     audio.played.clear();
-    for (int i = 0; i < 40; ++i) Frame(0.1);
+    for (int i = 0; i < 40; ++i)
+        Frame(0.1);
     EXPECT_EQ(audio.Clips(), std::vector<std::string>{"double"});
 }
 
@@ -117,7 +126,8 @@ TEST_P(MetronomeLeadInTest, TicksAtWholeIntervalsAroundTheStartButNotAtIt) {
     const DateTime start = In(c.leadIn);
     sound.StartMetronome(c.interval, start);
     EXPECT_TRUE(audio.played.empty()) << "no tick at the call";
-    while (Now() < start.AddSeconds(6.05)) Frame(c.frame);
+    while (Now() < start.AddSeconds(6.05))
+        Frame(c.frame);
     const std::vector<double> ticks = TickTimes(start);
     ASSERT_EQ(ticks.size(), c.expectedTicks.size());
     for (size_t i = 0; i < ticks.size(); ++i) {
@@ -126,21 +136,22 @@ TEST_P(MetronomeLeadInTest, TicksAtWholeIntervalsAroundTheStartButNotAtIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LeadIns, MetronomeLeadInTest,
-    ::testing::Values(LeadInCase{1.0f, 4.5, 0.01, {-4, -3, -2, -1, 1, 2, 3, 4, 5, 6}},
-                      LeadInCase{2.0f, 4.5, 0.01, {-4, -2, 2, 4, 6}},
-                      // a slow frame rate delays ticks but never drops or doubles one
-                      LeadInCase{1.0f, 4.5, 0.3, {-4, -3, -2, -1, 1, 2, 3, 4, 5, 6}}));
+INSTANTIATE_TEST_SUITE_P(LeadIns, MetronomeLeadInTest,
+                         ::testing::Values(LeadInCase{1.0f, 4.5, 0.01, {-4, -3, -2, -1, 1, 2, 3, 4, 5, 6}},
+                                           LeadInCase{2.0f, 4.5, 0.01, {-4, -2, 2, 4, 6}},
+                                           // a slow frame rate delays ticks but never drops or doubles one
+                                           LeadInCase{1.0f, 4.5, 0.3, {-4, -3, -2, -1, 1, 2, 3, 4, 5, 6}}));
 
 TEST_F(SoundManagerTest, MetronomeStartedAtTheStartTicksAtOnceThenEveryInterval) {
     const DateTime start = Now();
     sound.StartMetronome(0.5f, start);
     ASSERT_EQ(audio.Clips(), std::vector<std::string>{"tick"});
-    while (Now() < start.AddSeconds(2.2)) Frame(0.016);
+    while (Now() < start.AddSeconds(2.2))
+        Frame(0.016);
     const std::vector<double> ticks = TickTimes(start);
     ASSERT_EQ(ticks.size(), 5u);
-    for (size_t i = 1; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], 0.5 * static_cast<double>(i), 0.017);
+    for (size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i], 0.5 * static_cast<double>(i), 0.017);
 }
 
 TEST_F(SoundManagerTest, MetronomeKeepsItsBeatUnderJitteryFrames) {
@@ -176,9 +187,11 @@ TEST_F(SoundManagerTest, SecondStartReplacesStartIntervalAndIndex) {
     Frame(0.5);
     sound.StartMetronome(10.0f, In(-25)); // index 2 now, far from the start: no tick at once
     audio.played.clear();
-    for (int i = 0; i < 40; ++i) Frame(0.1); // 29 s after the new start: still index 2
+    for (int i = 0; i < 40; ++i)
+        Frame(0.1); // 29 s after the new start: still index 2
     EXPECT_TRUE(audio.played.empty());
-    for (int i = 0; i < 11; ++i) Frame(0.1);
+    for (int i = 0; i < 11; ++i)
+        Frame(0.1);
     EXPECT_EQ(audio.Clips(), std::vector<std::string>{"tick"});
 }
 
@@ -187,11 +200,13 @@ TEST_F(SoundManagerTest, DegenerateMetronomeInputsNeverCrash) {
     // beyond the int range of tick indexes.
     for (float interval : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 1e-30f}) {
         sound.StartMetronome(interval, DateTime::MinValue());
-        for (int i = 0; i < 5; ++i) Frame(0.5);
+        for (int i = 0; i < 5; ++i)
+            Frame(0.5);
     }
     sound.StartMetronome(0.0f, Now());
     audio.played.clear();
-    for (int i = 0; i < 5; ++i) Frame(0.5);
+    for (int i = 0; i < 5; ++i)
+        Frame(0.5);
     EXPECT_TRUE(audio.played.empty());
 }
 

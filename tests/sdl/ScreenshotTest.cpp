@@ -15,7 +15,7 @@ namespace {
 // A script run in the real window under SDL's offscreen driver (no X server), saving the last
 // frame as a PNG, as `make screenshots` does.
 class ScreenshotTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
 
     int Run(const std::string& script, const std::string& png) {
@@ -26,7 +26,8 @@ protected:
         environment.out = &out;
         environment.err = &err;
         App app(std::move(environment));
-        return app.Run({"--data-dir", temp.PathOf("data"), "--script", temp.PathOf("shot.script"), "--screenshot", png});
+        return app.Run(
+            {"--data-dir", temp.PathOf("data"), "--script", temp.PathOf("shot.script"), "--screenshot", png});
     }
 
     TempFolder temp;

@@ -21,7 +21,7 @@ namespace {
 // No X server and no sound card here: SDL's offscreen video (Mesa renders OpenGL in
 // software) and, if the default audio fails, the voice's own fallback to the dummy driver.
 class SdlWindowTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
     RecordingLog log;
     SafeArea safeArea;
@@ -137,17 +137,19 @@ TEST_F(SdlWindowTest, AudioNotificationsAndHapticsRunOnWithoutDevices) {
 
     ManualClock clock;
     LibnotifyService notifications(clock, log);
-    const int first = notifications.Send({"Your break ended.", "Come back to the app to continue.", clock.UtcNowTicks(),
-                                          "timersmall", "timerlarge", "brisklantern"});
+    const int first = notifications.Send({"Your break ended.", "Come back to the app to continue.",
+                                          clock.UtcNowTicks(), "timersmall", "timerlarge", "brisklantern"});
     const int second = notifications.Send({"later", "", clock.UtcNowTicks() + 600'000'000, "", "", ""});
     EXPECT_NE(first, second);
-    for (int i = 0; i < 3; ++i) notifications.Update();
+    for (int i = 0; i < 3; ++i)
+        notifications.Update();
     notifications.Cancel(second);
     notifications.Cancel(-1);
     // Without a session bus the failure is logged at most once.
     EXPECT_LE(log.Count("desktop notifications unavailable"), 1);
     int notificationLines = 0;
-    for (const auto& e : log.entries) notificationLines += e.message.find("notifications") != std::string::npos;
+    for (const auto& e : log.entries)
+        notificationLines += e.message.find("notifications") != std::string::npos;
     EXPECT_LE(notificationLines, 1);
 
     SdlHapticVibrator vibrator(log);

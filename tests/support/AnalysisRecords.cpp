@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <ctime>
 
-bool AnalysisRecords::IdIsExercise(int exerciseId) const { return GetExercise(exerciseId) != nullptr; }
+bool AnalysisRecords::IdIsExercise(int exerciseId) const {
+    return GetExercise(exerciseId) != nullptr;
+}
 
 Exercise* AnalysisRecords::GetExercise(int exerciseId) const {
-    auto it = std::find_if(exercises.begin(), exercises.end(), [&](const auto& e) { return e->id == exerciseId; });
+    auto it =
+        std::find_if(exercises.begin(), exercises.end(), [&](const auto& e) { return e->id == exerciseId; });
     return it == exercises.end() ? nullptr : it->get();
 }
 

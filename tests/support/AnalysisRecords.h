@@ -15,7 +15,7 @@
 // The records of a small history held in plain lists, as the store would hold them, for tests
 // of the analysis. Lookups take the first match, like the store's.
 class AnalysisRecords final : public RecordLookup {
-public:
+  public:
     std::vector<std::shared_ptr<Exercise>> exercises;
     std::vector<std::shared_ptr<SavedExerciseSet>> savedSets;
     std::vector<std::shared_ptr<Routine>> routines;
@@ -42,13 +42,13 @@ DateTime LocalTime(int year, int month, int day, int hour, int minute, int secon
 // Moves the "device" into a time zone for the life of the object. Europe/Berlin has the clock
 // changes and the midnight the tests need.
 class ScopedLocalZone {
-public:
+  public:
     explicit ScopedLocalZone(const char* zone = "Europe/Berlin");
     ~ScopedLocalZone();
     ScopedLocalZone(const ScopedLocalZone&) = delete;
     ScopedLocalZone& operator=(const ScopedLocalZone&) = delete;
 
-private:
+  private:
     std::string previous_;
     bool hadPrevious_ = false;
 };

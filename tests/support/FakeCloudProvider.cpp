@@ -5,7 +5,9 @@ std::string FakeCloudProvider::GetCloudText(const std::string& fileName) {
     return found == texts_.end() ? std::string() : found->second;
 }
 
-bool FakeCloudProvider::IsStillDownloading(const std::string& fileName) { return downloading_.count(fileName) != 0; }
+bool FakeCloudProvider::IsStillDownloading(const std::string& fileName) {
+    return downloading_.count(fileName) != 0;
+}
 
 void FakeCloudProvider::SetStillDownloading(const std::string& fileName, bool downloading) {
     if (downloading) {

@@ -11,7 +11,7 @@
 #include "platform/CloudProvider.h"
 
 class FakeCloudProvider final : public CloudProvider {
-public:
+  public:
     std::string GetCloudText(const std::string& fileName) override;
     bool IsStillDownloading(const std::string& fileName) override;
     void SetFilesUpdatedHandler(FilesUpdatedHandler handler) override { handler_ = std::move(handler); }
@@ -21,7 +21,7 @@ public:
     // Returns false when nobody listens.
     bool RaiseFilesUpdated(const std::vector<std::string>& fileNames);
 
-private:
+  private:
     std::map<std::string, std::string> texts_;
     std::set<std::string> downloading_;
     FilesUpdatedHandler handler_;

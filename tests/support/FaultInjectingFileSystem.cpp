@@ -4,7 +4,9 @@
 
 namespace {
 
-IoResult Injected(const std::string& what) { return IoResult::Failure("injected fault: " + what); }
+IoResult Injected(const std::string& what) {
+    return IoResult::Failure("injected fault: " + what);
+}
 
 } // namespace
 

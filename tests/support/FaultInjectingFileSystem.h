@@ -14,7 +14,7 @@
 enum class FaultMode { Once, Persistent };
 
 class FaultInjectingFileSystem final : public FileSystem {
-public:
+  public:
     explicit FaultInjectingFileSystem(FileSystem& real) : real_(real) {}
 
     // Fails the `call`th mutating call from now on (counting from 1), or every call from that
@@ -45,12 +45,14 @@ public:
     IoResult Rename(const std::string& from, const std::string& to) override;
     IoResult SyncDirectory(const std::string& directory) override;
     IoResult Remove(const std::string& path) override;
-    IoResult CreateDirectories(const std::string& directory) override { return real_.CreateDirectories(directory); }
+    IoResult CreateDirectories(const std::string& directory) override {
+        return real_.CreateDirectories(directory);
+    }
     std::vector<std::string> ListDirectory(const std::string& directory) override {
         return real_.ListDirectory(directory);
     }
 
-private:
+  private:
     // Counts the call and says whether it is to fail.
     bool ShouldFail(const char* name);
 

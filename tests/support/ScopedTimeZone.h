@@ -8,7 +8,7 @@
 #include <string>
 
 class ScopedTimeZone {
-public:
+  public:
     explicit ScopedTimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) previous_ = old;
         Set(zone);
@@ -29,6 +29,6 @@ public:
         ::tzset();
     }
 
-private:
+  private:
     std::optional<std::string> previous_;
 };

@@ -73,11 +73,14 @@ std::string StoreTestBed::ReadFile(const std::string& fileName) const {
     return contents.str();
 }
 
-bool StoreTestBed::FileExists(const std::string& fileName) const { return std::filesystem::exists(PathOf(fileName)); }
+bool StoreTestBed::FileExists(const std::string& fileName) const {
+    return std::filesystem::exists(PathOf(fileName));
+}
 
 std::vector<std::string> StoreTestBed::FolderEntries() const {
     std::vector<std::string> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) entries.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        entries.push_back(entry.path().filename());
     std::sort(entries.begin(), entries.end());
     return entries;
 }

@@ -9,42 +9,48 @@
 #include <string>
 
 #include "FakeCloudProvider.h"
-#include "data/ExerciseManager.h"
 #include "data/SavedData.h"
 #include "platform/Culture.h"
 #include "platform/PreferenceStore.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/headless/RecordingLog.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "store/ExerciseManager.h"
 
 // The real file system, except that opening a file for writing fails while `refuseWrites` is set
 // (the folder behaves as if it were read-only, even for root).
 class RefusableFileSystem final : public FileSystem {
-public:
+  public:
     bool refuseWrites = false;
 
     bool Exists(const std::string& path) override { return real_.Exists(path); }
-    IoResult ReadFile(const std::string& path, std::string& contents) override { return real_.ReadFile(path, contents); }
+    IoResult ReadFile(const std::string& path, std::string& contents) override {
+        return real_.ReadFile(path, contents);
+    }
     IoResult OpenForWrite(const std::string& path, int& handle) override;
     IoResult Write(int handle, const char* data, size_t size, size_t& written) override {
         return real_.Write(handle, data, size, written);
     }
     IoResult Sync(int handle) override { return real_.Sync(handle); }
     IoResult Close(int handle) override { return real_.Close(handle); }
-    IoResult Rename(const std::string& from, const std::string& to) override { return real_.Rename(from, to); }
+    IoResult Rename(const std::string& from, const std::string& to) override {
+        return real_.Rename(from, to);
+    }
     IoResult SyncDirectory(const std::string& directory) override { return real_.SyncDirectory(directory); }
     IoResult Remove(const std::string& path) override { return real_.Remove(path); }
-    IoResult CreateDirectories(const std::string& directory) override { return real_.CreateDirectories(directory); }
+    IoResult CreateDirectories(const std::string& directory) override {
+        return real_.CreateDirectories(directory);
+    }
     std::vector<std::string> ListDirectory(const std::string& directory) override {
         return real_.ListDirectory(directory);
     }
 
-private:
+  private:
     PosixFileSystem real_;
 };
 
 class MapPreferenceStore final : public PreferenceStore {
-public:
+  public:
     int GetInt(const std::string& key, int defaultValue) const override;
     float GetFloat(const std::string& key, float defaultValue) const override;
     std::string GetString(const std::string& key, const std::string& defaultValue) const override;
@@ -54,20 +60,20 @@ public:
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
     void DeleteKey(const std::string& key) override { values_.erase(key); }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 
 // Plain byte order; the store itself never compares texts.
 class ByteOrderCulture final : public Culture {
-public:
+  public:
     int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
     int CompareIgnoreCase(std::string_view a, std::string_view b) const override;
     std::string ToUpper(std::string_view text) const override;
 };
 
 class StoreTestBed {
-public:
+  public:
     StoreTestBed();
     ~StoreTestBed();
     StoreTestBed(const StoreTestBed&) = delete;
@@ -93,7 +99,7 @@ public:
     MapPreferenceStore preferences;
     ByteOrderCulture culture;
 
-private:
+  private:
     std::string folder_;
     std::unique_ptr<SavedData> savedData_;
     std::unique_ptr<ExerciseManager> store_;

@@ -9,7 +9,7 @@
 #include "data/SavedExerciseSet.h"
 
 class TableRecordLookup final : public RecordLookup {
-public:
+  public:
     Exercise& AddExercise(int id) {
         exercises.push_back(std::make_shared<Exercise>());
         exercises.back()->id = id;

@@ -34,9 +34,13 @@ std::string TempFolder::Read(std::string_view name) const {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool TempFolder::Exists(std::string_view name) const { return std::filesystem::exists(PathOf(name)); }
+bool TempFolder::Exists(std::string_view name) const {
+    return std::filesystem::exists(PathOf(name));
+}
 
-std::vector<std::string> TempFolder::List() const { return ListStartingWith(""); }
+std::vector<std::string> TempFolder::List() const {
+    return ListStartingWith("");
+}
 
 std::vector<std::string> TempFolder::ListStartingWith(std::string_view prefix) const {
     std::vector<std::string> names;

@@ -7,7 +7,7 @@
 #include <vector>
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -25,6 +25,6 @@ public:
     // Entry names that start with `prefix`, sorted.
     std::vector<std::string> ListStartingWith(std::string_view prefix) const;
 
-private:
+  private:
     std::string path_;
 };

@@ -1,4 +1,4 @@
-#include "data/ExerciseManager.h"
+#include "store/ExerciseManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,7 +18,8 @@ template <typename Record> Record* FindById(const DataContainer<Record>* contain
     return nullptr;
 }
 
-template <typename Record> std::vector<std::shared_ptr<Record>> CopyOf(const DataContainer<Record>* container) {
+template <typename Record>
+std::vector<std::shared_ptr<Record>> CopyOf(const DataContainer<Record>* container) {
     return container ? container->data : std::vector<std::shared_ptr<Record>>{};
 }
 
@@ -37,7 +38,8 @@ template <typename Record> void RemoveFirstWithId(DataContainer<Record>* contain
 // can get there) the next id would overflow, so the lowest unused id >= 0 is given instead.
 int NextId(std::vector<int> ids) {
     int highest = -1;
-    for (int id : ids) highest = std::max(highest, id);
+    for (int id : ids)
+        highest = std::max(highest, id);
     if (highest < std::numeric_limits<int>::max()) return highest + 1;
     std::sort(ids.begin(), ids.end());
     int candidate = 0;
@@ -51,7 +53,8 @@ int NextId(std::vector<int> ids) {
 
 template <typename Record> void AppendIds(const DataContainer<Record>* container, std::vector<int>& ids) {
     if (!container) return;
-    for (const auto& record : container->data) ids.push_back(record->id);
+    for (const auto& record : container->data)
+        ids.push_back(record->id);
 }
 
 } // namespace
@@ -135,10 +138,18 @@ void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<Data
     }
 }
 
-void ExerciseManager::LoadRoutineData() { LoadData(routineFile, routineData_); }
-void ExerciseManager::LoadExerciseData() { LoadData(exerciseFile, exerciseData_); }
-void ExerciseManager::LoadSavedExerciseSetData() { LoadData(savedExerciseSetFile, savedExerciseSetData_); }
-void ExerciseManager::LoadSessionData() { LoadData(sessionFile, sessionData_); }
+void ExerciseManager::LoadRoutineData() {
+    LoadData(routineFile, routineData_);
+}
+void ExerciseManager::LoadExerciseData() {
+    LoadData(exerciseFile, exerciseData_);
+}
+void ExerciseManager::LoadSavedExerciseSetData() {
+    LoadData(savedExerciseSetFile, savedExerciseSetData_);
+}
+void ExerciseManager::LoadSessionData() {
+    LoadData(sessionFile, sessionData_);
+}
 
 void ExerciseManager::LoadAllData() {
     LoadRoutineData();
@@ -179,7 +190,8 @@ double ExerciseManager::DateToSecondsSinceEpoch(const DateTime& date) {
     return static_cast<double>(seconds);
 }
 
-template <typename Record> bool ExerciseManager::Stamp(DataContainer<Record>& container, const std::string& fileName) {
+template <typename Record>
+bool ExerciseManager::Stamp(DataContainer<Record>& container, const std::string& fileName) {
     // The stamp says when the file was last written; a save that did not happen must not move it,
     // or a cloud copy could later lose against data that never reached the disk.
     const double previous = container.lastSaveSinceEpoch;
@@ -192,8 +204,9 @@ template <typename Record> bool ExerciseManager::Stamp(DataContainer<Record>& co
 bool ExerciseManager::SaveRoutineData() {
     if (!IsLoaded(routineData_.get(), routineFile)) return false;
     // Stable, so routines done at the same instant keep their order from save to save.
-    std::stable_sort(routineData_->data.begin(), routineData_->data.end(),
-                     [](const auto& a, const auto& b) { return a->lastDoneSerializable > b->lastDoneSerializable; });
+    std::stable_sort(routineData_->data.begin(), routineData_->data.end(), [](const auto& a, const auto& b) {
+        return a->lastDoneSerializable > b->lastDoneSerializable;
+    });
     return Stamp(*routineData_, routineFile);
 }
 
@@ -224,14 +237,16 @@ bool ExerciseManager::IsLoaded(const void* container, const char* fileName) cons
 void ExerciseManager::Validate() {
     if (sessionData_ && !sessionData_->data.empty()) {
         // Stable, so sessions ending at the same instant keep their stored order.
-        std::stable_sort(sessionData_->data.begin(), sessionData_->data.end(),
-                         [](const auto& a, const auto& b) { return a->endTimeSerializable > b->endTimeSerializable; });
+        std::stable_sort(
+            sessionData_->data.begin(), sessionData_->data.end(),
+            [](const auto& a, const auto& b) { return a->endTimeSerializable > b->endTimeSerializable; });
     }
     if (exerciseData_) {
         for (const auto& exercise : exerciseData_->data) {
             auto& tags = exercise->tags;
-            tags.erase(std::remove_if(tags.begin(), tags.end(), [](const std::string& tag) { return tag.empty(); }),
-                       tags.end());
+            tags.erase(
+                std::remove_if(tags.begin(), tags.end(), [](const std::string& tag) { return tag.empty(); }),
+                tags.end());
         }
     }
 }
@@ -280,9 +295,13 @@ std::vector<std::shared_ptr<Routine>> ExerciseManager::GetRoutines() const {
     return routines;
 }
 
-int ExerciseManager::GetRoutineCount() const { return CountOf(routineData_.get()) + 1; }
+int ExerciseManager::GetRoutineCount() const {
+    return CountOf(routineData_.get()) + 1;
+}
 
-Routine* ExerciseManager::GetRoutine(int routineId) const { return FindById(routineData_.get(), routineId); }
+Routine* ExerciseManager::GetRoutine(int routineId) const {
+    return FindById(routineData_.get(), routineId);
+}
 
 int ExerciseManager::GetNewUniqueRoutineId() const {
     std::vector<int> ids;
@@ -303,7 +322,9 @@ void ExerciseManager::RemoveRoutine(int routineId) {
     if (preferences_.HasKey(key)) preferences_.DeleteKey(key);
 }
 
-void ExerciseManager::QueueRoutineAdd(int exerciseId) { queueRoutine_->exerciseIds.push_back(exerciseId); }
+void ExerciseManager::QueueRoutineAdd(int exerciseId) {
+    queueRoutine_->exerciseIds.push_back(exerciseId);
+}
 
 void ExerciseManager::QueueRoutineRemove(int exerciseId) {
     auto& ids = queueRoutine_->exerciseIds;
@@ -311,7 +332,9 @@ void ExerciseManager::QueueRoutineRemove(int exerciseId) {
     if (found != ids.end()) ids.erase(found);
 }
 
-void ExerciseManager::QueueRoutineClear() { queueRoutine_->exerciseIds.clear(); }
+void ExerciseManager::QueueRoutineClear() {
+    queueRoutine_->exerciseIds.clear();
+}
 
 void ExerciseManager::RemoveFromQueue(int id) {
     auto& ids = queueRoutine_->exerciseIds;
@@ -320,9 +343,13 @@ void ExerciseManager::RemoveFromQueue(int id) {
 
 // ---- Exercises ----------------------------------------------------------------------------------
 
-std::vector<std::shared_ptr<Exercise>> ExerciseManager::GetExercises() const { return CopyOf(exerciseData_.get()); }
+std::vector<std::shared_ptr<Exercise>> ExerciseManager::GetExercises() const {
+    return CopyOf(exerciseData_.get());
+}
 
-int ExerciseManager::GetExercisesCount() const { return CountOf(exerciseData_.get()); }
+int ExerciseManager::GetExercisesCount() const {
+    return CountOf(exerciseData_.get());
+}
 
 int ExerciseManager::GetNewUniqueExerciseId() const {
     std::vector<int> ids;
@@ -331,9 +358,13 @@ int ExerciseManager::GetNewUniqueExerciseId() const {
     return NextId(std::move(ids));
 }
 
-bool ExerciseManager::IdIsExercise(int exerciseId) const { return GetExercise(exerciseId) != nullptr; }
+bool ExerciseManager::IdIsExercise(int exerciseId) const {
+    return GetExercise(exerciseId) != nullptr;
+}
 
-Exercise* ExerciseManager::GetExercise(int exerciseId) const { return FindById(exerciseData_.get(), exerciseId); }
+Exercise* ExerciseManager::GetExercise(int exerciseId) const {
+    return FindById(exerciseData_.get(), exerciseId);
+}
 
 void ExerciseManager::SaveNewExercise(std::shared_ptr<Exercise> exercise) {
     if (!exercise || !IsLoaded(exerciseData_.get(), exerciseFile)) return;
@@ -365,7 +396,9 @@ std::vector<std::shared_ptr<SavedExerciseSet>> ExerciseManager::GetSavedExercise
     return CopyOf(savedExerciseSetData_.get());
 }
 
-int ExerciseManager::GetSavedExerciseSetCount() const { return CountOf(savedExerciseSetData_.get()); }
+int ExerciseManager::GetSavedExerciseSetCount() const {
+    return CountOf(savedExerciseSetData_.get());
+}
 
 bool ExerciseManager::IdIsSavedExerciseSet(int savedExerciseSetId) const {
     return GetSavedExerciseSet(savedExerciseSetId) != nullptr;
@@ -416,7 +449,8 @@ void ExerciseManager::SortSavedExerciseSets() {
         if (a.done != b.done) return !a.done;
         return a.done && a.lastDoneTicks > b.lastDoneTicks;
     });
-    for (size_t i = 0; i < sets.size(); ++i) sets[i] = std::move(keyed[i].set);
+    for (size_t i = 0; i < sets.size(); ++i)
+        sets[i] = std::move(keyed[i].set);
 }
 
 // ---- Sessions -----------------------------------------------------------------------------------
@@ -427,9 +461,13 @@ int ExerciseManager::GetNewUniqueSessionId() const {
     return NextId(std::move(ids));
 }
 
-Session* ExerciseManager::GetSession(int sessionId) const { return FindById(sessionData_.get(), sessionId); }
+Session* ExerciseManager::GetSession(int sessionId) const {
+    return FindById(sessionData_.get(), sessionId);
+}
 
-std::vector<std::shared_ptr<Session>> ExerciseManager::GetAllSessions() const { return CopyOf(sessionData_.get()); }
+std::vector<std::shared_ptr<Session>> ExerciseManager::GetAllSessions() const {
+    return CopyOf(sessionData_.get());
+}
 
 void ExerciseManager::SaveNewSession(std::shared_ptr<Session> session) {
     if (!session || !IsLoaded(sessionData_.get(), sessionFile)) return;

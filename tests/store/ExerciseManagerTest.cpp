@@ -1,4 +1,4 @@
-#include "data/ExerciseManager.h"
+#include "store/ExerciseManager.h"
 
 #include <gtest/gtest.h>
 
@@ -59,11 +59,13 @@ template <typename Record> DataContainer<Record> ContainerOf(std::vector<std::sh
 
 template <typename Record> std::vector<int> IdsOf(const std::vector<std::shared_ptr<Record>>& records) {
     std::vector<int> ids;
-    for (const auto& r : records) ids.push_back(r->id);
+    for (const auto& r : records)
+        ids.push_back(r->id);
     return ids;
 }
 
-template <typename Record> std::optional<DataContainer<Record>> ParseFile(const StoreTestBed& bed, const char* name) {
+template <typename Record>
+std::optional<DataContainer<Record>> ParseFile(const StoreTestBed& bed, const char* name) {
     std::string error;
     return DataFileFormat::Parse<Record>(DataFileFormat::FirstLine(bed.ReadFile(name)), error);
 }
@@ -82,8 +84,9 @@ DerivedHistory GroupPerExercise(const GroupingInput& input) {
 }
 
 class StoreTest : public ::testing::Test {
-protected:
-    template <typename Record> void WriteFile(const char* name, std::vector<std::shared_ptr<Record>> records) {
+  protected:
+    template <typename Record>
+    void WriteFile(const char* name, std::vector<std::shared_ptr<Record>> records) {
         bed.WriteFile(name, DataFileFormat::Serialize(ContainerOf(std::move(records))) + "\n");
     }
     ExerciseManager& Start() {
@@ -113,8 +116,10 @@ TEST_F(StoreTest, FirstStartCreatesFourEmptyContainersAndNoFiles) {
                                       "exercisesets.data doesn't exist yet. creating new data container.",
                                       "sessions.data doesn't exist yet. creating new data container.",
                                   }));
-    for (const auto& entry : bed.log.entries) EXPECT_EQ(entry.level, LogLevel::Normal);
-    ASSERT_TRUE(store.routineData() && store.exerciseData() && store.savedExerciseSetData() && store.sessionData());
+    for (const auto& entry : bed.log.entries)
+        EXPECT_EQ(entry.level, LogLevel::Normal);
+    ASSERT_TRUE(store.routineData() && store.exerciseData() && store.savedExerciseSetData() &&
+                store.sessionData());
     EXPECT_EQ(store.exerciseData()->lastSaveSinceEpoch, 0);
     EXPECT_TRUE(store.sessionData()->data.empty());
     EXPECT_TRUE(bed.FolderEntries().empty());
@@ -191,8 +196,8 @@ TEST_F(StoreTest, QueueIsNeverStoredAndStartsEmpty) {
 
 TEST_F(StoreTest, RoutineRepairDropsIdsThatPlayNothing) {
     WriteFile<Exercise>("exercises.data", {MakeExercise(0), MakeExercise(1)});
-    WriteFile<SavedExerciseSet>("exercisesets.data",
-                                {MakeSet(2, {0}), MakeSet(3, {0, 1}, 0), MakeSet(4, {}), MakeSet(5, {1}, -2)});
+    WriteFile<SavedExerciseSet>(
+        "exercisesets.data", {MakeSet(2, {0}), MakeSet(3, {0, 1}, 0), MakeSet(4, {}), MakeSet(5, {1}, -2)});
     WriteFile<Routine>("routines.data", {MakeRoutine(0, {0, 99, 2, 3, 4, 5, 1, 99})});
     const std::string before = bed.ReadFile("routines.data");
     ExerciseManager& store = Start();
@@ -238,9 +243,10 @@ TEST_F(StoreTest, LoadingDropsEmptyTagsAndOrdersSessionsNewestFirst) {
     WriteFile<Exercise>("exercises.data", {MakeExercise(0, {"a", "", "b"}), MakeExercise(1, {""})});
     const int64_t nine = Now() - 3 * 60 * kMinute;
     // File order 09:00, 11:00, 10:00, and two sessions ending together (ids 4 then 5).
-    WriteFile<Session>("sessions.data", {MakeSession(1, 0, nine), MakeSession(2, 0, nine + 120 * kMinute),
-                                         MakeSession(4, 1, nine - kMinute), MakeSession(3, 0, nine + 60 * kMinute),
-                                         MakeSession(5, 1, nine - kMinute)});
+    WriteFile<Session>("sessions.data",
+                       {MakeSession(1, 0, nine), MakeSession(2, 0, nine + 120 * kMinute),
+                        MakeSession(4, 1, nine - kMinute), MakeSession(3, 0, nine + 60 * kMinute),
+                        MakeSession(5, 1, nine - kMinute)});
     ExerciseManager& store = Start();
     EXPECT_EQ(store.GetExercise(0)->tags, (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(store.GetExercise(1)->tags.empty());
@@ -253,8 +259,9 @@ TEST_F(StoreTest, RemovingAnExerciseCascades) {
     WriteFile<Exercise>("exercises.data", {MakeExercise(0), MakeExercise(1)});
     WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(2, {0, 1, 0}), MakeSet(3, {0})});
     WriteFile<Routine>("routines.data", {MakeRoutine(0, {0, 1, 2, 3, 0})});
-    WriteFile<Session>("sessions.data", {MakeSession(0, 0, Now() - kMinute), MakeSession(1, 1, Now() - 2 * kMinute),
-                                         MakeSession(2, 0, Now() - 3 * kMinute)});
+    WriteFile<Session>("sessions.data",
+                       {MakeSession(0, 0, Now() - kMinute), MakeSession(1, 1, Now() - 2 * kMinute),
+                        MakeSession(2, 0, Now() - 3 * kMinute)});
     ExerciseManager& store = Start();
     store.QueueRoutineAdd(0);
     store.QueueRoutineAdd(1);
@@ -304,8 +311,8 @@ TEST_F(StoreTest, RemovalOfAnUnknownIdStillSaves) {
     store.RemoveRoutine(42);
     store.RemoveSavedExerciseSet(42);
     store.RemoveSession(42);
-    EXPECT_EQ(bed.FolderEntries(), (std::vector<std::string>{"exercises.data", "exercisesets.data", "routines.data",
-                                                             "sessions.data"}));
+    EXPECT_EQ(bed.FolderEntries(), (std::vector<std::string>{"exercises.data", "exercisesets.data",
+                                                             "routines.data", "sessions.data"}));
 }
 
 TEST_F(StoreTest, RemovingARoutineDeletesOnlyItsCollapsePreference) {
@@ -325,8 +332,9 @@ TEST_F(StoreTest, RemovingARoutineDeletesOnlyItsCollapsePreference) {
 
 TEST_F(StoreTest, SavingRoutinesOrdersThemByLastDoneNewestFirst) {
     const int64_t t = DateTime::FromUtcTicks(Now()).ToFileTimeUtc();
-    WriteFile<Routine>("routines.data", {MakeRoutine(0, {}, t - kDay), MakeRoutine(1, {}, t), MakeRoutine(2, {}, t - kDay),
-                                         MakeRoutine(3, {}, 0), MakeRoutine(4, {}, t + kMinute)});
+    WriteFile<Routine>("routines.data",
+                       {MakeRoutine(0, {}, t - kDay), MakeRoutine(1, {}, t), MakeRoutine(2, {}, t - kDay),
+                        MakeRoutine(3, {}, 0), MakeRoutine(4, {}, t + kMinute)});
     ExerciseManager& store = Start();
     EXPECT_EQ(IdsOf(store.GetRoutines()), (Ids{0, 1, 2, 3, 4})); // loading keeps the file order
     store.SaveRoutineData();
@@ -338,12 +346,15 @@ TEST_F(StoreTest, SavingRoutinesOrdersThemByLastDoneNewestFirst) {
 }
 
 TEST_F(StoreTest, SavedSetsSortNeverDoneFirstThenLatestFirst) {
-    WriteFile<Exercise>("exercises.data", {MakeExercise(0), MakeExercise(1), MakeExercise(2), MakeExercise(3)});
+    WriteFile<Exercise>("exercises.data",
+                        {MakeExercise(0), MakeExercise(1), MakeExercise(2), MakeExercise(3)});
     // A's first member was done yesterday, B's never, C's today; D has no members; E ties with C.
-    WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(10, {0}), MakeSet(11, {1, 0}), MakeSet(12, {2, 0}),
-                                                      MakeSet(13, {}), MakeSet(14, {3})});
-    WriteFile<Session>("sessions.data", {MakeSession(0, 2, Now() - kMinute), MakeSession(1, 3, Now() - kMinute),
-                                         MakeSession(2, 0, Now() - kDay)});
+    WriteFile<SavedExerciseSet>(
+        "exercisesets.data",
+        {MakeSet(10, {0}), MakeSet(11, {1, 0}), MakeSet(12, {2, 0}), MakeSet(13, {}), MakeSet(14, {3})});
+    WriteFile<Session>("sessions.data",
+                       {MakeSession(0, 2, Now() - kMinute), MakeSession(1, 3, Now() - kMinute),
+                        MakeSession(2, 0, Now() - kDay)});
     ExerciseManager& store = Start();
     const Ids expected{11, 13, 12, 14, 10};
     EXPECT_EQ(IdsOf(store.GetSavedExerciseSets()), expected);
@@ -453,7 +464,8 @@ TEST_F(StoreTest, CorruptSessionsFileIsKeptAndReplacedByTheNextSave) {
     EXPECT_EQ(IdsOf(saved->data), (Ids{7}));
     // The damaged history is still on disk beside it.
     int kept = 0;
-    for (const std::string& entry : bed.FolderEntries()) kept += entry.rfind("sessions.data.damaged-", 0) == 0;
+    for (const std::string& entry : bed.FolderEntries())
+        kept += entry.rfind("sessions.data.damaged-", 0) == 0;
     EXPECT_EQ(kept, 1);
 }
 

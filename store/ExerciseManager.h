@@ -33,7 +33,7 @@ class WallClock;
 // It does not group sessions itself (SessionGrouping does) and shows nothing to the user:
 // failures go to the debug log and the data stays in memory.
 class ExerciseManager final : public RecordLookup {
-public:
+  public:
     static constexpr const char* routineFile = "routines.data";
     static constexpr const char* exerciseFile = "exercises.data";
     static constexpr const char* savedExerciseSetFile = "exercisesets.data";
@@ -57,7 +57,9 @@ public:
     // is still downloading and there is no local one).
     const DataContainer<Routine>* routineData() const { return routineData_.get(); }
     const DataContainer<Exercise>* exerciseData() const { return exerciseData_.get(); }
-    const DataContainer<SavedExerciseSet>* savedExerciseSetData() const { return savedExerciseSetData_.get(); }
+    const DataContainer<SavedExerciseSet>* savedExerciseSetData() const {
+        return savedExerciseSetData_.get();
+    }
     const DataContainer<Session>* sessionData() const { return sessionData_.get(); }
 
     // In memory only, empty at every start.
@@ -137,7 +139,9 @@ public:
     const std::vector<std::shared_ptr<SessionSet>>& sessionSetsForExercises() const {
         return derived_.sessionSetsForExercises;
     }
-    const std::vector<std::shared_ptr<SessionSet>>& sessionSetsWorkouts() const { return derived_.sessionSetsWorkouts; }
+    const std::vector<std::shared_ptr<SessionSet>>& sessionSetsWorkouts() const {
+        return derived_.sessionSetsWorkouts;
+    }
     const std::vector<std::shared_ptr<SessionSet>>& sessionSetsForSavedSessionSets() const {
         return derived_.sessionSetsForSavedSessionSets;
     }
@@ -147,7 +151,9 @@ public:
     const std::vector<std::shared_ptr<CalculatedExerciseSet>>& exerciseSetsBasedOnTags() const {
         return derived_.exerciseSetsBasedOnTags;
     }
-    std::shared_ptr<CalculatedExerciseSet> exerciseSetCurrentWorkout() const { return derived_.exerciseSetCurrentWorkout; }
+    std::shared_ptr<CalculatedExerciseSet> exerciseSetCurrentWorkout() const {
+        return derived_.exerciseSetCurrentWorkout;
+    }
     std::shared_ptr<CalculatedExerciseSet> exerciseSetTodaysLastWorkout() const {
         return derived_.exerciseSetTodaysLastWorkout;
     }
@@ -162,8 +168,9 @@ public:
     std::vector<std::shared_ptr<SessionSet>> GetSessionSets(int exerciseId) const;
     std::shared_ptr<SessionSet> GetLastSessionSet(int exerciseId) const;
 
-private:
-    template <typename Record> void LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot);
+  private:
+    template <typename Record>
+    void LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot);
     template <typename Record> bool Stamp(DataContainer<Record>& container, const std::string& fileName);
     void LoadRoutineData();
     void LoadExerciseData();

@@ -1,6 +1,6 @@
 // Choosing between the local and the cloud copy of each data file, and reloading when the
 // provider reports new cloud copies.
-#include "data/ExerciseManager.h"
+#include "store/ExerciseManager.h"
 
 #include <gtest/gtest.h>
 
@@ -43,23 +43,27 @@ std::string ExercisesText(double stamp, Ids ids) {
 
 Ids IdsOf(const std::vector<std::shared_ptr<Session>>& sessions) {
     Ids ids;
-    for (const auto& s : sessions) ids.push_back(s->id);
+    for (const auto& s : sessions)
+        ids.push_back(s->id);
     return ids;
 }
 
 class LoadTest : public ::testing::Test {
-protected:
+  protected:
     ExerciseManager& Start() {
         bed.store().Start();
         return bed.store();
     }
     bool Listening() { return bed.savedData().HasDocumentUpdateHandler(&bed.store()); }
     // Local file as written by a test: a trailing second line marks it as not rewritten since.
-    void WriteLocalSessions(double stamp, Ids ids) { bed.WriteFile(kSessions, SessionsText(stamp, ids) + "\nuntouched"); }
+    void WriteLocalSessions(double stamp, Ids ids) {
+        bed.WriteFile(kSessions, SessionsText(stamp, ids) + "\nuntouched");
+    }
     bool LocalRewritten() const { return bed.ReadFile(kSessions).find("untouched") == std::string::npos; }
     Ids LocalSessionIds() const {
         std::string error;
-        auto parsed = DataFileFormat::Parse<Session>(DataFileFormat::FirstLine(bed.ReadFile(kSessions)), error);
+        auto parsed =
+            DataFileFormat::Parse<Session>(DataFileFormat::FirstLine(bed.ReadFile(kSessions)), error);
         if (!parsed) return {-99};
         return IdsOf(parsed->data);
     }
@@ -80,20 +84,70 @@ TEST_F(LoadTest, MergeTable) {
     };
     const Case cases[] = {
         {"equal stamps", 10, 10, false, {}, Ids{2, 1}, false, {1, 2}},
-        {"local newer", 20, 10, false, {" is newer on local than in cloud. resaving."}, Ids{2, 1}, true, {1, 2}},
-        {"local newer while downloading", 20, 10, true, {" is newer on local than in cloud. resaving."}, Ids{2, 1},
-         false, {1, 2}},
-        {"cloud newer", 10, 20, false, {" is newer in cloud than on local. resaving (and reloading if merging)."},
-         Ids{8, 7}, true, {7, 8}},
-        {"cloud newer while downloading", 10, 20, true,
-         {" is newer in cloud than on local. resaving (and reloading if merging)."}, Ids{8, 7}, true, {7, 8}},
-        {"only local", 10, std::nullopt, false, {" has no cloud save, using local save."}, Ids{2, 1}, false, {1, 2}},
-        {"only cloud", std::nullopt, 20, false, {" has no local save, using cloud save. resaving."}, Ids{8, 7}, true,
+        {"local newer",
+         20,
+         10,
+         false,
+         {" is newer on local than in cloud. resaving."},
+         Ids{2, 1},
+         true,
+         {1, 2}},
+        {"local newer while downloading",
+         20,
+         10,
+         true,
+         {" is newer on local than in cloud. resaving."},
+         Ids{2, 1},
+         false,
+         {1, 2}},
+        {"cloud newer",
+         10,
+         20,
+         false,
+         {" is newer in cloud than on local. resaving (and reloading if merging)."},
+         Ids{8, 7},
+         true,
          {7, 8}},
-        {"neither", std::nullopt, std::nullopt, false, {" doesn't exist yet. creating new data container."}, Ids{},
-         false, {}},
-        {"neither while downloading", std::nullopt, std::nullopt, true,
-         {" still downloading and no local file. waiting for cloud to sync."}, std::nullopt, false, {}},
+        {"cloud newer while downloading",
+         10,
+         20,
+         true,
+         {" is newer in cloud than on local. resaving (and reloading if merging)."},
+         Ids{8, 7},
+         true,
+         {7, 8}},
+        {"only local",
+         10,
+         std::nullopt,
+         false,
+         {" has no cloud save, using local save."},
+         Ids{2, 1},
+         false,
+         {1, 2}},
+        {"only cloud",
+         std::nullopt,
+         20,
+         false,
+         {" has no local save, using cloud save. resaving."},
+         Ids{8, 7},
+         true,
+         {7, 8}},
+        {"neither",
+         std::nullopt,
+         std::nullopt,
+         false,
+         {" doesn't exist yet. creating new data container."},
+         Ids{},
+         false,
+         {}},
+        {"neither while downloading",
+         std::nullopt,
+         std::nullopt,
+         true,
+         {" still downloading and no local file. waiting for cloud to sync."},
+         std::nullopt,
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,7 +158,8 @@ TEST_F(LoadTest, MergeTable) {
         fresh.store().Start();
 
         std::vector<std::string> expected;
-        for (const std::string& m : c.messages) expected.push_back(kSessions + m);
+        for (const std::string& m : c.messages)
+            expected.push_back(kSessions + m);
         std::vector<std::string> got;
         for (const std::string& m : fresh.log.Messages())
             if (m.rfind(kSessions, 0) == 0) got.push_back(m);
@@ -143,7 +198,8 @@ TEST_F(LoadTest, DamagedLocalCopyLosesToTheCloudAndIsKept) {
     EXPECT_EQ(bed.log.Count(kSessions + " has no local save, using cloud save. resaving."), 1);
     EXPECT_EQ(LocalSessionIds(), (Ids{4}));
     bool kept = false;
-    for (const std::string& entry : bed.FolderEntries()) kept |= entry.rfind(kSessions + ".damaged-", 0) == 0;
+    for (const std::string& entry : bed.FolderEntries())
+        kept |= entry.rfind(kSessions + ".damaged-", 0) == 0;
     EXPECT_TRUE(kept);
 }
 
@@ -167,7 +223,8 @@ TEST_F(LoadTest, WaitingFileArrivesThroughTheUpdateEvent) {
     bed.cloud.SetStillDownloading(kSessions, false);
     ASSERT_TRUE(bed.cloud.RaiseFilesUpdated({kExercises, kSessions}));
 
-    EXPECT_EQ(bed.log.Messages(), (std::vector<std::string>{kSessions + " has no local save, using cloud save. resaving."}));
+    EXPECT_EQ(bed.log.Messages(),
+              (std::vector<std::string>{kSessions + " has no local save, using cloud save. resaving."}));
     EXPECT_EQ(store.exerciseData(), exercisesBefore); // an equal copy leaves the loaded one in place
     EXPECT_EQ(store.GetExercise(0) != nullptr, true);
     ASSERT_NE(store.sessionData(), nullptr);
