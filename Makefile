@@ -4,7 +4,7 @@
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-asan bench fuzz screenshots bootstrap clean
+.PHONY: run test test-asan bench fuzz screenshots lint bootstrap clean
 
 bootstrap:
 	@tools/bootstrap
@@ -41,6 +41,14 @@ fuzz: bootstrap
 	@cmake --build build-fuzz --target fuzz_loader
 	@mkdir -p fuzz-corpus
 	@./build-fuzz/fuzz/fuzz_loader -max_total_time=$(FUZZ_SECONDS) fuzz-corpus fuzz/seeds
+
+# clang-tidy's checks of .clang-tidy over the app's own sources (make test checks layers and format).
+lint: bootstrap build/build.ninja
+	@cmake --build build > /dev/null
+	@git ls-files '*.cpp' | grep -v '^\(tests\|bench\|fuzz\)/' | xargs -P $$(nproc) -n 4 clang-tidy -p build --quiet 2>/dev/null \
+		| grep -E '(warning|error):' | sort -u > build/lint.txt || true
+	@if [ -s build/lint.txt ]; then cat build/lint.txt; echo "lint: $$(wc -l < build/lint.txt) findings"; exit 1; fi
+	@echo "lint: clean"
 
 clean:
 	rm -rf build build-asan build-release build-fuzz

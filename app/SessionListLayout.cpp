@@ -179,7 +179,7 @@ void SessionListLayout::BindEditableRow(Widget& row, const std::shared_ptr<Sessi
 }
 
 SessionList::RowFactory SessionListLayout::EditableRows(const SessionListServices& services,
-                                                        ModifySteps steps) {
+                                                        const ModifySteps& steps) {
     return [services, steps](Widget& row, SessionList& owner, std::weak_ptr<SessionListSet> header) {
         auto item = std::make_shared<SessionListItem>(row, services, owner, std::move(header));
         BindEditableRow(row, item, steps);
@@ -188,6 +188,7 @@ SessionList::RowFactory SessionListLayout::EditableRows(const SessionListService
 }
 
 SessionList::RowFactory SessionListLayout::DetailedRows(const SessionListServices& services) {
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the row factory's signature
     return [services](Widget& row, SessionList&, std::weak_ptr<SessionListSet>) {
         return std::shared_ptr<SessionListItemBase>(std::make_shared<SessionListItemDetailed>(row, services));
     };

@@ -45,7 +45,8 @@ class SessionListLayout {
     // The name of the held button that adds `step` to a value ("time", "count", "amount").
     static std::string ModifyButtonName(const char* value, float step);
 
-    static SessionList::RowFactory EditableRows(const SessionListServices& services, ModifySteps steps = {});
+    static SessionList::RowFactory EditableRows(const SessionListServices& services,
+                                                const ModifySteps& steps = {});
     static SessionList::RowFactory DetailedRows(const SessionListServices& services);
 
     // A list on any container: adds the load-more panel and binds it. The list empties itself

@@ -14,7 +14,6 @@
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
 #include "data/SessionSet.h"
-#include "navigation/ApplicationManager.h"
 #include "platform/Culture.h"
 #include "platform/WallClock.h"
 
@@ -179,7 +178,7 @@ std::string StringTools::FormatTime(const DateTime& time, std::string_view patte
 }
 
 std::string StringTools::FormatClockTime(const DateTime& time) {
-    return FormatTime(time, ApplicationManager::timeFormat);
+    return FormatTime(time, clockTimeFormat);
 }
 
 std::string StringTools::GetDaysAgo(const SessionSet* set, TimeOfDay includeTime) const {

@@ -49,6 +49,8 @@ class StringTools {
     // A local clock time written with a pattern of H, HH, h, hh, m, mm, s, ss and literal
     // characters (quoted text stays as it is).
     static std::string FormatTime(const DateTime& time, std::string_view pattern);
+    // Clock times everywhere: hour 0-23 without a leading zero, a colon, two-digit minutes.
+    static constexpr const char* clockTimeFormat = "H:mm";
     // FormatTime with the app-wide clock-time pattern.
     static std::string FormatClockTime(const DateTime& time);
 

@@ -29,7 +29,7 @@ std::string IcuCulture::IcuLocaleName(std::string_view posixName) {
     if (IsRootAlias(base)) return "";
     const icu::Locale canonical = icu::Locale::createCanonical(std::string(base).c_str());
     if (canonical.isBogus()) return "";
-    const std::string name = canonical.getName();
+    std::string name = canonical.getName();
     if (std::string_view(canonical.getVariant()) == "POSIX") return "";
     return name;
 }

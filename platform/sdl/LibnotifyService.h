@@ -12,6 +12,7 @@
 #include "platform/NotificationService.h"
 #include "platform/WallClock.h"
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): libnotify's own name for it
 typedef struct _NotifyNotification NotifyNotification;
 
 class LibnotifyService final : public NotificationService {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-Widget::Widget(const Widget& other)
+// A copy is a new widget: it must not share the original's owner, so the shared-from-this base
+// starts afresh.
+Widget::Widget(const Widget& other) // NOLINT(bugprone-copy-constructor-init)
     : std::enable_shared_from_this<Widget>(), anchoredPosition(other.anchoredPosition),
       preferredSize(other.preferredSize), childLayout(other.childLayout), name_(other.name_),
       kind_(other.kind_), shown_(other.shown_) {}
@@ -39,7 +41,8 @@ bool Widget::IsShownInHierarchy() const {
 Widget& Widget::AddChild(std::shared_ptr<Widget> child) {
     Widget& ref = *child;
     if (child->parent_) {
-        auto keep = child; // Destroy drops the old parent's reference
+        auto keep = child; // NOLINT(performance-unnecessary-copy-initialization): Destroy drops the old
+                           // parent's reference
         child->Destroy();
     }
     child->parent_ = this;
