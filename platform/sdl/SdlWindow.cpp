@@ -1,7 +1,8 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/sdl/ImGuiFontSizes.h"
+
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -12,10 +13,6 @@
 #include <stb_image_write.h>
 
 namespace {
-
-// Latin, general punctuation (dashes, bullets, ellipsis), arrows and geometric shapes (●).
-const ImWchar GlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x206F, 0x2190, 0x21FF,
-                               0x2212, 0x2212, 0x25A0, 0x25FF, 0x2713, 0x2717, 0};
 
 // A calm dark theme: a deep slate background, soft light text, muted blue-grey controls.
 constexpr float Background[3] = {0.075f, 0.085f, 0.105f};
@@ -73,19 +70,17 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
     io.IniFilename = nullptr; // the layout is ours; nothing to remember between runs
     ApplyTheme();
 
-    if (std::filesystem::exists(options.fontPath) &&
-        io.Fonts->AddFontFromFileTTF(options.fontPath.c_str(), fontPixels_, nullptr, GlyphRanges)) {
-    } else {
-        log_.LogWarning("interface font " + options.fontPath + " not found; using the built-in font");
-        io.Fonts->AddFontDefault();
-        fontPixels_ = 13;
-    }
+    fonts_ = std::make_unique<ImGuiFontSizes>(*io.Fonts, options.fontPath, log_);
+    renderer_.SetFonts(fonts_.get());
     if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) || !ImGui_ImplOpenGL3_Init("#version 150")) {
         log_.LogError("cannot set up the interface renderer");
         return false;
     }
     imguiReady_ = true;
     UpdateScreenSize();
+    // The first frame's texture is made from this atlas.
+    fonts_->Prepare(NormalTextPixels(), Seconds());
+    io.FontDefault = fonts_->Font(1.0f).font;
     nextFrameAt_ = SDL_GetPerformanceCounter();
     return true;
 }
@@ -137,14 +132,29 @@ void SdlWindow::UpdateScreenSize() {
     safeArea_.ReportScreenSize(drawableWidth_, drawableHeight_);
 }
 
-void SdlWindow::ApplyScale() {
-    // ImGui works in window coordinates; the interface scale is in drawable pixels.
+float SdlWindow::PointsPerPixel() const {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const float pointsPerPixel =
-        drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
-    const float textPixels = TextUnits * safeArea_.InterfaceScale() * pointsPerPixel;
-    ImGui::GetIO().FontGlobalScale = std::clamp(textPixels, 8.0f, 96.0f) / fontPixels_;
+    return drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
+}
+
+float SdlWindow::NormalTextPixels() const {
+    return std::clamp(TextUnits * safeArea_.InterfaceScale(), 8.0f, 96.0f);
+}
+
+double SdlWindow::Seconds() {
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+void SdlWindow::PrepareFonts(const Widget& root) {
+    WidgetRenderer::WantTextSizes(root, *fonts_);
+    if (fonts_->Prepare(NormalTextPixels(), Seconds())) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+        ImGui::GetIO().FontDefault = fonts_->Font(1.0f).font;
+    }
+    // Fonts are built in drawable pixels; ImGui places them in window coordinates.
+    ImGui::GetIO().FontGlobalScale = PointsPerPixel() * fonts_->DrawScale();
 }
 
 FrameInput SdlWindow::PollEvents() {
@@ -198,16 +208,12 @@ void SdlWindow::Render(Widget& root) {
         renderer_.DiscardEvents();
     else
         renderer_.DispatchEvents();
-    ApplyScale();
-    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplOpenGL3_NewFrame(); // makes the font texture on the first frame
+    PrepareFonts(root);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const float pointsPerPixel =
-        drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
-    renderer_.Draw(root, safeArea_.InterfaceScale() * pointsPerPixel, display.x, display.y);
+    renderer_.Draw(root, safeArea_.InterfaceScale() * PointsPerPixel(), display.x, display.y);
     ImGui::Render();
     glViewport(0, 0, drawableWidth_, drawableHeight_);
     glClearColor(Background[0], Background[1], Background[2], 1);

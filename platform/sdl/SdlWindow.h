@@ -3,7 +3,8 @@
 // The real window: SDL2 with an OpenGL 3 context, Dear ImGui's SDL2 and OpenGL3 backends
 // (from Debian's libimgui), the widget renderer and the frame pacing.
 //  - portrait 540x960 by default, resizable, high-DPI aware, in a calm dark theme
-//  - DejaVu Sans at a phone-like size, with the symbols the texts use (● among them)
+//  - DejaVu Sans at a phone-like size, with the symbols the texts use (● among them), built at
+//    every size the tree shows and rebuilt when the window's scale changes (ImGuiFontSizes)
 //  - minimising or SDL's mobile background events mean the app went to the background;
 //    restoring means it returned. In the background frames come slowly but keep coming, so
 //    scheduled notifications still fire
@@ -21,6 +22,7 @@
 #include "platform/AppPresence.h"
 #include "platform/DebugLog.h"
 #include "platform/FrameRateControl.h"
+#include "platform/sdl/ImGuiFontSizes.h"
 #include "platform/sdl/SdlTouchInput.h"
 #include "platform/sdl/WidgetRenderer.h"
 #include "platform/ui/SafeArea.h"
@@ -72,13 +74,18 @@ class SdlWindow final : public FrameRateControl {
     int DrawableHeight() const { return drawableHeight_; }
     // Where the widget was drawn in the last frame, in window pixels.
     std::optional<WidgetRect> LastRect(const Widget& widget) const { return renderer_.LastRect(widget); }
+    const ImGuiFontSizes& Fonts() const { return *fonts_; }
 
   private:
     SdlWindow(SafeArea& safeArea, DebugLog& log) : safeArea_(safeArea), log_(log) {}
     bool Init(const SdlWindowOptions& options);
     static void ApplyTheme();
+    static double Seconds();
     void UpdateScreenSize();
-    void ApplyScale();
+    float PointsPerPixel() const;
+    // The normal text height in drawable pixels, from the interface scale.
+    float NormalTextPixels() const;
+    void PrepareFonts(const Widget& root);
 
     SafeArea& safeArea_;
     DebugLog& log_;
@@ -92,6 +99,6 @@ class SdlWindow final : public FrameRateControl {
     int targetFrameRate_ = 60;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
-    float fontPixels_ = 32;
+    std::unique_ptr<ImGuiFontSizes> fonts_;
     uint64_t nextFrameAt_ = 0;
 };

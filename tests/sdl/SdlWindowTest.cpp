@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <imgui.h>
 #include <stb_image.h>
 
 #include "platform/headless/ManualClock.h"
@@ -101,6 +102,56 @@ TEST_F(SdlWindowTest, ARowSetsItsChildrenSideBySideAndSharesTheWidth) {
     EXPECT_GE(under->y, a->y + a->height) << "the next child goes below the whole row";
     EXPECT_GT(under->width, a->width * 2) << "outside the row a button takes the full width";
     EXPECT_GE(a->height, 30.0f) << "a finger-sized target";
+}
+
+TEST_F(SdlWindowTest, ATitleBarIsOneLineOnOneBaselineWithItsTitleCentredOrCut) {
+    auto window = SdlWindow::Open({}, safeArea, log);
+    ASSERT_TRUE(window);
+    safeArea.SetReferenceResolution(2048, 1600); // a phone-sized interface, as the app sets it
+    auto root = Widget::Create("Main");
+    Widget& panel = root->Add<Widget>("Panel");
+    Widget& bar = panel.Add<Widget>("Bar");
+    bar.childLayout = ChildLayout::Row;
+    Button& back = bar.Add<Button>("Back", "Back");
+    back.preferredSize = {400, 140};
+    Label& title = bar.Add<Label>("Title", "Push-ups");
+    title.fontScale = 1.6f;
+    title.centered = true;
+    title.elide = true;
+    Button& edit = bar.Add<Button>("Edit", "Edit");
+    edit.preferredSize = {400, 140};
+    Button& below = panel.Add<Button>("Below", "Start");
+    auto frames = [&] {
+        for (int frame = 0; frame < 2; ++frame) {
+            window->PollEvents();
+            window->Render(*root);
+            window->Present();
+        }
+    };
+    frames();
+    const auto b = window->LastRect(back), t = window->LastRect(title), e = window->LastRect(edit),
+               under = window->LastRect(below);
+    ASSERT_TRUE(b && t && e && under);
+    EXPECT_NEAR(b->x, under->x, 0.5f) << "Back at the left edge";
+    EXPECT_NEAR(e->x + e->width, under->x + under->width, 0.5f) << "Edit at the right edge";
+    EXPECT_NEAR(t->x + t->width * 0.5f, under->x + under->width * 0.5f, 1.0f) << "the title centred";
+    const float fontScale = ImGui::GetIO().FontGlobalScale;
+    ImFont* captionFont = window->Fonts().Font(1.0f).font;
+    ImFont* titleFont = window->Fonts().Font(1.6f).font;
+    ASSERT_TRUE(captionFont && titleFont);
+    const float captionBaseline =
+        b->y + (b->height - captionFont->FontSize * fontScale) * 0.5f + captionFont->Ascent * fontScale;
+    EXPECT_NEAR(t->y + titleFont->Ascent * fontScale, captionBaseline, 1.0f) << "one baseline";
+    EXPECT_FLOAT_EQ(b->y, e->y);
+    EXPECT_GE(under->y, std::max(b->y + b->height, t->y + t->height)) << "one row, then what follows";
+
+    title.text = "A rather long name for an exercise that no title bar holds";
+    frames();
+    const auto cut = window->LastRect(title);
+    ASSERT_TRUE(cut);
+    EXPECT_GT(cut->x, b->x + b->width) << "cut, not over the buttons";
+    EXPECT_LT(cut->x + cut->width, e->x);
+    EXPECT_NEAR(cut->height, t->height, 0.5f) << "still one line";
 }
 
 TEST_F(SdlWindowTest, AMouseDragIsOneTouchWithYFromTheBottom) {
