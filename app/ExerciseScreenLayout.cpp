@@ -144,7 +144,7 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     setBar.SetShown(false);
 
     auto& scroll = panel.Add<ScrollView>("SessionListScroll");
-    scroll.preferredSize = {0, 900};
+    // The rest of the screen, down to its bottom edge (a height of 0).
     scroll.Add<Container>("SessionList");
     w.sessionListScroll = &scroll;
     return w;

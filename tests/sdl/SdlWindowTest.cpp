@@ -154,6 +154,32 @@ TEST_F(SdlWindowTest, ATitleBarIsOneLineOnOneBaselineWithItsTitleCentredOrCut) {
     EXPECT_NEAR(cut->height, t->height, 0.5f) << "still one line";
 }
 
+TEST_F(SdlWindowTest, ABackgroundImageTintsItsWholeParentBehindTheContent) {
+    auto window = SdlWindow::Open({}, safeArea, log);
+    ASSERT_TRUE(window);
+    auto root = Widget::Create("Main");
+    Widget& panel = root->Add<Widget>("Panel");
+    Widget& row = panel.Add<Widget>("Row");
+    Image& tint = row.Add<Image>("Background", Color{1, 0, 0, 1});
+    tint.background = true;
+    Label& text = row.Add<Label>("Value", "14");
+    Button& edit = row.Add<Button>("Edit", "Edit");
+    Label& next = panel.Add<Label>("Next", "next");
+    for (int frame = 0; frame < 2; ++frame) {
+        window->PollEvents();
+        window->Render(*root);
+        window->Present();
+    }
+    const auto t = window->LastRect(tint), v = window->LastRect(text), e = window->LastRect(edit),
+               n = window->LastRect(next);
+    ASSERT_TRUE(t && v && e && n);
+    EXPECT_LE(t->y, v->y) << "not a strip above the row";
+    EXPECT_LT(v->y, e->y) << "the content is stacked as without a background";
+    EXPECT_GE(t->y + t->height, e->y + e->height) << "over the row's whole height";
+    EXPECT_LT(t->x, v->x) << "with a margin inside it";
+    EXPECT_GE(n->y, t->y + t->height) << "what follows comes below the tint";
+}
+
 TEST_F(SdlWindowTest, AMouseDragIsOneTouchWithYFromTheBottom) {
     auto window = SdlWindow::Open({}, safeArea, log);
     ASSERT_TRUE(window);
