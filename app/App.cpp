@@ -178,7 +178,7 @@ bool App::OpenPlatform(const AppOptions& options) {
         platform_ = std::move(scripted);
         return true;
     }
-    platform_ = environment_.openDesktop ? environment_.openDesktop(*log_, error) : nullptr;
+    platform_ = environment_.openDesktop ? environment_.openDesktop(dataFolder_, *log_, error) : nullptr;
     if (!platform_) {
         err() << "brisklantern: cannot open the window (" << (error.empty() ? "not in this build" : error)
               << "); without a display run it under xvfb-run or set SDL_VIDEODRIVER=offscreen\n";

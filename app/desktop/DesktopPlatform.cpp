@@ -7,10 +7,12 @@
 #include "platform/sdl/SdlHapticVibrator.h"
 #include "platform/sdl/SdlWindow.h"
 
-std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(DebugLog& log, std::string& error) {
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const std::string& dataFolder, DebugLog& log,
+                                                       std::string& error) {
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform(log));
     SdlWindowOptions options;
     options.requireDisplay = true;
+    options.sizeFolder = dataFolder;
     platform->window_ = SdlWindow::Open(options, platform->safeArea_, platform->windowLog_);
     if (!platform->window_) {
         error = platform->windowLog_.LastError();

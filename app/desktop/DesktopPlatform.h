@@ -22,7 +22,9 @@ class SdlWindow;
 class DesktopPlatform final : public AppPlatform {
   public:
     // Null (with the reason in `error`) when no window can be opened, for example without a display.
-    static std::unique_ptr<DesktopPlatform> Open(DebugLog& log, std::string& error);
+    // The window keeps the size the user gives it in `dataFolder`.
+    static std::unique_ptr<DesktopPlatform> Open(const std::string& dataFolder, DebugLog& log,
+                                                 std::string& error);
     ~DesktopPlatform() override;
 
     const WallClock& Clock() const override { return wallClock_; }

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/FileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "platform/sdl/ImGuiFontSizes.h"
 
 #include <algorithm>
@@ -49,13 +51,17 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    sizeFolder_ = options.sizeFolder;
+    // The user's window is shown only once it has its size and place.
+    const Uint32 hidden = sizeFolder_.empty() ? 0 : SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | hidden);
     if (!window_) {
         log_.LogError(std::string("cannot open the window: ") + SDL_GetError());
         return false;
     }
+    if (!sizeFolder_.empty()) PlaceOnDisplay();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         log_.LogError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
@@ -77,6 +83,7 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
         return false;
     }
     imguiReady_ = true;
+    if (hidden) SDL_ShowWindow(window_);
     UpdateScreenSize();
     // The first frame's texture is made from this atlas.
     fonts_->Prepare(NormalTextPixels(), Seconds());
@@ -85,7 +92,63 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
     return true;
 }
 
+void SdlWindow::PlaceOnDisplay() {
+    PosixFileSystem files;
+    const std::string path = sizeFolder_ + "/" + WindowPlacement::fileName;
+    std::optional<WindowSize> remembered;
+    if (files.Exists(path)) {
+        std::string text;
+        if (IoResult read = files.ReadFile(path, text); !read)
+            log_.LogWarning("cannot read the window size: " + read.error);
+        else if (!(remembered = WindowPlacement::Parse(text)))
+            log_.LogWarning(path + " holds no window size; the window opens at its usual size");
+    }
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0) display = 0;
+    ScreenArea usable;
+    if (SDL_Rect bounds; SDL_GetDisplayUsableBounds(display, &bounds) == 0)
+        usable = {bounds.x, bounds.y, bounds.w, bounds.h};
+    // Window managers report the frame once the window is mapped; until then, a common one.
+    WindowFrame frame = WindowPlacement::assumedFrame;
+    if (int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top > 0)
+        frame = {top, left, bottom, right};
+    const WindowSize size = WindowPlacement::Fit(remembered, usable, frame);
+    SDL_SetWindowMinimumSize(window_, WindowPlacement::minimumSize.width,
+                             WindowPlacement::minimumSize.height);
+    SDL_SetWindowSize(window_, size.width, size.height);
+    if (usable.width > 0) {
+        const ScreenArea placed = WindowPlacement::Place(size, usable, frame);
+        SDL_SetWindowPosition(window_, placed.x, placed.y);
+    }
+    keptSize_ = remembered.value_or(size);
+    openedSize_ = size;
+}
+
+void SdlWindow::KeepSize(bool now) {
+    if (resizedAt_ < 0 || (!now && Seconds() - resizedAt_ < 0.5)) return;
+    resizedAt_ = -1;
+    // A maximised or full-screen window has the screen's size, not one the user chose.
+    if (SDL_GetWindowFlags(window_) &
+        (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))
+        return;
+    WindowSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    // Our own sizing at the start is reported as a resize too; it says nothing about the user.
+    if (size == keptSize_ || size == openedSize_ || !WindowPlacement::Parse(WindowPlacement::Format(size)))
+        return;
+    PosixFileSystem files;
+    if (IoResult written =
+            WriteFileAtomically(files, sizeFolder_, WindowPlacement::fileName, WindowPlacement::Format(size));
+        !written) {
+        log_.LogWarning("cannot keep the window size: " + written.error);
+        return;
+    }
+    keptSize_ = size;
+}
+
 SdlWindow::~SdlWindow() {
+    if (window_ && !sizeFolder_.empty()) KeepSize(true);
     if (imguiReady_) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -195,11 +258,13 @@ FrameInput SdlWindow::PollEvents() {
                 toForeground();
             else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 UpdateScreenSize();
+            if (event.window.event == SDL_WINDOWEVENT_RESIZED && !sizeFolder_.empty()) resizedAt_ = Seconds();
             break;
         default:
             break;
         }
     }
+    if (!sizeFolder_.empty()) KeepSize(false);
     return input;
 }
 

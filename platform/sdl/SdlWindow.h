@@ -2,7 +2,8 @@
 
 // The real window: SDL2 with an OpenGL 3 context, Dear ImGui's SDL2 and OpenGL3 backends
 // (from Debian's libimgui), the widget renderer and the frame pacing.
-//  - portrait 540x960 by default, resizable, high-DPI aware, in a calm dark theme
+//  - portrait 540x960 by default, resizable, high-DPI aware, in a calm dark theme; the user's
+//    window fits the display's usable area and remembers the size it is given (WindowPlacement)
 //  - DejaVu Sans at a phone-like size, with the symbols the texts use (● among them), built at
 //    every size the tree shows and rebuilt when the window's scale changes (ImGuiFontSizes)
 //  - minimising or SDL's mobile background events mean the app went to the background;
@@ -25,6 +26,7 @@
 #include "platform/sdl/ImGuiFontSizes.h"
 #include "platform/sdl/SdlTouchInput.h"
 #include "platform/sdl/WidgetRenderer.h"
+#include "platform/sdl/WindowPlacement.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Widget.h"
 
@@ -40,6 +42,9 @@ struct SdlWindowOptions {
     // Draw only: what the user clicks or types raises no widget event (a window showing a
     // scripted run, which the script alone drives).
     bool ignoreInput = false;
+    // Set for the user's window: it opens fitted to the display, at the size last given to it,
+    // which it keeps in this folder. Empty: exactly width x height, nothing kept.
+    std::string sizeFolder;
 };
 
 struct FrameInput {
@@ -81,6 +86,9 @@ class SdlWindow final : public FrameRateControl {
     bool Init(const SdlWindowOptions& options);
     static void ApplyTheme();
     static double Seconds();
+    void PlaceOnDisplay();
+    // Writes the size the user gave the window, once it has stopped changing.
+    void KeepSize(bool now);
     void UpdateScreenSize();
     float PointsPerPixel() const;
     // The normal text height in drawable pixels, from the interface scale.
@@ -100,5 +108,9 @@ class SdlWindow final : public FrameRateControl {
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     std::unique_ptr<ImGuiFontSizes> fonts_;
+    std::string sizeFolder_;
+    WindowSize keptSize_;
+    WindowSize openedSize_;
+    double resizedAt_ = -1; // a size to keep since then; -1 none
     uint64_t nextFrameAt_ = 0;
 };
