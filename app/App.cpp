@@ -220,6 +220,8 @@ bool App::StepFrame() {
     const FrameEvents events = platform_->BeginFrame();
     if (events.quitRequested) return false;
     ApplyPresence(events);
+    if (events.backRequested && mainScene_ && platform_->Presence() == AppPresence::Foreground)
+        mainScene_->controllers.Back();
     if (!startInterface_->SwitchRequested()) startInterface_->Update();
     // In the background the screens rest, as a phone app does; only the platform's own
     // services (held notifications, vibration patterns) keep their moments.

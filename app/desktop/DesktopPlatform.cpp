@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopPlatform.h"
 
 #include "app/LastErrorLog.h"
+#include "app/desktop/DesktopKeys.h"
 #include "platform/sdl/LibnotifyService.h"
 #include "platform/sdl/SdlAudioVoice.h"
 #include "platform/sdl/SdlDesktopServices.h"
@@ -70,7 +71,14 @@ AppPresence DesktopPlatform::Presence() const {
 FrameEvents DesktopPlatform::BeginFrame() {
     frameClock_.BeginFrame();
     const FrameInput input = window_->PollEvents();
-    return {input.quitRequested, input.wentToBackground, input.returnedToForeground};
+    FrameEvents events{input.quitRequested, input.wentToBackground, input.returnedToForeground};
+    for (WindowKey key : input.keys) {
+        if (key == WindowKey::Back)
+            events.backRequested = true;
+        else
+            pendingKeys_.push_back(key);
+    }
+    return events;
 }
 
 void DesktopPlatform::ServiceFrame() {
@@ -79,6 +87,11 @@ void DesktopPlatform::ServiceFrame() {
 }
 
 void DesktopPlatform::EndFrame(Widget& root) {
+    // Like the clicks the renderer raises, keys act just before the frame is drawn.
+    std::vector<WindowKey> keys;
+    keys.swap(pendingKeys_);
+    for (WindowKey key : keys)
+        DesktopKeys::Press(root, key);
     window_->Render(root);
     window_->Present();
     window_->WaitForNextFrame();

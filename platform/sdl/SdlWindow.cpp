@@ -237,9 +237,23 @@ FrameInput SdlWindow::PollEvents() {
             presence_ = AppPresence::Foreground;
             input.returnedToForeground = true;
         };
+        // What ImGui knew after the last frame: a text field being edited takes every key.
+        const bool typing = ImGui::GetIO().WantTextInput;
         switch (event.type) {
         case SDL_QUIT:
             input.quitRequested = true;
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat || typing) break;
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+                input.keys.push_back(WindowKey::Back);
+            else if (event.key.keysym.sym == SDLK_SPACE)
+                input.keys.push_back(WindowKey::Space);
+            else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                input.keys.push_back(WindowKey::Enter);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_X1) input.keys.push_back(WindowKey::Back);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:

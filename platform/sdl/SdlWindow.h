@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -47,10 +48,15 @@ struct SdlWindowOptions {
     std::string sizeFolder;
 };
 
+// The keys a desktop user reaches for first, in the order they were pressed.
+enum class WindowKey { Back, Space, Enter };
+
 struct FrameInput {
     bool quitRequested = false;
     bool wentToBackground = false;
     bool returnedToForeground = false;
+    // Escape and the mouse's back button are Back. None while a text field takes the keys.
+    std::vector<WindowKey> keys;
 };
 
 class SdlWindow final : public FrameRateControl {

@@ -180,6 +180,33 @@ TEST_F(SdlWindowTest, ABackgroundImageTintsItsWholeParentBehindTheContent) {
     EXPECT_GE(n->y, t->y + t->height) << "what follows comes below the tint";
 }
 
+TEST_F(SdlWindowTest, TheDesktopKeysArriveInOrderAndHeldKeysDoNotRepeat) {
+    auto window = SdlWindow::Open({}, safeArea, log);
+    ASSERT_TRUE(window);
+    auto key = [](SDL_Keycode code, bool repeat = false) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&event);
+    };
+    key(SDLK_ESCAPE);
+    key(SDLK_SPACE);
+    key(SDLK_SPACE, true);
+    key(SDLK_RETURN);
+    key(SDLK_KP_ENTER);
+    key(SDLK_a);
+    SDL_Event back{};
+    back.type = SDL_MOUSEBUTTONDOWN;
+    back.button.button = SDL_BUTTON_X1;
+    SDL_PushEvent(&back);
+    const FrameInput input = window->PollEvents();
+    const std::vector<WindowKey> expected = {WindowKey::Back, WindowKey::Space, WindowKey::Enter,
+                                             WindowKey::Enter, WindowKey::Back};
+    EXPECT_EQ(input.keys, expected);
+    EXPECT_EQ(window->Touch().TouchCount(), 0) << "the back button is no touch";
+}
+
 TEST_F(SdlWindowTest, AMouseDragIsOneTouchWithYFromTheBottom) {
     auto window = SdlWindow::Open({}, safeArea, log);
     ASSERT_TRUE(window);
