@@ -178,7 +178,7 @@ bool App::OpenPlatform(const AppOptions& options) {
         platform_ = std::move(scripted);
         return true;
     }
-    platform_ = environment_.openDesktop ? environment_.openDesktop(*log_, error) : nullptr;
+    platform_ = environment_.openDesktop ? environment_.openDesktop(dataFolder_, *log_, error) : nullptr;
     if (!platform_) {
         err() << "brisklantern: cannot open the window (" << (error.empty() ? "not in this build" : error)
               << "); without a display run it under xvfb-run or set SDL_VIDEODRIVER=offscreen\n";
@@ -220,6 +220,8 @@ bool App::StepFrame() {
     const FrameEvents events = platform_->BeginFrame();
     if (events.quitRequested) return false;
     ApplyPresence(events);
+    if (events.backRequested && mainScene_ && platform_->Presence() == AppPresence::Foreground)
+        mainScene_->controllers.Back();
     if (!startInterface_->SwitchRequested()) startInterface_->Update();
     // In the background the screens rest, as a phone app does; only the platform's own
     // services (held notifications, vibration patterns) keep their moments.

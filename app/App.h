@@ -36,8 +36,11 @@ struct MainScene;
 struct AppEnvironment {
     // Where the data lives when the command line does not say; none when it cannot be known.
     std::function<std::optional<std::string>()> defaultDataFolder;
-    // The window of a normal run; absent (or null, with the reason) when there is no display.
-    std::function<std::unique_ptr<AppPlatform>(DebugLog& log, std::string& error)> openDesktop;
+    // The window of a normal run, on the data folder (which may not exist yet); absent (or null,
+    // with the reason) when there is no display.
+    std::function<std::unique_ptr<AppPlatform>(const std::string& dataFolder, DebugLog& log,
+                                               std::string& error)>
+        openDesktop;
     // The window a script draws into for --screenshot, opened on the given safe area.
     std::function<std::unique_ptr<ScriptWindow>(SafeArea& safeArea, DebugLog& log, std::string& error)>
         openScriptWindow;

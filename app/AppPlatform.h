@@ -23,6 +23,8 @@ struct FrameEvents {
     bool quitRequested = false;
     bool wentToBackground = false;
     bool returnedToForeground = false;
+    // The platform's own back gesture (Escape, a mouse's back button): the back swipe's action.
+    bool backRequested = false;
 };
 
 class AppPlatform {

@@ -78,8 +78,11 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     top.childLayout = ChildLayout::Row;
     w.panelBackNameEdit = &top;
     w.backButton = &AddButton(top, "ButtonBack", "Back", barButton);
+    // Between the two buttons, which are as wide as each other, so centred on the screen too.
     w.exerciseLabel = &top.Add<Label>("ExerciseName");
     w.exerciseLabel->fontScale = 1.6f;
+    w.exerciseLabel->centered = true;
+    w.exerciseLabel->elide = true;
     w.editButton = &AddButton(top, "ButtonEdit", "Edit", barButton);
 
     Widget& question = panel.Add<Widget>("PanelSaveDiscard");
@@ -122,6 +125,10 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     w.saveButton = &AddButton(actions, "ButtonSave", "Save", bigButton);
     w.saveButton->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
     w.resetButton = &AddButton(actions, "ButtonReset", "Reset", bigButton);
+    // While the save-or-discard question is asked, its answers are the only choice: no second
+    // Save below it. The controller shows and hides the buttons themselves, never their row.
+    question.onShown.Add([&actions] { actions.SetShown(false); });
+    question.onHidden.Add([&actions] { actions.SetShown(true); });
 
     Widget& setBar = panel.Add<Widget>("ExerciseSetPanel");
     w.exerciseSetPanel = &setBar;
@@ -137,7 +144,7 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     setBar.SetShown(false);
 
     auto& scroll = panel.Add<ScrollView>("SessionListScroll");
-    scroll.preferredSize = {0, 900};
+    // The rest of the screen, down to its bottom edge (a height of 0).
     scroll.Add<Container>("SessionList");
     w.sessionListScroll = &scroll;
     return w;

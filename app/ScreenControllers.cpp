@@ -18,6 +18,18 @@ void ScreenControllers::EveryFrame() {
     }
 }
 
+bool ScreenControllers::Back() {
+    for (size_t i = 0; i < mounted_.size(); ++i) {
+        if (!mounted_[i].hooks.back) continue;
+        auto panel = mounted_[i].panel.lock();
+        if (!panel || !panel->IsShownInHierarchy()) continue;
+        auto hook = mounted_[i].hooks.back; // the hook may switch screens and mount
+        hook();
+        return true;
+    }
+    return false;
+}
+
 void ScreenControllers::PresenceChanged(AppPresence presence) {
     for (size_t i = 0; i < mounted_.size(); ++i) {
         if (!mounted_[i].hooks.presenceChanged) continue;

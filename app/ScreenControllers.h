@@ -6,6 +6,7 @@
 //  - everyFrame: once per frame while its panel is shown (and all the panel's ancestors)
 //  - presenceChanged: when the app goes to the background or returns, whether shown or not;
 //    the controller decides what matters to it
+//  - back: the platform's back gesture while its panel is shown (the back swipe's action)
 // Controllers are destroyed before the widget tree they point into (the App keeps this class
 // after the tree), the last mounted first.
 #include <functional>
@@ -21,6 +22,7 @@ class ScreenControllers {
     struct Hooks {
         std::function<void()> everyFrame;
         std::function<void(AppPresence)> presenceChanged;
+        std::function<void()> back = {};
     };
 
     ScreenControllers() = default;
@@ -46,6 +48,8 @@ class ScreenControllers {
     // The everyFrame hooks of shown panels, in the order they were mounted.
     void EveryFrame();
     void PresenceChanged(AppPresence presence);
+    // The back hook of the first shown panel that has one; false when none has.
+    bool Back();
     size_t Count() const { return mounted_.size(); }
 
   private:

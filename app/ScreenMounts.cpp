@@ -22,8 +22,15 @@ void MountBackSwipe(Widget& panel, Button& backButton, const AppServices& servic
                     ScreenControllers& controllers) {
     auto swipe = std::make_unique<BackSwipeCheck>(services.touch, backButton, panel);
     BackSwipeCheck& check = *swipe;
+    // The platform's back gesture does what a completed swipe does, and like a tap it does
+    // nothing while the screen hides its back button.
+    auto pressBack = [button = backButton.Handle()] {
+        auto shown = button.lock();
+        auto* back = dynamic_cast<Button*>(shown.get());
+        if (back && back->IsShownInHierarchy() && back->interactable) back->Click();
+    };
     controllers.Mount(panel, std::move(swipe),
-                      {.everyFrame = [&check] { check.Update(); }, .presenceChanged = {}});
+                      {.everyFrame = [&check] { check.Update(); }, .presenceChanged = {}, .back = pressBack});
 }
 
 SessionListServices ListServicesOf(const AppServices& services) {

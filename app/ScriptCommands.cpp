@@ -334,6 +334,11 @@ std::vector<ScriptCommand> CoreScriptCommands() {
              c.Platform().ReturnToForeground();
              return c.RunFrames(1);
          }},
+        {"back", "", 0, 0, false,
+         [](C c, A) {
+             c.Platform().PressBack();
+             return c.RunFrames(1);
+         }},
         // What the app shows and logged.
         {"dump", "[PATH]", 0, 1, false, DumpCommand},
         {"expect", "PATH TEXT", 1, 1, true, Expect},

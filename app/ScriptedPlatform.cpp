@@ -29,6 +29,8 @@ FrameEvents ScriptedPlatform::BeginFrame() {
         events.wentToBackground = presence_ == AppPresence::Background;
         events.returnedToForeground = presence_ == AppPresence::Foreground;
     }
+    events.backRequested = backPending_;
+    backPending_ = false;
     clock.StepFrame(FrameSeconds());
     return events;
 }

@@ -54,6 +54,8 @@ class ScriptedPlatform final : public AppPlatform {
     // Take effect with the next frame.
     void GoToBackground() { wantedPresence_ = AppPresence::Background; }
     void ReturnToForeground() { wantedPresence_ = AppPresence::Foreground; }
+    // The platform's back gesture (a desktop's Escape key).
+    void PressBack() { backPending_ = true; }
     double FrameSeconds() const;
     bool HasWindow() const { return window_ != nullptr; }
 
@@ -71,4 +73,5 @@ class ScriptedPlatform final : public AppPlatform {
     std::unique_ptr<ScriptWindow> window_;
     AppPresence presence_ = AppPresence::Foreground;
     AppPresence wantedPresence_ = AppPresence::Foreground;
+    bool backPending_ = false;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/SessionSet.h"
 #include "history/SessionListItemDetailed.h"
 #include "history/SessionListSet.h"
 #include "platform/DebugLog.h"
@@ -85,16 +86,24 @@ std::string SessionListLayout::ModifyButtonName(const char* value, float step) {
 }
 
 std::shared_ptr<Widget> SessionListLayout::BuildSetTemplate() {
+    // One block per set: when, what it came to, its rows, and only then the line to the next.
     auto header = Widget::Create<Panel>("SessionListSet");
     AddLabel(*header, SessionListSet::timeLabelName, dimTextColor, 0.9f);
     AddLabel(*header, SessionListSet::valueLabelName, textColor, 1.1f);
     header->Add<Container>(SessionListSet::itemParentName);
+    header->Add<Image>(separatorName, Color{1, 1, 1, 0.12f}).preferredSize = {0, 3};
     return header;
+}
+
+void SessionListLayout::ShowValueOnce(const SessionListSet& header) {
+    // The row of a set of one session shows the same value; the header would only repeat it.
+    const bool single = header.sessionSet && header.sessionSet->sessions.size() == 1;
+    if (Label* value = header.valueLabel()) value->SetShown(!single);
 }
 
 std::shared_ptr<Widget> SessionListLayout::BuildEditableRowTemplate(const ModifySteps& steps) {
     auto row = Widget::Create<Panel>("SessionListItem");
-    row->Add<Image>(SessionListItemBase::backgroundName, Color::Clear());
+    row->Add<Image>(SessionListItemBase::backgroundName, Color::Clear()).background = true;
     // The value and its edit button side by side, so the list stays one line a session.
     Widget& line = row->Add<Panel>(lineName);
     line.childLayout = ChildLayout::Row;
@@ -123,7 +132,7 @@ std::shared_ptr<Widget> SessionListLayout::BuildEditableRowTemplate(const Modify
 
 std::shared_ptr<Widget> SessionListLayout::BuildDetailedRowTemplate() {
     auto row = Widget::Create<Panel>("SessionListItemDetailed");
-    row->Add<Image>(SessionListItemBase::backgroundName, Color::Clear());
+    row->Add<Image>(SessionListItemBase::backgroundName, Color::Clear()).background = true;
     AddLabel(*row, SessionListItemDetailed::exerciseNameLabelName);
     AddLabel(*row, SessionListItemBase::valueLabelName);
     AddLabel(*row, SessionListItemDetailed::dateLabelName, dimTextColor, 0.9f);
@@ -181,6 +190,7 @@ void SessionListLayout::BindEditableRow(Widget& row, const std::shared_ptr<Sessi
 SessionList::RowFactory SessionListLayout::EditableRows(const SessionListServices& services,
                                                         const ModifySteps& steps) {
     return [services, steps](Widget& row, SessionList& owner, std::weak_ptr<SessionListSet> header) {
+        if (auto shownHeader = header.lock()) ShowValueOnce(*shownHeader);
         auto item = std::make_shared<SessionListItem>(row, services, owner, std::move(header));
         BindEditableRow(row, item, steps);
         return std::shared_ptr<SessionListItemBase>(item);

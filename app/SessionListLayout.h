@@ -28,12 +28,16 @@ class SessionListLayout {
     // The editable row's line holding its value and edit button.
     static constexpr const char* lineName = "Line";
     static constexpr const char* loadMoreButtonName = "ButtonLoadMore";
+    // The line that ends each set's block, below its rows.
+    static constexpr const char* separatorName = "Separator";
     // Where the exercise screen's layout leaves room for its list.
     static constexpr const char* exerciseListPath = "SessionListScroll/SessionList";
 
     using ModifySteps = SessionListModifySteps;
 
     static std::shared_ptr<Widget> BuildSetTemplate();
+    // The exercise screen's header of a set of one session leaves its value to the row.
+    static void ShowValueOnce(const SessionListSet& header);
     static std::shared_ptr<Widget> BuildEditableRowTemplate(const ModifySteps& steps = {});
     static std::shared_ptr<Widget> BuildDetailedRowTemplate();
     // The load-more panel as the last child of `list`.

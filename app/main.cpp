@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
     FreedMemoryReuse::Enable();
     AppEnvironment environment;
     environment.defaultDataFolder = SdlDataFolder::DefaultPath;
-    environment.openDesktop = [](DebugLog& log, std::string& error) -> std::unique_ptr<AppPlatform> {
-        return DesktopPlatform::Open(log, error);
+    environment.openDesktop = [](const std::string& dataFolder, DebugLog& log,
+                                 std::string& error) -> std::unique_ptr<AppPlatform> {
+        return DesktopPlatform::Open(dataFolder, log, error);
     };
     environment.openScriptWindow = SdlScriptWindow::Open;
     App app(std::move(environment));

@@ -1,16 +1,19 @@
 #include "app/desktop/DesktopPlatform.h"
 
 #include "app/LastErrorLog.h"
+#include "app/desktop/DesktopKeys.h"
 #include "platform/sdl/LibnotifyService.h"
 #include "platform/sdl/SdlAudioVoice.h"
 #include "platform/sdl/SdlDesktopServices.h"
 #include "platform/sdl/SdlHapticVibrator.h"
 #include "platform/sdl/SdlWindow.h"
 
-std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(DebugLog& log, std::string& error) {
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const std::string& dataFolder, DebugLog& log,
+                                                       std::string& error) {
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform(log));
     SdlWindowOptions options;
     options.requireDisplay = true;
+    options.sizeFolder = dataFolder;
     platform->window_ = SdlWindow::Open(options, platform->safeArea_, platform->windowLog_);
     if (!platform->window_) {
         error = platform->windowLog_.LastError();
@@ -68,7 +71,14 @@ AppPresence DesktopPlatform::Presence() const {
 FrameEvents DesktopPlatform::BeginFrame() {
     frameClock_.BeginFrame();
     const FrameInput input = window_->PollEvents();
-    return {input.quitRequested, input.wentToBackground, input.returnedToForeground};
+    FrameEvents events{input.quitRequested, input.wentToBackground, input.returnedToForeground};
+    for (WindowKey key : input.keys) {
+        if (key == WindowKey::Back)
+            events.backRequested = true;
+        else
+            pendingKeys_.push_back(key);
+    }
+    return events;
 }
 
 void DesktopPlatform::ServiceFrame() {
@@ -77,6 +87,11 @@ void DesktopPlatform::ServiceFrame() {
 }
 
 void DesktopPlatform::EndFrame(Widget& root) {
+    // Like the clicks the renderer raises, keys act just before the frame is drawn.
+    std::vector<WindowKey> keys;
+    keys.swap(pendingKeys_);
+    for (WindowKey key : keys)
+        DesktopKeys::Press(root, key);
     window_->Render(root);
     window_->Present();
     window_->WaitForNextFrame();

@@ -3,7 +3,8 @@
 // The platform of a normal run: the SDL window with its touch and mouse input, the real clocks,
 // SDL audio (falling back to the dummy driver), libnotify notifications, SDL haptics, SDL's
 // clipboard and screen-saver inhibition. Frames come at the target rate, a few a second in the
-// background, without busy-waiting.
+// background, without busy-waiting. Escape and the mouse's back button are the back gesture;
+// Space and Enter tap the buttons they stand for (DesktopKeys).
 #include <memory>
 #include <string>
 
@@ -11,18 +12,20 @@
 #include "app/LastErrorLog.h"
 #include "platform/DebugLog.h"
 #include "platform/posix/SystemClock.h"
+#include "platform/sdl/SdlWindow.h"
 
 class LibnotifyService;
 class SdlAudioVoice;
 class SdlClipboard;
 class SdlHapticVibrator;
 class SdlScreenWake;
-class SdlWindow;
 
 class DesktopPlatform final : public AppPlatform {
   public:
     // Null (with the reason in `error`) when no window can be opened, for example without a display.
-    static std::unique_ptr<DesktopPlatform> Open(DebugLog& log, std::string& error);
+    // The window keeps the size the user gives it in `dataFolder`.
+    static std::unique_ptr<DesktopPlatform> Open(const std::string& dataFolder, DebugLog& log,
+                                                 std::string& error);
     ~DesktopPlatform() override;
 
     const WallClock& Clock() const override { return wallClock_; }
@@ -57,4 +60,5 @@ class DesktopPlatform final : public AppPlatform {
     std::unique_ptr<SdlHapticVibrator> vibrator_;
     std::unique_ptr<SdlScreenWake> screenWake_;
     std::unique_ptr<SdlClipboard> clipboard_;
+    std::vector<WindowKey> pendingKeys_; // Space and Enter, pressed since the last drawn frame
 };

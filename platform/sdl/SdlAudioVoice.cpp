@@ -8,14 +8,15 @@ constexpr float Volume = 0.8f;
 
 SdlAudioVoice::SdlAudioVoice(DebugLog& log) {
     if (Open()) return;
-    const std::string reason = SDL_GetError();
-    // No sound card: the dummy driver keeps the timing of every cue without any output.
+    // No sound card: the dummy driver keeps the timing of every cue without any output. The
+    // user hears nothing, and that is the one line worth saying.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE); // over any SDL_AUDIODRIVER too
     if (Open())
-        log.LogWarning("no usable audio device (" + reason + "); sounds go to the dummy audio driver");
+        log.LogWarning("no sound output found; the cues stay silent");
     else
-        log.LogError(std::string("no audio at all, sounds are dropped: ") + SDL_GetError());
+        log.LogError(std::string("no sound: no audio driver starts (") + SDL_GetError() +
+                     "); the cues stay silent");
 }
 
 SdlAudioVoice::~SdlAudioVoice() {

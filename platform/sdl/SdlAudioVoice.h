@@ -3,7 +3,8 @@
 // The app's one sound voice on an SDL audio device.
 //  - mono float output; a new clip cuts off the one playing
 //  - clips at another sample rate are stepped through at the device's rate
-//  - no usable device (no sound card): falls back to SDL's dummy driver, logged once
+//  - no usable device (no sound card): falls back to SDL's dummy driver, logged in one line;
+//    the probe itself prints nothing (QuietAlsa)
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "platform/AudioVoice.h"
 #include "platform/DebugLog.h"
+#include "platform/sdl/QuietAlsa.h"
 
 class SdlAudioVoice final : public AudioVoice {
   public:
@@ -32,6 +34,7 @@ class SdlAudioVoice final : public AudioVoice {
     bool Open();
     static void Mix(void* self, Uint8* stream, int length);
 
+    QuietAlsa quietAlsa_; // before the device, so that it outlives it
     SDL_AudioDeviceID device_ = 0;
     int sampleRate_ = 48'000;
     int playCount_ = 0;

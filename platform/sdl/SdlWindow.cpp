@@ -1,7 +1,10 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/FileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/sdl/ImGuiFontSizes.h"
+
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -12,10 +15,6 @@
 #include <stb_image_write.h>
 
 namespace {
-
-// Latin, general punctuation (dashes, bullets, ellipsis), arrows and geometric shapes (●).
-const ImWchar GlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x206F, 0x2190, 0x21FF,
-                               0x2212, 0x2212, 0x25A0, 0x25FF, 0x2713, 0x2717, 0};
 
 // A calm dark theme: a deep slate background, soft light text, muted blue-grey controls.
 constexpr float Background[3] = {0.075f, 0.085f, 0.105f};
@@ -52,13 +51,17 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    sizeFolder_ = options.sizeFolder;
+    // The user's window is shown only once it has its size and place.
+    const Uint32 hidden = sizeFolder_.empty() ? 0 : SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | hidden);
     if (!window_) {
         log_.LogError(std::string("cannot open the window: ") + SDL_GetError());
         return false;
     }
+    if (!sizeFolder_.empty()) PlaceOnDisplay();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         log_.LogError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
@@ -73,24 +76,79 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
     io.IniFilename = nullptr; // the layout is ours; nothing to remember between runs
     ApplyTheme();
 
-    if (std::filesystem::exists(options.fontPath) &&
-        io.Fonts->AddFontFromFileTTF(options.fontPath.c_str(), fontPixels_, nullptr, GlyphRanges)) {
-    } else {
-        log_.LogWarning("interface font " + options.fontPath + " not found; using the built-in font");
-        io.Fonts->AddFontDefault();
-        fontPixels_ = 13;
-    }
+    fonts_ = std::make_unique<ImGuiFontSizes>(*io.Fonts, options.fontPath, log_);
+    renderer_.SetFonts(fonts_.get());
     if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) || !ImGui_ImplOpenGL3_Init("#version 150")) {
         log_.LogError("cannot set up the interface renderer");
         return false;
     }
     imguiReady_ = true;
+    if (hidden) SDL_ShowWindow(window_);
     UpdateScreenSize();
+    // The first frame's texture is made from this atlas.
+    fonts_->Prepare(NormalTextPixels(), Seconds());
+    io.FontDefault = fonts_->Font(1.0f).font;
     nextFrameAt_ = SDL_GetPerformanceCounter();
     return true;
 }
 
+void SdlWindow::PlaceOnDisplay() {
+    PosixFileSystem files;
+    const std::string path = sizeFolder_ + "/" + WindowPlacement::fileName;
+    std::optional<WindowSize> remembered;
+    if (files.Exists(path)) {
+        std::string text;
+        if (IoResult read = files.ReadFile(path, text); !read)
+            log_.LogWarning("cannot read the window size: " + read.error);
+        else if (!(remembered = WindowPlacement::Parse(text)))
+            log_.LogWarning(path + " holds no window size; the window opens at its usual size");
+    }
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0) display = 0;
+    ScreenArea usable;
+    if (SDL_Rect bounds; SDL_GetDisplayUsableBounds(display, &bounds) == 0)
+        usable = {bounds.x, bounds.y, bounds.w, bounds.h};
+    // Window managers report the frame once the window is mapped; until then, a common one.
+    WindowFrame frame = WindowPlacement::assumedFrame;
+    if (int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top > 0)
+        frame = {top, left, bottom, right};
+    const WindowSize size = WindowPlacement::Fit(remembered, usable, frame);
+    SDL_SetWindowMinimumSize(window_, WindowPlacement::minimumSize.width,
+                             WindowPlacement::minimumSize.height);
+    SDL_SetWindowSize(window_, size.width, size.height);
+    if (usable.width > 0) {
+        const ScreenArea placed = WindowPlacement::Place(size, usable, frame);
+        SDL_SetWindowPosition(window_, placed.x, placed.y);
+    }
+    keptSize_ = remembered.value_or(size);
+    openedSize_ = size;
+}
+
+void SdlWindow::KeepSize(bool now) {
+    if (resizedAt_ < 0 || (!now && Seconds() - resizedAt_ < 0.5)) return;
+    resizedAt_ = -1;
+    // A maximised or full-screen window has the screen's size, not one the user chose.
+    if (SDL_GetWindowFlags(window_) &
+        (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))
+        return;
+    WindowSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    // Our own sizing at the start is reported as a resize too; it says nothing about the user.
+    if (size == keptSize_ || size == openedSize_ || !WindowPlacement::Parse(WindowPlacement::Format(size)))
+        return;
+    PosixFileSystem files;
+    if (IoResult written =
+            WriteFileAtomically(files, sizeFolder_, WindowPlacement::fileName, WindowPlacement::Format(size));
+        !written) {
+        log_.LogWarning("cannot keep the window size: " + written.error);
+        return;
+    }
+    keptSize_ = size;
+}
+
 SdlWindow::~SdlWindow() {
+    if (window_ && !sizeFolder_.empty()) KeepSize(true);
     if (imguiReady_) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -137,14 +195,29 @@ void SdlWindow::UpdateScreenSize() {
     safeArea_.ReportScreenSize(drawableWidth_, drawableHeight_);
 }
 
-void SdlWindow::ApplyScale() {
-    // ImGui works in window coordinates; the interface scale is in drawable pixels.
+float SdlWindow::PointsPerPixel() const {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const float pointsPerPixel =
-        drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
-    const float textPixels = TextUnits * safeArea_.InterfaceScale() * pointsPerPixel;
-    ImGui::GetIO().FontGlobalScale = std::clamp(textPixels, 8.0f, 96.0f) / fontPixels_;
+    return drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
+}
+
+float SdlWindow::NormalTextPixels() const {
+    return std::clamp(TextUnits * safeArea_.InterfaceScale(), 8.0f, 96.0f);
+}
+
+double SdlWindow::Seconds() {
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+void SdlWindow::PrepareFonts(const Widget& root) {
+    WidgetRenderer::WantTextSizes(root, *fonts_);
+    if (fonts_->Prepare(NormalTextPixels(), Seconds())) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+        ImGui::GetIO().FontDefault = fonts_->Font(1.0f).font;
+    }
+    // Fonts are built in drawable pixels; ImGui places them in window coordinates.
+    ImGui::GetIO().FontGlobalScale = PointsPerPixel() * fonts_->DrawScale();
 }
 
 FrameInput SdlWindow::PollEvents() {
@@ -164,9 +237,23 @@ FrameInput SdlWindow::PollEvents() {
             presence_ = AppPresence::Foreground;
             input.returnedToForeground = true;
         };
+        // What ImGui knew after the last frame: a text field being edited takes every key.
+        const bool typing = ImGui::GetIO().WantTextInput;
         switch (event.type) {
         case SDL_QUIT:
             input.quitRequested = true;
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat || typing) break;
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+                input.keys.push_back(WindowKey::Back);
+            else if (event.key.keysym.sym == SDLK_SPACE)
+                input.keys.push_back(WindowKey::Space);
+            else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                input.keys.push_back(WindowKey::Enter);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_X1) input.keys.push_back(WindowKey::Back);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -185,11 +272,13 @@ FrameInput SdlWindow::PollEvents() {
                 toForeground();
             else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 UpdateScreenSize();
+            if (event.window.event == SDL_WINDOWEVENT_RESIZED && !sizeFolder_.empty()) resizedAt_ = Seconds();
             break;
         default:
             break;
         }
     }
+    if (!sizeFolder_.empty()) KeepSize(false);
     return input;
 }
 
@@ -198,16 +287,12 @@ void SdlWindow::Render(Widget& root) {
         renderer_.DiscardEvents();
     else
         renderer_.DispatchEvents();
-    ApplyScale();
-    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplOpenGL3_NewFrame(); // makes the font texture on the first frame
+    PrepareFonts(root);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const float pointsPerPixel =
-        drawableWidth_ > 0 ? static_cast<float>(windowWidth) / static_cast<float>(drawableWidth_) : 1.0f;
-    renderer_.Draw(root, safeArea_.InterfaceScale() * pointsPerPixel, display.x, display.y);
+    renderer_.Draw(root, safeArea_.InterfaceScale() * PointsPerPixel(), display.x, display.y);
     ImGui::Render();
     glViewport(0, 0, drawableWidth_, drawableHeight_);
     glClearColor(Background[0], Background[1], Background[2], 1);

@@ -2,8 +2,10 @@
 
 // The real window: SDL2 with an OpenGL 3 context, Dear ImGui's SDL2 and OpenGL3 backends
 // (from Debian's libimgui), the widget renderer and the frame pacing.
-//  - portrait 540x960 by default, resizable, high-DPI aware, in a calm dark theme
-//  - DejaVu Sans at a phone-like size, with the symbols the texts use (● among them)
+//  - portrait 540x960 by default, resizable, high-DPI aware, in a calm dark theme; the user's
+//    window fits the display's usable area and remembers the size it is given (WindowPlacement)
+//  - DejaVu Sans at a phone-like size, with the symbols the texts use (● among them), built at
+//    every size the tree shows and rebuilt when the window's scale changes (ImGuiFontSizes)
 //  - minimising or SDL's mobile background events mean the app went to the background;
 //    restoring means it returned. In the background frames come slowly but keep coming, so
 //    scheduled notifications still fire
@@ -15,14 +17,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
 #include "platform/AppPresence.h"
 #include "platform/DebugLog.h"
 #include "platform/FrameRateControl.h"
+#include "platform/sdl/ImGuiFontSizes.h"
 #include "platform/sdl/SdlTouchInput.h"
 #include "platform/sdl/WidgetRenderer.h"
+#include "platform/sdl/WindowPlacement.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Widget.h"
 
@@ -38,12 +43,20 @@ struct SdlWindowOptions {
     // Draw only: what the user clicks or types raises no widget event (a window showing a
     // scripted run, which the script alone drives).
     bool ignoreInput = false;
+    // Set for the user's window: it opens fitted to the display, at the size last given to it,
+    // which it keeps in this folder. Empty: exactly width x height, nothing kept.
+    std::string sizeFolder;
 };
+
+// The keys a desktop user reaches for first, in the order they were pressed.
+enum class WindowKey { Back, Space, Enter };
 
 struct FrameInput {
     bool quitRequested = false;
     bool wentToBackground = false;
     bool returnedToForeground = false;
+    // Escape and the mouse's back button are Back. None while a text field takes the keys.
+    std::vector<WindowKey> keys;
 };
 
 class SdlWindow final : public FrameRateControl {
@@ -72,13 +85,21 @@ class SdlWindow final : public FrameRateControl {
     int DrawableHeight() const { return drawableHeight_; }
     // Where the widget was drawn in the last frame, in window pixels.
     std::optional<WidgetRect> LastRect(const Widget& widget) const { return renderer_.LastRect(widget); }
+    const ImGuiFontSizes& Fonts() const { return *fonts_; }
 
   private:
     SdlWindow(SafeArea& safeArea, DebugLog& log) : safeArea_(safeArea), log_(log) {}
     bool Init(const SdlWindowOptions& options);
     static void ApplyTheme();
+    static double Seconds();
+    void PlaceOnDisplay();
+    // Writes the size the user gave the window, once it has stopped changing.
+    void KeepSize(bool now);
     void UpdateScreenSize();
-    void ApplyScale();
+    float PointsPerPixel() const;
+    // The normal text height in drawable pixels, from the interface scale.
+    float NormalTextPixels() const;
+    void PrepareFonts(const Widget& root);
 
     SafeArea& safeArea_;
     DebugLog& log_;
@@ -92,6 +113,10 @@ class SdlWindow final : public FrameRateControl {
     int targetFrameRate_ = 60;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
-    float fontPixels_ = 32;
+    std::unique_ptr<ImGuiFontSizes> fonts_;
+    std::string sizeFolder_;
+    WindowSize keptSize_;
+    WindowSize openedSize_;
+    double resizedAt_ = -1; // a size to keep since then; -1 none
     uint64_t nextFrameAt_ = 0;
 };

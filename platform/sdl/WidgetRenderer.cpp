@@ -7,6 +7,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "platform/sdl/ImGuiFontSizes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragList.h"
 #include "platform/ui/Image.h"
@@ -21,7 +22,73 @@ ImVec4 ToImGui(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+bool IsBackground(const Widget& widget) {
+    return widget.Kind() == WidgetKind::Image && static_cast<const Image&>(widget).background;
+}
+
+Widget* BackgroundOf(const Widget& panel) {
+    for (const auto& child : panel.Children())
+        if (child->IsShown() && IsBackground(*child)) return child.get();
+    return nullptr;
+}
+
+std::vector<TextRun> RunsOf(const Label& label) {
+    return label.richText ? RichText::Parse(label.text, label.color)
+                          : std::vector<TextRun>{{label.text, label.color}};
+}
+
+float RunsWidth(const std::vector<TextRun>& runs) {
+    float width = 0;
+    for (const TextRun& run : runs)
+        width += ImGui::CalcTextSize(run.text.c_str()).x;
+    return width;
+}
+
+// Cuts the runs, at whole UTF-8 characters, so that they and an ellipsis fit in `room`.
+void Elide(std::vector<TextRun>& runs, float room) {
+    static const char ellipsis[] = "\u2026";
+    const float ellipsisWidth = ImGui::CalcTextSize(ellipsis).x;
+    float used = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        std::string& text = runs[i].text;
+        const float width = ImGui::CalcTextSize(text.c_str()).x;
+        if (used + width + ellipsisWidth <= room || (i + 1 == runs.size() && used + width <= room)) {
+            used += width;
+            continue;
+        }
+        while (!text.empty() && used + ImGui::CalcTextSize(text.c_str()).x + ellipsisWidth > room) {
+            // The last character: its continuation bytes, then its first byte.
+            while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+                text.pop_back();
+            if (!text.empty()) text.pop_back();
+        }
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        text += ellipsis;
+        runs.resize(i + 1);
+        return;
+    }
+}
+
+void WantSizesBelow(const Widget& widget, ImGuiFontSizes& fonts) {
+    if (widget.Kind() == WidgetKind::Label) fonts.Want(static_cast<const Label&>(widget).fontScale);
+    for (const auto& child : widget.Children())
+        WantSizesBelow(*child, fonts);
+}
+
 } // namespace
+
+void WidgetRenderer::WantTextSizes(const Widget& root, ImGuiFontSizes& fonts) {
+    WantSizesBelow(root, fonts);
+}
+
+WidgetRenderer::LabelFont WidgetRenderer::FontOf(const Label& label) const {
+    if (fonts_) {
+        const ImGuiFontSizes::Choice choice = fonts_->Font(label.fontScale);
+        if (choice.font) return {choice.font, choice.scale};
+    }
+    return {nullptr, label.fontScale};
+}
 
 void WidgetRenderer::Defer(Widget& widget, std::function<void(Widget&)> event) {
     events_.push_back([handle = widget.Handle(), event = std::move(event)] {
@@ -74,38 +141,160 @@ void WidgetRenderer::DrawChildren(Widget& widget) {
         return;
     }
     const float outerSlot = slotWidth_;
-    for (const auto& child : widget.Children())
-        if (child->IsShown()) DrawWidget(*child);
-    slotWidth_ = outerSlot;
+    for (const auto& child : widget.Children()) {
+        if (child->IsShown() && !IsBackground(*child)) DrawWidget(*child);
+        slotWidth_ = outerSlot;
+    }
+}
+
+float WidgetRenderer::RowChildHeight(Widget& child, float width) const {
+    if (child.preferredSize.y > 0) return child.preferredSize.y * scale_;
+    if (child.Kind() == WidgetKind::Button) return DefaultButtonHeight * scale_;
+    const auto last = rects_.find(&child);
+    if (child.Kind() == WidgetKind::Label) {
+        auto& label = static_cast<Label&>(child);
+        const LabelFont lf = FontOf(label);
+        ImFont* font = lf.font ? lf.font : ImGui::GetFont();
+        const float size = font->FontSize * ImGui::GetIO().FontGlobalScale * lf.scale;
+        float textWidth = 0;
+        for (const TextRun& run : RunsOf(label))
+            textWidth += font->CalcTextSizeA(size, FLT_MAX, 0.0f, run.text.c_str()).x;
+        // A text that wraps takes the height it took last time.
+        if (!label.elide && textWidth > width && last != rects_.end()) return last->second.height;
+        return size;
+    }
+    return last != rects_.end() ? last->second.height : 0.0f;
 }
 
 void WidgetRenderer::DrawRow(Widget& row) {
     const float outerSlot = slotWidth_;
     const float available = outerSlot > 0 ? outerSlot : ImGui::GetContentRegionAvail().x;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    int flexible = 0, shown = 0;
+    struct Slot {
+        Widget* child;
+        float width = 0, height = 0;
+        // From the top to the text's baseline; none for children without text.
+        float ascent = -1;
+    };
+    std::vector<Slot> slots;
+    int flexible = 0;
     float fixed = 0;
     for (const auto& child : row.Children()) {
-        if (!child->IsShown()) continue;
-        ++shown;
+        if (!child->IsShown() || IsBackground(*child)) continue;
+        slots.push_back({child.get()});
         if (child->preferredSize.x > 0)
             fixed += child->preferredSize.x * scale_;
         else
             ++flexible;
     }
-    const float share = flexible > 0
-                            ? std::max(1.0f, (available - fixed - spacing * static_cast<float>(shown - 1)) /
-                                                 static_cast<float>(flexible))
-                            : 0.0f;
-    bool first = true;
-    for (const auto& child : row.Children()) {
-        if (!child->IsShown()) continue;
-        if (!first) ImGui::SameLine();
-        first = false;
-        slotWidth_ = child->preferredSize.x > 0 ? child->preferredSize.x * scale_ : share;
-        DrawWidget(*child);
+    if (slots.empty()) {
+        ImGui::Dummy({0, 0});
+        return;
     }
+    const float gaps = spacing * static_cast<float>(slots.size() - 1);
+    const float share =
+        flexible > 0 ? std::max(1.0f, (available - fixed - gaps) / static_cast<float>(flexible)) : 0.0f;
+    // Texts share one baseline: a button's caption (which ImGui centres) and each label's
+    // first line. The row is as tall as that needs; other children are centred on its height.
+    const ImGuiIO& io = ImGui::GetIO();
+    const float captionAscent = ImGui::GetFont()->Ascent * io.FontGlobalScale;
+    float baseline = 0;
+    for (Slot& slot : slots) {
+        slot.width = slot.child->preferredSize.x > 0 ? slot.child->preferredSize.x * scale_ : share;
+        slot.height = RowChildHeight(*slot.child, slot.width);
+        if (slot.child->Kind() == WidgetKind::Button) {
+            slot.ascent = (slot.height - ImGui::GetFontSize()) * 0.5f + captionAscent;
+        } else if (slot.child->Kind() == WidgetKind::Label) {
+            const LabelFont lf = FontOf(static_cast<Label&>(*slot.child));
+            slot.ascent = (lf.font ? lf.font : ImGui::GetFont())->Ascent * io.FontGlobalScale * lf.scale;
+        }
+        if (slot.ascent >= 0) baseline = std::max(baseline, slot.ascent);
+    }
+    float rowHeight = 0;
+    for (const Slot& slot : slots)
+        rowHeight = std::max(rowHeight, (slot.ascent >= 0 ? baseline - slot.ascent : 0.0f) + slot.height);
+
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImGui::BeginGroup();
+    float x = origin.x;
+    for (const Slot& slot : slots) {
+        const float y = slot.ascent >= 0 ? baseline - slot.ascent : (rowHeight - slot.height) * 0.5f;
+        ImGui::SetCursorScreenPos({x, origin.y + y});
+        slotWidth_ = slot.width;
+        DrawWidget(*slot.child);
+        x += slot.width + spacing;
+    }
+    // The whole width and height, so what follows goes below the row.
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::Dummy({available, rowHeight});
+    ImGui::EndGroup();
     slotWidth_ = outerSlot;
+}
+
+void WidgetRenderer::DrawBackgroundPanel(Widget& panel, Widget& background) {
+    // The content goes on the upper layer; the tint, whose size is known only afterwards, below.
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    ImDrawListSplitter splitter;
+    splitter.Split(drawList, 2);
+    splitter.SetCurrentChannel(drawList, 1);
+    const float margin = ImGui::GetStyle().FramePadding.x * 0.5f;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float outerSlot = slotWidth_;
+    const float width = outerSlot > 0 ? outerSlot : ImGui::GetContentRegionAvail().x;
+    ImGui::BeginGroup();
+    ImGui::SetCursorScreenPos({at.x + margin, at.y + margin});
+    ImGui::BeginGroup();
+    slotWidth_ = std::max(1.0f, width - 2 * margin);
+    DrawChildren(panel);
+    slotWidth_ = outerSlot;
+    ImGui::EndGroup();
+    const ImVec2 contentMax = ImGui::GetItemRectMax();
+    const ImVec2 max{std::max(at.x + width, contentMax.x + margin), contentMax.y + margin};
+    ImGui::Dummy({0, margin});
+    ImGui::EndGroup();
+    splitter.SetCurrentChannel(drawList, 0);
+    drawList->AddRectFilled(at, max,
+                            ImGui::ColorConvertFloat4ToU32(ToImGui(static_cast<Image&>(background).color)),
+                            ImGui::GetStyle().FrameRounding * 0.5f);
+    splitter.Merge(drawList);
+    seenRects_[&background] = {at.x, at.y, max.x - at.x, max.y - at.y};
+}
+
+void WidgetRenderer::DrawLabel(Label& label) {
+    const LabelFont lf = FontOf(label);
+    if (lf.font) ImGui::PushFont(lf.font);
+    ImGui::SetWindowFontScale(lf.scale);
+    std::vector<TextRun> runs = RunsOf(label);
+    const float room = slotWidth_ > 0 ? slotWidth_ : ImGui::GetContentRegionAvail().x;
+    float width = RunsWidth(runs);
+    if (label.elide && width > room) {
+        Elide(runs, room);
+        width = RunsWidth(runs);
+    }
+    if (width < room && (label.centered || label.rightAligned))
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (room - width) * (label.centered ? 0.5f : 1.0f));
+    if (runs.empty()) {
+        ImGui::TextUnformatted("");
+    } else if (runs.size() == 1) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[0].color));
+        // One line when it is cut or fits; otherwise wrapped at the width it has.
+        const bool wrap = !label.elide && width > room;
+        if (wrap) ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + room);
+        ImGui::TextUnformatted(runs[0].text.c_str());
+        if (wrap) ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+    } else {
+        ImGui::BeginGroup();
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (i > 0) ImGui::SameLine(0.0f, 0.0f);
+            ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[i].color));
+            ImGui::TextUnformatted(runs[i].text.c_str());
+            ImGui::PopStyleColor();
+        }
+        ImGui::EndGroup();
+    }
+    ImGui::SetWindowFontScale(1.0f);
+    if (lf.font) ImGui::PopFont();
 }
 
 void WidgetRenderer::DrawWidget(Widget& widget) {
@@ -114,41 +303,18 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
     switch (widget.Kind()) {
     case WidgetKind::Panel:
     case WidgetKind::Container:
-        ImGui::BeginGroup();
-        DrawChildren(widget);
-        ImGui::EndGroup();
-        break;
-    case WidgetKind::Label: {
-        auto& label = static_cast<Label&>(widget);
-        ImGui::SetWindowFontScale(label.fontScale);
-        const std::vector<TextRun> runs = label.richText ? RichText::Parse(label.text, label.color)
-                                                         : std::vector<TextRun>{{label.text, label.color}};
-        if (label.centered && runs.size() == 1) {
-            const float textWidth = ImGui::CalcTextSize(runs[0].text.c_str()).x;
-            const float room = slotWidth_ > 0 ? slotWidth_ : ImGui::GetContentRegionAvail().x;
-            if (textWidth < room) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (room - textWidth) * 0.5f);
-            ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[0].color));
-            ImGui::TextUnformatted(runs[0].text.c_str());
-            ImGui::PopStyleColor();
-        } else if (runs.size() == 1) {
-            ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[0].color));
-            ImGui::PushTextWrapPos(slotWidth_ > 0 ? ImGui::GetCursorPosX() + slotWidth_ : 0.0f);
-            ImGui::TextUnformatted(runs[0].text.c_str());
-            ImGui::PopTextWrapPos();
-            ImGui::PopStyleColor();
-        } else if (runs.empty()) {
-            ImGui::TextUnformatted("");
+        if (Widget* background = BackgroundOf(widget);
+            background && widget.childLayout == ChildLayout::Column) {
+            DrawBackgroundPanel(widget, *background);
         } else {
-            for (size_t i = 0; i < runs.size(); ++i) {
-                if (i > 0) ImGui::SameLine(0.0f, 0.0f);
-                ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[i].color));
-                ImGui::TextUnformatted(runs[i].text.c_str());
-                ImGui::PopStyleColor();
-            }
+            ImGui::BeginGroup();
+            DrawChildren(widget);
+            ImGui::EndGroup();
         }
-        ImGui::SetWindowFontScale(1.0f);
         break;
-    }
+    case WidgetKind::Label:
+        DrawLabel(static_cast<Label&>(widget));
+        break;
     case WidgetKind::Button: {
         auto& button = static_cast<Button&>(widget);
         ImGui::BeginDisabled(!button.interactable);
@@ -158,7 +324,13 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         // Large touch targets: the full width (or the row's share) and a finger's height.
         const ImVec2 extent{size.x > 0 ? size.x : (slotWidth_ > 0 ? slotWidth_ : -FLT_MIN),
                             size.y > 0 ? size.y : DefaultButtonHeight * scale_};
+        // ImGui keeps a caption below the frame padding; in a short button that pushes it low.
+        const ImVec2 padding = ImGui::GetStyle().FramePadding;
+        ImGui::PushStyleVar(
+            ImGuiStyleVar_FramePadding,
+            {padding.x, std::clamp((extent.y - ImGui::GetFontSize()) * 0.5f, 0.0f, padding.y)});
         const bool clicked = ImGui::Button(caption.c_str(), extent);
+        ImGui::PopStyleVar();
         ImGui::PopStyleColor(2);
         ImGui::EndDisabled();
         if (ImGui::IsItemActivated()) Defer(widget, [](Widget& w) { static_cast<Button&>(w).PressDown(); });
@@ -194,7 +366,7 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         auto& image = static_cast<Image&>(widget);
         const ImVec2 extent{size.x > 0 ? size.x
                                        : (slotWidth_ > 0 ? slotWidth_ : ImGui::GetContentRegionAvail().x),
-                            size.y > 0 ? size.y : 4.0f * scale_};
+                            std::max(1.0f, size.y > 0 ? size.y : 4.0f * scale_)};
         const ImVec2 at = ImGui::GetCursorScreenPos();
         ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + extent.x, at.y + extent.y},
                                                   ImGui::ColorConvertFloat4ToU32(ToImGui(image.color)));

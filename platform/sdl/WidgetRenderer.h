@@ -4,9 +4,13 @@
 // tree's own events (click, press and release, end of edit, scrolling, drag and drop).
 //  - each shown child of the root is a full-window layer, offset by its anchored position
 //  - children are stacked top to bottom, or side by side for a widget laid out as a row (the
-//    row's width is shared evenly among children without a preferred width)
+//    row's width is shared evenly among children without a preferred width). A row is one
+//    line: each child starts at its own share, children are centred on the row's height and
+//    labels sit on the baseline of the row's first button
 //  - buttons are large touch targets: full width (or their share of a row) unless sized
-//  - labels draw their colour tags as coloured runs
+//  - labels draw their colour tags as coloured runs, each size from a font built for it
+//    (ImGuiFontSizes); aligned left, centred or right, wrapped or cut with an ellipsis
+//  - an image marked as a background tints its parent's whole area, behind the parent's content
 //  - where each widget was drawn in the last frame is kept (LastRect), in pixels
 //  - events are collected while drawing and raised by DispatchEvents after the frame, so a
 //    handler may rebuild or destroy any part of the tree
@@ -21,6 +25,10 @@
 
 #include "platform/ui/Widget.h"
 
+class ImGuiFontSizes;
+class Label;
+struct ImFont;
+
 struct WidgetRect {
     float x = 0, y = 0, width = 0, height = 0; // window pixels from the top left
 };
@@ -29,6 +37,12 @@ class WidgetRenderer {
   public:
     // Interface units of a button's height when the layout gives none.
     static constexpr float DefaultButtonHeight = 150.0f;
+
+    // The fonts labels are drawn with; without them every text is ImGui's current font scaled.
+    void SetFonts(ImGuiFontSizes* fonts) { fonts_ = fonts; }
+    // Tells the fonts every text size the tree uses, shown or not, so that a screen shows its
+    // first frame in fonts built for it.
+    static void WantTextSizes(const Widget& root, ImGuiFontSizes& fonts);
 
     // `scale` is pixels per interface unit; sizes of widgets are in interface units.
     void Draw(Widget& root, float scale, float displayWidth, float displayHeight);
@@ -42,8 +56,18 @@ class WidgetRenderer {
     void DrawChildren(Widget& widget);
     void DrawRow(Widget& row);
     void DrawDragList(Widget& list);
+    void DrawLabel(Label& label);
+    void DrawBackgroundPanel(Widget& panel, Widget& background);
+    // The height a child of a row will take, before it is drawn.
+    float RowChildHeight(Widget& child, float width) const;
+    struct LabelFont {
+        ImFont* font = nullptr;
+        float scale = 1;
+    };
+    LabelFont FontOf(const Label& label) const;
     void Defer(Widget& widget, std::function<void(Widget&)> event);
 
+    ImGuiFontSizes* fonts_ = nullptr;
     float scale_ = 1;
     // The width a child of a row gets; 0 outside rows (the full width).
     float slotWidth_ = 0;

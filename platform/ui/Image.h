@@ -1,6 +1,6 @@
 #pragma once
 
-// A coloured rectangle (backgrounds, markers).
+// A coloured rectangle (backgrounds, separators, markers).
 #include "platform/ui/Widget.h"
 
 class Image : public Widget {
@@ -9,6 +9,9 @@ class Image : public Widget {
         : Widget(std::move(name), WidgetKind::Image), color(initialColor) {}
 
     Color color;
+    // Drawn behind its siblings over the whole area of its parent (a row's tint) rather than
+    // as a strip of its own; the parent's content then keeps a small margin inside it.
+    bool background = false;
 
   protected:
     Image(const Image&) = default;

@@ -17,6 +17,10 @@ class Label : public Widget {
     float fontScale = 1.0f;
     // Drawn in the middle of the width it has rather than from its left edge.
     bool centered = false;
+    // Drawn against the right end of the width it has (centered wins).
+    bool rightAligned = false;
+    // Kept to one line: a text too long for its width is cut and ends in an ellipsis.
+    bool elide = false;
 
   protected:
     Label(const Label&) = default;

@@ -50,7 +50,8 @@ class AppTest : public ::testing::Test {
         AppEnvironment environment;
         environment.defaultDataFolder = [defaultFolder] { return defaultFolder; };
         if (withWindow)
-            environment.openDesktop = [](DebugLog&, std::string&) -> std::unique_ptr<AppPlatform> {
+            environment.openDesktop = [](const std::string&, DebugLog&,
+                                         std::string&) -> std::unique_ptr<AppPlatform> {
                 return std::make_unique<ClosingWindow>(3);
             };
         environment.log = &log;

@@ -78,6 +78,27 @@ TEST_F(SessionListLayoutTest, ARowIsCorrectedAndDeletedThroughItsButtons) {
     EXPECT_EQ(list->sessionListItems().size(), 1u) << "rebuilt without it";
 }
 
+TEST_F(SessionListLayoutTest, EachSetIsOneBlockThatShowsItsValueOnceAndEndsWithItsSeparator) {
+    t.AddSession(1, 2 * 24 * 60, 60, 9); // two days ago: a set of one
+    t.AddSession(1, 10, 60, 12);         // today: a set of two
+    t.AddSession(1, 5, 60, 10);
+    list = SessionListLayout::CreateExerciseSessionList(*exercisePanel, t.services, steps);
+    list->GenerateListForExercise(1);
+    ASSERT_EQ(list->headers().size(), 2u);
+    for (const auto& header : list->headers()) {
+        Widget* block = header->header();
+        ASSERT_TRUE(block && header->itemParent());
+        const Widget* last = block->Child(block->ChildCount() - 1);
+        EXPECT_EQ(last->Name(), SessionListLayout::separatorName) << "the separator ends the block";
+        EXPECT_LT(header->itemParent()->GetSiblingIndex(), last->GetSiblingIndex()) << "after the rows";
+    }
+    EXPECT_TRUE(list->headers()[0]->valueLabel()->IsShown()) << "a set of two: the total, then each";
+    EXPECT_FALSE(list->headers()[1]->valueLabel()->IsShown()) << "a set of one: the row alone says it";
+    EXPECT_EQ(list->sessionListItems()[2]->valueLabel()->text, "9");
+    for (const auto& item : list->sessionListItems())
+        EXPECT_TRUE(item->background()->background) << "a row's tint lies behind it, not above it";
+}
+
 TEST_F(SessionListLayoutTest, TheLoadMoreButtonAddsAPageAndHidesWhenAllIsShown) {
     t.AddBlocks(1, {8, 8, 8, 8});
     list = SessionListLayout::CreateExerciseSessionList(*exercisePanel, t.services, steps);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <imgui.h>
 #include <stb_image.h>
 
 #include "platform/headless/ManualClock.h"
@@ -101,6 +102,109 @@ TEST_F(SdlWindowTest, ARowSetsItsChildrenSideBySideAndSharesTheWidth) {
     EXPECT_GE(under->y, a->y + a->height) << "the next child goes below the whole row";
     EXPECT_GT(under->width, a->width * 2) << "outside the row a button takes the full width";
     EXPECT_GE(a->height, 30.0f) << "a finger-sized target";
+}
+
+TEST_F(SdlWindowTest, ATitleBarIsOneLineOnOneBaselineWithItsTitleCentredOrCut) {
+    auto window = SdlWindow::Open({}, safeArea, log);
+    ASSERT_TRUE(window);
+    safeArea.SetReferenceResolution(2048, 1600); // a phone-sized interface, as the app sets it
+    auto root = Widget::Create("Main");
+    Widget& panel = root->Add<Widget>("Panel");
+    Widget& bar = panel.Add<Widget>("Bar");
+    bar.childLayout = ChildLayout::Row;
+    Button& back = bar.Add<Button>("Back", "Back");
+    back.preferredSize = {400, 140};
+    Label& title = bar.Add<Label>("Title", "Push-ups");
+    title.fontScale = 1.6f;
+    title.centered = true;
+    title.elide = true;
+    Button& edit = bar.Add<Button>("Edit", "Edit");
+    edit.preferredSize = {400, 140};
+    Button& below = panel.Add<Button>("Below", "Start");
+    auto frames = [&] {
+        for (int frame = 0; frame < 2; ++frame) {
+            window->PollEvents();
+            window->Render(*root);
+            window->Present();
+        }
+    };
+    frames();
+    const auto b = window->LastRect(back), t = window->LastRect(title), e = window->LastRect(edit),
+               under = window->LastRect(below);
+    ASSERT_TRUE(b && t && e && under);
+    EXPECT_NEAR(b->x, under->x, 0.5f) << "Back at the left edge";
+    EXPECT_NEAR(e->x + e->width, under->x + under->width, 0.5f) << "Edit at the right edge";
+    EXPECT_NEAR(t->x + t->width * 0.5f, under->x + under->width * 0.5f, 1.0f) << "the title centred";
+    const float fontScale = ImGui::GetIO().FontGlobalScale;
+    ImFont* captionFont = window->Fonts().Font(1.0f).font;
+    ImFont* titleFont = window->Fonts().Font(1.6f).font;
+    ASSERT_TRUE(captionFont && titleFont);
+    const float captionBaseline =
+        b->y + (b->height - captionFont->FontSize * fontScale) * 0.5f + captionFont->Ascent * fontScale;
+    EXPECT_NEAR(t->y + titleFont->Ascent * fontScale, captionBaseline, 1.0f) << "one baseline";
+    EXPECT_FLOAT_EQ(b->y, e->y);
+    EXPECT_GE(under->y, std::max(b->y + b->height, t->y + t->height)) << "one row, then what follows";
+
+    title.text = "A rather long name for an exercise that no title bar holds";
+    frames();
+    const auto cut = window->LastRect(title);
+    ASSERT_TRUE(cut);
+    EXPECT_GT(cut->x, b->x + b->width) << "cut, not over the buttons";
+    EXPECT_LT(cut->x + cut->width, e->x);
+    EXPECT_NEAR(cut->height, t->height, 0.5f) << "still one line";
+}
+
+TEST_F(SdlWindowTest, ABackgroundImageTintsItsWholeParentBehindTheContent) {
+    auto window = SdlWindow::Open({}, safeArea, log);
+    ASSERT_TRUE(window);
+    auto root = Widget::Create("Main");
+    Widget& panel = root->Add<Widget>("Panel");
+    Widget& row = panel.Add<Widget>("Row");
+    Image& tint = row.Add<Image>("Background", Color{1, 0, 0, 1});
+    tint.background = true;
+    Label& text = row.Add<Label>("Value", "14");
+    Button& edit = row.Add<Button>("Edit", "Edit");
+    Label& next = panel.Add<Label>("Next", "next");
+    for (int frame = 0; frame < 2; ++frame) {
+        window->PollEvents();
+        window->Render(*root);
+        window->Present();
+    }
+    const auto t = window->LastRect(tint), v = window->LastRect(text), e = window->LastRect(edit),
+               n = window->LastRect(next);
+    ASSERT_TRUE(t && v && e && n);
+    EXPECT_LE(t->y, v->y) << "not a strip above the row";
+    EXPECT_LT(v->y, e->y) << "the content is stacked as without a background";
+    EXPECT_GE(t->y + t->height, e->y + e->height) << "over the row's whole height";
+    EXPECT_LT(t->x, v->x) << "with a margin inside it";
+    EXPECT_GE(n->y, t->y + t->height) << "what follows comes below the tint";
+}
+
+TEST_F(SdlWindowTest, TheDesktopKeysArriveInOrderAndHeldKeysDoNotRepeat) {
+    auto window = SdlWindow::Open({}, safeArea, log);
+    ASSERT_TRUE(window);
+    auto key = [](SDL_Keycode code, bool repeat = false) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&event);
+    };
+    key(SDLK_ESCAPE);
+    key(SDLK_SPACE);
+    key(SDLK_SPACE, true);
+    key(SDLK_RETURN);
+    key(SDLK_KP_ENTER);
+    key(SDLK_a);
+    SDL_Event back{};
+    back.type = SDL_MOUSEBUTTONDOWN;
+    back.button.button = SDL_BUTTON_X1;
+    SDL_PushEvent(&back);
+    const FrameInput input = window->PollEvents();
+    const std::vector<WindowKey> expected = {WindowKey::Back, WindowKey::Space, WindowKey::Enter,
+                                             WindowKey::Enter, WindowKey::Back};
+    EXPECT_EQ(input.keys, expected);
+    EXPECT_EQ(window->Touch().TouchCount(), 0) << "the back button is no touch";
 }
 
 TEST_F(SdlWindowTest, AMouseDragIsOneTouchWithYFromTheBottom) {
