@@ -32,6 +32,13 @@ Button& AddButton(Widget& parent, const char* name, const char* caption, Vec2 si
     return button;
 }
 
+// A column that takes the whole share of its row, so the buttons after it line up on the right.
+Widget& AddTexts(Widget& row) {
+    Widget& texts = row.Add<Panel>("Texts");
+    texts.Add<Image>("Width", Color::Clear()).preferredSize = {0, 1};
+    return texts;
+}
+
 Widget& AddRow(Widget& parent, const char* name) {
     Widget& row = parent.Add<Panel>(name);
     row.childLayout = ChildLayout::Row;
@@ -58,7 +65,7 @@ void OnClick(Widget& root, const char* name, const std::shared_ptr<Controller>& 
 std::shared_ptr<Widget> ExerciseListLayout::BuildEntryTemplate() {
     auto row = Widget::Create<Panel>("ExerciseListItem");
     Widget& line = AddRow(*row, "Line");
-    Widget& texts = line.Add<Panel>("Texts");
+    Widget& texts = AddTexts(line);
     AddLabel(texts, ExerciseListItem::nameLabelName, textColor, 1.1f);
     AddLabel(texts, ExerciseListItem::dateLabelName, dimTextColor, 0.9f);
     AddButton(line, openButtonName, "Start", rowButton, startColor);
@@ -81,7 +88,7 @@ std::shared_ptr<Widget> ExerciseListLayout::BuildHeaderTemplate() {
     Widget& top = AddRow(*header, "Top");
     AddButton(top, ExerciseListSet::collapseArrowDownName, "▼", arrowButton);
     AddButton(top, ExerciseListSet::collapseArrowRightName, "▶", arrowButton).SetShown(false);
-    Widget& texts = top.Add<Panel>("Texts");
+    Widget& texts = AddTexts(top);
     AddLabel(texts, ExerciseListSet::setLabelTopName, headerBandColor, 1.25f);
     AddLabel(texts, ExerciseListSet::setLabelBottomName, dimTextColor, 0.95f);
     AddButton(top, ExerciseListSet::optionsButtonName, "•••", rowButton);

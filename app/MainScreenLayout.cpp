@@ -49,7 +49,10 @@ MainInterfaceWidgets MainScreenLayout::Build(Widget& mainPanel) {
 
     Widget& top = mainPanel.Add<Panel>("TopBar");
     top.childLayout = ChildLayout::Row;
-    w.title = &top.Add<Label>("Title", "Exercises");
+    // The title takes what the buttons leave, so they sit on the right.
+    Widget& titleArea = top.Add<Panel>("TitleArea");
+    titleArea.Add<Image>("Width", Color::Clear()).preferredSize = {0, 1};
+    w.title = &titleArea.Add<Label>("Title", "Exercises");
     w.title->fontScale = 1.6f;
     AddButton(top, "ButtonAddExercise", "+ Exercise", barButton, addColor);
     w.addRoutineButton = &AddButton(top, "ButtonAddRoutine", "+ Routine", barButton, addColor);

@@ -172,13 +172,13 @@ TEST_F(AppTest, ADamagedFileLoadsAsEmptyAndStaysOnDisk) {
 
 TEST_F(AppTest, AFailingExpectStopsTheScriptWithPathExpectedAndActual) {
     App app = MakeApp();
-    EXPECT_EQ(RunScript(app, "# a comment\n\nexpect MainPanel/TopBar/Title A different text\ntap "
+    EXPECT_EQ(RunScript(app, "# a comment\n\nexpect MainPanel/TopBar/TitleArea/Title A different text\ntap "
                              "MainPanel/TopBar/ButtonTools\n"),
               App::exitFailure);
     EXPECT_EQ(
         err.str(),
         temp.PathOf("test.script") +
-            ":3: expect: MainPanel/TopBar/Title: expected \"A different text\", actual \"Exercises\"\n");
+            ":3: expect: MainPanel/TopBar/TitleArea/Title: expected \"A different text\", actual \"Exercises\"\n");
     EXPECT_TRUE(app.scene()->Find("MainPanel")->IsShown()) << "nothing after the failure ran";
 }
 
@@ -187,7 +187,7 @@ TEST_F(AppTest, AScriptThatDoesNotReadIsRefusedBeforeAnythingLoads) {
         {"wait 1\nfly away\n", ":2: unknown command 'fly'"},
         {"tap\n", ":1: usage: tap PATH"},
         {"tap A B\n", ":1: usage: tap PATH"},
-        {"expect MainPanel/TopBar/Title\n", ":1: usage: expect PATH TEXT"},
+        {"expect MainPanel/TopBar/TitleArea/Title\n", ":1: usage: expect PATH TEXT"},
         {"background now\n", ":1: usage: background"},
     };
     for (const auto& [script, message] : cases) {
@@ -208,8 +208,8 @@ TEST_F(AppTest, CommandsThatCannotActSayWhy) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"tap MainPanel/NoSuchButton", "tap: no widget at MainPanel/NoSuchButton"},
         {"tap ToolsPanel/ButtonBack", "tap: ToolsPanel/ButtonBack is not shown"},
-        {"tap MainPanel/TopBar/Title", "tap: MainPanel/TopBar/Title is a label, not a button"},
-        {"type MainPanel/TopBar/Title x", "type: MainPanel/TopBar/Title is a label, not an input"},
+        {"tap MainPanel/TopBar/TitleArea/Title", "tap: MainPanel/TopBar/TitleArea/Title is a label, not a button"},
+        {"type MainPanel/TopBar/TitleArea/Title x", "type: MainPanel/TopBar/TitleArea/Title is a label, not an input"},
         {"expect MainPanel x", "expect: MainPanel is a panel, which has no text"},
         {"expect-hidden MainPanel", "expect-hidden: MainPanel is shown"},
         {"expect-log nothing like this", "the log has no message \"nothing like this\""},
