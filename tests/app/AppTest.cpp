@@ -134,6 +134,45 @@ TEST_F(AppTest, AnEmptyDataFolderStartsOnTheMainPanel) {
     EXPECT_EQ(temp.List(), (std::vector<std::string>{"data", "test.script"}));
 }
 
+TEST_F(AppTest, TheChosenSortingAndACollapsedGroupSurviveARestart) {
+    TempFolder data;
+    data.Write("exercises.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":1,\"name\":\"Plank\"},"
+                                 "{\"id\":2,\"name\":\"Squat\"}]}\n");
+    data.Write("routines.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":7,\"name\":\"Evening\","
+                                "\"exerciseIds\":[1,2]}]}\n");
+    const std::string group = "MainPanel/ExerciseListScroll/ExerciseList/ExerciseListSet";
+    {
+        App first = MakeApp();
+        ASSERT_EQ(RunScript(first,
+                            "tap MainPanel/SortBar/SortButton[3]/Button\n"
+                            "tap " +
+                                group +
+                                "/Top/CollapseArrowDown\n"
+                                "expect-hidden " +
+                                group + "/ItemParent/ExerciseListItem\n",
+                            data.Path()),
+                  App::exitOk)
+            << err.str();
+    }
+    App second = MakeApp();
+    ASSERT_EQ(RunScript(second,
+                        "expect MainPanel/TopBar/TitleArea/Title Routines\n"
+                        "expect-shown " +
+                            group +
+                            "/Top/CollapseArrowRight\n"
+                            "expect-hidden " +
+                            group +
+                            "/ItemParent/ExerciseListItem[1]\n"
+                            "tap " +
+                            group +
+                            "/Top/CollapseArrowRight\n"
+                            "expect-shown " +
+                            group + "/ItemParent/ExerciseListItem[1]\n",
+                        data.Path()),
+              App::exitOk)
+        << err.str();
+}
+
 TEST_F(AppTest, TheDefaultFolderIsUsedAndStaleTempFilesGo) {
     TempFolder data;
     DataContainer<Exercise> exercises;
@@ -175,10 +214,9 @@ TEST_F(AppTest, AFailingExpectStopsTheScriptWithPathExpectedAndActual) {
     EXPECT_EQ(RunScript(app, "# a comment\n\nexpect MainPanel/TopBar/TitleArea/Title A different text\ntap "
                              "MainPanel/TopBar/ButtonTools\n"),
               App::exitFailure);
-    EXPECT_EQ(
-        err.str(),
-        temp.PathOf("test.script") +
-            ":3: expect: MainPanel/TopBar/TitleArea/Title: expected \"A different text\", actual \"Exercises\"\n");
+    EXPECT_EQ(err.str(),
+              temp.PathOf("test.script") + ":3: expect: MainPanel/TopBar/TitleArea/Title: expected \"A "
+                                           "different text\", actual \"Exercises\"\n");
     EXPECT_TRUE(app.scene()->Find("MainPanel")->IsShown()) << "nothing after the failure ran";
 }
 
@@ -208,8 +246,10 @@ TEST_F(AppTest, CommandsThatCannotActSayWhy) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"tap MainPanel/NoSuchButton", "tap: no widget at MainPanel/NoSuchButton"},
         {"tap ToolsPanel/ButtonBack", "tap: ToolsPanel/ButtonBack is not shown"},
-        {"tap MainPanel/TopBar/TitleArea/Title", "tap: MainPanel/TopBar/TitleArea/Title is a label, not a button"},
-        {"type MainPanel/TopBar/TitleArea/Title x", "type: MainPanel/TopBar/TitleArea/Title is a label, not an input"},
+        {"tap MainPanel/TopBar/TitleArea/Title",
+         "tap: MainPanel/TopBar/TitleArea/Title is a label, not a button"},
+        {"type MainPanel/TopBar/TitleArea/Title x",
+         "type: MainPanel/TopBar/TitleArea/Title is a label, not an input"},
         {"expect MainPanel x", "expect: MainPanel is a panel, which has no text"},
         {"expect-hidden MainPanel", "expect-hidden: MainPanel is shown"},
         {"expect-log nothing like this", "the log has no message \"nothing like this\""},
