@@ -214,9 +214,9 @@ TEST_F(AppTest, AFailingExpectStopsTheScriptWithPathExpectedAndActual) {
     EXPECT_EQ(RunScript(app, "# a comment\n\nexpect MainPanel/TopBar/TitleArea/Title A different text\ntap "
                              "MainPanel/TopBar/ButtonTools\n"),
               App::exitFailure);
-    EXPECT_EQ(err.str(),
-              temp.PathOf("test.script") + ":3: expect: MainPanel/TopBar/TitleArea/Title: expected \"A "
-                                           "different text\", actual \"Exercises\"\n");
+    EXPECT_EQ(err.str(), temp.PathOf("test.script") +
+                             ":3: expect: MainPanel/TopBar/TitleArea/Title: expected \"A "
+                             "different text\", actual \"Exercises\"\n");
     EXPECT_TRUE(app.scene()->Find("MainPanel")->IsShown()) << "nothing after the failure ran";
 }
 
