@@ -281,8 +281,10 @@ TEST_F(AppTest, QuotedTextsKeepTheirSpacesAndDumpShowsWhatIsShown) {
         App::exitOk)
         << err.str();
     const std::string text = out.str();
-    EXPECT_EQ(
-        text.rfind("  two spaces \nMainPanel panel\n  TopBar panel\n    Title label \"Exercises\"\n", 0), 0u)
+    EXPECT_EQ(text.rfind("  two spaces \nMainPanel panel\n  TopBar panel\n    TitleArea panel\n      Width "
+                         "image\n      Title label \"Exercises\"\n",
+                         0),
+              0u)
         << text;
     EXPECT_NE(
         text.find(
