@@ -145,18 +145,35 @@ ExerciseListItemBase* ExerciseList::AddSavedExerciseSetListItem(std::shared_ptr<
     return item;
 }
 
+int ExerciseList::ContinuousNext(const Routine& routine) const {
+    if (!building_) return services_.store.Queries().GetContinuousNext(routine);
+    const auto [found, added] = continuousNext_.try_emplace(&routine, 0);
+    if (added) found->second = services_.store.Queries().GetContinuousNext(routine);
+    return found->second;
+}
+
 void ExerciseList::CreateList() {
     Container* list = root();
     if (!list) return;
+    historyIndex_ = services_.store.Queries().IndexByExercise();
+    continuousNext_.clear();
+    building_ = true;
+    BuildRows(*list);
+    building_ = false;
+    historyIndex_ = {};
+    continuousNext_.clear();
+}
+
+void ExerciseList::BuildRows(Container& list) {
     switch (sorting) {
     case Sorting::LastDone:
-        CreateLastDone(*list);
+        CreateLastDone(list);
         break;
     case Sorting::Tag:
         CreateTag();
         break;
     case Sorting::Alphabetical:
-        CreateAlphabetical(*list);
+        CreateAlphabetical(list);
         break;
     case Sorting::Routine:
         CreateRoutine();
@@ -165,7 +182,7 @@ void ExerciseList::CreateList() {
         CreateSavedSetsAsSets();
         break;
     case Sorting::SavedSetsAsItems:
-        CreateSavedSetsAsItems(*list);
+        CreateSavedSetsAsItems(list);
         break;
     case Sorting::ExerciseType:
     default:
@@ -226,7 +243,7 @@ void ExerciseList::CreateRoutine() {
         ExerciseListSet* header = AddHeader();
         if (!header) return;
         header->SetRoutine(routine);
-        const int next = store.Queries().GetContinuousNext(*routine);
+        const int next = ContinuousNext(*routine);
         const int selected = routine->GetListIdFromContinuousId(store, next);
         if (Container* parent = header->itemParent()) {
             for (size_t p = 0; p < routine->exerciseIds.size(); ++p) {

@@ -13,8 +13,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "analysis/HistoryQueries.h"
 #include "navigation/ExerciseListItemBase.h"
 #include "navigation/ExerciseListServices.h"
 #include "navigation/ExerciseListSet.h"
@@ -84,10 +86,16 @@ class ExerciseList {
     const std::vector<std::shared_ptr<ExerciseListItemBase>>& items() const { return items_; }
     const std::vector<std::shared_ptr<ExerciseListSet>>& headers() const { return headers_; }
     ExerciseListRowHost& rowHost() const { return host_; }
+    // While the rows are made: every exercise's session count and last session set, so each
+    // row need not search the whole history. None between builds.
+    const HistoryQueries::ExerciseIndex* historyIndex() const { return building_ ? &historyIndex_ : nullptr; }
+    // A routine's next position, asked once per routine while its rows are made.
+    int ContinuousNext(const Routine& routine) const;
     const ExerciseListServices& listServices() const { return services_; }
 
   private:
     void CreateList();
+    void BuildRows(Container& list);
     ExerciseListSet* AddHeader();
     ExerciseListItemBase* AddExerciseListItem(int exerciseId, Container& parent);
     ExerciseListItemBase* AddExerciseListItem(std::shared_ptr<Exercise> e, Container& parent);
@@ -108,6 +116,10 @@ class ExerciseList {
     ExerciseListServices services_;
     ExerciseListRowHost& host_;
     ExerciseListSortInterface* sortInterface = nullptr;
+
+    HistoryQueries::ExerciseIndex historyIndex_;
+    bool building_ = false;
+    mutable std::unordered_map<const Routine*, int> continuousNext_;
 
     std::vector<std::shared_ptr<ExerciseListItemBase>> items_;
     std::vector<std::shared_ptr<ExerciseListSet>> headers_;

@@ -45,17 +45,19 @@ void ExerciseListItem::UpdateDisplayForExercise() {
     if (!e) return;
     if (Label* label = nameLabel()) label->text = e->name.empty() ? unnamedExercise : e->name;
     ExerciseManager& store = services.store;
-    if (store.Queries().GetSessionCount(e->id) == 0) {
+    const HistoryQueries::ExerciseIndex* index = list ? list->historyIndex() : nullptr;
+    if ((index ? index->SessionCount(e->id) : store.Queries().GetSessionCount(e->id)) == 0) {
         SetDate(neverDone);
         return;
     }
     // A step of a routine not yet done in the current workout shows a dash.
     if (const Routine* r = routine();
-        r && r->GetContinuousIdFromListId(store, listPosition) >= store.Queries().GetContinuousNext(*r)) {
+        r && r->GetContinuousIdFromListId(store, listPosition) >= ContinuousNext(*r)) {
         SetDate("-");
         return;
     }
-    const std::shared_ptr<SessionSet> last = store.GetLastSessionSet(e->id);
+    const std::shared_ptr<SessionSet> last =
+        index ? index->LastSessionSet(e->id) : store.GetLastSessionSet(e->id);
     SetDate(services.texts.GetDaysAgo(last.get(), StringTools::TimeOfDay::Omit) + ": " +
             services.texts.GetResultLabel(last.get(), StringTools::TotalTime::Include));
 }
@@ -71,12 +73,15 @@ void ExerciseListItem::UpdateDisplayForSavedExerciseSet() {
     }
     ExerciseManager& store = services.store;
     if (const Routine* r = routine()) {
-        const bool done =
-            r->GetContinuousIdFromListId(store, listPosition) < store.Queries().GetContinuousNext(*r);
+        const bool done = r->GetContinuousIdFromListId(store, listPosition) < ContinuousNext(*r);
         SetDate(done ? services.texts.GetResultLabel(*set, listPosition, r) : "-");
         return;
     }
     SetDate(services.texts.GetResultLabel(*set, -1, nullptr));
+}
+
+int ExerciseListItem::ContinuousNext(const Routine& r) const {
+    return list ? list->ContinuousNext(r) : services.store.Queries().GetContinuousNext(r);
 }
 
 void ExerciseListItem::MakeItemSelected() {
