@@ -158,6 +158,26 @@ HistoryQueries::GetLastSessionSetForSavedExerciseSet(int savedExerciseSetId) con
     return FirstWithSetId(derived_.sessionSetsForSavedSessionSets, savedExerciseSetId);
 }
 
+HistoryQueries::ExerciseIndex HistoryQueries::IndexByExercise() const {
+    ExerciseIndex index;
+    for (const auto& session : sessions_())
+        ++index.sessionCounts[session->exerciseId];
+    // Newest first: the first set of an exercise is its last.
+    for (const auto& set : derived_.sessionSetsForExercises)
+        if (!set->exerciseIds.empty()) index.lastSessionSets.try_emplace(set->exerciseIds.front(), set);
+    return index;
+}
+
+int HistoryQueries::ExerciseIndex::SessionCount(int exerciseId) const {
+    const auto found = sessionCounts.find(exerciseId);
+    return found == sessionCounts.end() ? 0 : found->second;
+}
+
+std::shared_ptr<SessionSet> HistoryQueries::ExerciseIndex::LastSessionSet(int exerciseId) const {
+    const auto found = lastSessionSets.find(exerciseId);
+    return found == lastSessionSets.end() ? nullptr : found->second;
+}
+
 int HistoryQueries::GetSessionCount(int exerciseId) const {
     return static_cast<int>(std::count_if(sessions_().begin(), sessions_().end(), [&](const auto& session) {
         return session->exerciseId == exerciseId;

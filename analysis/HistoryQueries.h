@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/DerivedHistory.h"
@@ -60,6 +61,16 @@ class HistoryQueries {
     }
 
     int GetSessionCount(int exerciseId) const;
+
+    // What GetSessionCount and GetLastSessionSet answer, for every exercise at once: one pass
+    // over the history instead of one per exercise, for a screen that lists them all.
+    struct ExerciseIndex {
+        std::unordered_map<int, int> sessionCounts;
+        std::unordered_map<int, std::shared_ptr<SessionSet>> lastSessionSets;
+        int SessionCount(int exerciseId) const;
+        std::shared_ptr<SessionSet> LastSessionSet(int exerciseId) const;
+    };
+    ExerciseIndex IndexByExercise() const;
     std::vector<std::shared_ptr<Session>> GetSessions(int exerciseId) const;
     std::vector<std::shared_ptr<Session>> GetSessions(const std::vector<int>& exerciseIds) const;
     std::vector<std::shared_ptr<Session>> GetSessionsWithIds(const std::vector<int>& sessionIds) const;

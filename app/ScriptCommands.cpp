@@ -217,10 +217,21 @@ bool DumpCommand(ScriptContext& context, const ScriptArguments& a) {
     return true;
 }
 
+// What `expect` compares: a widget's text, or a scroll view's position as dump writes it.
+std::optional<std::string> ExpectedTextOf(const Widget& widget) {
+    if (auto* scroll = dynamic_cast<const ScrollView*>(&widget)) {
+        char position[16];
+        std::snprintf(position, sizeof position, "%.2f",
+                      static_cast<double>(scroll->VerticalNormalizedPosition()));
+        return position;
+    }
+    return TextOf(widget);
+}
+
 bool Expect(ScriptContext& context, const ScriptArguments& a) {
     Widget* widget = context.FindShown(a.words[0]);
     if (!widget) return false;
-    const std::optional<std::string> actual = TextOf(*widget);
+    const std::optional<std::string> actual = ExpectedTextOf(*widget);
     if (!actual)
         return context.Fail(a.words[0] + " is " + WithArticle(KindName(widget->Kind())) +
                             ", which has no text");

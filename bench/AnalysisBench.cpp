@@ -5,8 +5,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "HistoryGenerator.h"
 #include "analysis/SessionGrouping.h"
-#include "bench/HistoryGenerator.h"
 #include "data/RecordLookup.h"
 #include "oracle/LiteralSessionGrouping.h"
 #include "platform/Culture.h"

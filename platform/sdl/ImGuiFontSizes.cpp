@@ -71,7 +71,7 @@ void ImGuiFontSizes::Build(float normalPixels) {
             config.FontDataOwnedByAtlas = false;
             font = atlas_.AddFontFromMemoryTTF(fontData_.data(), static_cast<int>(fontData_.size()),
                                                config.SizePixels, &config,
-                                               pixels >= largePixels ? LargeGlyphs : TextGlyphs);
+                                               key >= largeScaleKey ? LargeGlyphs : TextGlyphs);
         } else {
             font = atlas_.AddFontDefault(&config);
         }

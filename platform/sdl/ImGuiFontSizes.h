@@ -27,8 +27,9 @@ class ImGuiFontSizes {
   public:
     // Seconds a new window scale must stay before the atlas is rebuilt for it.
     static constexpr double settleSeconds = 0.25;
-    // Fonts from this many pixels on hold printable ASCII only.
-    static constexpr float largePixels = 64.0f;
+    // Fonts this many times the normal size (the counters) hold printable ASCII only, which
+    // keeps the atlas small; every other size holds the symbols the texts use, at any scale.
+    static constexpr int largeScaleKey = 250;
     // Larger sizes are drawn from a font of this size, scaled: the FreeType builder of
     // libimgui 1.86 overruns its glyph buffer on glyphs beyond about 250 pixels.
     static constexpr float maximumPixels = 200.0f;

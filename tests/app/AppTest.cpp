@@ -135,6 +135,45 @@ TEST_F(AppTest, AnEmptyDataFolderStartsOnTheMainPanel) {
     EXPECT_EQ(temp.List(), (std::vector<std::string>{"data", "test.script"}));
 }
 
+TEST_F(AppTest, TheChosenSortingAndACollapsedGroupSurviveARestart) {
+    TempFolder data;
+    data.Write("exercises.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":1,\"name\":\"Plank\"},"
+                                 "{\"id\":2,\"name\":\"Squat\"}]}\n");
+    data.Write("routines.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":7,\"name\":\"Evening\","
+                                "\"exerciseIds\":[1,2]}]}\n");
+    const std::string group = "MainPanel/ExerciseListScroll/ExerciseList/ExerciseListSet";
+    {
+        App first = MakeApp();
+        ASSERT_EQ(RunScript(first,
+                            "tap MainPanel/SortBar/SortButton[3]/Button\n"
+                            "tap " +
+                                group +
+                                "/Top/CollapseArrowDown\n"
+                                "expect-hidden " +
+                                group + "/ItemParent/ExerciseListItem\n",
+                            data.Path()),
+                  App::exitOk)
+            << err.str();
+    }
+    App second = MakeApp();
+    ASSERT_EQ(RunScript(second,
+                        "expect MainPanel/TopBar/TitleArea/Title Routines\n"
+                        "expect-shown " +
+                            group +
+                            "/Top/CollapseArrowRight\n"
+                            "expect-hidden " +
+                            group +
+                            "/ItemParent/ExerciseListItem[1]\n"
+                            "tap " +
+                            group +
+                            "/Top/CollapseArrowRight\n"
+                            "expect-shown " +
+                            group + "/ItemParent/ExerciseListItem[1]\n",
+                        data.Path()),
+              App::exitOk)
+        << err.str();
+}
+
 TEST_F(AppTest, TheDefaultFolderIsUsedAndStaleTempFilesGo) {
     TempFolder data;
     DataContainer<Exercise> exercises;
@@ -173,14 +212,12 @@ TEST_F(AppTest, ADamagedFileLoadsAsEmptyAndStaysOnDisk) {
 
 TEST_F(AppTest, AFailingExpectStopsTheScriptWithPathExpectedAndActual) {
     App app = MakeApp();
-    EXPECT_EQ(
-        RunScript(app,
-                  "# a comment\n\nexpect MainPanel/Subtitle A different text\ntap MainPanel/ButtonTools\n"),
-        App::exitFailure);
-    EXPECT_EQ(err.str(),
-              temp.PathOf("test.script") +
-                  ":3: expect: MainPanel/Subtitle: expected \"A different text\", actual \"Workout timer "
-                  "and training log\"\n");
+    EXPECT_EQ(RunScript(app, "# a comment\n\nexpect MainPanel/TopBar/TitleArea/Title A different text\ntap "
+                             "MainPanel/TopBar/ButtonTools\n"),
+              App::exitFailure);
+    EXPECT_EQ(err.str(), temp.PathOf("test.script") +
+                             ":3: expect: MainPanel/TopBar/TitleArea/Title: expected \"A "
+                             "different text\", actual \"Exercises\"\n");
     EXPECT_TRUE(app.scene()->Find("MainPanel")->IsShown()) << "nothing after the failure ran";
 }
 
@@ -189,7 +226,7 @@ TEST_F(AppTest, AScriptThatDoesNotReadIsRefusedBeforeAnythingLoads) {
         {"wait 1\nfly away\n", ":2: unknown command 'fly'"},
         {"tap\n", ":1: usage: tap PATH"},
         {"tap A B\n", ":1: usage: tap PATH"},
-        {"expect MainPanel/Title\n", ":1: usage: expect PATH TEXT"},
+        {"expect MainPanel/TopBar/TitleArea/Title\n", ":1: usage: expect PATH TEXT"},
         {"background now\n", ":1: usage: background"},
     };
     for (const auto& [script, message] : cases) {
@@ -210,8 +247,10 @@ TEST_F(AppTest, CommandsThatCannotActSayWhy) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"tap MainPanel/NoSuchButton", "tap: no widget at MainPanel/NoSuchButton"},
         {"tap ToolsPanel/ButtonBack", "tap: ToolsPanel/ButtonBack is not shown"},
-        {"tap MainPanel/Title", "tap: MainPanel/Title is a label, not a button"},
-        {"type MainPanel/Title x", "type: MainPanel/Title is a label, not an input"},
+        {"tap MainPanel/TopBar/TitleArea/Title",
+         "tap: MainPanel/TopBar/TitleArea/Title is a label, not a button"},
+        {"type MainPanel/TopBar/TitleArea/Title x",
+         "type: MainPanel/TopBar/TitleArea/Title is a label, not an input"},
         {"expect MainPanel x", "expect: MainPanel is a panel, which has no text"},
         {"expect-hidden MainPanel", "expect-hidden: MainPanel is shown"},
         {"expect-log nothing like this", "the log has no message \"nothing like this\""},
@@ -237,15 +276,16 @@ TEST_F(AppTest, WaitRunsSixtyFramesASecondAndTheBackgroundBeatsSlowly) {
 TEST_F(AppTest, QuotedTextsKeepTheirSpacesAndDumpShowsWhatIsShown) {
     App app = MakeApp();
     ASSERT_EQ(
-        RunScript(app,
-                  "echo \"  two spaces \"\ndump MainPanel\ntap MainPanel/ButtonTools\ndump\nvibrations\n"),
+        RunScript(
+            app,
+            "echo \"  two spaces \"\ndump MainPanel\ntap MainPanel/TopBar/ButtonTools\ndump\nvibrations\n"),
         App::exitOk)
         << err.str();
     const std::string text = out.str();
-    EXPECT_EQ(
-        text.rfind(
-            "  two spaces \nMainPanel panel\n  Title label \"Brisk Lantern <color=orange>●</color>\"\n", 0),
-        0u)
+    EXPECT_EQ(text.rfind("  two spaces \nMainPanel panel\n  TopBar panel\n    TitleArea panel\n      Width "
+                         "image\n      Title label \"Exercises\"\n",
+                         0),
+              0u)
         << text;
     EXPECT_NE(
         text.find(

@@ -1,0 +1,177 @@
+#include "navigation/MainInterface.h"
+
+#include "data/Exercise.h"
+#include "data/Routine.h"
+#include "data/SavedExerciseSet.h"
+#include "navigation/ExerciseListItem.h"
+#include "navigation/ExerciseListSet.h"
+#include "platform/DebugLog.h"
+#include "platform/PreferenceStore.h"
+#include "player/MobileVibrate.h"
+#include "store/ExerciseManager.h"
+
+std::string MainInterface::ScrollPositionKey(Sorting sorting) {
+    return ExerciseList::SortingName(sorting) + "-verticalNormalizedPosition";
+}
+
+MainInterface::MainInterface(const MainInterfaceWidgets& widgets, MainListLayout layout,
+                             const ExerciseListServices& services_, MainScreenActions actions_)
+    : w(widgets), services(services_), actions(std::move(actions_)) {
+    exerciseList_ = std::make_unique<ExerciseList>(*w.list, w.scrollView, std::move(layout.templates),
+                                                   std::move(layout.rowFactory),
+                                                   std::move(layout.headerFactory), services, *this);
+    // The bar is built when the panel shows; the offered sortings are set before that.
+    sortInterface_ = std::make_unique<ExerciseListSortInterface>(
+        *w.sortBar, std::move(layout.sortButtonPrefab), *exerciseList_, services.mobileVibrate, w.panel);
+    for (Sorting s : layout.disabledSortings)
+        sortInterface_->SetSortingEnabled(s, false);
+    beforeListener_ = sortInterface_->beforeSorting.Add([this](Sorting) { SaveScrollPosition(); });
+    afterListener_ = sortInterface_->afterSorting.Add([this](Sorting s) { AfterSorting(s); });
+    if (w.panel) shownListener_ = w.panel->onShown.Add([this] { OnShow(); });
+    LoadListSortingFromDisk();
+}
+
+MainInterface::~MainInterface() {
+    if (w.panel) w.panel->onShown.Remove(shownListener_);
+    sortInterface_->beforeSorting.Remove(beforeListener_);
+    sortInterface_->afterSorting.Remove(afterListener_);
+    // The bar refers to the list; it goes first.
+    sortInterface_.reset();
+    exerciseList_.reset();
+}
+
+void MainInterface::OnShow() {
+    exerciseList_->UpdateList();
+    UpdateInterfaceAfterSorting();
+}
+
+void MainInterface::LoadListSortingFromDisk() {
+    const std::string stored = services.preferences.GetString(sortingKey, "LastDone");
+    std::optional<Sorting> sorting = ExerciseList::ParseSorting(stored);
+    if (!sorting) {
+        services.log.Log(unknownSortingMessage);
+        sorting = Sorting::LastDone;
+        services.preferences.SetString(sortingKey, "LastDone");
+    }
+    exerciseList_->sorting = *sorting;
+    UpdateInterfaceAfterSorting();
+}
+
+void MainInterface::SaveScrollPosition() {
+    if (w.scrollView)
+        services.preferences.SetFloat(ScrollPositionKey(exerciseList_->sorting),
+                                      w.scrollView->VerticalNormalizedPosition());
+}
+
+void MainInterface::AfterSorting(Sorting sorting) {
+    services.preferences.SetString(sortingKey, ExerciseList::SortingName(sorting));
+    if (w.scrollView)
+        w.scrollView->SetVerticalNormalizedPosition(
+            services.preferences.GetFloat(ScrollPositionKey(sorting), 1.0f));
+    UpdateInterfaceAfterSorting();
+}
+
+void MainInterface::UpdateInterfaceAfterSorting() {
+    const Sorting sorting = exerciseList_->sorting;
+    auto setTitle = [this](const char* title, bool routineButton, bool setButton) {
+        if (w.title) w.title->text = title;
+        if (w.addRoutineButton) w.addRoutineButton->SetShown(routineButton);
+        if (w.addSavedExerciseSetButton) w.addSavedExerciseSetButton->SetShown(setButton);
+    };
+    switch (sorting) {
+    case Sorting::LastDone:
+    case Sorting::Tag:
+    case Sorting::Alphabetical:
+    case Sorting::ExerciseType:
+        setTitle("Exercises", false, false);
+        break;
+    case Sorting::Routine:
+        setTitle("Routines", true, false);
+        break;
+    case Sorting::SavedSetsAsSets:
+        setTitle("Sets", false, true);
+        break;
+    default:
+        break;
+    }
+
+    const ExerciseManager& store = services.store;
+    bool noExercises = false, noRoutines = false, noSets = false;
+    if (store.GetExercisesCount() == 0)
+        noExercises = true;
+    else if (sorting == Sorting::Routine && store.GetRoutineCount() <= 1) // the queue always counts
+        noRoutines = true;
+    else if (sorting == Sorting::SavedSetsAsSets && store.GetSavedExerciseSetCount() == 0)
+        noSets = true;
+    auto show = [](Widget* widget, bool shown) {
+        if (widget) widget->SetShown(shown);
+    };
+    show(w.noExercisesPanel, noExercises);
+    show(w.noRoutinesPanel, noRoutines);
+    show(w.noSavedExerciseSetsPanel, noSets);
+    show(w.scrollView, !noExercises && !noRoutines && !noSets);
+}
+
+void MainInterface::AddExercise() {
+    auto exercise = std::make_shared<Exercise>();
+    exercise->id = services.store.GetNewUniqueExerciseId();
+    exercise->type = Exercise::ExerciseType::ConsistencyTime;
+    const int id = exercise->id;
+    services.store.SaveNewExercise(std::move(exercise));
+    if (actions.editExercise) actions.editExercise(id, true);
+}
+
+void MainInterface::AddSavedExerciseSet() {
+    auto set = std::make_shared<SavedExerciseSet>();
+    set->defaultReps = 3;
+    set->breakTime = 60;
+    set->autoContinue = false;
+    set->id = services.store.GetNewUniqueSavedExerciseSetId();
+    const int id = set->id;
+    services.store.SaveNewSavedExerciseSet(std::move(set));
+    if (actions.editSavedExerciseSet) actions.editSavedExerciseSet(id, true);
+}
+
+void MainInterface::AddRoutine() {
+    auto routine = std::make_shared<Routine>();
+    routine->id = services.store.GetNewUniqueRoutineId();
+    routine->setLastDone(DateTime::UtcNow(services.clock));
+    const int id = routine->id;
+    services.store.SaveNewRoutine(std::move(routine));
+    if (actions.editRoutine) actions.editRoutine(id, true);
+}
+
+void MainInterface::OpenTools() {
+    if (actions.openTools) actions.openTools();
+}
+
+void MainInterface::ButtonVibrate() {
+    services.mobileVibrate.Tap();
+}
+
+void MainInterface::SetOpenOptions(ExerciseListItem& item) {
+    CloseCurrentOptions();
+    currentItemOpenOptions = item.weak_from_this();
+}
+
+void MainInterface::SetOpenOptions(ExerciseListSet& set) {
+    CloseCurrentOptions();
+    currentSetOpenOptions = set.weak_from_this();
+}
+
+void MainInterface::CloseCurrentOptions() {
+    // A row destroyed by a rebuild counts as none.
+    if (auto item = std::dynamic_pointer_cast<ExerciseListItem>(currentItemOpenOptions.lock()))
+        item->CloseOptions();
+    if (auto set = currentSetOpenOptions.lock()) set->OnPressedBack();
+}
+
+void MainInterface::OpenExerciseForExerciseListItem(const ExerciseListItem& item) {
+    if (const Routine* routine = item.routine()) {
+        if (actions.openRoutine) actions.openRoutine(routine->id, item.GetListPosition());
+    } else if (const SavedExerciseSet* set = item.savedExerciseSet()) {
+        if (actions.openSavedExerciseSet) actions.openSavedExerciseSet(set->id, item.GetListPosition());
+    } else if (const Exercise* exercise = item.exercise()) {
+        if (actions.openExercise) actions.openExercise(exercise->id);
+    }
+}
