@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,16 @@ class ExerciseManager final : public RecordLookup {
     void OnFilesUpdated(const std::vector<std::string>& fileNames);
     void RegisterForFileUpdates(bool doRegister);
 
+    // Whether the records now held for a file are all that the file holds. Only then may a
+    // repair drop a reference to a record it does not find among them: a file that could not be
+    // read, was damaged, is missing or is still downloading may hold exactly those records.
+    bool LoadedCleanly(const std::string& fileName, bool tookAParsedCopy) const;
+    bool IsTrusted(const char* fileName) const;
+    // Whether a reference to `id`, which names no record, may be dropped by a repair that checks
+    // against the given files.
+    bool MayDropDanglingId(int id, bool checksSavedSets) const;
+    void LogKeptReferences(const char* where, bool checksSavedSets);
+
     void Validate();
     void ValidateExercisesInRoutines();
     void ValidateExercisesInSavedExerciseSets();
@@ -199,6 +210,11 @@ class ExerciseManager final : public RecordLookup {
     std::unique_ptr<DataContainer<Session>> sessionData_;
     std::shared_ptr<Routine> queueRoutine_;
     std::vector<std::string> filesStillDownloading_;
+    std::set<std::string> trustedFiles_;
+    // Exercise and saved-set ids the user removed in this run: references to them go whatever
+    // the files held.
+    std::set<int> removedIds_;
+    std::set<std::string> keptReferencesLogged_;
     DerivedHistory derived_;
     Grouping grouping_;
     HistoryQueries queries_;

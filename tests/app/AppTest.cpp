@@ -141,6 +141,7 @@ TEST_F(AppTest, TheDefaultFolderIsUsedAndStaleTempFilesGo) {
     exercises.data.back()->id = 3;
     data.Write("exercises.data", DataFileFormat::Serialize(exercises) + "\n");
     data.Write("exercises.data.tmp", "{\"half a sa");
+    data.Write("exercisesets.data", "{\"lastSaveSinceEpoch\":1,\"data\":[]}\n");
     data.Write("routines.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":0,\"exerciseIds\":[3,77]}]}\n");
 
     App app = MakeApp(data.Path() + "/", true);
