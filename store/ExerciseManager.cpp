@@ -204,9 +204,56 @@ bool ExerciseManager::Stamp(DataContainer<Record>& container, const std::string&
     // or a cloud copy could later lose against data that never reached the disk.
     const double previous = container.lastSaveSinceEpoch;
     container.lastSaveSinceEpoch = DateToSecondsSinceEpoch(DateTime::UtcNow(clock_));
-    if (savedData_.Save(container, fileName)) return true;
-    container.lastSaveSinceEpoch = previous;
+    const bool saved = savedData_.Save(container, fileName);
+    if (saved) {
+        if (failedSaves_.erase(fileName)) log_.Log(fileName + " saved again after a failed save.");
+        unsavedChanges_.erase(fileName);
+    } else {
+        container.lastSaveSinceEpoch = previous;
+        failedSaves_[fileName] = savedData_.LastSaveError();
+    }
+    // A change is the moment to try again whatever failed before.
+    SaveAllPendingExcept(fileName);
+    return saved;
+}
+
+bool ExerciseManager::WriteFile(const std::string& fileName) {
+    if (fileName == routineFile) return routineData_ && Stamp(*routineData_, routineFile);
+    if (fileName == exerciseFile) return exerciseData_ && Stamp(*exerciseData_, exerciseFile);
+    if (fileName == savedExerciseSetFile)
+        return savedExerciseSetData_ && Stamp(*savedExerciseSetData_, savedExerciseSetFile);
+    if (fileName == sessionFile) return sessionData_ && Stamp(*sessionData_, sessionFile);
     return false;
+}
+
+bool ExerciseManager::SaveAllPendingExcept(const std::string& fileName) {
+    if (savingPending_) return true;
+    savingPending_ = true;
+    bool allSaved = true;
+    for (const char* file : {routineFile, exerciseFile, savedExerciseSetFile, sessionFile}) {
+        if (file == fileName) continue;
+        if (!failedSaves_.count(file) && !unsavedChanges_.count(file)) continue;
+        allSaved = WriteFile(file) && allSaved;
+    }
+    savingPending_ = false;
+    return allSaved;
+}
+
+bool ExerciseManager::SaveAllPending() {
+    return SaveAllPendingExcept({});
+}
+
+std::vector<ExerciseManager::SaveFailure> ExerciseManager::SaveFailures() const {
+    std::vector<SaveFailure> failures;
+    for (const char* file : {routineFile, exerciseFile, savedExerciseSetFile, sessionFile}) {
+        auto it = failedSaves_.find(file);
+        if (it != failedSaves_.end()) failures.push_back({it->first, it->second});
+    }
+    return failures;
+}
+
+void ExerciseManager::NoteUnsavedChange(const std::string& fileName) {
+    unsavedChanges_.insert(fileName);
 }
 
 bool ExerciseManager::SaveRoutineData() {

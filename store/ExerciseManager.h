@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -125,6 +126,23 @@ class ExerciseManager final : public RecordLookup {
     bool SaveSavedExerciseSetData();
     bool SaveSessionData();
 
+    // ---- Saves that did not reach the disk ----------------------------------------------------
+    // A save that fails leaves its records in memory and is tried again with the next save of
+    // any kind and whenever the app calls SaveAllPending, until it succeeds.
+    struct SaveFailure {
+        std::string fileName;
+        std::string reason;
+    };
+    // In the order routines, exercises, saved sets, sessions; empty when every save succeeded.
+    std::vector<SaveFailure> SaveFailures() const;
+    // A change made in memory that its screen writes later (a correction still open on screen).
+    void NoteUnsavedChange(const std::string& fileName);
+    bool HasUnsavedChanges() const { return !unsavedChanges_.empty() || !failedSaves_.empty(); }
+    // Writes every file whose save failed or that holds a noted change; true when all of them
+    // reached the disk. The app calls it on leaving a screen, going to the background and
+    // quitting.
+    bool SaveAllPending();
+
     // Whole seconds since 1970-01-01 UTC, rounded toward minus infinity. A value that is not UTC
     // is taken as local time.
     static double DateToSecondsSinceEpoch(const DateTime& date);
@@ -173,6 +191,9 @@ class ExerciseManager final : public RecordLookup {
     template <typename Record>
     void LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot);
     template <typename Record> bool Stamp(DataContainer<Record>& container, const std::string& fileName);
+    // Writes the file as its records stand, with no repair or sorting first.
+    bool WriteFile(const std::string& fileName);
+    bool SaveAllPendingExcept(const std::string& fileName);
     void LoadRoutineData();
     void LoadExerciseData();
     void LoadSavedExerciseSetData();
@@ -215,6 +236,9 @@ class ExerciseManager final : public RecordLookup {
     // the files held.
     std::set<int> removedIds_;
     std::set<std::string> keptReferencesLogged_;
+    std::map<std::string, std::string> failedSaves_; // file name -> why
+    std::set<std::string> unsavedChanges_;
+    bool savingPending_ = false;
     DerivedHistory derived_;
     Grouping grouping_;
     HistoryQueries queries_;
