@@ -154,6 +154,19 @@ TEST_F(AppTest, TheDefaultFolderIsUsedAndStaleTempFilesGo) {
     EXPECT_EQ(app.store()->GetRoutine(0)->exerciseIds, (std::vector<int>{3}));
 }
 
+TEST_F(AppTest, ADataFolderThatIsAFileIsAnErrorAndStaysAsItWas) {
+    temp.Write("data", "my own notes\n");
+    App app = MakeApp();
+    EXPECT_EQ(RunScript(app, "expect-shown MainPanel\n"), App::exitFailure);
+    EXPECT_NE(err.str().find("brisklantern: the data folder " + temp.PathOf("data") +
+                             " cannot be written and read"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(app.store(), nullptr);
+    EXPECT_EQ(temp.Read("data"), "my own notes\n");
+    EXPECT_FALSE(log.Contains("routines.data doesn't exist yet. creating new data container."));
+}
+
 TEST_F(AppTest, AnUnknownDefaultFolderIsAnError) {
     App app = MakeApp(std::nullopt, true);
     EXPECT_EQ(app.Run({}), App::exitFailure);
