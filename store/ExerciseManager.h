@@ -32,8 +32,9 @@ class WallClock;
 // save. It also keeps stored ids consistent (repairs at start-up, cascades on removal) and
 // chooses between the local and the cloud copy of each file when loading.
 //
-// It does not group sessions itself (SessionGrouping does) and shows nothing to the user:
-// failures go to the debug log and the data stays in memory.
+// It does not group sessions itself (SessionGrouping does) and shows nothing to the user: a
+// failed save goes to the debug log, its data stays in memory and is saved again later, and the
+// app shows what SaveFailures reports.
 class ExerciseManager final : public RecordLookup {
   public:
     static constexpr const char* routineFile = "routines.data";
