@@ -1,6 +1,7 @@
 #include "analysis/HistoryQueries.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "analysis/SessionGrouping.h"
 #include "data/ExerciseSetBase.h"
@@ -13,13 +14,9 @@ namespace {
 
 using SetPtr = std::shared_ptr<SessionSet>;
 
-// How often `exerciseId` occurs in `expanded` up to and including `continuousId`; the same
-// count as the set's own GetExerciseCountAtContinuousId, on an expansion made once.
-int CountUpTo(const std::vector<int>& expanded, int exerciseId, int continuousId) {
-    if (continuousId < 0) return 0;
-    const size_t end = std::min(expanded.size(), static_cast<size_t>(continuousId) + 1);
+int ClampedToInt(int64_t value) {
     return static_cast<int>(
-        std::count(expanded.begin(), expanded.begin() + static_cast<std::ptrdiff_t>(end), exerciseId));
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::vector<SetPtr> WithSetId(const std::vector<SetPtr>& sets, int setId) {
@@ -48,47 +45,43 @@ std::shared_ptr<SessionSet> HistoryQueries::GetSessionSetCurrentSession() const 
     return newest;
 }
 
+int64_t HistoryQueries::Progress::Done(int exerciseId) const {
+    auto it = done.find(exerciseId);
+    return it == done.end() ? 0 : it->second;
+}
+
 std::optional<HistoryQueries::Progress> HistoryQueries::PrepareProgress(const ExerciseSetBase& esb) const {
     const SetPtr current = GetSessionSetCurrentSession();
     if (!current || current->sessions.empty()) return std::nullopt;
     Progress progress;
-    progress.expanded = esb.GetAllExerciseIds(records_);
-    progress.done = SessionGrouping::GetSessionsFromSet(*current, progress.expanded);
-    if (progress.done.sessions.empty()) return std::nullopt;
+    progress.sequence = esb.Expansion(records_);
+    for (const ExpandedSequence::Occurrence& occurrence : progress.sequence.Occurrences())
+        progress.done.emplace(occurrence.exerciseId, 0);
+    bool any = false;
+    for (const auto& session : current->sessions) {
+        auto it = progress.done.find(session->exerciseId);
+        if (it == progress.done.end()) continue;
+        ++it->second;
+        any = true;
+    }
+    if (!any) return std::nullopt;
     return progress;
 }
 
 int HistoryQueries::GetOverallProgress(const ExerciseSetBase& esb) const {
     const auto progress = PrepareProgress(esb);
     if (!progress) return 0;
-    const std::vector<int>& expanded = progress->expanded;
-    int missing = 0;
-    std::vector<int> seen;
-    for (int exerciseId : expanded) {
-        if (std::find(seen.begin(), seen.end(), exerciseId) != seen.end()) continue;
-        seen.push_back(exerciseId);
-        const int needed = static_cast<int>(std::count(expanded.begin(), expanded.end(), exerciseId));
-        missing += std::max(0, needed - progress->done.GetSessionCountForExercise(exerciseId));
-    }
-    return static_cast<int>(expanded.size()) - missing;
+    int64_t missing = 0;
+    for (const ExpandedSequence::Occurrence& occurrence : progress->sequence.Occurrences())
+        missing += std::max<int64_t>(0, occurrence.count - progress->Done(occurrence.exerciseId));
+    return ClampedToInt(progress->sequence.Length() - missing);
 }
 
 int HistoryQueries::GetContinuousNext(const ExerciseSetBase& esb) const {
     const auto progress = PrepareProgress(esb);
     if (!progress) return 0;
-    const std::vector<int>& expanded = progress->expanded;
-    // A position is done when its exercise was done at least as often as it occurs up to there.
-    std::vector<std::pair<int, int>> occurrencesSoFar;
-    for (size_t c = 0; c < expanded.size(); ++c) {
-        const int exerciseId = expanded[c];
-        auto it = std::find_if(occurrencesSoFar.begin(), occurrencesSoFar.end(),
-                               [&](const auto& entry) { return entry.first == exerciseId; });
-        if (it == occurrencesSoFar.end())
-            it = occurrencesSoFar.insert(occurrencesSoFar.end(), {exerciseId, 0});
-        ++it->second;
-        if (progress->done.GetSessionCountForExercise(exerciseId) < it->second) return static_cast<int>(c);
-    }
-    return static_cast<int>(expanded.size());
+    return ClampedToInt(
+        progress->sequence.FirstNotDone([&](int exerciseId) { return progress->Done(exerciseId); }));
 }
 
 int HistoryQueries::GetProgressInRoutine(const ExerciseSetBase& esb, int listId,
@@ -96,15 +89,9 @@ int HistoryQueries::GetProgressInRoutine(const ExerciseSetBase& esb, int listId,
     const auto progress = PrepareProgress(esb);
     if (!progress) return 0;
     const int start = routine.GetContinuousIdFromListId(records_, listId);
-    const std::vector<int> routineExpanded = routine.GetAllExerciseIds(records_);
-    int done = 0;
-    for (size_t i = 0; i < progress->expanded.size(); ++i) {
-        const int exerciseId = progress->expanded[i];
-        if (progress->done.GetSessionCountForExercise(exerciseId) >=
-            CountUpTo(routineExpanded, exerciseId, start + static_cast<int>(i)))
-            ++done;
-    }
-    return done;
+    // Earlier occurrences in the routine, before the set, must be covered first.
+    return ClampedToInt(progress->sequence.CountDoneWithin(
+        routine.Expansion(records_), start, [&](int exerciseId) { return progress->Done(exerciseId); }));
 }
 
 int HistoryQueries::GetRepetitionCount(const SessionSet& set, const ExerciseSetBase& exerciseSet) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/DerivedHistory.h"
+#include "data/ExpandedSequence.h"
 #include "data/SessionSet.h"
 
 class ExerciseSetBase;
@@ -77,11 +78,13 @@ class HistoryQueries {
     static std::vector<int> GetExerciseIdsFromSessions(const std::vector<std::shared_ptr<Session>>& sessions);
 
   private:
-    // What the progress questions share: the expanded sequence asked about and the current
-    // session set reduced to it. None when nothing of it was done in a current session set.
+    // What the progress questions share: the expanded sequence asked about and how many
+    // sessions of each of its exercises the current session set holds. None when nothing of it
+    // was done in a current session set.
     struct Progress {
-        std::vector<int> expanded;
-        SessionSet done;
+        ExpandedSequence sequence;
+        std::unordered_map<int, int64_t> done;
+        int64_t Done(int exerciseId) const;
     };
     std::optional<Progress> PrepareProgress(const ExerciseSetBase& esb) const;
 

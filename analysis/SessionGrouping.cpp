@@ -351,22 +351,15 @@ class GroupCounts {
 
 struct Requirement {
     int exerciseId;
-    uint32_t occurrences;
+    int64_t occurrences;
 };
 
 // The distinct ids of the expanded sequence, in order of first occurrence, with how often each
-// occurs: the same as asking the set for its unique ids and each id's occurrences, at the cost
-// of one expansion.
+// occurs: worked out on the set's runs, whatever its repetition count.
 std::vector<Requirement> Requirements(const ExerciseSetBase& set, const RecordLookup& records) {
     std::vector<Requirement> required;
-    std::unordered_map<int, size_t> index;
-    for (int exerciseId : set.GetAllExerciseIds(records)) {
-        auto [it, isNew] = index.try_emplace(exerciseId, required.size());
-        if (isNew)
-            required.push_back({exerciseId, 1});
-        else
-            ++required[it->second].occurrences;
-    }
+    for (const ExpandedSequence::Occurrence& occurrence : set.Expansion(records).Occurrences())
+        required.push_back({occurrence.exerciseId, occurrence.count});
     return required;
 }
 
@@ -469,7 +462,7 @@ bool SessionSetContainsEnoughExerciseSessions(const SessionSet& set, const Exerc
     const std::vector<Requirement> required = Requirements(exerciseSet, records);
     if (required.empty()) return false;
     for (const Requirement& r : required) {
-        if (set.GetSessionCountForExercise(r.exerciseId) < static_cast<int>(r.occurrences)) return false;
+        if (set.GetSessionCountForExercise(r.exerciseId) < r.occurrences) return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/AppServices.h"
+#include "app/SaveFailureBanner.h"
 #include "app/SceneLayout.h"
 #include "app/ScreenControllers.h"
 #include "app/ScreenMounts.h"
@@ -122,7 +123,7 @@ int App::Run(const std::vector<std::string>& arguments) {
         }
         log_->keepEntries = true;
     }
-    if (!ChooseDataFolder(options)) return exitFailure;
+    if (!ChooseDataFolder(options) || !CheckDataFolder()) return exitFailure;
     if (!OpenPlatform(options)) return exitFailure;
 
     // Start-up: the app-wide settings, then the store is created and loaded, then the start
@@ -135,6 +136,8 @@ int App::Run(const std::vector<std::string>& arguments) {
     if (!options.script) return RunWindow();
     ScriptDriver driver(*this, *scripted_, *log_, out(), err());
     const bool passed = driver.Run(script);
+    // The end of a script is where the app would be closed.
+    SavePending();
     if (passed && options.screenshot) {
         if (!platform_->SaveScreenshot(*scene(), *options.screenshot)) {
             err() << "brisklantern: cannot write the screenshot " << *options.screenshot << "\n";
@@ -187,18 +190,41 @@ bool App::OpenPlatform(const AppOptions& options) {
     return true;
 }
 
+FileSystem& App::Files() {
+    return environment_.fileSystem ? *environment_.fileSystem : fileSystem_;
+}
+
+bool App::CheckDataFolder() {
+    FileSystem& files = Files();
+    // Written, read back and removed the way a data file is saved, so whatever would stop a save
+    // (a file where the folder should be, no permission, a read-only disk) shows up now.
+    static constexpr const char* probeName = "brisklantern-check";
+    const std::string probePath = dataFolder_ + "/" + probeName;
+    static constexpr std::string_view probeText = "brisklantern\n";
+    IoResult result = files.CreateDirectories(dataFolder_);
+    if (result) result = WriteFileAtomically(files, dataFolder_, probeName, probeText);
+    std::string readBack;
+    if (result) {
+        result = files.ReadFile(probePath, readBack);
+        files.Remove(probePath);
+        if (result && readBack != probeText) result = IoResult::Failure("what was written did not read back");
+    }
+    if (result) return true;
+    log_->LogError("The data folder " + dataFolder_ + " cannot be used: " + result.error);
+    err() << "brisklantern: the data folder " << dataFolder_ << " cannot be written and read ("
+          << result.error << "); choose another with --data-dir DIR\n";
+    return false;
+}
+
 void App::LoadStore() {
-    // A folder that cannot be made still lets the app run on what it has in memory; every
-    // save then logs its own failure.
-    if (IoResult made = fileSystem_.CreateDirectories(dataFolder_); !made)
-        log_->LogError("Unable to create the data folder " + dataFolder_ + ": " + made.error);
+    FileSystem& files = Files();
     // Leftovers of a save that was interrupted; the files they were meant to replace are whole.
-    RemoveStaleTempFiles(fileSystem_, dataFolder_);
+    RemoveStaleTempFiles(files, dataFolder_);
 
     const WallClock& clock = platform_->Clock();
-    preferences_ = std::make_unique<FilePreferenceStore>(fileSystem_, dataFolder_, *log_, clock);
+    preferences_ = std::make_unique<FilePreferenceStore>(files, dataFolder_, *log_, clock);
     culture_ = IcuCulture::FromEnvironment();
-    savedData_ = std::make_unique<SavedData>(fileSystem_, dataFolder_, cloud_, *log_, clock);
+    savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud_, *log_, clock);
     store_ = std::make_unique<ExerciseManager>(*savedData_, *preferences_, *log_, clock, *culture_);
     store_->Start();
     log_->Log("Loaded " + std::to_string(store_->GetExercisesCount()) + " exercises, " +
@@ -218,7 +244,10 @@ void App::LoadMainScene() {
 
 bool App::StepFrame() {
     const FrameEvents events = platform_->BeginFrame();
-    if (events.quitRequested) return false;
+    if (events.quitRequested) {
+        SavePending();
+        return false;
+    }
     ApplyPresence(events);
     if (events.backRequested && mainScene_ && platform_->Presence() == AppPresence::Foreground)
         mainScene_->controllers.Back();
@@ -230,14 +259,35 @@ bool App::StepFrame() {
         mainScene_->timedWaits.RunDue();
         mainScene_->controllers.EveryFrame();
     }
+    WatchScreensAndSaves();
     platform_->ServiceFrame();
     platform_->EndFrame(mainScene_ ? *mainScene_->scene : startScreen_);
     return true;
 }
 
+void App::SavePending() {
+    if (store_ && store_->HasUnsavedChanges()) store_->SaveAllPending();
+    if (mainScene_) SaveFailureBanner::Update(*mainScene_->scene, store_->SaveFailures());
+}
+
+void App::WatchScreensAndSaves() {
+    if (!mainScene_) return;
+    const Widget* shown = nullptr;
+    for (const auto& panel : mainScene_->scene->Children())
+        if (panel->IsShown() && panel->Name() != SaveFailureBanner::name) shown = panel.get();
+    if (shown != lastShownPanel_) {
+        if (lastShownPanel_) SavePending();
+        lastShownPanel_ = shown;
+    }
+    SaveFailureBanner::Update(*mainScene_->scene, store_->SaveFailures());
+}
+
 void App::ApplyPresence(const FrameEvents& events) {
-    if (events.wentToBackground && mainScene_)
-        mainScene_->controllers.PresenceChanged(AppPresence::Background);
+    if (events.wentToBackground) {
+        if (mainScene_) mainScene_->controllers.PresenceChanged(AppPresence::Background);
+        // A phone app may be ended at any moment once it is in the background.
+        SavePending();
+    }
     if (events.returnedToForeground) {
         // Frames drawn before this one: 0 while the app is still starting.
         store_->OnApplicationReturned(platform_->Frames().FrameCount() - 1);

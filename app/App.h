@@ -48,6 +48,8 @@ struct AppEnvironment {
     DebugLog* log = nullptr;
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
+    // Replaces the real file system (tests make its calls fail).
+    FileSystem* fileSystem = nullptr;
 };
 
 class App {
@@ -83,6 +85,12 @@ class App {
     std::ostream& err();
     bool OpenPlatform(const AppOptions& options);
     bool ChooseDataFolder(const AppOptions& options);
+    // A folder the app cannot write and read back is an error now, not a loss at the first save.
+    bool CheckDataFolder();
+    FileSystem& Files();
+    // Whatever did not reach the disk yet: on leaving a screen, going to the background, quitting.
+    void SavePending();
+    void WatchScreensAndSaves();
     void LoadStore();
     void LoadMainScene();
     int RunWindow();
@@ -103,4 +111,5 @@ class App {
     std::unique_ptr<StartInterface> startInterface_;
     std::unique_ptr<MainScene> mainScene_;
     Widget startScreen_{"Start"}; // what the window shows until the main scene exists
+    const Widget* lastShownPanel_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "app/SceneLayout.h"
 
+#include "app/SaveFailureBanner.h"
+
 namespace SceneLayout {
 
 namespace {
@@ -33,6 +35,7 @@ std::shared_ptr<Widget> BuildMainScene() {
     auto scene = Widget::Create(SceneName);
     for (const PanelEntry& entry : Panels)
         scene->Add<Widget>(entry.panel).SetShown(false);
+    SaveFailureBanner::Build(*scene);
     return scene;
 }
 

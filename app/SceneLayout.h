@@ -14,7 +14,7 @@ inline constexpr const char* SceneName = "Main";
 
 // The root "Main" with the panels "MainPanel", "EditExercisePanel", "EditExerciseSetPanel",
 // "BreakPanel", "ExercisePanel", "ToolsPanel" and "LogPanel", all hidden: the interface manager
-// shows the first one.
+// shows the first one. Above them, hidden too, the banner of failed saves.
 std::shared_ptr<Widget> BuildMainScene();
 InterfacePanels PanelsOf(const Widget& scene);
 

@@ -1,8 +1,21 @@
 #include "data/ExerciseSetBase.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/RecordLookup.h"
+
+namespace {
+int ClampedToInt(int64_t value) {
+    return static_cast<int>(std::min<int64_t>(value, std::numeric_limits<int>::max()));
+}
+} // namespace
+
+ExpandedSequence ExerciseSetBase::Expansion(const RecordLookup&) const {
+    ExpandedSequence sequence;
+    sequence.Append(exerciseIds, 1);
+    return sequence;
+}
 
 std::vector<int> ExerciseSetBase::GetAllExerciseIds(const RecordLookup&) const {
     return exerciseIds;
@@ -10,24 +23,18 @@ std::vector<int> ExerciseSetBase::GetAllExerciseIds(const RecordLookup&) const {
 
 std::vector<int> ExerciseSetBase::GetUniqueExerciseIds(const RecordLookup& records) const {
     std::vector<int> unique;
-    for (int exerciseId : GetAllExerciseIds(records)) {
-        if (std::find(unique.begin(), unique.end(), exerciseId) == unique.end()) unique.push_back(exerciseId);
-    }
+    for (const ExpandedSequence::Occurrence& occurrence : Expansion(records).Occurrences())
+        unique.push_back(occurrence.exerciseId);
     return unique;
 }
 
 int ExerciseSetBase::GetExerciseOccurances(const RecordLookup& records, int exerciseId) const {
-    const std::vector<int> all = GetAllExerciseIds(records);
-    return static_cast<int>(std::count(all.begin(), all.end(), exerciseId));
+    return ClampedToInt(Expansion(records).OccurrencesOf(exerciseId));
 }
 
 int ExerciseSetBase::GetExerciseCountAtContinuousId(const RecordLookup& records, int exerciseId,
                                                     int continuousId) const {
-    if (continuousId < 0) return 0;
-    const std::vector<int> all = GetAllExerciseIds(records);
-    const size_t end = std::min(all.size(), static_cast<size_t>(continuousId) + 1);
-    return static_cast<int>(
-        std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(end), exerciseId));
+    return ClampedToInt(Expansion(records).CountUpTo(exerciseId, continuousId));
 }
 
 int ExerciseSetBase::GetContinuousIdFromListId(const RecordLookup&, int listId) const {

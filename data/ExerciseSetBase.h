@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/ExpandedSequence.h"
+
 class Exercise;
 class RecordLookup;
 
@@ -19,7 +21,10 @@ class ExerciseSetBase {
 
     virtual ~ExerciseSetBase() = default;
 
-    // The expanded sequence (a copy).
+    // The expanded sequence, held as runs; what every count and position question works on.
+    virtual ExpandedSequence Expansion(const RecordLookup& records) const;
+    // The expanded sequence step by step (a copy). Its length is the product of a repetition
+    // count and the members, so the app asks Expansion instead; this is for small sets.
     virtual std::vector<int> GetAllExerciseIds(const RecordLookup& records) const;
     std::vector<int> GetUniqueExerciseIds(const RecordLookup& records) const;
     int GetExerciseOccurances(const RecordLookup& records, int exerciseId) const;

@@ -36,17 +36,20 @@ void Routine::setLastDone(const DateTime& value) {
     lastDoneSerializable = utc.InstantTicks() - DateTime::FileTimeEpochTicks;
 }
 
-std::vector<int> Routine::GetAllExerciseIds(const RecordLookup& records) const {
-    std::vector<int> all;
+ExpandedSequence Routine::Expansion(const RecordLookup& records) const {
+    ExpandedSequence sequence;
     for (int item : exerciseIds) {
         if (records.IdIsExercise(item)) {
-            all.push_back(item);
+            sequence.AppendSingle(item);
         } else if (const SavedExerciseSet* set = records.GetSavedExerciseSet(item)) {
-            const std::vector<int> expanded = set->GetAllExerciseIds(records);
-            all.insert(all.end(), expanded.begin(), expanded.end());
+            sequence.Append(set->Expansion(records));
         }
     }
-    return all;
+    return sequence;
+}
+
+std::vector<int> Routine::GetAllExerciseIds(const RecordLookup& records) const {
+    return Expansion(records).ToList();
 }
 
 int Routine::ExerciseCount(const RecordLookup& records) const {

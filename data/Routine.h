@@ -17,6 +17,7 @@ class Routine final : public ExerciseSetBase {
     void setLastDone(const DateTime& value);
     bool isQueue() const { return id == -1 && name == "Queue"; }
 
+    ExpandedSequence Expansion(const RecordLookup& records) const override;
     std::vector<int> GetAllExerciseIds(const RecordLookup& records) const override;
     int GetContinuousIdFromListId(const RecordLookup& records, int listId) const override;
     int GetListIdFromContinuousId(const RecordLookup& records, int continuousIndex) const override;

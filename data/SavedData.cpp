@@ -83,6 +83,7 @@ bool SavedData::MoveDamagedFileAside(const std::string& fileName) {
         !kept) {
         log_.LogError("Unable to keep the damaged file " + PathOf(fileName) +
                       ", so it was not replaced: " + kept.error);
+        lastSaveError_ = "the damaged file could not be kept aside (" + kept.error + ")";
         return false;
     }
     damagedFiles_.erase(fileName);
@@ -100,6 +101,7 @@ bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileN
     if (saveBuffer_.capacity() > RetainedSaveBuffer) std::string().swap(saveBuffer_);
     if (!written) {
         log_.LogError("Unable to save " + PathOf(fileName) + ": " + written.error);
+        lastSaveError_ = written.error;
         return false;
     }
     return true;

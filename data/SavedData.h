@@ -40,6 +40,8 @@ class SavedData {
     template <typename Record> LoadResult<Record> Load(const std::string& fileName);
     // Returns false (after logging why) when the file was left as it was.
     template <typename Record> bool Save(const DataContainer<Record>& data, const std::string& fileName);
+    // Why the last save that returned false failed, in a few words.
+    const std::string& LastSaveError() const { return lastSaveError_; }
     template <typename Record> std::optional<DataContainer<Record>> TryDeserializing(std::string_view text);
 
     void RemoveFile(const std::string& fileName);
@@ -66,6 +68,7 @@ class SavedData {
     DebugLog& log_;
     const WallClock& clock_;
     std::set<std::string> damagedFiles_;
+    std::string lastSaveError_;
     std::vector<std::pair<const void*, DocumentUpdateHandler>> handlers_;
     // Reused between saves and loads, so repeated saves of a large file do not allocate;
     // dropped after an operation that grew them past these sizes.

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <limits>
 
-std::vector<int> SavedExerciseSet::GetAllExerciseIds(const RecordLookup&) const {
-    std::vector<int> all;
-    if (defaultReps <= 0) return all;
-    all.reserve(exerciseIds.size() * static_cast<size_t>(defaultReps));
-    for (int round = 0; round < defaultReps; ++round)
-        all.insert(all.end(), exerciseIds.begin(), exerciseIds.end());
-    return all;
+ExpandedSequence SavedExerciseSet::Expansion(const RecordLookup&) const {
+    ExpandedSequence sequence;
+    sequence.Append(exerciseIds, defaultReps);
+    return sequence;
+}
+
+std::vector<int> SavedExerciseSet::GetAllExerciseIds(const RecordLookup& records) const {
+    return Expansion(records).ToList();
 }
 
 int SavedExerciseSet::GetListIdFromContinuousId(const RecordLookup&, int continuousIndex) const {

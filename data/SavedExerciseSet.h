@@ -10,6 +10,7 @@ class SavedExerciseSet final : public ExerciseSetBase {
     bool autoContinue = false;
     int breakTime = 60; // whole seconds
 
+    ExpandedSequence Expansion(const RecordLookup& records) const override;
     std::vector<int> GetAllExerciseIds(const RecordLookup& records) const override;
     int GetListIdFromContinuousId(const RecordLookup& records, int continuousIndex) const override;
     int GetExerciseIdAtContinuousId(const RecordLookup& records, int continuousIndex) const override;

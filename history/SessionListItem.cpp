@@ -126,6 +126,8 @@ void SessionListItem::ModifySession(float modification) {
         return;
     }
     modifiedSession = true;
+    // Written when the panel closes, or by the app on quitting or going to the background.
+    services.store.NoteUnsavedChange(ExerciseManager::sessionFile);
     UpdateDisplay();
     services.mobileVibrate.Tap();
 }

@@ -111,6 +111,14 @@ void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<Data
 
     auto& local = loaded.local;
     auto& cloud = loaded.cloud;
+    if (local || cloud) {
+        if (LoadedCleanly(fileName, true))
+            trustedFiles_.insert(fileName);
+        else
+            trustedFiles_.erase(fileName);
+    } else if (!downloading) {
+        trustedFiles_.erase(fileName);
+    }
     if (local && cloud) {
         if (local->lastSaveSinceEpoch == cloud->lastSaveSinceEpoch) {
             if (!slot) slot = std::make_unique<DataContainer<Record>>(std::move(*local));
@@ -196,9 +204,56 @@ bool ExerciseManager::Stamp(DataContainer<Record>& container, const std::string&
     // or a cloud copy could later lose against data that never reached the disk.
     const double previous = container.lastSaveSinceEpoch;
     container.lastSaveSinceEpoch = DateToSecondsSinceEpoch(DateTime::UtcNow(clock_));
-    if (savedData_.Save(container, fileName)) return true;
-    container.lastSaveSinceEpoch = previous;
+    const bool saved = savedData_.Save(container, fileName);
+    if (saved) {
+        if (failedSaves_.erase(fileName)) log_.Log(fileName + " saved again after a failed save.");
+        unsavedChanges_.erase(fileName);
+    } else {
+        container.lastSaveSinceEpoch = previous;
+        failedSaves_[fileName] = savedData_.LastSaveError();
+    }
+    // A change is the moment to try again whatever failed before.
+    SaveAllPendingExcept(fileName);
+    return saved;
+}
+
+bool ExerciseManager::WriteFile(const std::string& fileName) {
+    if (fileName == routineFile) return routineData_ && Stamp(*routineData_, routineFile);
+    if (fileName == exerciseFile) return exerciseData_ && Stamp(*exerciseData_, exerciseFile);
+    if (fileName == savedExerciseSetFile)
+        return savedExerciseSetData_ && Stamp(*savedExerciseSetData_, savedExerciseSetFile);
+    if (fileName == sessionFile) return sessionData_ && Stamp(*sessionData_, sessionFile);
     return false;
+}
+
+bool ExerciseManager::SaveAllPendingExcept(const std::string& fileName) {
+    if (savingPending_) return true;
+    savingPending_ = true;
+    bool allSaved = true;
+    for (const char* file : {routineFile, exerciseFile, savedExerciseSetFile, sessionFile}) {
+        if (file == fileName) continue;
+        if (!failedSaves_.count(file) && !unsavedChanges_.count(file)) continue;
+        allSaved = WriteFile(file) && allSaved;
+    }
+    savingPending_ = false;
+    return allSaved;
+}
+
+bool ExerciseManager::SaveAllPending() {
+    return SaveAllPendingExcept({});
+}
+
+std::vector<ExerciseManager::SaveFailure> ExerciseManager::SaveFailures() const {
+    std::vector<SaveFailure> failures;
+    for (const char* file : {routineFile, exerciseFile, savedExerciseSetFile, sessionFile}) {
+        auto it = failedSaves_.find(file);
+        if (it != failedSaves_.end()) failures.push_back({it->first, it->second});
+    }
+    return failures;
+}
+
+void ExerciseManager::NoteUnsavedChange(const std::string& fileName) {
+    unsavedChanges_.insert(fileName);
 }
 
 bool ExerciseManager::SaveRoutineData() {
@@ -234,6 +289,32 @@ bool ExerciseManager::IsLoaded(const void* container, const char* fileName) cons
 
 // ---- Repairs ------------------------------------------------------------------------------------
 
+bool ExerciseManager::LoadedCleanly(const std::string& fileName, bool tookAParsedCopy) const {
+    return tookAParsedCopy && !savedData_.IsKeptAsDamaged(fileName);
+}
+
+bool ExerciseManager::IsTrusted(const char* fileName) const {
+    return trustedFiles_.count(fileName) != 0;
+}
+
+bool ExerciseManager::MayDropDanglingId(int id, bool checksSavedSets) const {
+    if (removedIds_.count(id)) return true;
+    return IsTrusted(exerciseFile) && (!checksSavedSets || IsTrusted(savedExerciseSetFile));
+}
+
+void ExerciseManager::LogKeptReferences(const char* where, bool checksSavedSets) {
+    // Once per run and kind: the repair runs again with every save of the saved sets.
+    if (!keptReferencesLogged_.insert(where).second) return;
+    std::string files;
+    auto addIfUntrusted = [&](const char* file) {
+        if (!IsTrusted(file)) files += (files.empty() ? "" : " and ") + std::string(file);
+    };
+    addIfUntrusted(exerciseFile);
+    if (checksSavedSets) addIfUntrusted(savedExerciseSetFile);
+    log_.LogWarning(std::string("Kept ids in ") + where + " that name nothing loaded: " + files +
+                    " did not load cleanly, so the records they name may be there.");
+}
+
 void ExerciseManager::Validate() {
     if (sessionData_ && !sessionData_->data.empty()) {
         // Stable, so sessions ending at the same instant keep their stored order.
@@ -254,17 +335,23 @@ void ExerciseManager::Validate() {
 void ExerciseManager::ValidateExercisesInRoutines() {
     if (!routineData_) return;
     bool changed = false;
+    bool kept = false;
     for (const auto& routine : routineData_->data) {
         auto& ids = routine->exerciseIds;
         for (size_t i = ids.size(); i-- > 0;) {
             if (IdIsExercise(ids[i])) continue;
-            const SavedExerciseSet* set = GetSavedExerciseSet(ids[i]);
-            // A set whose count is negative (a damaged repetition count) plays nothing either.
-            if (set && set->ExerciseCount() > 0) continue;
+            if (const SavedExerciseSet* set = GetSavedExerciseSet(ids[i])) {
+                // A set whose count is negative (a damaged repetition count) plays nothing either.
+                if (set->ExerciseCount() > 0) continue;
+            } else if (!MayDropDanglingId(ids[i], true)) {
+                kept = true;
+                continue;
+            }
             ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
             changed = true;
         }
     }
+    if (kept) LogKeptReferences("routines", true);
     if (!changed) return;
     log_.Log("Found and fixed 'illegal' exercise in routine.");
     SaveRoutineData();
@@ -273,14 +360,20 @@ void ExerciseManager::ValidateExercisesInRoutines() {
 void ExerciseManager::ValidateExercisesInSavedExerciseSets() {
     if (!savedExerciseSetData_) return;
     bool changed = false;
+    bool kept = false;
     for (const auto& set : savedExerciseSetData_->data) {
         auto& ids = set->exerciseIds;
         for (size_t i = ids.size(); i-- > 0;) {
             if (IdIsExercise(ids[i])) continue;
+            if (!MayDropDanglingId(ids[i], false)) {
+                kept = true;
+                continue;
+            }
             ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
             changed = true;
         }
     }
+    if (kept) LogKeptReferences("saved exercise sets", false);
     if (!changed) return;
     log_.Log("Found and fixed 'illegal' exercise in saved exercise set.");
     SaveSavedExerciseSetData();
@@ -355,6 +448,19 @@ int ExerciseManager::GetNewUniqueExerciseId() const {
     std::vector<int> ids;
     AppendIds(exerciseData_.get(), ids);
     AppendIds(savedExerciseSetData_.get(), ids);
+    // Ids still referred to may name records of a file that did not load; a new record must not
+    // take one over, or it would inherit that record's place in routines and its history.
+    auto appendReferences = [&ids](const auto* container) {
+        if (!container) return;
+        for (const auto& set : container->data)
+            ids.insert(ids.end(), set->exerciseIds.begin(), set->exerciseIds.end());
+    };
+    appendReferences(routineData_.get());
+    appendReferences(savedExerciseSetData_.get());
+    ids.insert(ids.end(), queueRoutine_->exerciseIds.begin(), queueRoutine_->exerciseIds.end());
+    if (sessionData_)
+        for (const auto& session : sessionData_->data)
+            ids.push_back(session->exerciseId);
     return NextId(std::move(ids));
 }
 
@@ -381,6 +487,7 @@ void ExerciseManager::RemoveExercise(int exerciseId) {
                        sessions.end());
     }
     RemoveFirstWithId(exerciseData_.get(), exerciseId);
+    removedIds_.insert(exerciseId);
     // A queued id that names nothing would make the queue's positions point at nothing.
     RemoveFromQueue(exerciseId);
     RecalculateSets();
@@ -416,6 +523,7 @@ void ExerciseManager::SaveNewSavedExerciseSet(std::shared_ptr<SavedExerciseSet> 
 
 void ExerciseManager::RemoveSavedExerciseSet(int savedExerciseSetId) {
     RemoveFirstWithId(savedExerciseSetData_.get(), savedExerciseSetId);
+    removedIds_.insert(savedExerciseSetId);
     RemoveFromQueue(savedExerciseSetId);
     SaveSavedExerciseSetData();
     ValidateExercisesInRoutines();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,9 @@ class WallClock;
 // save. It also keeps stored ids consistent (repairs at start-up, cascades on removal) and
 // chooses between the local and the cloud copy of each file when loading.
 //
-// It does not group sessions itself (SessionGrouping does) and shows nothing to the user:
-// failures go to the debug log and the data stays in memory.
+// It does not group sessions itself (SessionGrouping does) and shows nothing to the user: a
+// failed save goes to the debug log, its data stays in memory and is saved again later, and the
+// app shows what SaveFailures reports.
 class ExerciseManager final : public RecordLookup {
   public:
     static constexpr const char* routineFile = "routines.data";
@@ -124,6 +127,23 @@ class ExerciseManager final : public RecordLookup {
     bool SaveSavedExerciseSetData();
     bool SaveSessionData();
 
+    // ---- Saves that did not reach the disk ----------------------------------------------------
+    // A save that fails leaves its records in memory and is tried again with the next save of
+    // any kind and whenever the app calls SaveAllPending, until it succeeds.
+    struct SaveFailure {
+        std::string fileName;
+        std::string reason;
+    };
+    // In the order routines, exercises, saved sets, sessions; empty when every save succeeded.
+    std::vector<SaveFailure> SaveFailures() const;
+    // A change made in memory that its screen writes later (a correction still open on screen).
+    void NoteUnsavedChange(const std::string& fileName);
+    bool HasUnsavedChanges() const { return !unsavedChanges_.empty() || !failedSaves_.empty(); }
+    // Writes every file whose save failed or that holds a noted change; true when all of them
+    // reached the disk. The app calls it on leaving a screen, going to the background and
+    // quitting.
+    bool SaveAllPending();
+
     // Whole seconds since 1970-01-01 UTC, rounded toward minus infinity. A value that is not UTC
     // is taken as local time.
     static double DateToSecondsSinceEpoch(const DateTime& date);
@@ -172,6 +192,9 @@ class ExerciseManager final : public RecordLookup {
     template <typename Record>
     void LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot);
     template <typename Record> bool Stamp(DataContainer<Record>& container, const std::string& fileName);
+    // Writes the file as its records stand, with no repair or sorting first.
+    bool WriteFile(const std::string& fileName);
+    bool SaveAllPendingExcept(const std::string& fileName);
     void LoadRoutineData();
     void LoadExerciseData();
     void LoadSavedExerciseSetData();
@@ -179,6 +202,16 @@ class ExerciseManager final : public RecordLookup {
     void LoadAllData();
     void OnFilesUpdated(const std::vector<std::string>& fileNames);
     void RegisterForFileUpdates(bool doRegister);
+
+    // Whether the records now held for a file are all that the file holds. Only then may a
+    // repair drop a reference to a record it does not find among them: a file that could not be
+    // read, was damaged, is missing or is still downloading may hold exactly those records.
+    bool LoadedCleanly(const std::string& fileName, bool tookAParsedCopy) const;
+    bool IsTrusted(const char* fileName) const;
+    // Whether a reference to `id`, which names no record, may be dropped by a repair that checks
+    // against the given files.
+    bool MayDropDanglingId(int id, bool checksSavedSets) const;
+    void LogKeptReferences(const char* where, bool checksSavedSets);
 
     void Validate();
     void ValidateExercisesInRoutines();
@@ -199,6 +232,14 @@ class ExerciseManager final : public RecordLookup {
     std::unique_ptr<DataContainer<Session>> sessionData_;
     std::shared_ptr<Routine> queueRoutine_;
     std::vector<std::string> filesStillDownloading_;
+    std::set<std::string> trustedFiles_;
+    // Exercise and saved-set ids the user removed in this run: references to them go whatever
+    // the files held.
+    std::set<int> removedIds_;
+    std::set<std::string> keptReferencesLogged_;
+    std::map<std::string, std::string> failedSaves_; // file name -> why
+    std::set<std::string> unsavedChanges_;
+    bool savingPending_ = false;
     DerivedHistory derived_;
     Grouping grouping_;
     HistoryQueries queries_;

@@ -320,7 +320,7 @@ std::string StringTools::GetResultLabel(const Routine& routine, TotalTime includ
         if (next >= 1 && next != steps)
             return Int(next) + "/" + Int(steps) + " exercise" + Plural(steps) + " done this session.";
     }
-    const auto length = static_cast<int64_t>(routine.GetAllExerciseIds(records_).size());
+    const int64_t length = routine.Expansion(records_).Length();
     std::string text = Int(length) + " exercise" + Plural(length);
     if (const auto last = queries_.GetLastSessionSetForRoutine(routine.id)) {
         const TimeOfDay time = includeTotal == TotalTime::Include ? TimeOfDay::Include : TimeOfDay::Omit;

@@ -119,7 +119,9 @@ void WidgetRenderer::Draw(Widget& root, float scale, float displayWidth, float d
     for (const auto& layer : root.Children()) {
         if (!layer->IsShown()) continue;
         ImGui::SetNextWindowPos({layer->anchoredPosition.x * scale, -layer->anchoredPosition.y * scale});
-        ImGui::SetNextWindowSize({displayWidth, displayHeight});
+        // A layer with a height of its own (a banner) covers only that much of the screen.
+        const float height = layer->preferredSize.y > 0 ? layer->preferredSize.y * scale : displayHeight;
+        ImGui::SetNextWindowSize({displayWidth, height});
         ImGui::PushID(layer.get());
         if (ImGui::Begin(layer->Name().c_str(), nullptr, flags)) DrawWidget(*layer);
         ImGui::End();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/headless/ManualClock.h"
 #include "support/AnalysisRecords.h"
 #include "support/PinnedEnglishCulture.h"
@@ -222,6 +224,18 @@ TEST_F(HistoryQueriesTest, AnswersFollowTheClockWithoutARecalculation) {
     EXPECT_EQ(queries.GetContinuousNext(set), 0);
     EXPECT_NE(queries.GetExerciseSetTodaysLastWorkout(), nullptr) << "decided when the grouping ran";
     EXPECT_EQ(queries.GetExerciseSetCurrentWorkout(), queries.GetExerciseSetTodaysLastWorkout());
+}
+
+TEST_F(HistoryQueriesTest, ProgressOfASetRepeatedBeyondAnyListIsCountedOnItsRounds) {
+    SavedExerciseSet& set = records.AddSavedSet(10, {A, B}, INT_MAX);
+    Routine routine;
+    routine.exerciseIds = {A, 10};
+    DoneJustNow({A, B, A});
+    EXPECT_EQ(queries.GetOverallProgress(set), 3);
+    EXPECT_EQ(queries.GetContinuousNext(set), 3);
+    EXPECT_EQ(queries.GetContinuousNext(routine), 3);
+    // The routine's own A before the set takes one of the two sessions of A.
+    EXPECT_EQ(queries.GetProgressInRoutine(set, 1, routine), 2);
 }
 
 } // namespace

@@ -181,6 +181,7 @@ TEST_F(AppTest, TheDefaultFolderIsUsedAndStaleTempFilesGo) {
     exercises.data.back()->id = 3;
     data.Write("exercises.data", DataFileFormat::Serialize(exercises) + "\n");
     data.Write("exercises.data.tmp", "{\"half a sa");
+    data.Write("exercisesets.data", "{\"lastSaveSinceEpoch\":1,\"data\":[]}\n");
     data.Write("routines.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":0,\"exerciseIds\":[3,77]}]}\n");
 
     App app = MakeApp(data.Path() + "/", true);
@@ -191,6 +192,19 @@ TEST_F(AppTest, TheDefaultFolderIsUsedAndStaleTempFilesGo) {
     EXPECT_EQ(app.store()->GetExercisesCount(), 1);
     EXPECT_EQ(log.Count("Found and fixed 'illegal' exercise in routine."), 1);
     EXPECT_EQ(app.store()->GetRoutine(0)->exerciseIds, (std::vector<int>{3}));
+}
+
+TEST_F(AppTest, ADataFolderThatIsAFileIsAnErrorAndStaysAsItWas) {
+    temp.Write("data", "my own notes\n");
+    App app = MakeApp();
+    EXPECT_EQ(RunScript(app, "expect-shown MainPanel\n"), App::exitFailure);
+    EXPECT_NE(err.str().find("brisklantern: the data folder " + temp.PathOf("data") +
+                             " cannot be written and read"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(app.store(), nullptr);
+    EXPECT_EQ(temp.Read("data"), "my own notes\n");
+    EXPECT_FALSE(log.Contains("routines.data doesn't exist yet. creating new data container."));
 }
 
 TEST_F(AppTest, AnUnknownDefaultFolderIsAnError) {

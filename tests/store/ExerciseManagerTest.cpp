@@ -210,6 +210,40 @@ TEST_F(StoreTest, RoutineRepairDropsIdsThatPlayNothing) {
     EXPECT_FALSE(bed.FileExists("exercisesets.data.tmp"));
 }
 
+// While the exercises did not load, the references to them are all that is left of the user's
+// routines: the repairs keep them, a removal still takes its own id out, and a new exercise
+// takes no id that something still refers to.
+TEST_F(StoreTest, ReferencesIntoAFileThatDidNotLoadStayUntilTheUserRemovesThem) {
+    bed.WriteFile("exercises.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":0,\"na");
+    WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(5, {0, 1}), MakeSet(6, {})});
+    WriteFile<Routine>("routines.data", {MakeRoutine(0, {0, 5, 6, 9})});
+    WriteFile<Session>("sessions.data", {MakeSession(0, 12, 1000 * kDay)});
+    const std::string routines = bed.ReadFile("routines.data");
+    const std::string sets = bed.ReadFile("exercisesets.data");
+    ExerciseManager& store = Start();
+
+    // The empty set plays nothing whatever the exercises hold, so it still goes.
+    EXPECT_EQ(store.GetRoutine(0)->exerciseIds, (Ids{0, 5, 9}));
+    EXPECT_EQ(store.GetSavedExerciseSet(5)->exerciseIds, (Ids{0, 1}));
+    EXPECT_EQ(bed.ReadFile("exercisesets.data"), sets);
+    EXPECT_NE(bed.ReadFile("routines.data"), routines);
+    EXPECT_EQ(bed.log.Count("Kept ids in routines that name nothing loaded: exercises.data did not load "
+                            "cleanly, so the records they name may be there."),
+              1);
+    EXPECT_EQ(bed.log.Count("Kept ids in saved exercise sets that name nothing loaded: exercises.data did "
+                            "not load cleanly, so the records they name may be there."),
+              1);
+    EXPECT_EQ(store.GetNewUniqueExerciseId(), 13);
+
+    store.RemoveSavedExerciseSet(5);
+    EXPECT_EQ(store.GetRoutine(0)->exerciseIds, (Ids{0, 9}));
+    store.RemoveExercise(9);
+    EXPECT_EQ(store.GetRoutine(0)->exerciseIds, (Ids{0}));
+    auto saved = ParseFile<Routine>(bed, "routines.data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->data[0]->exerciseIds, (Ids{0}));
+}
+
 TEST_F(StoreTest, ConsistentFilesAreNotRewrittenAtStart) {
     WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
     WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(1, {0})});

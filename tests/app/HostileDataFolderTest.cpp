@@ -1,0 +1,231 @@
+// Data folders a careless or hostile user could leave, through the real start-up: what is on
+// disk before, what must be on disk after, and what the log or the screen says.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "app/App.h"
+#include "platform/headless/RecordingLog.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "support/FaultInjectingFileSystem.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const std::string exercises =
+    R"({"lastSaveSinceEpoch":1781000000,"data":[)"
+    R"({"id":1,"name":"Wall sit","defaultTime":20,"defaultSetupTime":0,"defaultReps":0,"defaultAmount":0,"amountSuffix":"","type":4,"notes":"","tags":[],"metronome":false,"metronomeTime":1,"reminderSound":false,"reminderSoundTime":30},)"
+    R"({"id":2,"name":"Plank","defaultTime":20,"defaultSetupTime":0,"defaultReps":0,"defaultAmount":0,"amountSuffix":"","type":4,"notes":"","tags":[],"metronome":false,"metronomeTime":1,"reminderSound":false,"reminderSoundTime":30},)"
+    R"({"id":4,"name":"Push-ups","defaultTime":0,"defaultSetupTime":0,"defaultReps":12,"defaultAmount":0,"amountSuffix":"","type":1,"notes":"","tags":[],"metronome":false,"metronomeTime":1,"reminderSound":false,"reminderSoundTime":30}]})"
+    "\n";
+std::string SetsWithRepetitions(const std::string& defaultReps) {
+    return R"({"lastSaveSinceEpoch":1781000000,"data":[{"id":10,"name":"Core circuit","exerciseIds":[1,2],"defaultReps":)" +
+           defaultReps + R"(,"autoContinue":true,"breakTime":10}]})" + "\n";
+}
+const std::string sets = SetsWithRepetitions("1");
+const std::string routines =
+    R"({"lastSaveSinceEpoch":1781000000,"data":[{"id":20,"name":"Morning","exerciseIds":[4,10],"lastDoneSerializable":0}]})"
+    "\n";
+// Two sessions of push-ups two and three days before the scripts' clock starts.
+const std::string sessions =
+    R"({"lastSaveSinceEpoch":1781000000,"data":[)"
+    R"({"id":2,"exerciseId":4,"startTimeSerializable":134258976000000000,"endTimeSerializable":134258976600000000,"repetitions":14,"amount":0},)"
+    R"({"id":1,"exerciseId":4,"startTimeSerializable":134258112000000000,"endTimeSerializable":134258112600000000,"repetitions":12,"amount":0}]})"
+    "\n";
+// Cut off inside a record, as a full disk or a crash of another program might leave it.
+std::string Truncated(const std::string& text) {
+    return text.substr(0, text.size() / 2);
+}
+
+const std::string countRow =
+    "ExercisePanel/SessionListScroll/SessionList/SessionListSet[0]/ItemParent/SessionListItem";
+const std::string correctCount = "open-exercise 4\n"
+                                 "tap " +
+                                 countRow +
+                                 "/Line/EditButton\n"
+                                 "tap " +
+                                 countRow +
+                                 "/EditPanel/EditCountButton\n"
+                                 "press " +
+                                 countRow +
+                                 "/EditCountPanel/ButtonCountPlus1\n"
+                                 "release " +
+                                 countRow + "/EditCountPanel/ButtonCountPlus1\n";
+
+enum class After { Unchanged, Absent, Holds };
+struct FileAfter {
+    const char* file;
+    After state;
+    std::string text = {}; // for Holds
+};
+
+struct Row {
+    const char* name;
+    std::map<std::string, std::string> before;
+    std::string script; // "{data}" stands for the data folder
+    // The mutating file call (counted from the start of the run) that fails once; 0 for none,
+    // negative for every call from that one on.
+    int failCall = 0;
+    int exitCode = App::exitOk;
+    std::vector<FileAfter> after;
+    std::vector<std::string> logged = {}; // messages the log must hold
+    std::string stderrHolds = {};
+};
+
+// The folder check at start-up writes, reads back and removes one file: seven mutating calls.
+constexpr int firstSaveCall = 8;
+
+const std::string keptInRoutines = "Kept ids in routines that name nothing loaded: ";
+const std::string keptInSets = "Kept ids in saved exercise sets that name nothing loaded: ";
+const std::string mayBeThere = " did not load cleanly, so the records they name may be there.";
+const std::string failedSessionsSave =
+    "Could not save sessions.data: injected fault: open {data}/sessions.data.tmp. "
+    "Your changes are kept in memory and will be saved again.";
+
+std::vector<Row> Rows() {
+    const std::map<std::string, std::string> all = {{"exercises.data", exercises},
+                                                    {"exercisesets.data", sets},
+                                                    {"routines.data", routines},
+                                                    {"sessions.data", sessions}};
+    auto with = [&all](const std::string& file, const std::string& text) {
+        auto files = all;
+        files[file] = text;
+        return files;
+    };
+    auto without = [&all](const std::string& file) {
+        auto files = all;
+        files.erase(file);
+        return files;
+    };
+    const std::vector<FileAfter> allUnchanged = {{"exercises.data", After::Unchanged},
+                                                 {"exercisesets.data", After::Unchanged},
+                                                 {"routines.data", After::Unchanged},
+                                                 {"sessions.data", After::Unchanged}};
+    return {
+        {"damaged exercises.data: routines and sets keep their members",
+         with("exercises.data", Truncated(exercises)),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitOk,
+         allUnchanged,
+         {keptInRoutines + "exercises.data" + mayBeThere, keptInSets + "exercises.data" + mayBeThere}},
+        {"damaged exercisesets.data: routines keep their set",
+         with("exercisesets.data", Truncated(sets)),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitOk,
+         allUnchanged,
+         {keptInRoutines + "exercisesets.data" + mayBeThere}},
+        {"exercises.data missing: nothing is stripped and nothing is made up",
+         without("exercises.data"),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitOk,
+         {{"exercises.data", After::Absent},
+          {"exercisesets.data", After::Unchanged},
+          {"routines.data", After::Unchanged}},
+         {keptInRoutines + "exercises.data" + mayBeThere}},
+        {"a set repeated two billion times starts, plays and shows its history",
+         with("exercisesets.data", SetsWithRepetitions("2000000000")),
+         "open-routine 20 1\nexpect ExercisePanel/PanelBackNameEdit/ExerciseName Wall sit\nopen-log set "
+         "10\nexpect-shown LogPanel\n",
+         0,
+         App::exitOk,
+         allUnchanged,
+         {"Loaded 3 exercises, 1 saved exercise sets, 1 routines and 2 sessions from {data}."}},
+        {"a failed save is shown over the screen until a retry succeeds",
+         all,
+         correctCount + "tap " + countRow + "/EditCountPanel/ButtonDone\n" +
+             "expect SaveFailureBanner/Text " + failedSessionsSave + "\n" +
+             "tap ExercisePanel/PanelBackNameEdit/ButtonBack\nexpect-hidden SaveFailureBanner\n",
+         firstSaveCall,
+         App::exitOk,
+         {{"sessions.data", After::Holds,
+           R"("id":2,"exerciseId":4,)"
+           R"("startTimeSerializable":134258976000000000,"endTimeSerializable":134258976600000000,"repetitions":15)"}},
+         {"sessions.data saved again after a failed save."}},
+        {"a correction left open is written on going to the background",
+         all,
+         correctCount + "background\n",
+         0,
+         App::exitOk,
+         {{"sessions.data", After::Holds, R"("repetitions":15)"}}},
+        {"a correction left open is written when the app ends",
+         all,
+         correctCount,
+         0,
+         App::exitOk,
+         {{"sessions.data", After::Holds, R"("repetitions":15)"}}},
+        {"a data folder that refuses writes stops the start with a message",
+         all,
+         "expect-shown MainPanel\n",
+         -1,
+         App::exitFailure,
+         allUnchanged,
+         {},
+         "brisklantern: the data folder {data} cannot be written and read"},
+    };
+}
+
+std::string Substituted(std::string text, const std::string& folder) {
+    for (size_t at = text.find("{data}"); at != std::string::npos; at = text.find("{data}", at))
+        text.replace(at, 6, folder);
+    return text;
+}
+
+TEST(HostileDataFolder, StartUpKeepsEveryFileWholeAndSaysWhatHappened) {
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(row.name);
+        TempFolder temp;
+        const std::string folder = temp.PathOf("data");
+        PosixFileSystem real;
+        ASSERT_TRUE(real.CreateDirectories(folder));
+        for (const auto& [file, text] : row.before)
+            temp.Write("data/" + file, text);
+        temp.Write("test.script", Substituted(row.script, folder));
+
+        FaultInjectingFileSystem files(real);
+        if (row.failCall > 0) files.FailCall(row.failCall, FaultMode::Once);
+        if (row.failCall < 0) files.FailCall(-row.failCall, FaultMode::Persistent);
+        RecordingLog log;
+        std::ostringstream out, err;
+        AppEnvironment environment;
+        environment.log = &log;
+        environment.out = &out;
+        environment.err = &err;
+        environment.fileSystem = &files;
+        App app(std::move(environment));
+        EXPECT_EQ(app.Run({"--headless", "--data-dir", folder, "--script", temp.PathOf("test.script")}),
+                  row.exitCode)
+            << err.str();
+        if (row.failCall > 0) {
+            EXPECT_EQ(files.FaultsInjected(), 1);
+        }
+
+        for (const FileAfter& expected : row.after) {
+            SCOPED_TRACE(expected.file);
+            const std::string name = std::string("data/") + expected.file;
+            switch (expected.state) {
+            case After::Unchanged:
+                EXPECT_EQ(temp.Read(name), row.before.at(expected.file));
+                break;
+            case After::Absent:
+                EXPECT_FALSE(temp.Exists(name));
+                break;
+            case After::Holds:
+                EXPECT_NE(temp.Read(name).find(expected.text), std::string::npos) << temp.Read(name);
+                break;
+            }
+        }
+        for (const std::string& message : row.logged)
+            EXPECT_TRUE(log.Contains(Substituted(message, folder))) << message;
+        if (!row.stderrHolds.empty()) {
+            EXPECT_NE(err.str().find(Substituted(row.stderrHolds, folder)), std::string::npos) << err.str();
+        }
+        // Nothing the app writes for itself is left behind.
+        EXPECT_FALSE(temp.Exists("data/brisklantern-check"));
+    }
+}
+
+} // namespace
