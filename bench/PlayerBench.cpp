@@ -12,7 +12,6 @@
 #include "HistoryGenerator.h"
 #include "app/ExerciseScreenLayout.h"
 #include "data/SavedData.h"
-#include "history/SessionListView.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/CloudProvider.h"
 #include "platform/Culture.h"
@@ -27,9 +26,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SafeArea.h"
 #include "player/ExerciseInterface.h"
-#include "player/MobileVibrate.h"
 #include "player/NotificationManager.h"
 #include "player/SoundManager.h"
+#include "services/MobileVibrate.h"
+#include "services/SessionListView.h"
 #include "store/ExerciseManager.h"
 
 namespace {
