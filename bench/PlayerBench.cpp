@@ -119,6 +119,7 @@ struct ExerciseScreen {
         for (const auto& e : store->exerciseData()->data)
             if (e->type == Exercise::ExerciseType::EnduranceTime) held = e.get();
         if (!held) throw std::runtime_error("the history has no held exercise");
+        navigator->OpenMainInterface(); // as at start-up: the exercise panel then shows for real
         navigator->OpenExercise(held->id);
         clock.StepFrame(1.0 / 60);
         screen->OnPressedStart();
