@@ -93,6 +93,7 @@ void SessionListItem::OnModifyButtonUp() {
 }
 
 void SessionListItem::Update() {
+    if (!modifyRepeat_.IsHeld()) return;
     if (const std::optional<float> step = modifyRepeat_.DueStep()) ModifySession(*step);
 }
 

@@ -506,7 +506,9 @@ void ExerciseInterface::Update() {
         UpdateCounterLabel();
     }
 
-    if (const std::optional<float> step = modifyRepeat.DueStep()) ModifyCounter(*step);
+    // Asked first so that the usual frame, with nothing held, makes no call.
+    if (modifyRepeat.IsHeld())
+        if (const std::optional<float> step = modifyRepeat.DueStep()) ModifyCounter(*step);
 
     UpdateWorkoutInfo();
 }

@@ -31,7 +31,7 @@ void HeldButtonRepeat::Release() {
 }
 
 std::optional<float> HeldButtonRepeat::DueStep() {
-    if (repeatTime_ == 0) return std::nullopt;
+    if (!IsHeld()) return std::nullopt;
     const double now = frameClock_.Time();
     if (!(now - repeatTime_ > repeatInterval)) return std::nullopt;
     repeatTime_ += repeatInterval;

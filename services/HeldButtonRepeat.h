@@ -35,7 +35,7 @@ class HeldButtonRepeat {
     void Release();
     bool IsHeld() const { return repeatTime_ != 0; }
 
-    // Once per frame: the step due now, if any.
+    // Once per frame while held: the step due now, if any.
     std::optional<float> DueStep();
 
   private:
