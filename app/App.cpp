@@ -3,11 +3,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/AppServices.h"
 #include "app/SaveFailureBanner.h"
 #include "app/SceneLayout.h"
 #include "app/ScreenControllers.h"
 #include "app/ScreenMounts.h"
+#include "app/ScreenNavigator.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptedPlatform.h"
 #include "data/SavedData.h"
@@ -18,9 +18,10 @@
 #include "platform/FileSystem.h"
 #include "platform/FrameTimedWaits.h"
 #include "platform/icu/IcuCulture.h"
-#include "player/MobileVibrate.h"
 #include "player/NotificationManager.h"
 #include "player/SoundManager.h"
+#include "services/AppServices.h"
+#include "services/MobileVibrate.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
@@ -30,7 +31,7 @@ struct MainScene {
     MainScene(AppPlatform& platform, ExerciseManager& store, PreferenceStore& preferences,
               const Culture& culture, DebugLog& log)
         : scene(SceneLayout::BuildMainScene()),
-          interfaceManager(SceneLayout::PanelsOf(*scene), platform.Safe()),
+          interfaceManager(SceneLayout::PanelsOf(*scene), platform.Safe()), navigator(interfaceManager, log),
           soundManager(platform.Audio(), platform.Clock(),
                        SoundClips::MarimbaSingle(platform.AudioSampleRate()),
                        SoundClips::MarimbaDouble(platform.AudioSampleRate()),
@@ -42,7 +43,7 @@ struct MainScene {
                                                   soundManager,
                                                   notificationManager,
                                                   mobileVibrate,
-                                                  interfaceManager,
+                                                  navigator,
                                                   preferences,
                                                   platform.Wake(),
                                                   platform.SystemClipboard(),
@@ -55,6 +56,8 @@ struct MainScene {
 
     std::shared_ptr<Widget> scene;
     InterfaceManager interfaceManager;
+    // Outlives the controllers it hands over to; they are destroyed first.
+    ScreenNavigator navigator;
     SoundManager soundManager;
     NotificationManager notificationManager;
     MobileVibrate mobileVibrate;
@@ -95,6 +98,9 @@ const AppServices* App::services() const {
 }
 ScreenControllers* App::controllers() {
     return mainScene_ ? &mainScene_->controllers : nullptr;
+}
+ScreenNavigator* App::navigator() {
+    return mainScene_ ? &mainScene_->navigator : nullptr;
 }
 
 int App::Run(const std::vector<std::string>& arguments) {
@@ -237,9 +243,11 @@ void App::LoadMainScene() {
     mainScene_ = std::make_unique<MainScene>(*platform_, *store_, *preferences_, *culture_, *log_);
     for (const ScreenMount& entry : ScreenMounts()) {
         Widget* panel = mainScene_->interfaceManager.PanelOf(entry.screen);
-        if (panel) entry.mount(entry.screen, *panel, mainScene_->services, mainScene_->controllers);
+        if (panel)
+            entry.mount(entry.screen, *panel, mainScene_->services, mainScene_->controllers,
+                        mainScene_->navigator);
     }
-    mainScene_->interfaceManager.OpenInterface(Screen::Main);
+    mainScene_->navigator.OpenMainInterface();
 }
 
 bool App::StepFrame() {

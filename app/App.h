@@ -27,6 +27,7 @@ class FilePreferenceStore;
 class IcuCulture;
 class SavedData;
 class ScreenControllers;
+class ScreenNavigator;
 class ScriptedPlatform;
 class StartInterface;
 struct AppServices;
@@ -76,6 +77,7 @@ class App {
     Widget* scene();
     const AppServices* services() const;
     ScreenControllers* controllers();
+    ScreenNavigator* navigator();
     // The platform of a scripted run; none otherwise.
     ScriptedPlatform* scriptedPlatform() { return scripted_; }
 

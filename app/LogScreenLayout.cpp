@@ -32,15 +32,14 @@ void LogScreenLayout::Bind(Widget& logPanel, LogInterface& logInterface) {
 }
 
 LogScreenLayout::LogScreen LogScreenLayout::Create(Widget& logPanel, const SessionListServices& services,
-                                                   InterfaceManager& interfaceManager) {
+                                                   const AppServices& screenServices) {
     Build(logPanel);
     LogScreen screen;
     auto* container = logPanel.FindAs<Container>(listPath);
     screen.sessionList =
         SessionListLayout::CreateSessionList(*container, SessionListLayout::BuildDetailedRowTemplate(),
                                              SessionListLayout::DetailedRows(services), services, &logPanel);
-    screen.logInterface = std::make_unique<LogInterface>(logPanel, *screen.sessionList, services.store,
-                                                         interfaceManager, services.mobileVibrate);
+    screen.logInterface = std::make_unique<LogInterface>(logPanel, *screen.sessionList, screenServices);
     Bind(logPanel, *screen.logInterface);
     return screen;
 }

@@ -23,5 +23,5 @@ class LogScreenLayout {
     };
     // Builds the panel, its list and its controller, and binds the buttons.
     static LogScreen Create(Widget& logPanel, const SessionListServices& services,
-                            InterfaceManager& interfaceManager);
+                            const AppServices& screenServices);
 };

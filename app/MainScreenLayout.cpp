@@ -1,11 +1,11 @@
 #include "app/MainScreenLayout.h"
 
-#include "app/AppServices.h"
 #include "app/ExerciseListLayout.h"
 #include "app/ScreenHandOvers.h"
 #include "app/ScreenMounts.h"
 #include "platform/FrameClock.h"
 #include "platform/ui/Image.h"
+#include "services/AppServices.h"
 
 namespace {
 
@@ -112,12 +112,13 @@ MainScreenLayout::Create(Widget& mainPanel, const ExerciseListServices& services
 }
 
 // The main screen in the main scene. Its list rebuilds when the app returns to the foreground.
-void MountMainScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers) {
+void MountMainScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
+                     ScreenNavigator&) {
     const ExerciseListServices listServices{
         services.store, services.stringTools, services.preferences, services.mobileVibrate,
         services.clock, services.culture,     services.log};
-    auto main = MainScreenLayout::Create(panel, listServices,
-                                         ScreenHandOvers::MainScreenActionsFor(services, controllers));
+    auto main =
+        MainScreenLayout::Create(panel, listServices, ScreenHandOvers::MainScreenActionsFor(services));
     MainInterface& controller = *main;
     const FrameClock& frames = services.frameClock;
     controllers.Mount(panel, std::move(main),

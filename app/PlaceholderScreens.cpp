@@ -2,15 +2,14 @@
 // screen, and the back swipe that presses it.
 #include <memory>
 
-#include "app/AppServices.h"
 #include "app/SceneLayout.h"
 #include "app/ScreenMounts.h"
 #include "navigation/PlaceholderInterface.h"
+#include "services/AppServices.h"
 
 void MountPlaceholderScreen(Screen screen, Widget& panel, const AppServices& services,
-                            ScreenControllers& controllers) {
+                            ScreenControllers& controllers, ScreenNavigator&) {
     auto& placeholder = controllers.Mount(
-        panel, std::make_unique<PlaceholderInterface>(panel, SceneLayout::ScreenTitle(screen),
-                                                      services.interfaceManager, services.mobileVibrate));
+        panel, std::make_unique<PlaceholderInterface>(panel, SceneLayout::ScreenTitle(screen), services));
     MountBackSwipe(panel, placeholder.backButton, services, controllers);
 }

@@ -1,15 +1,14 @@
-// The exercise screen and the break screen in the main scene. The exercise screen is mounted
-// first: the break screen hands each next exercise back to it, and is dropped before it.
+// The exercise screen and the break screen in the main scene. They hand over to each other
+// through the navigation only, so they may be mounted in any order.
 #include <memory>
 
-#include "app/AppServices.h"
 #include "app/BreakScreenLayout.h"
 #include "app/ExerciseScreenLayout.h"
 #include "app/ScreenMounts.h"
 #include "app/SessionListLayout.h"
-#include "platform/DebugLog.h"
 #include "player/BreakInterface.h"
 #include "player/ExerciseInterface.h"
+#include "services/AppServices.h"
 
 namespace {
 
@@ -22,7 +21,8 @@ template <typename Controller> void ForwardPresence(Controller& controller, AppP
 
 } // namespace
 
-void MountExerciseScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers) {
+void MountExerciseScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
+                         ScreenNavigator& navigator) {
     const ExerciseInterfaceWidgets widgets = ExerciseScreenLayout::Build(panel);
     // The layout just built always leaves room for the list; were it missing, the list logs why.
     std::unique_ptr<SessionList> history =
@@ -30,11 +30,7 @@ void MountExerciseScreen(Screen, Widget& panel, const AppServices& services, Scr
     if (!history) return;
     // The list first: the controller refers to it, and the last mounted goes first.
     SessionList& list = controllers.Mount(panel, std::move(history));
-    const ExerciseInterfaceServices exerciseServices{
-        services.store,         services.soundManager, services.notificationManager,
-        services.mobileVibrate, services.screenWake,   services.interfaceManager,
-        services.clock,         services.frameClock,   list};
-    auto exercise = std::make_unique<ExerciseInterface>(widgets, exerciseServices);
+    auto exercise = std::make_unique<ExerciseInterface>(widgets, services, list);
     ExerciseInterface& controller = *exercise;
     ExerciseScreenLayout::Bind(widgets, controller);
     controllers.Mount(
@@ -45,32 +41,19 @@ void MountExerciseScreen(Screen, Widget& panel, const AppServices& services, Scr
                  list.Update();
              },
          .presenceChanged = [&controller](AppPresence presence) { ForwardPresence(controller, presence); }});
+    navigator.Attach(&controller);
     if (widgets.backButton) MountBackSwipe(panel, *widgets.backButton, services, controllers);
 }
 
-void MountBreakScreen(Screen screen, Widget& panel, const AppServices& services,
-                      ScreenControllers& controllers) {
-    ExerciseInterface* exercise = controllers.Find<ExerciseInterface>();
-    if (!exercise) {
-        services.log.LogError("The break screen needs the exercise screen, which is not there.");
-        MountPlaceholderScreen(screen, panel, services, controllers);
-        return;
-    }
+void MountBreakScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
+                      ScreenNavigator& navigator) {
     const BreakInterfaceWidgets widgets = BreakScreenLayout::Build(panel);
-    const BreakInterfaceServices breakServices{services.store,
-                                               services.soundManager,
-                                               services.notificationManager,
-                                               services.mobileVibrate,
-                                               services.screenWake,
-                                               services.interfaceManager,
-                                               services.clock,
-                                               *exercise};
-    auto breakScreen = std::make_unique<BreakInterface>(widgets, breakServices);
+    auto breakScreen = std::make_unique<BreakInterface>(widgets, services);
     BreakInterface& controller = *breakScreen;
     BreakScreenLayout::Bind(panel, controller);
-    exercise->SetBreakInterface(&controller);
     controllers.Mount(
         panel, std::move(breakScreen),
         {.everyFrame = [&controller] { controller.Update(); },
          .presenceChanged = [&controller](AppPresence presence) { ForwardPresence(controller, presence); }});
+    navigator.Attach(&controller);
 }

@@ -11,7 +11,6 @@
 // after the tree), the last mounted first.
 #include <functional>
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 #include "platform/AppPresence.h"
@@ -34,15 +33,8 @@ class ScreenControllers {
     Controller& Mount(Widget& panel, std::unique_ptr<Controller> controller, Hooks hooks = {}) {
         Controller& ref = *controller;
         std::shared_ptr<void> owner(std::move(controller));
-        mounted_.push_back({panel.Handle(), std::move(owner), typeid(Controller), std::move(hooks)});
+        mounted_.push_back({panel.Handle(), std::move(owner), std::move(hooks)});
         return ref;
-    }
-
-    // The first mounted controller of exactly this type; none when there is none.
-    template <typename Controller> Controller* Find() const {
-        for (const Mounted& m : mounted_)
-            if (m.type == typeid(Controller)) return static_cast<Controller*>(m.controller.get());
-        return nullptr;
     }
 
     // The everyFrame hooks of shown panels, in the order they were mounted.
@@ -56,7 +48,6 @@ class ScreenControllers {
     struct Mounted {
         std::weak_ptr<Widget> panel;
         std::shared_ptr<void> controller;
-        std::type_index type;
         Hooks hooks;
     };
     std::vector<Mounted> mounted_;

@@ -9,7 +9,6 @@ const std::vector<ScreenMount>& ScreenMounts() {
         {Screen::Main, MountMainScreen},
         {Screen::EditExercise, MountPlaceholderScreen},
         {Screen::EditExerciseSet, MountPlaceholderScreen},
-        // The exercise screen before the break screen, which hands it each next exercise.
         {Screen::Exercise, MountExerciseScreen},
         {Screen::ExerciseBreak, MountBreakScreen},
         {Screen::Tools, MountPlaceholderScreen},

@@ -5,14 +5,17 @@
 // is not built yet gets a placeholder. Replacing a placeholder is one entry in ScreenMounts.cpp.
 #include <vector>
 
-#include "app/AppServices.h"
 #include "app/ScreenControllers.h"
+#include "app/ScreenNavigator.h"
 #include "history/SessionListServices.h"
-#include "navigation/InterfaceManager.h"
 #include "platform/ui/Widget.h"
+#include "services/AppServices.h"
+#include "services/Screen.h"
 
+// Builds the screen on `panel`, mounts its controllers and attaches to `navigator` the ones
+// that take a hand-over.
 using MountScreen = void (*)(Screen screen, Widget& panel, const AppServices& services,
-                             ScreenControllers& controllers);
+                             ScreenControllers& controllers, ScreenNavigator& navigator);
 
 struct ScreenMount {
     Screen screen;
@@ -24,15 +27,15 @@ const std::vector<ScreenMount>& ScreenMounts();
 
 // The layouts of this file's entries.
 void MountMainScreen(Screen screen, Widget& panel, const AppServices& services,
-                     ScreenControllers& controllers);
+                     ScreenControllers& controllers, ScreenNavigator& navigator);
 void MountExerciseScreen(Screen screen, Widget& panel, const AppServices& services,
-                         ScreenControllers& controllers);
+                         ScreenControllers& controllers, ScreenNavigator& navigator);
 void MountBreakScreen(Screen screen, Widget& panel, const AppServices& services,
-                      ScreenControllers& controllers);
-void MountLogScreen(Screen screen, Widget& panel, const AppServices& services,
-                    ScreenControllers& controllers);
+                      ScreenControllers& controllers, ScreenNavigator& navigator);
+void MountLogScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
+                    ScreenNavigator& navigator);
 void MountPlaceholderScreen(Screen screen, Widget& panel, const AppServices& services,
-                            ScreenControllers& controllers);
+                            ScreenControllers& controllers, ScreenNavigator& navigator);
 
 // What the layouts share: the swipe from the left edge that presses a screen's back button,
 // and the services a history list is built with.

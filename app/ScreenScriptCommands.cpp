@@ -1,10 +1,12 @@
-// Commands that open a screen with a record handed over, exactly as tapping a list entry or a
-// header's button does (through the same hand-overs): shortcuts for tests.
+// Commands that open a screen with a record handed over, as a list entry or a button would:
+// they check that the record exists, then ask the app's navigation, which hands its id over.
 #include <charconv>
 #include <string>
 
-#include "app/ScreenHandOvers.h"
+#include "app/ScreenNavigator.h"
 #include "app/ScriptDriver.h"
+#include "services/AppServices.h"
+#include "store/ExerciseManager.h"
 
 namespace {
 
@@ -15,14 +17,13 @@ bool IdArgument(ScriptContext& context, const std::string& word, int& id) {
     return true;
 }
 
-bool Opened(ScriptContext& context, const std::string& error) {
-    return error.empty() ? true : context.Fail(error);
-}
-
 bool OpenExercise(ScriptContext& context, const ScriptArguments& arguments) {
     int id = 0;
     if (!IdArgument(context, arguments.words[0], id)) return false;
-    return Opened(context, ScreenHandOvers::OpenExercise(context.Services(), context.Controllers(), id));
+    if (!context.Services().store.GetExercise(id))
+        return context.Fail("there is no exercise " + arguments.words[0]);
+    context.Navigator().OpenExercise(id);
+    return true;
 }
 
 bool OpenRoutine(ScriptContext& context, const ScriptArguments& arguments) {
@@ -30,8 +31,10 @@ bool OpenRoutine(ScriptContext& context, const ScriptArguments& arguments) {
     int position = 0;
     if (!IdArgument(context, arguments.words[0], id) || !IdArgument(context, arguments.words[1], position))
         return false;
-    return Opened(context,
-                  ScreenHandOvers::OpenRoutine(context.Services(), context.Controllers(), id, position));
+    if (!context.Services().store.GetRoutine(id))
+        return context.Fail("there is no routine " + arguments.words[0]);
+    context.Navigator().OpenRoutine(RoutineRef::Stored(id), position);
+    return true;
 }
 
 bool OpenSet(ScriptContext& context, const ScriptArguments& arguments) {
@@ -39,21 +42,28 @@ bool OpenSet(ScriptContext& context, const ScriptArguments& arguments) {
     int position = 0;
     if (!IdArgument(context, arguments.words[0], id) || !IdArgument(context, arguments.words[1], position))
         return false;
-    return Opened(context, ScreenHandOvers::OpenSavedExerciseSet(context.Services(), context.Controllers(),
-                                                                 id, position));
+    if (!context.Services().store.GetSavedExerciseSet(id))
+        return context.Fail("there is no saved set " + arguments.words[0]);
+    context.Navigator().OpenSavedExerciseSet(id, position);
+    return true;
 }
 
 bool OpenLog(ScriptContext& context, const ScriptArguments& arguments) {
     const std::string& kind = arguments.words[0];
     int id = 0;
     if (!IdArgument(context, arguments.words[1], id)) return false;
-    if (kind == "routine")
-        return Opened(context,
-                      ScreenHandOvers::OpenRoutineLog(context.Services(), context.Controllers(), id));
-    if (kind == "set")
-        return Opened(
-            context, ScreenHandOvers::OpenSavedExerciseSetLog(context.Services(), context.Controllers(), id));
-    return context.Fail("'" + kind + "' is neither routine nor set");
+    ExerciseManager& store = context.Services().store;
+    if (kind == "routine") {
+        if (!store.GetRoutine(id)) return context.Fail("there is no routine " + arguments.words[1]);
+        context.Navigator().OpenRoutineHistory(RoutineRef::Stored(id));
+    } else if (kind == "set") {
+        if (!store.GetSavedExerciseSet(id))
+            return context.Fail("there is no saved set " + arguments.words[1]);
+        context.Navigator().OpenSavedExerciseSetHistory(id);
+    } else {
+        return context.Fail("'" + kind + "' is neither routine nor set");
+    }
+    return true;
 }
 
 } // namespace

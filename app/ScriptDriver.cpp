@@ -88,6 +88,9 @@ const AppServices& ScriptContext::Services() {
 ScreenControllers& ScriptContext::Controllers() {
     return *app_.controllers();
 }
+ScreenNavigator& ScriptContext::Navigator() {
+    return *app_.navigator();
+}
 
 Widget* ScriptContext::Find(const std::string& path) {
     Widget* scene = app_.scene();

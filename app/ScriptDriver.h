@@ -19,6 +19,7 @@
 class App;
 class ScriptedPlatform;
 class ScreenControllers;
+class ScreenNavigator;
 class Widget;
 struct AppServices;
 
@@ -49,6 +50,7 @@ class ScriptContext {
     Widget& Scene();
     const AppServices& Services();
     ScreenControllers& Controllers();
+    ScreenNavigator& Navigator();
     ScriptedPlatform& Platform() { return platform_; }
     TranscriptLog& Log() { return log_; }
     std::ostream& Out() { return out_; }

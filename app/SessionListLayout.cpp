@@ -10,7 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "player/MobileVibrate.h"
+#include "services/MobileVibrate.h"
 
 namespace {
 constexpr Color textColor{0.92f, 0.92f, 0.92f, 1};

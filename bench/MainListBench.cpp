@@ -16,7 +16,7 @@
 #include "platform/headless/RecordingLog.h"
 #include "platform/headless/RecordingVibrator.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "player/MobileVibrate.h"
+#include "services/MobileVibrate.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 

@@ -11,26 +11,32 @@
 #include "BenchFolder.h"
 #include "HistoryGenerator.h"
 #include "app/ExerciseScreenLayout.h"
+#include "app/ScreenNavigator.h"
 #include "data/SavedData.h"
-#include "history/SessionListView.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/CloudProvider.h"
 #include "platform/Culture.h"
+#include "platform/FrameTimedWaits.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "platform/headless/RecordingAudio.h"
+#include "platform/headless/RecordingClipboard.h"
 #include "platform/headless/RecordingLog.h"
 #include "platform/headless/RecordingNotifications.h"
 #include "platform/headless/RecordingScreenWake.h"
 #include "platform/headless/RecordingVibrator.h"
+#include "platform/headless/ScriptedTouch.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SafeArea.h"
 #include "player/ExerciseInterface.h"
-#include "player/MobileVibrate.h"
 #include "player/NotificationManager.h"
 #include "player/SoundManager.h"
+#include "services/AppServices.h"
+#include "services/MobileVibrate.h"
+#include "services/SessionListView.h"
 #include "store/ExerciseManager.h"
+#include "text/StringTools.h"
 
 namespace {
 
@@ -66,12 +72,18 @@ struct ExerciseScreen {
     RecordingVibrator vibrator;
     MobileVibrate vibrate{&vibrator};
     RecordingScreenWake wake;
+    RecordingClipboard clipboard;
+    FrameTimedWaits timedWaits{clock};
+    ScriptedTouch touch;
     NoSessionList sessionList;
     SafeArea safeArea;
     std::shared_ptr<Widget> root = Widget::Create("Root");
     InterfacePanels panels;
     ExerciseInterfaceWidgets widgets;
     std::unique_ptr<InterfaceManager> interfaceManager;
+    std::unique_ptr<ScreenNavigator> navigator;
+    std::unique_ptr<StringTools> texts;
+    std::unique_ptr<AppServices> services;
     std::unique_ptr<ExerciseInterface> screen;
     int64_t startTicks = 0;
 
@@ -93,9 +105,13 @@ struct ExerciseScreen {
             *slot = &root->Add<Widget>("Panel");
         widgets = ExerciseScreenLayout::Build(*panels.exercisePanel);
         interfaceManager = std::make_unique<InterfaceManager>(panels, safeArea);
-        screen = std::make_unique<ExerciseInterface>(
-            widgets, ExerciseInterfaceServices{*store, sound, notifications, vibrate, wake, *interfaceManager,
-                                               clock, clock, sessionList});
+        navigator = std::make_unique<ScreenNavigator>(*interfaceManager, log);
+        texts = std::make_unique<StringTools>(clock, culture, *store, store->Queries());
+        services = std::make_unique<AppServices>(AppServices{*store, *texts, sound, notifications, vibrate,
+                                                             *navigator, preferences, wake, clipboard,
+                                                             timedWaits, clock, clock, touch, culture, log});
+        screen = std::make_unique<ExerciseInterface>(widgets, *services, sessionList);
+        navigator->Attach(screen.get());
         ExerciseScreenLayout::Bind(widgets, *screen);
 
         // A held exercise: its stopwatch runs until stopped, so every frame takes the same path.
@@ -103,8 +119,8 @@ struct ExerciseScreen {
         for (const auto& e : store->exerciseData()->data)
             if (e->type == Exercise::ExerciseType::EnduranceTime) held = e.get();
         if (!held) throw std::runtime_error("the history has no held exercise");
-        screen->SetExercise(held);
-        interfaceManager->OpenInterface(Screen::Exercise);
+        navigator->OpenMainInterface(); // as at start-up: the exercise panel then shows for real
+        navigator->OpenExercise(held->id);
         clock.StepFrame(1.0 / 60);
         screen->OnPressedStart();
         startTicks = clock.UtcNowTicks();

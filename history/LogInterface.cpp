@@ -4,7 +4,9 @@
 
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
-#include "player/MobileVibrate.h"
+#include "platform/DebugLog.h"
+#include "services/MobileVibrate.h"
+#include "services/Navigation.h"
 #include "store/ExerciseManager.h"
 
 namespace {
@@ -18,11 +20,9 @@ std::string Counted(int count, const char* unit) {
 }
 } // namespace
 
-LogInterface::LogInterface(Widget& panel, SessionList& sessionList, ExerciseManager& store,
-                           InterfaceManager& interfaceManager, MobileVibrate& mobileVibrate)
-    : panel_(panel.Handle()), sessionList_(sessionList), store_(store), interfaceManager_(interfaceManager),
-      mobileVibrate_(mobileVibrate), nameLabel_(PartOf(panel, nameLabelName)),
-      descriptionLabel_(PartOf(panel, descriptionLabelName)),
+LogInterface::LogInterface(Widget& panel, SessionList& sessionList, const AppServices& services)
+    : panel_(panel.Handle()), sessionList_(sessionList), services_(services),
+      nameLabel_(PartOf(panel, nameLabelName)), descriptionLabel_(PartOf(panel, descriptionLabelName)),
       noSessionsPanel_(PartOf(panel, noSessionsPanelName)), scroll_(PartOf(panel, scrollName)) {
     shownListener_ = panel.onShown.Add([this] { OnShow(); });
 }
@@ -32,8 +32,22 @@ LogInterface::~LogInterface() {
 }
 
 void LogInterface::OnShow() {
-    if (!routine && !savedExerciseSet) {
-        interfaceManager_.OpenInterface(Screen::Main);
+    if (!routine && savedExerciseSetId == -1) {
+        services_.navigation.OpenMainInterface();
+        return;
+    }
+    ExerciseManager& store = services_.store;
+    Routine* shownRoutine = routine ? routine->Resolve(store) : nullptr;
+    SavedExerciseSet* shownSet =
+        routine || savedExerciseSetId == -1 ? nullptr : store.GetSavedExerciseSet(savedExerciseSetId);
+    if (!shownRoutine && !shownSet) {
+        services_.log.Log(std::string("The history screen was handed the ") +
+                          (routine ? "routine " + std::to_string(routine->Id())
+                                   : "saved set " + std::to_string(savedExerciseSetId)) +
+                          ", which no longer exists; back to the main screen.");
+        routine.reset();
+        savedExerciseSetId = -1;
+        services_.navigation.OpenMainInterface();
         return;
     }
     if (ScrollView* view = scroll()) view->SetVerticalNormalizedPosition(1.0f);
@@ -41,15 +55,15 @@ void LogInterface::OnShow() {
     std::vector<std::shared_ptr<SessionSet>> sets;
     std::string name;
     std::string description;
-    if (routine) {
-        name = "Routine: " + routine->name;
-        description = Counted(routine->ExerciseCount(store_), "exercise");
-        sets = store_.Queries().GetSessionSetsForRoutine(routine->id);
+    if (shownRoutine) {
+        name = "Routine: " + shownRoutine->name;
+        description = Counted(shownRoutine->ExerciseCount(store), "exercise");
+        sets = store.Queries().GetSessionSetsForRoutine(shownRoutine->id);
     } else {
-        name = "Set: " + savedExerciseSet->name;
-        description = Counted(savedExerciseSet->defaultReps, "repetition") + " of " +
-                      Counted(static_cast<int>(savedExerciseSet->exerciseIds.size()), "exercise");
-        sets = store_.Queries().GetSessionSetsForSavedExerciseSet(savedExerciseSet->id);
+        name = "Set: " + shownSet->name;
+        description = Counted(shownSet->defaultReps, "repetition") + " of " +
+                      Counted(static_cast<int>(shownSet->exerciseIds.size()), "exercise");
+        sets = store.Queries().GetSessionSetsForSavedExerciseSet(shownSet->id);
     }
     if (Label* label = nameLabel()) label->text = name;
     if (Label* label = descriptionLabel()) label->text = description;
@@ -59,17 +73,17 @@ void LogInterface::OnShow() {
         return;
     }
     EnableNoSessionsPanel(false);
-    sessionList_.GenerateListFromSets(std::move(sets), routine ? nullptr : savedExerciseSet, routine, false);
+    sessionList_.GenerateListFromSets(std::move(sets), shownSet, shownRoutine, false);
 }
 
 void LogInterface::OnBack() {
-    interfaceManager_.OpenInterface(Screen::Main);
-    routine = nullptr;
-    savedExerciseSet = nullptr;
+    services_.navigation.OpenMainInterface();
+    routine.reset();
+    savedExerciseSetId = -1;
 }
 
 void LogInterface::ButtonVibrate() {
-    mobileVibrate_.Tap();
+    services_.mobileVibrate.Tap();
 }
 
 void LogInterface::EnableNoSessionsPanel(bool enable) {

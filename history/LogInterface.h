@@ -2,21 +2,19 @@
 
 // The history screen: the session sets recognised for one routine or one saved set, newest set
 // first and each set's sessions in the order they were done. Whoever opens it sets `routine`
-// (which wins) or `savedExerciseSet` first; opened with neither it sends the user back to the
-// main screen. Leaving through the back button forgets both.
+// (which wins) or `savedExerciseSetId` first, through the navigation; opened with neither it
+// sends the user back to the main screen, and so it does, with a log line, when the record has
+// gone by the time it shows. Leaving through the back button forgets both.
 //
 // It fills itself each time its panel is shown; the list empties itself when the panel hides.
 #include <memory>
+#include <optional>
 
 #include "history/SessionList.h"
-#include "navigation/InterfaceManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-
-class ExerciseManager;
-class MobileVibrate;
-class Routine;
-class SavedExerciseSet;
+#include "services/AppServices.h"
+#include "services/RoutineRef.h"
 
 class LogInterface {
   public:
@@ -26,8 +24,8 @@ class LogInterface {
     static constexpr const char* scrollName = "SessionListScroll";
 
     // Finds its labels, the no-sessions panel and the scroll view by name below `panel`.
-    LogInterface(Widget& panel, SessionList& sessionList, ExerciseManager& store,
-                 InterfaceManager& interfaceManager, MobileVibrate& mobileVibrate);
+    // `sessionList` and `services` must outlive it.
+    LogInterface(Widget& panel, SessionList& sessionList, const AppServices& services);
     ~LogInterface();
     LogInterface(const LogInterface&) = delete;
     LogInterface& operator=(const LogInterface&) = delete;
@@ -37,8 +35,8 @@ class LogInterface {
     void ButtonVibrate();
     void EnableNoSessionsPanel(bool enable);
 
-    Routine* routine = nullptr;
-    SavedExerciseSet* savedExerciseSet = nullptr;
+    std::optional<RoutineRef> routine;
+    int savedExerciseSetId = -1; // -1 = none
 
     Label* nameLabel() const { return dynamic_cast<Label*>(nameLabel_.lock().get()); }
     Label* descriptionLabel() const { return dynamic_cast<Label*>(descriptionLabel_.lock().get()); }
@@ -50,9 +48,7 @@ class LogInterface {
     std::weak_ptr<Widget> panel_;
     Signal<>::ListenerId shownListener_ = 0;
     SessionList& sessionList_;
-    ExerciseManager& store_;
-    InterfaceManager& interfaceManager_;
-    MobileVibrate& mobileVibrate_;
+    const AppServices& services_;
     std::weak_ptr<Widget> nameLabel_;
     std::weak_ptr<Widget> descriptionLabel_;
     std::weak_ptr<Widget> noSessionsPanel_;

@@ -18,8 +18,8 @@
 #include "history/SessionListItemBase.h"
 #include "history/SessionListServices.h"
 #include "history/SessionListSet.h"
-#include "history/SessionListView.h"
 #include "platform/ui/Container.h"
+#include "services/SessionListView.h"
 
 class Routine;
 class SavedExerciseSet;
@@ -69,6 +69,8 @@ class SessionList final : public SessionListView {
     bool orderFirstToLast() const { return orderFirstToLast_; }
     Container* container() const { return dynamic_cast<Container*>(container_.lock().get()); }
     Widget* loadMoreSessionsPanel() const { return loadMoreSessionsPanel_.lock().get(); }
+    // The panel of the list's screen; none when the list has no screen.
+    Widget* hiddenWith() const { return hiddenWith_.lock().get(); }
 
   private:
     void WritePendingCorrections();

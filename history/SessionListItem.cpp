@@ -7,8 +7,7 @@
 #include "data/Session.h"
 #include "history/SessionList.h"
 #include "history/SessionListSet.h"
-#include "platform/FrameClock.h"
-#include "player/MobileVibrate.h"
+#include "services/MobileVibrate.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
@@ -30,6 +29,7 @@ int AddClamped(int value, float modification) {
 SessionListItem::SessionListItem(Widget& row, const SessionListServices& services_, SessionList& owner,
                                  std::weak_ptr<SessionListSet> header)
     : SessionListItemBase(row, services_), owner_(owner), header_(std::move(header)),
+      modifyRepeat_(services_.frameClock, owner.hiddenWith(), [this] { OnModifyButtonUp(); }),
       editButton_(PartOf(row, editButtonName)), editPanel_(PartOf(row, editPanelName)),
       editExtraLabel_(PartOf(row, editExtraLabelName)), editTimeButton_(PartOf(row, editTimeButtonName)),
       editCountButton_(PartOf(row, editCountButtonName)),
@@ -85,25 +85,16 @@ void SessionListItem::ShowEditAmountPanel() {
 void SessionListItem::OnModifyButtonDown(const std::string& t, float modification) {
     modifyType = t;
     ModifySession(modification);
-    modifyAmount = modification;
-    const double now = services.frameClock.Time();
-    modifyRepeatTime = now + repeatDelay;
-    modifyRepeatQuickTime = now + repeatDelay + quickAfter;
+    modifyRepeat_.Press(modification);
 }
 
 void SessionListItem::OnModifyButtonUp() {
-    modifyRepeatTime = 0;
-    modifyAmount = 0;
+    modifyRepeat_.Release();
 }
 
 void SessionListItem::Update() {
-    if (modifyRepeatTime == 0) return;
-    const double now = services.frameClock.Time();
-    // Exactly one step per frame: after a slow frame the steps catch up over the next frames.
-    if (now - modifyRepeatTime > repeatInterval) {
-        modifyRepeatTime += repeatInterval;
-        ModifySession(now > modifyRepeatQuickTime ? modifyAmount * quickFactor : modifyAmount);
-    }
+    if (!modifyRepeat_.IsHeld()) return;
+    if (const std::optional<float> step = modifyRepeat_.DueStep()) ModifySession(*step);
 }
 
 void SessionListItem::ModifySession(float modification) {

@@ -6,7 +6,7 @@
 // A change goes into the store's own session record at once, so every screen sees it; the file
 // is written and the history regrouped when the panels close. Its panels form a small state
 // machine: closed (edit button) -> choosing (edit panel) -> editing one value, or confirming a
-// delete. The held-button repeat runs on the frame clock, one step per frame at most.
+// delete. A held correction button repeats in the rhythm of every held step button.
 //
 // It does not lay anything out or bind its buttons: the screen layout does.
 #include <memory>
@@ -14,6 +14,7 @@
 
 #include "history/SessionListItemBase.h"
 #include "platform/ui/Button.h"
+#include "services/HeldButtonRepeat.h"
 
 class SessionList;
 class SessionListSet;
@@ -30,12 +31,6 @@ class SessionListItem final : public SessionListItemBase {
     static constexpr const char* editCountPanelName = "EditCountPanel";
     static constexpr const char* editAmountPanelName = "EditAmountPanel";
     static constexpr const char* deletePanelName = "DeletePanel";
-
-    // The held-button rhythm, in frame-clock seconds.
-    static constexpr double repeatDelay = 0.4;
-    static constexpr double repeatInterval = 0.1;
-    static constexpr double quickAfter = 3.0; // after the delay
-    static constexpr float quickFactor = 5.0f;
 
     // `owner` is the list that made the row (rebuilt after a delete); `header` the block's header.
     SessionListItem(Widget& row, const SessionListServices& services, SessionList& owner,
@@ -71,11 +66,10 @@ class SessionListItem final : public SessionListItemBase {
     Widget* editAmountPanel() const { return editAmountPanel_.lock().get(); }
     Widget* deletePanel() const { return deletePanel_.lock().get(); }
 
+    bool ModifyButtonHeld() const { return modifyRepeat_.IsHeld(); }
+
     bool modifiedSession = false;
     std::string modifyType;
-    double modifyRepeatTime = 0;
-    double modifyRepeatQuickTime = 0;
-    float modifyAmount = 0;
 
   private:
     void OnModifyButtonDown(const std::string& t, float modification);
@@ -84,6 +78,7 @@ class SessionListItem final : public SessionListItemBase {
 
     SessionList& owner_;
     std::weak_ptr<SessionListSet> header_;
+    HeldButtonRepeat modifyRepeat_;
     // Mirrors the list's edit switch, so no path shows the edit button while a timer runs.
     bool editingAllowed_ = true;
 

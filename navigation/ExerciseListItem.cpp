@@ -6,7 +6,7 @@
 #include "navigation/ExerciseList.h"
 #include "navigation/MainScreenActions.h"
 #include "platform/DebugLog.h"
-#include "player/MobileVibrate.h"
+#include "services/MobileVibrate.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 

@@ -1,6 +1,6 @@
 #include "navigation/ExerciseListSortInterface.h"
 
-#include "player/MobileVibrate.h"
+#include "services/MobileVibrate.h"
 
 namespace {
 

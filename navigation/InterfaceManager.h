@@ -2,12 +2,13 @@
 
 // Owns the switching between the seven full-screen panels of the main scene and scales the
 // interface to the screen. Showing a panel runs its screen's on-show handling at once (the
-// screens listen to the panel's onShown / onHidden), so a screen with nothing to show may
-// send the user elsewhere from inside a switch; that inner switch completes first.
+// screens listen to the panel's onShown / onHidden).
 //
-// It does not know what the screens do: it only shows and hides their panels.
+// It does not know what the screens do: it only shows and hides their panels. Screens never
+// call it: they ask the app's navigation, which queues a switch asked for during another.
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Widget.h"
+#include "services/Screen.h"
 
 struct InterfacePanels {
     Widget* mainPanel = nullptr;
@@ -18,8 +19,6 @@ struct InterfacePanels {
     Widget* toolsPanel = nullptr;
     Widget* logPanel = nullptr;
 };
-
-enum class Screen { Main, EditExercise, Exercise, ExerciseBreak, EditExerciseSet, Tools, Log };
 
 class InterfaceManager {
   public:

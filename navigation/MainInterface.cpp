@@ -7,7 +7,7 @@
 #include "navigation/ExerciseListSet.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
-#include "player/MobileVibrate.h"
+#include "services/MobileVibrate.h"
 #include "store/ExerciseManager.h"
 
 std::string MainInterface::ScrollPositionKey(Sorting sorting) {

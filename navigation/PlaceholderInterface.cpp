@@ -1,9 +1,9 @@
 #include "navigation/PlaceholderInterface.h"
 
 PlaceholderInterface::PlaceholderInterface(Widget& panel, const std::string& titleText,
-                                           InterfaceManager& interfaceManager_, MobileVibrate& mobileVibrate_)
+                                           const AppServices& services_)
     : title(panel.Add<Label>("Title", titleText)), backButton(panel.Add<Button>("ButtonBack", "Back")),
-      interfaceManager(interfaceManager_), mobileVibrate(mobileVibrate_) {
+      services(services_) {
     title.fontScale = 1.5f;
     backButton.AddClickAction([this] { ButtonVibrate(); });
     backButton.AddClickAction([this] { OnPressedBack(); });

@@ -4,24 +4,23 @@
 // If the panel is shown by mistake for a screen that needs a record, the user can always leave.
 #include <string>
 
-#include "navigation/InterfaceManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "player/MobileVibrate.h"
+#include "services/AppServices.h"
+#include "services/MobileVibrate.h"
+#include "services/Navigation.h"
 
 class PlaceholderInterface {
   public:
-    // Fills `panel` with a "Title" label and a "ButtonBack" button.
-    PlaceholderInterface(Widget& panel, const std::string& title, InterfaceManager& interfaceManager,
-                         MobileVibrate& mobileVibrate);
+    // Fills `panel` with a "Title" label and a "ButtonBack" button. `services` must outlive it.
+    PlaceholderInterface(Widget& panel, const std::string& title, const AppServices& services);
 
-    void ButtonVibrate() { mobileVibrate.Tap(); }
-    void OnPressedBack() { interfaceManager.OpenInterface(Screen::Main); }
+    void ButtonVibrate() { services.mobileVibrate.Tap(); }
+    void OnPressedBack() { services.navigation.OpenMainInterface(); }
 
     Label& title;
     Button& backButton;
 
   private:
-    InterfaceManager& interfaceManager;
-    MobileVibrate& mobileVibrate;
+    const AppServices& services;
 };

@@ -3,22 +3,20 @@
 #include <cassert>
 #include <string>
 
-#include "navigation/InterfaceManager.h"
+#include "platform/DebugLog.h"
 #include "platform/ScreenWake.h"
 #include "platform/WallClock.h"
 #include "platform/ui/Label.h"
-#include "player/ExerciseInterface.h"
-#include "player/MobileVibrate.h"
 #include "player/NotificationManager.h"
 #include "player/SetPosition.h"
 #include "player/SoundManager.h"
+#include "services/MobileVibrate.h"
+#include "services/Navigation.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
-BreakInterface::BreakInterface(const BreakInterfaceWidgets& widgets, const BreakInterfaceServices& services)
-    : w(widgets), store(services.store), sound(services.sound), notifications(services.notifications),
-      vibrate(services.vibrate), screenWake(services.screenWake), interfaceManager(services.interfaceManager),
-      wallClock(services.wallClock), exerciseInterface(services.exerciseInterface) {
+BreakInterface::BreakInterface(const BreakInterfaceWidgets& widgets, const AppServices& services_)
+    : w(widgets), services(services_), store(services_.store) {
     assert(w.panel && w.counterLabel && w.nextExerciseLabel && w.workoutInfoLabel && w.setInfoLabel &&
            "the break screen layout must make every widget");
     shown = w.panel->IsShownInHierarchy();
@@ -38,43 +36,61 @@ BreakInterface::~BreakInterface() {
 }
 
 void BreakInterface::ButtonVibrate() {
-    vibrate.Tap();
+    services.mobileVibrate.Tap();
 }
 
-void BreakInterface::Prepare(SavedExerciseSet* savedExerciseSet, Routine* routine, int nextContinuousId_) {
-    currentExerciseSet = routine ? static_cast<ExerciseSetBase*>(routine) : savedExerciseSet;
-    currentSavedExerciseSet = savedExerciseSet;
-    currentRoutine = routine;
+void BreakInterface::Prepare(int savedExerciseSetId, std::optional<RoutineRef> routine,
+                             int nextContinuousId_) {
+    currentSavedExerciseSetId = savedExerciseSetId;
+    currentRoutineRef = routine;
     nextContinuousId = nextContinuousId_;
+}
+
+bool BreakInterface::ResolvePrepared() {
+    currentRoutine = currentRoutineRef ? currentRoutineRef->Resolve(store) : nullptr;
+    currentSavedExerciseSet =
+        currentSavedExerciseSetId == -1 ? nullptr : store.GetSavedExerciseSet(currentSavedExerciseSetId);
+    currentExerciseSet =
+        currentRoutine ? static_cast<ExerciseSetBase*>(currentRoutine) : currentSavedExerciseSet;
+    const bool routineGone = currentRoutineRef && !currentRoutine;
+    const bool setGone = currentSavedExerciseSetId != -1 && !currentSavedExerciseSet;
+    if (!routineGone && !setGone) return true;
+    services.log.Log("The break screen was handed " +
+                     (routineGone ? "the routine " + std::to_string(currentRoutineRef->Id())
+                                  : "the saved set " + std::to_string(currentSavedExerciseSetId)) +
+                     ", which no longer exists; back to the main screen.");
+    return false;
 }
 
 void BreakInterface::OnShow() {
     // A break needs the set it belongs to; without one there is nothing to count down.
-    if (nextContinuousId == -1 || !currentExerciseSet || !currentSavedExerciseSet) {
-        interfaceManager.OpenInterface(Screen::Main);
+    if (nextContinuousId == -1 || !ResolvePrepared() || !currentExerciseSet || !currentSavedExerciseSet) {
+        services.navigation.OpenMainInterface();
         return;
     }
-    breakEndTime =
-        DateTime::Now(wallClock).AddSeconds(static_cast<double>(currentSavedExerciseSet->breakTime) + 1.0);
+    breakEndTime = DateTime::Now(services.clock)
+                       .AddSeconds(static_cast<double>(currentSavedExerciseSet->breakTime) + 1.0);
     Update();
     if (!shown) return; // the break ended inside that first step
     UpdateSetInfo();
     const Exercise* next = currentExerciseSet->GetExerciseAtContinuousId(store, nextContinuousId);
     w.nextExerciseLabel->text = next ? next->name : std::string{};
-    screenWake.SetScreenSleep(ScreenSleep::KeepAwake);
+    services.screenWake.SetScreenSleep(ScreenSleep::KeepAwake);
 }
 
 void BreakInterface::OnHide() {
-    screenWake.SetScreenSleep(ScreenSleep::SystemSetting);
+    services.screenWake.SetScreenSleep(ScreenSleep::SystemSetting);
     currentExerciseSet = nullptr;
     currentSavedExerciseSet = nullptr;
     currentRoutine = nullptr;
+    currentSavedExerciseSetId = -1;
+    currentRoutineRef.reset();
     nextContinuousId = -1;
 }
 
 void BreakInterface::Update() {
     if (nextContinuousId == -1) return;
-    const float remaining = static_cast<float>((breakEndTime - DateTime::Now(wallClock)).TotalSeconds());
+    const float remaining = static_cast<float>((breakEndTime - DateTime::Now(services.clock)).TotalSeconds());
     if (remaining < 0) {
         TimerEnded();
         return;
@@ -102,14 +118,13 @@ void BreakInterface::UpdateSetInfo() {
 }
 
 void BreakInterface::OpenExercise(int continuousId, bool startExercise) {
-    exerciseInterface.SetExerciseAfterBreak(continuousId, currentSavedExerciseSet, currentRoutine,
-                                            startExercise);
-    interfaceManager.OpenInterface(Screen::Exercise);
+    services.navigation.OpenExerciseAfterBreak(continuousId, currentSavedExerciseSetId, currentRoutineRef,
+                                               startExercise);
 }
 
 void BreakInterface::TimerEnded() {
     if (nextContinuousId == -1) return;
-    sound.PlayBreakEnd();
+    services.soundManager.PlayBreakEnd();
     OpenExercise(nextContinuousId, true);
 }
 
@@ -120,10 +135,10 @@ void BreakInterface::OnPreviousExercisePressed() {
 
 void BreakInterface::OnApplicationPaused() {
     if (!shown || nextContinuousId == -1) return;
-    notifications.ScheduleBreakEnd(breakEndTime);
+    services.notificationManager.ScheduleBreakEnd(breakEndTime);
 }
 
 void BreakInterface::OnApplicationResumed() {
     if (!shown || nextContinuousId == -1) return;
-    notifications.CancelBreakEnd(!(DateTime::Now(wallClock) > breakEndTime));
+    services.notificationManager.CancelBreakEnd(!(DateTime::Now(services.clock) > breakEndTime));
 }

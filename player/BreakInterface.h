@@ -5,21 +5,18 @@
 // single note and opens the next exercise with its timer already running. The user may skip the
 // rest of the break or go back to the exercise just done.
 //
-// It does not choose when a break happens: the exercise screen prepares it and switches here.
-#include "data/DateTime.h"
+// It does not choose when a break happens: the exercise screen asks the navigation for it, which
+// prepares it and switches here. The set and routine are held by id and resolved on showing.
+#include <optional>
 
-class ExerciseInterface;
-class ExerciseManager;
+#include "data/DateTime.h"
+#include "services/AppServices.h"
+#include "services/RoutineRef.h"
+
 class ExerciseSetBase;
-class InterfaceManager;
 class Label;
-class MobileVibrate;
-class NotificationManager;
 class Routine;
 class SavedExerciseSet;
-class ScreenWake;
-class SoundManager;
-class WallClock;
 class Widget;
 
 struct BreakInterfaceWidgets {
@@ -30,26 +27,16 @@ struct BreakInterfaceWidgets {
     Label* setInfoLabel = nullptr;
 };
 
-struct BreakInterfaceServices {
-    ExerciseManager& store;
-    SoundManager& sound;
-    NotificationManager& notifications;
-    MobileVibrate& vibrate;
-    ScreenWake& screenWake;
-    InterfaceManager& interfaceManager;
-    const WallClock& wallClock;
-    ExerciseInterface& exerciseInterface;
-};
-
 class BreakInterface {
   public:
-    BreakInterface(const BreakInterfaceWidgets& widgets, const BreakInterfaceServices& services);
+    // `services` must outlive it.
+    BreakInterface(const BreakInterfaceWidgets& widgets, const AppServices& services);
     ~BreakInterface();
     BreakInterface(const BreakInterface&) = delete;
     BreakInterface& operator=(const BreakInterface&) = delete;
 
-    // Called by the exercise screen just before it switches here.
-    void Prepare(SavedExerciseSet* savedExerciseSet, Routine* routine, int nextContinuousId);
+    // Just before the switch here.
+    void Prepare(int savedExerciseSetId, std::optional<RoutineRef> routine, int nextContinuousId);
 
     void OnNextExercisePressed() { TimerEnded(); }
     void OnPreviousExercisePressed();
@@ -68,6 +55,8 @@ class BreakInterface {
   private:
     void OnShow();
     void OnHide();
+    // The prepared ids to records; false (and a log line) when one of them has gone.
+    bool ResolvePrepared();
     void TimerEnded();
     void UpdateWorkoutInfo();
     void UpdateSetInfo();
@@ -75,21 +64,19 @@ class BreakInterface {
     void OpenExercise(int continuousId, bool startExercise);
 
     BreakInterfaceWidgets w;
+    const AppServices& services;
     ExerciseManager& store;
-    SoundManager& sound;
-    NotificationManager& notifications;
-    MobileVibrate& vibrate;
-    ScreenWake& screenWake;
-    InterfaceManager& interfaceManager;
-    const WallClock& wallClock;
-    ExerciseInterface& exerciseInterface;
     int shownListener = 0;
     int hiddenListener = 0;
     bool shown = false;
 
+    // What is prepared, by id.
+    int currentSavedExerciseSetId = -1;
+    std::optional<RoutineRef> currentRoutineRef;
+    int nextContinuousId = -1;
+    // The records they name, while shown.
     ExerciseSetBase* currentExerciseSet = nullptr;
     SavedExerciseSet* currentSavedExerciseSet = nullptr;
     Routine* currentRoutine = nullptr;
-    int nextContinuousId = -1;
     DateTime breakEndTime;
 };

@@ -6,19 +6,19 @@
 #include <cmath>
 #include <memory>
 
-#include "history/SessionListView.h"
-#include "navigation/InterfaceManager.h"
+#include "platform/DebugLog.h"
 #include "platform/FrameClock.h"
 #include "platform/ScreenWake.h"
 #include "platform/WallClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "player/BreakInterface.h"
-#include "player/MobileVibrate.h"
 #include "player/NotificationManager.h"
 #include "player/SetPosition.h"
 #include "player/SoundManager.h"
+#include "services/MobileVibrate.h"
+#include "services/Navigation.h"
+#include "services/SessionListView.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
@@ -44,11 +44,10 @@ float SecondsBetween(const DateTime& from, const DateTime& to) {
 
 } // namespace
 
-ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets,
-                                     const ExerciseInterfaceServices& services)
-    : w(widgets), store(services.store), sound(services.sound), notifications(services.notifications),
-      vibrate(services.vibrate), screenWake(services.screenWake), interfaceManager(services.interfaceManager),
-      wallClock(services.wallClock), frameClock(services.frameClock), sessionList(services.sessionList) {
+ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets, const AppServices& services_,
+                                     SessionListView& sessionList_)
+    : w(widgets), services(services_), store(services_.store), sessionList(sessionList_),
+      modifyRepeat(services_.frameClock, widgets.panel, [this] { OnModifyButtonUp(); }) {
     assert(w.panel && w.panelBackNameEdit && w.panelSaveDiscard && w.buttonSaveSession &&
            w.buttonDiscardSession && w.backButton && w.editButton && w.exerciseLabel && w.noteLabel &&
            w.counterLabel && w.descriptionLabel && w.infoLabel && w.sessionListScroll &&
@@ -60,7 +59,10 @@ ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets,
         shown = true;
         OnShow();
     });
-    hiddenListener = w.panel->onHidden.Add([this] { shown = false; });
+    hiddenListener = w.panel->onHidden.Add([this] {
+        shown = false;
+        OnHide();
+    });
 }
 
 ExerciseInterface::~ExerciseInterface() {
@@ -69,38 +71,40 @@ ExerciseInterface::~ExerciseInterface() {
 }
 
 DateTime ExerciseInterface::Now() const {
-    return DateTime::Now(wallClock);
+    return DateTime::Now(services.clock);
 }
 
 void ExerciseInterface::ButtonVibrate() {
-    vibrate.Tap();
+    services.mobileVibrate.Tap();
 }
 
 // ---- Hand-over ------------------------------------------------------------------------------
 
-void ExerciseInterface::SetRoutine(Routine* r, int openedListPosition) {
-    currentRoutine = r;
-    SetExerciseSet(r, openedListPosition);
+void ExerciseInterface::SetRoutine(RoutineRef r, int openedListPosition) {
+    currentRoutineRef = r;
+    SetExerciseSet(Played::Routine, openedListPosition);
 }
 
-void ExerciseInterface::SetSavedExerciseSet(SavedExerciseSet* s, int openedListPosition) {
-    currentSavedExerciseSet = s;
-    SetExerciseSet(s, openedListPosition);
+void ExerciseInterface::SetSavedExerciseSet(int savedExerciseSetId, int openedListPosition) {
+    currentSavedExerciseSetId = savedExerciseSetId;
+    SetExerciseSet(Played::SavedExerciseSet, openedListPosition);
 }
 
-void ExerciseInterface::SetExerciseSet(ExerciseSetBase* esb, int openedListPosition) {
-    currentExerciseSet = esb;
-    if (!esb) {
-        currentExercise = nullptr;
-        currentContinuousId = -1;
-        return;
-    }
+void ExerciseInterface::SetExerciseSet(Played playedSet, int openedListPosition) {
+    played = playedSet;
+    // The record is there at the hand-over (the caller just found it); the position is chosen
+    // now, from the progress as it stands when the user opens it.
+    ExerciseSetBase* esb = CurrentExerciseSet();
+    currentExerciseId = -1;
+    currentContinuousId = -1;
+    if (!esb) return;
     int next = store.Queries().GetContinuousNext(*esb);
     if (esb->GetListIdFromContinuousId(store, next) != openedListPosition ||
         next >= esb->ExerciseCount(store))
         next = esb->GetContinuousIdFromListId(store, openedListPosition);
     currentContinuousId = next;
-    currentExercise = ExerciseAt(*esb, next);
+    const Exercise* e = ExerciseAt(*esb, next);
+    currentExerciseId = e ? e->id : -1;
 }
 
 Exercise* ExerciseInterface::ExerciseAt(const ExerciseSetBase& esb, int continuousId) const {
@@ -110,33 +114,110 @@ Exercise* ExerciseInterface::ExerciseAt(const ExerciseSetBase& esb, int continuo
     return esb.GetExerciseAtContinuousId(store, continuousId);
 }
 
-void ExerciseInterface::SetExerciseAfterBreak(int continuousId, SavedExerciseSet* savedExerciseSet,
-                                              Routine* routine, bool startExercise) {
-    currentRoutine = routine;
-    currentSavedExerciseSet = savedExerciseSet;
-    currentExerciseSet = routine ? static_cast<ExerciseSetBase*>(routine) : savedExerciseSet;
+void ExerciseInterface::SetExerciseAfterBreak(int continuousId, int savedExerciseSetId,
+                                              std::optional<RoutineRef> routine, bool startExercise) {
+    currentRoutineRef = routine;
+    currentSavedExerciseSetId = savedExerciseSetId;
+    played = routine ? Played::Routine : savedExerciseSetId != -1 ? Played::SavedExerciseSet : Played::None;
     currentContinuousId = continuousId;
-    currentExercise = currentExerciseSet ? ExerciseAt(*currentExerciseSet, continuousId) : nullptr;
+    const ExerciseSetBase* esb = CurrentExerciseSet();
+    const Exercise* e = esb ? ExerciseAt(*esb, continuousId) : nullptr;
+    currentExerciseId = e ? e->id : -1;
     autoStart = startExercise;
 }
 
 void ExerciseInterface::ClearStatics() {
-    currentExercise = nullptr;
-    currentExerciseSet = nullptr;
-    currentSavedExerciseSet = nullptr;
-    currentRoutine = nullptr;
+    currentExerciseId = -1;
+    played = Played::None;
+    currentRoutineRef.reset();
+    currentSavedExerciseSetId = -1;
     currentContinuousId = -1;
     autoStart = false;
+    ForgetResolvedRecords();
+}
+
+Exercise* ExerciseInterface::CurrentExercise() const {
+    return currentExerciseId == -1 ? nullptr : store.GetExercise(currentExerciseId);
+}
+
+Routine* ExerciseInterface::CurrentRoutine() const {
+    return currentRoutineRef ? currentRoutineRef->Resolve(store) : nullptr;
+}
+
+SavedExerciseSet* ExerciseInterface::CurrentSavedExerciseSet() const {
+    return currentSavedExerciseSetId == -1 ? nullptr : store.GetSavedExerciseSet(currentSavedExerciseSetId);
+}
+
+ExerciseSetBase* ExerciseInterface::CurrentExerciseSet() const {
+    switch (played) {
+    case Played::Routine:
+        return CurrentRoutine();
+    case Played::SavedExerciseSet:
+        return CurrentSavedExerciseSet();
+    case Played::None:
+        break;
+    }
+    return nullptr;
 }
 
 // ---- Showing ----------------------------------------------------------------------------------
 
+bool ExerciseInterface::ResolveHandOver() {
+    auto gone = [this](const std::string& what) {
+        services.log.Log("The exercise screen was handed " + what +
+                         ", which no longer exists; back to the main screen.");
+        ClearStatics();
+        return false;
+    };
+    currentRoutine = CurrentRoutine();
+    if (currentRoutineRef && !currentRoutine)
+        return gone("the routine " + std::to_string(currentRoutineRef->Id()));
+    currentSavedExerciseSet = CurrentSavedExerciseSet();
+    if (currentSavedExerciseSetId != -1 && !currentSavedExerciseSet)
+        return gone("the saved set " + std::to_string(currentSavedExerciseSetId));
+    currentExerciseSet = CurrentExerciseSet();
+    currentExercise = CurrentExercise();
+    if (currentExerciseId != -1 && !currentExercise)
+        return gone("the exercise " + std::to_string(currentExerciseId));
+    // A set changed meanwhile (a member removed) may hold another exercise at the position.
+    if (currentExercise && currentExerciseSet &&
+        ExerciseAt(*currentExerciseSet, currentContinuousId) != currentExercise)
+        return gone("position " + std::to_string(currentContinuousId) + " of a set that has changed");
+    return true;
+}
+
+void ExerciseInterface::ForgetResolvedRecords() {
+    currentExercise = nullptr;
+    currentExerciseSet = nullptr;
+    currentSavedExerciseSet = nullptr;
+    currentRoutine = nullptr;
+}
+
 void ExerciseInterface::OnShow() {
+    if (!ResolveHandOver()) {
+        services.navigation.OpenMainInterface();
+        return;
+    }
+    ShowCurrentExercise();
+}
+
+void ExerciseInterface::OnHide() {
+    ForgetResolvedRecords();
+}
+
+void ExerciseInterface::ShowCurrentExercise() {
     if (!currentExercise) {
-        interfaceManager.OpenInterface(Screen::Main);
+        services.navigation.OpenMainInterface();
         return;
     }
     ShowExercise();
+}
+
+void ExerciseInterface::MoveToPosition(int continuousId) {
+    currentContinuousId = continuousId;
+    currentExercise = ExerciseAt(*currentExerciseSet, continuousId);
+    currentExerciseId = currentExercise ? currentExercise->id : -1;
+    ShowCurrentExercise();
 }
 
 void ExerciseInterface::ShowExercise() {
@@ -172,7 +253,10 @@ void ExerciseInterface::UpdateSetInfo() {
     const SetPosition position =
         DescribeSetPosition(store, *currentExerciseSet, currentRoutine, currentContinuousId);
     w.setInfoLabel->text = position.line;
-    if (position.savedSetInRoutine) currentSavedExerciseSet = position.savedSetInRoutine;
+    if (position.savedSetInRoutine) {
+        currentSavedExerciseSet = position.savedSetInRoutine;
+        currentSavedExerciseSetId = position.savedSetInRoutine->id;
+    }
 }
 
 void ExerciseInterface::EnableAllowedModificationButtons() {
@@ -228,18 +312,19 @@ void ExerciseInterface::OnPressedStart() {
     if (timed) startTime = now.AddSeconds(-static_cast<double>(displayTime));
     if (e.type == Type::ConsistencyTime) {
         // The press belongs to the frame that just ended, so the count starts from it.
-        startTime = now.AddSeconds(static_cast<double>(e.defaultSetupTime) - frameClock.DeltaTime());
+        startTime = now.AddSeconds(static_cast<double>(e.defaultSetupTime) - services.frameClock.DeltaTime());
         displayTime = -e.defaultSetupTime;
         UpdateCounterLabel();
     }
     if (e.type == Type::ConsistencyTime ||
         ((e.type == Type::EnduranceTime || e.type == Type::EnduranceCount) && displayTime < 0))
-        sound.PlayTimerStart(startTime);
-    if (e.metronome) sound.StartMetronome(e.metronomeTime, startTime);
+        services.soundManager.PlayTimerStart(startTime);
+    if (e.metronome) services.soundManager.StartMetronome(e.metronomeTime, startTime);
     if (e.type == Type::EnduranceTime && e.reminderSound)
-        sound.PlayReminderSound(startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)));
+        services.soundManager.PlayReminderSound(
+            startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)));
     EnableActionButtons(false, true, false, false);
-    screenWake.SetScreenSleep(ScreenSleep::KeepAwake);
+    services.screenWake.SetScreenSleep(ScreenSleep::KeepAwake);
 }
 
 void ExerciseInterface::OnPressedStop() {
@@ -268,14 +353,14 @@ void ExerciseInterface::OnPressedStop() {
             UpdateCounterLabel();
         }
     }
-    if (e.metronome) sound.StopMetronome();
-    sound.StopScheduledSounds();
-    screenWake.SetScreenSleep(ScreenSleep::SystemSetting);
+    if (e.metronome) services.soundManager.StopMetronome();
+    services.soundManager.StopScheduledSounds();
+    services.screenWake.SetScreenSleep(ScreenSleep::SystemSetting);
 }
 
 void ExerciseInterface::TimerEnded() {
-    sound.PlayTimerEnd();
-    vibrate.HardVibrate();
+    services.soundManager.PlayTimerEnd();
+    services.mobileVibrate.HardVibrate();
     // The count-down lasted exactly its length, however late the frame noticed it.
     avoidIncorrectStopTime = true;
     OnPressedStop();
@@ -293,7 +378,7 @@ void ExerciseInterface::SaveSession() {
     if (e.hasAmount()) session->amount = amount;
     store.SaveNewSession(std::move(session));
     if (currentRoutine) {
-        currentRoutine->setLastDone(DateTime::UtcNow(wallClock));
+        currentRoutine->setLastDone(DateTime::UtcNow(services.clock));
         store.SaveRoutineData();
     }
     if (currentSavedExerciseSet) store.SortSavedExerciseSets();
@@ -421,10 +506,9 @@ void ExerciseInterface::Update() {
         UpdateCounterLabel();
     }
 
-    if (modifyRepeatTime != 0 && frameClock.Time() - modifyRepeatTime > 0.1) {
-        modifyRepeatTime += 0.1;
-        ModifyCounter(frameClock.Time() > modifyRepeatQuickTime ? modifyAmount * 5.0f : modifyAmount);
-    }
+    // Asked first so that the usual frame, with nothing held, makes no call.
+    if (modifyRepeat.IsHeld())
+        if (const std::optional<float> step = modifyRepeat.DueStep()) ModifyCounter(*step);
 
     UpdateWorkoutInfo();
 }
@@ -435,12 +519,13 @@ void ExerciseInterface::OnApplicationPaused() {
     if (!shown || !currentExercise) return;
     const Exercise& e = *currentExercise;
     if (e.type == Type::ConsistencyTime && timerRunning)
-        notifications.ScheduleTimerEnd(startTime.AddSeconds(static_cast<double>(e.defaultTime)),
-                                       StringTools::GetStopwatchLabel(e.defaultTime), e.name);
+        services.notificationManager.ScheduleTimerEnd(
+            startTime.AddSeconds(static_cast<double>(e.defaultTime)),
+            StringTools::GetStopwatchLabel(e.defaultTime), e.name);
     if (e.type == Type::EnduranceTime && e.reminderSound) {
         const double elapsed = (Now() - startTime).TotalSeconds();
         if (static_cast<double>(e.reminderSoundTime) > elapsed)
-            notifications.ScheduleReminderSound(
+            services.notificationManager.ScheduleReminderSound(
                 startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)),
                 StringTools::GetStopwatchLabel(e.reminderSoundTime), e.name);
     }
@@ -454,18 +539,18 @@ void ExerciseInterface::OnApplicationResumed() {
         if (e.defaultTime < elapsed) {
             avoidDoubleNotification = true;
             avoidIncorrectStopTime = true;
-            notifications.CancelTimerEnd(false);
+            services.notificationManager.CancelTimerEnd(false);
             // The user already had the notification: nothing may sound late on return, not even
             // a metronome tick or a start cue the frame loop reaches before this screen's step.
-            sound.StopMetronome();
-            sound.StopScheduledSounds();
+            services.soundManager.StopMetronome();
+            services.soundManager.StopScheduledSounds();
         } else {
-            notifications.CancelTimerEnd(true);
+            services.notificationManager.CancelTimerEnd(true);
         }
     }
     if (e.type == Type::EnduranceTime && e.reminderSound) {
-        if (e.reminderSoundTime < elapsed) sound.StopScheduledSounds();
-        notifications.CancelReminderSound(false);
+        if (e.reminderSoundTime < elapsed) services.soundManager.StopScheduledSounds();
+        services.notificationManager.CancelReminderSound(false);
     }
 }
 
@@ -475,9 +560,7 @@ void ExerciseInterface::OnModifyButtonDown(ModifyType t, float modification) {
     if (!currentExercise) return;
     modifyType = t;
     ModifyCounter(modification);
-    modifyAmount = modification;
-    modifyRepeatTime = frameClock.Time() + 0.4;
-    modifyRepeatQuickTime = modifyRepeatTime + 3.0;
+    modifyRepeat.Press(modification);
 }
 
 void ExerciseInterface::ModifyCounter(float modification) {
@@ -524,12 +607,11 @@ void ExerciseInterface::ModifyCounter(float modification) {
         break;
     }
     UpdateCounterLabel();
-    vibrate.Tap();
+    services.mobileVibrate.Tap();
 }
 
 void ExerciseInterface::OnModifyButtonUp() {
-    modifyRepeatTime = 0;
-    modifyAmount = 0;
+    modifyRepeat.Release();
     if (!currentExercise || !IsReady() || timerRunning) return;
     const Type t = currentExercise->type;
     if (t == Type::EnduranceCount || t == Type::StretchCount || t == Type::ConsistencyTime ||
@@ -560,15 +642,18 @@ bool ExerciseInterface::ShouldAutoContinue() const {
 
 void ExerciseInterface::AutoContinue() {
     SaveSession();
-    if (currentSavedExerciseSet->breakTime <= 0 || !breakInterface) {
+    if (currentSavedExerciseSet->breakTime <= 0) {
         autoStart = true;
         NextExerciseInSet();
         if (currentExercise) UpdateCounterLabel();
         return;
     }
-    breakInterface->Prepare(currentSavedExerciseSet, currentRoutine, currentContinuousId + 1);
-    interfaceManager.OpenInterface(Screen::ExerciseBreak);
+    // The break screen holds the play from here on.
+    const int savedExerciseSetId = currentSavedExerciseSetId;
+    const std::optional<RoutineRef> routine = currentRoutineRef;
+    const int next = currentContinuousId + 1;
     ClearStatics();
+    services.navigation.OpenBreak(savedExerciseSetId, routine, next);
 }
 
 void ExerciseInterface::NextExerciseInSet() {
@@ -580,17 +665,13 @@ void ExerciseInterface::NextExerciseInSet() {
         VerifyBackToMainInterface();
         return;
     }
-    currentContinuousId += 1;
-    currentExercise = ExerciseAt(*currentExerciseSet, currentContinuousId);
-    OnShow();
+    MoveToPosition(currentContinuousId + 1);
 }
 
 void ExerciseInterface::PreviousExcerciseInSet() {
     if (!currentExerciseSet || timerRunning || currentContinuousId <= 0) return;
     if (Visible(w.saveButton)) SaveSession();
-    currentContinuousId -= 1;
-    currentExercise = ExerciseAt(*currentExerciseSet, currentContinuousId);
-    OnShow();
+    MoveToPosition(currentContinuousId - 1);
 }
 
 // ---- Leaving ----------------------------------------------------------------------------------
@@ -644,7 +725,7 @@ void ExerciseInterface::SaveAndBackToMainInterface() {
 
 void ExerciseInterface::DiscardAndBackToMainInterface() {
     RemoveQuestionBindings();
-    interfaceManager.OpenInterface(Screen::Main);
+    services.navigation.OpenMainInterface();
     ClearStatics();
 }
 
@@ -656,6 +737,9 @@ void ExerciseInterface::SaveAndEditExercise() {
 void ExerciseInterface::DiscardAndEditExercise() {
     if (currentExercise) ResetCounterToDefault();
     RemoveQuestionBindings();
-    if (currentExercise && setEditingExercise) setEditingExercise(*currentExercise);
-    interfaceManager.OpenInterface(Screen::EditExercise);
+    // The screen keeps what it holds: the editor comes back here.
+    if (currentExercise)
+        services.navigation.OpenExerciseEditor(currentExercise->id);
+    else
+        services.navigation.OpenInterface(Screen::EditExercise);
 }

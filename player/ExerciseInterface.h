@@ -6,32 +6,29 @@
 // hand-over to the break screen), asks whether to save or discard a performance before the
 // screen is left, and repeats a held modify button.
 //
+// What it is handed over are ids: it resolves them each time it shows, and holds the records
+// themselves only while shown. A record deleted meanwhile sends the user to the main screen.
+//
 // Every timer is measured against the wall clock; only the held-button repeat reads the frame
 // clock. It does not draw anything or own its widgets: the screen layout builds them and hands
 // them over, and binds the buttons to the handlers below.
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/DateTime.h"
+#include "services/AppServices.h"
+#include "services/HeldButtonRepeat.h"
+#include "services/RoutineRef.h"
 
-class BreakInterface;
 class Button;
 class Exercise;
-class ExerciseManager;
 class ExerciseSetBase;
-class FrameClock;
-class InterfaceManager;
 class Label;
-class MobileVibrate;
-class NotificationManager;
 class Routine;
 class SavedExerciseSet;
-class ScreenWake;
 class ScrollView;
 class SessionListView;
-class SoundManager;
-class WallClock;
 class Widget;
 
 // The widgets of the screen, made by the screen layout; all of them must outlive the controller.
@@ -64,40 +61,23 @@ struct ExerciseInterfaceWidgets {
     Label* exerciseSetButtonNextLabel = nullptr;
 };
 
-// What the screen works with besides its widgets; all references must outlive it.
-struct ExerciseInterfaceServices {
-    ExerciseManager& store;
-    SoundManager& sound;
-    NotificationManager& notifications;
-    MobileVibrate& vibrate;
-    ScreenWake& screenWake;
-    InterfaceManager& interfaceManager;
-    const WallClock& wallClock;
-    const FrameClock& frameClock;
-    SessionListView& sessionList;
-};
-
 class ExerciseInterface {
   public:
     enum class ModifyType { None, Time, Count, Amount };
 
-    // Listens to the panel's showing; the break screen is attached afterwards (it needs this
-    // screen too), see SetBreakInterface.
-    ExerciseInterface(const ExerciseInterfaceWidgets& widgets, const ExerciseInterfaceServices& services);
+    // Listens to the panel's showing and hiding. `services` and `sessionList` must outlive it.
+    ExerciseInterface(const ExerciseInterfaceWidgets& widgets, const AppServices& services,
+                      SessionListView& sessionList);
     ~ExerciseInterface();
     ExerciseInterface(const ExerciseInterface&) = delete;
     ExerciseInterface& operator=(const ExerciseInterface&) = delete;
 
-    void SetBreakInterface(BreakInterface* breakScreen) { breakInterface = breakScreen; }
-    // Hands the exercise to the editor before its panel opens. Until the editor exists the
-    // panel is opened with nothing handed over.
-    std::function<void(Exercise&)> setEditingExercise;
-
-    // ---- Hand-over, before the screen is opened -------------------------------------------
-    void SetExercise(Exercise* e) { currentExercise = e; }
-    void SetRoutine(Routine* r, int openedListPosition);
-    void SetSavedExerciseSet(SavedExerciseSet* s, int openedListPosition);
-    void SetExerciseAfterBreak(int continuousId, SavedExerciseSet* savedExerciseSet, Routine* routine,
+    // ---- Hand-over, before the screen is opened (through the navigation) ---------------------
+    void SetExercise(int exerciseId) { currentExerciseId = exerciseId; }
+    void SetRoutine(RoutineRef r, int openedListPosition);
+    void SetSavedExerciseSet(int savedExerciseSetId, int openedListPosition);
+    // -1 = no saved set.
+    void SetExerciseAfterBreak(int continuousId, int savedExerciseSetId, std::optional<RoutineRef> routine,
                                bool startExercise);
     void ClearStatics();
 
@@ -129,10 +109,11 @@ class ExerciseInterface {
     void OnApplicationResumed();
 
     // ---- What the screen holds, for the automation driver and tests -----------------------------
-    Exercise* CurrentExercise() const { return currentExercise; }
-    ExerciseSetBase* CurrentExerciseSet() const { return currentExerciseSet; }
-    SavedExerciseSet* CurrentSavedExerciseSet() const { return currentSavedExerciseSet; }
-    Routine* CurrentRoutine() const { return currentRoutine; }
+    // The records the held ids name now; none for an id whose record has gone.
+    Exercise* CurrentExercise() const;
+    ExerciseSetBase* CurrentExerciseSet() const;
+    SavedExerciseSet* CurrentSavedExerciseSet() const;
+    Routine* CurrentRoutine() const;
     int CurrentContinuousId() const { return currentContinuousId; }
     bool TimerRunning() const { return timerRunning; }
     DateTime StartTime() const { return startTime; }
@@ -143,9 +124,17 @@ class ExerciseInterface {
     bool IsShown() const { return shown; }
 
   private:
-    void SetExerciseSet(ExerciseSetBase* esb, int openedListPosition);
+    enum class Played { None, Routine, SavedExerciseSet };
+
+    void SetExerciseSet(Played played, int openedListPosition);
     Exercise* ExerciseAt(const ExerciseSetBase& esb, int continuousId) const;
     void OnShow();
+    void OnHide();
+    // The held ids to records; false (and a log line) when one of them has gone.
+    bool ResolveHandOver();
+    void ForgetResolvedRecords();
+    void MoveToPosition(int continuousId);
+    void ShowCurrentExercise();
     void ShowExercise();
     void EnableAllowedModificationButtons();
     void UpdateCounterLabel();
@@ -172,29 +161,28 @@ class ExerciseInterface {
     bool IsReady() const { return startTime.IsMinValue() && stopTime.IsMinValue(); }
 
     ExerciseInterfaceWidgets w;
+    const AppServices& services;
     ExerciseManager& store;
-    SoundManager& sound;
-    NotificationManager& notifications;
-    MobileVibrate& vibrate;
-    ScreenWake& screenWake;
-    InterfaceManager& interfaceManager;
-    const WallClock& wallClock;
-    const FrameClock& frameClock;
     SessionListView& sessionList;
-    BreakInterface* breakInterface = nullptr;
     int shownListener = 0;
     int saveAnswer = 0;
     int discardAnswer = 0;
     int hiddenListener = 0;
     bool shown = false;
 
-    // What is open; it survives while the screen is hidden, until ClearStatics.
+    // What is open, by id; it survives while the screen is hidden, until ClearStatics.
+    int currentExerciseId = -1;
+    Played played = Played::None;
+    std::optional<RoutineRef> currentRoutineRef;
+    int currentSavedExerciseSetId = -1;
+    int currentContinuousId = -1;
+    bool autoStart = false;
+
+    // The records those ids name, resolved when the screen shows and forgotten when it hides.
     Exercise* currentExercise = nullptr;
     ExerciseSetBase* currentExerciseSet = nullptr;
     SavedExerciseSet* currentSavedExerciseSet = nullptr;
     Routine* currentRoutine = nullptr;
-    int currentContinuousId = -1;
-    bool autoStart = false;
 
     // The performance on the screen.
     DateTime startTime;
@@ -204,10 +192,7 @@ class ExerciseInterface {
     int count = 0;
     int amount = 0;
     ModifyType modifyType = ModifyType::None;
-    // Frame-clock seconds; 0 = no button held. Doubles so a long run keeps tenths exact enough.
-    double modifyRepeatTime = 0;
-    double modifyRepeatQuickTime = 0;
-    float modifyAmount = 0;
+    HeldButtonRepeat modifyRepeat;
     // What the counter showed when Start was pressed, for a stop during the lead-in.
     float displayTimeAtStart = 0;
     bool avoidDoubleNotification = false;

@@ -612,24 +612,3 @@ void ExerciseManager::RecalculateSets() {
     if (exercises.empty() || sessions.empty()) return;
     SortSavedExerciseSets();
 }
-
-std::vector<std::shared_ptr<Session>> ExerciseManager::GetSessions(int exerciseId) const {
-    std::vector<std::shared_ptr<Session>> sessions;
-    if (!sessionData_) return sessions;
-    for (const auto& session : sessionData_->data)
-        if (session->exerciseId == exerciseId) sessions.push_back(session);
-    return sessions;
-}
-
-std::vector<std::shared_ptr<SessionSet>> ExerciseManager::GetSessionSets(int exerciseId) const {
-    std::vector<std::shared_ptr<SessionSet>> sets;
-    for (const auto& set : derived_.sessionSetsForExercises)
-        if (!set->exerciseIds.empty() && set->exerciseIds.front() == exerciseId) sets.push_back(set);
-    return sets;
-}
-
-std::shared_ptr<SessionSet> ExerciseManager::GetLastSessionSet(int exerciseId) const {
-    for (const auto& set : derived_.sessionSetsForExercises)
-        if (!set->exerciseIds.empty() && set->exerciseIds.front() == exerciseId) return set;
-    return nullptr;
-}

@@ -182,11 +182,16 @@ class ExerciseManager final : public RecordLookup {
     using Grouping = std::function<DerivedHistory(const GroupingInput&)>;
     void ReplaceGrouping(Grouping grouping) { grouping_ = std::move(grouping); }
 
-    // The stored sessions of one exercise, newest first.
-    std::vector<std::shared_ptr<Session>> GetSessions(int exerciseId) const;
-    // The exercise's session sets from the last grouping run, newest first.
-    std::vector<std::shared_ptr<SessionSet>> GetSessionSets(int exerciseId) const;
-    std::shared_ptr<SessionSet> GetLastSessionSet(int exerciseId) const;
+    // The store's own names for three of the history questions, answered by Queries().
+    std::vector<std::shared_ptr<Session>> GetSessions(int exerciseId) const {
+        return queries_.GetSessions(exerciseId);
+    }
+    std::vector<std::shared_ptr<SessionSet>> GetSessionSets(int exerciseId) const {
+        return queries_.GetSessionSets(exerciseId);
+    }
+    std::shared_ptr<SessionSet> GetLastSessionSet(int exerciseId) const {
+        return queries_.GetLastSessionSet(exerciseId);
+    }
 
   private:
     template <typename Record>

@@ -10,7 +10,7 @@
 #include "navigation/ExerciseListItem.h"
 #include "navigation/ExerciseListSet.h"
 #include "platform/headless/RecordingVibrator.h"
-#include "player/MobileVibrate.h"
+#include "services/MobileVibrate.h"
 #include "store/ExerciseManager.h"
 #include "support/ScopedTimeZone.h"
 #include "support/StoreTestBed.h"

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "app/App.h"
-#include "app/AppServices.h"
 #include "app/ScreenControllers.h"
 #include "app/ScriptedPlatform.h"
 #include "platform/FrameClock.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "services/AppServices.h"
 #include "support/TempFolder.h"
 
 namespace {

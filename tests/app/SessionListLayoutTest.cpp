@@ -5,9 +5,12 @@
 #include <optional>
 
 #include "app/LogScreenLayout.h"
+#include "app/ScreenNavigator.h"
 #include "data/Routine.h"
 #include "history/HistoryTestBed.h"
+#include "navigation/InterfaceManager.h"
 #include "platform/ui/ScrollView.h"
+#include "support/ScreenServicesBed.h"
 
 namespace {
 
@@ -127,8 +130,11 @@ TEST_F(SessionListLayoutTest, TheHistoryScreenShowsDetailedRowsAndItsBackButtonL
     panels.mainPanel = &main;
     panels.logPanel = &logPanel;
     InterfaceManager manager(panels, safeArea);
-    LogScreenLayout::LogScreen screen = LogScreenLayout::Create(logPanel, t.services, manager);
-    manager.OpenInterface(Screen::Main);
+    ScreenNavigator navigator(manager, t.bed.log);
+    ScreenServicesBed screens(t.bed, t.mobileVibrate, navigator);
+    LogScreenLayout::LogScreen screen = LogScreenLayout::Create(logPanel, t.services, screens.services);
+    navigator.Attach(screen.logInterface.get());
+    navigator.OpenMainInterface();
 
     auto routine = std::make_shared<Routine>();
     routine->id = 0;
@@ -138,8 +144,7 @@ TEST_F(SessionListLayoutTest, TheHistoryScreenShowsDetailedRowsAndItsBackButtonL
     t.store().SaveNewRoutine(std::move(routine));
     t.AddSession(1, 10, 60, 5);
 
-    screen.logInterface->routine = &morning;
-    manager.OpenInterface(Screen::Log);
+    navigator.OpenRoutineHistory(RoutineRef::Of(morning));
     EXPECT_EQ(screen.logInterface->nameLabel()->text, "Routine: Morning");
     ASSERT_EQ(screen.sessionList->sessionListItems().size(), 1u);
     EXPECT_NE(dynamic_cast<SessionListItemDetailed*>(screen.sessionList->sessionListItems()[0].get()),
@@ -148,7 +153,7 @@ TEST_F(SessionListLayoutTest, TheHistoryScreenShowsDetailedRowsAndItsBackButtonL
     logPanel.FindAs<Button>(LogScreenLayout::backButtonPath)->Click();
     EXPECT_TRUE(main.IsShown());
     EXPECT_FALSE(logPanel.IsShown());
-    EXPECT_EQ(screen.logInterface->routine, nullptr);
+    EXPECT_EQ(screen.logInterface->routine, std::nullopt);
 }
 
 } // namespace

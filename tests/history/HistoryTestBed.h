@@ -14,7 +14,7 @@
 #include "platform/headless/RecordingVibrator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "player/MobileVibrate.h"
+#include "services/MobileVibrate.h"
 #include "store/ExerciseManager.h"
 #include "support/ScopedTimeZone.h"
 #include "support/StoreTestBed.h"

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "HistoryTestBed.h"
+#include "app/ScreenNavigator.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "data/SessionSet.h"
+#include "navigation/InterfaceManager.h"
+#include "support/ScreenServicesBed.h"
 
 namespace {
 
@@ -38,8 +42,11 @@ class LogInterfaceTest : public ::testing::Test {
         panels.mainPanel = &main;
         panels.logPanel = &log;
         manager.emplace(panels, safeArea);
-        logInterface.emplace(log, *list, t.store(), *manager, t.mobileVibrate);
-        manager->OpenInterface(Screen::Main);
+        navigator.emplace(*manager, t.bed.log);
+        screens.emplace(t.bed, t.mobileVibrate, *navigator);
+        logInterface.emplace(log, *list, screens->services);
+        navigator->Attach(&*logInterface);
+        navigator->OpenMainInterface();
 
         t.AddExercise(1, Type::StretchCount, "Squat");
         t.AddExercise(2, Type::EnduranceTime, "Plank");
@@ -66,10 +73,11 @@ class LogInterfaceTest : public ::testing::Test {
         return added;
     }
 
+    // Both may be handed over; the navigation hands one of them.
     void Open(Routine* routine, SavedExerciseSet* set) {
-        logInterface->routine = routine;
-        logInterface->savedExerciseSet = set;
-        manager->OpenInterface(Screen::Log);
+        logInterface->routine = routine ? std::optional(RoutineRef::Of(*routine)) : std::nullopt;
+        logInterface->savedExerciseSetId = set ? set->id : -1;
+        navigator->OpenInterface(Screen::Log);
     }
     Widget& LogPanel() const { return *root->Find("LogPanel"); }
     bool LogIsShown() const { return LogPanel().IsShown(); }
@@ -96,6 +104,8 @@ class LogInterfaceTest : public ::testing::Test {
     SafeArea safeArea;
     std::unique_ptr<SessionList> list;
     std::optional<InterfaceManager> manager;
+    std::optional<ScreenNavigator> navigator;
+    std::optional<ScreenServicesBed> screens;
     std::optional<LogInterface> logInterface;
 };
 
@@ -184,12 +194,43 @@ TEST_F(LogInterfaceTest, BackForgetsWhatItShowedAndEmptiesTheList) {
     logInterface->OnBack();
     EXPECT_TRUE(MainIsShown());
     EXPECT_FALSE(LogIsShown());
-    EXPECT_EQ(logInterface->routine, nullptr);
-    EXPECT_EQ(logInterface->savedExerciseSet, nullptr);
+    EXPECT_EQ(logInterface->routine, std::nullopt);
+    EXPECT_EQ(logInterface->savedExerciseSetId, -1);
     EXPECT_TRUE(list->headers().empty());
 
-    manager->OpenInterface(Screen::Log);
+    navigator->OpenInterface(Screen::Log);
     EXPECT_TRUE(MainIsShown()) << "nothing handed over any more";
+}
+
+TEST_F(LogInterfaceTest, ARecordDeletedBetweenHandOverAndShowingSendsTheUserBackWithALogLine) {
+    Routine& routine = AddRoutine(0, {1});
+    SavedExerciseSet& set = AddSavedSet(10, {1, 2}, 1);
+    struct Case {
+        const char* name;
+        Routine* routine;
+        SavedExerciseSet* set;
+        std::function<void()> remove;
+        const char* logLine;
+    };
+    for (const Case& c : {
+             Case{"routine", &routine, nullptr, [this] { t.store().RemoveRoutine(0); },
+                  "The history screen was handed the routine 0, which no longer exists; back to the main "
+                  "screen."},
+             Case{"saved set", nullptr, &set, [this] { t.store().RemoveSavedExerciseSet(10); },
+                  "The history screen was handed the saved set 10, which no longer exists; back to the main "
+                  "screen."},
+         }) {
+        SCOPED_TRACE(c.name);
+        logInterface->routine = c.routine ? std::optional(RoutineRef::Of(*c.routine)) : std::nullopt;
+        logInterface->savedExerciseSetId = c.set ? c.set->id : -1;
+        c.remove();
+        navigator->OpenInterface(Screen::Log);
+        EXPECT_TRUE(MainIsShown());
+        EXPECT_FALSE(LogIsShown());
+        EXPECT_EQ(t.bed.log.Count(c.logLine), 1);
+        EXPECT_EQ(logInterface->routine, std::nullopt);
+        EXPECT_EQ(logInterface->savedExerciseSetId, -1);
+    }
 }
 
 TEST_F(LogInterfaceTest, TheListReturnsOnceTheRoutineHasBeenDone) {

@@ -250,8 +250,7 @@ TEST_F(SessionListItemTest, HeldButtonsRepeatOnTheFrameClockAndSpeedUp) {
             rows->Update();
         }
         EXPECT_DOUBLE_EQ(session.time(), seconds) << "releasing stops the repeats";
-        EXPECT_EQ(row.modifyRepeatTime, 0);
-        EXPECT_EQ(row.modifyAmount, 0);
+        EXPECT_FALSE(row.ModifyButtonHeld());
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ScreenNavigator.h"
+#include "navigation/InterfaceManager.h"
 #include "platform/headless/RecordingVibrator.h"
+#include "support/ScreenServicesBed.h"
 
 namespace {
 
@@ -13,11 +16,14 @@ TEST(PlaceholderInterfaceTest, BackTapsAndReturnsToTheMainScreen) {
     panels.toolsPanel = &root->Add<Widget>("ToolsPanel");
     SafeArea safeArea;
     InterfaceManager interfaces(panels, safeArea);
+    StoreTestBed bed;
+    ScreenNavigator navigator(interfaces, bed.log);
     RecordingVibrator vibrator(true);
     MobileVibrate haptics(&vibrator);
-    PlaceholderInterface tools(*panels.toolsPanel, "Tools", interfaces, haptics);
+    ScreenServicesBed screens(bed, haptics, navigator);
+    PlaceholderInterface tools(*panels.toolsPanel, "Tools", screens.services);
 
-    interfaces.OpenInterface(Screen::Tools);
+    navigator.OpenInterface(Screen::Tools);
     EXPECT_EQ(root->FindAs<Label>("ToolsPanel/Title")->text, "Tools");
     root->FindAs<Button>("ToolsPanel/ButtonBack")->Click();
     EXPECT_TRUE(panels.mainPanel->IsShown());

@@ -139,7 +139,7 @@ TEST_F(BreakInterfaceTest, InsideARoutineTheSetLineNamesTheSetAndTheRoutinePosit
 }
 
 TEST_F(BreakInterfaceTest, ShowingWithoutAPreparedBreakGoesToTheMainScreen) {
-    t.interfaceManager->OpenInterface(Screen::ExerciseBreak);
+    t.navigator.OpenInterface(Screen::ExerciseBreak);
     EXPECT_EQ(t.Shown(), Screen::Main);
 }
 

@@ -210,6 +210,26 @@ int Occurrences(const std::string& text, const std::string& part) {
     return n;
 }
 
+TEST_F(ExerciseInterfaceTest, AHoldEndsWhenTheScreenIsLeftAndNeverStepsTheNextExercise) {
+    Exercise& pushUps = t.AddExercise(Type::EnduranceCount, "Push ups");
+    pushUps.defaultReps = 0;
+    Exercise& squats = t.AddExercise(Type::EnduranceCount, "Squats");
+    squats.defaultReps = 0;
+    t.store.SaveExerciseData();
+    t.Open(pushUps);
+    t.ExerciseButton(plusOneCount).PressDown(); // never released: the finger left with the screen
+    t.Tap(backPath);
+    ASSERT_EQ(t.Shown(), Screen::Main);
+
+    t.Open(squats);
+    PlayFor(2);
+    EXPECT_EQ(t.exercise->Count(), 0);
+    EXPECT_EQ(squats.defaultReps, 0);
+    EXPECT_EQ(Occurrences(ExercisesFile(), "\"defaultReps\":0"), 1)
+        << "the hold ended as a release does, storing the one step of the press";
+    EXPECT_EQ(pushUps.defaultReps, 1);
+}
+
 struct StoredDefaultCase {
     Type type;
     const char* button;
@@ -331,7 +351,7 @@ TEST_P(SaveOrDiscard, ARunningPerformanceIsStoppedAndKeptOrDroppedAsAnswered) {
     }
     EXPECT_EQ(t.exercise->CurrentExercise() != nullptr, c.keepsWhatIsOpen);
     if (c.expectedScreen == Screen::EditExercise) {
-        EXPECT_EQ(t.editing, &plank);
+        EXPECT_EQ(t.navigator.ExerciseForEditor(), plank.id);
     }
     EXPECT_EQ(t.ExerciseButton("PanelSaveDiscard/Answers/ButtonSaveSession").ClickActionCount(), 1u)
         << "only the layout's tap is left bound";
@@ -372,7 +392,7 @@ TEST_F(ExerciseInterfaceTest, LeavingWithNothingPerformedAsksNothingAndAModifySt
 }
 
 TEST_F(ExerciseInterfaceTest, ShowingWithNothingOpenGoesBackToTheMainScreen) {
-    t.interfaceManager->OpenInterface(Screen::Exercise);
+    t.navigator.OpenInterface(Screen::Exercise);
     EXPECT_EQ(t.Shown(), Screen::Main);
 }
 

@@ -74,10 +74,8 @@ TEST_F(ExerciseSetPlayTest, APositionOutsideTheSetOrAnEmptySetOpensNothingAndGoe
         SCOPED_TRACE(position);
         t.OpenSet(circuit, position);
         EXPECT_EQ(t.Shown(), Screen::Main);
-        t.exercise->ClearStatics();
         // The break screen hands over positions too.
-        t.exercise->SetExerciseAfterBreak(position, &circuit, nullptr, true);
-        t.interfaceManager->OpenInterface(Screen::Exercise);
+        t.navigator.OpenExerciseAfterBreak(position, circuit.id, std::nullopt, true);
         EXPECT_EQ(t.Shown(), Screen::Main);
         t.exercise->ClearStatics();
     }

@@ -2,8 +2,8 @@
 
 // The exercise and break screens as the app wires them: a started store on a temporary folder,
 // the manual clock, recording sound, notifications, vibrator and screen wake, the seven panels
-// with the real layouts and bindings, and a fake history list. Frame() plays one frame the way
-// the frame loop does: the sound service's step, then the shown screen's.
+// with the real layouts and bindings, the app's navigation, and a fake history list. Frame() plays one frame
+// the way the frame loop does: the sound service's step, then the shown screen's.
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -12,19 +12,15 @@
 
 #include "app/BreakScreenLayout.h"
 #include "app/ExerciseScreenLayout.h"
-#include "history/SessionListView.h"
+#include "app/ScreenNavigator.h"
 #include "navigation/InterfaceManager.h"
-#include "platform/headless/RecordingAudio.h"
-#include "platform/headless/RecordingNotifications.h"
-#include "platform/headless/RecordingScreenWake.h"
 #include "platform/headless/RecordingVibrator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "player/BreakInterface.h"
 #include "player/ExerciseInterface.h"
-#include "player/MobileVibrate.h"
-#include "player/NotificationManager.h"
-#include "player/SoundManager.h"
+#include "services/SessionListView.h"
+#include "support/ScreenServicesBed.h"
 #include "support/StoreTestBed.h"
 
 class FakeSessionList final : public SessionListView {
@@ -38,34 +34,30 @@ class FakeSessionList final : public SessionListView {
     int clears = 0;
 };
 
-inline SoundClip NamedClip(const char* name) {
-    return {name, 48'000, std::make_shared<const std::vector<float>>(4, 0.0f)};
-}
-
 class PlayerTestBed {
   public:
     using Type = Exercise::ExerciseType;
 
-    PlayerTestBed() {
-        store.Start();
+    static InterfacePanels SevenPanels(Widget& root) {
+        InterfacePanels panels;
         for (Widget** slot :
              {&panels.mainPanel, &panels.editExercisePanel, &panels.editExerciseSetPanel,
               &panels.exercisePanel, &panels.breakPanel, &panels.toolsPanel, &panels.logPanel})
-            *slot = &root->Add<Widget>("Panel");
+            *slot = &root.Add<Widget>("Panel");
+        return panels;
+    }
+
+    PlayerTestBed() {
+        store.Start();
         exerciseWidgets = ExerciseScreenLayout::Build(*panels.exercisePanel);
         breakWidgets = BreakScreenLayout::Build(*panels.breakPanel);
-        interfaceManager = std::make_unique<InterfaceManager>(panels, safeArea);
-        exercise = std::make_unique<ExerciseInterface>(
-            exerciseWidgets, ExerciseInterfaceServices{store, sound, notifications, vibrate, wake,
-                                                       *interfaceManager, clock, clock, sessionList});
-        breakScreen = std::make_unique<BreakInterface>(
-            breakWidgets, BreakInterfaceServices{store, sound, notifications, vibrate, wake,
-                                                 *interfaceManager, clock, *exercise});
-        exercise->SetBreakInterface(breakScreen.get());
-        exercise->setEditingExercise = [this](Exercise& e) { editing = &e; };
+        exercise = std::make_unique<ExerciseInterface>(exerciseWidgets, services, sessionList);
+        breakScreen = std::make_unique<BreakInterface>(breakWidgets, services);
+        navigator.Attach(exercise.get());
+        navigator.Attach(breakScreen.get());
         ExerciseScreenLayout::Bind(exerciseWidgets, *exercise);
         BreakScreenLayout::Bind(*panels.breakPanel, *breakScreen);
-        interfaceManager->OpenInterface(Screen::Main);
+        navigator.OpenMainInterface();
         clock.StepFrame(1.0 / 60); // a frame has passed before anything is opened
     }
 
@@ -111,19 +103,12 @@ class PlayerTestBed {
         store.SaveNewSession(std::move(s));
     }
 
-    void Open(Exercise& e) {
-        exercise->SetExercise(&e);
-        interfaceManager->OpenInterface(Screen::Exercise);
-    }
-
+    // As a list entry opens them: a fresh play.
+    void Open(Exercise& e) { navigator.OpenExercise(e.id); }
     void OpenSet(SavedExerciseSet& s, int listPosition) {
-        exercise->SetSavedExerciseSet(&s, listPosition);
-        interfaceManager->OpenInterface(Screen::Exercise);
+        navigator.OpenSavedExerciseSet(s.id, listPosition);
     }
-    void OpenRoutine(Routine& r, int listPosition) {
-        exercise->SetRoutine(&r, listPosition);
-        interfaceManager->OpenInterface(Screen::Exercise);
-    }
+    void OpenRoutine(Routine& r, int listPosition) { navigator.OpenRoutine(RoutineRef::Of(r), listPosition); }
 
     void Frame(double seconds) {
         clock.StepFrame(seconds);
@@ -205,23 +190,25 @@ class PlayerTestBed {
     StoreTestBed bed;
     ExerciseManager& store = bed.store();
     ManualClock& clock = bed.clock;
-    RecordingAudio audio{&clock};
-    SoundManager sound{audio, clock, NamedClip("single"), NamedClip("double"), NamedClip("tick")};
-    RecordingNotifications notificationService;
-    NotificationManager notifications{notificationService};
     RecordingVibrator vibrator;
     MobileVibrate vibrate{&vibrator};
-    RecordingScreenWake wake;
     FakeSessionList sessionList;
     SafeArea safeArea;
     std::shared_ptr<Widget> root = Widget::Create("Root");
-    InterfacePanels panels;
+    InterfacePanels panels = SevenPanels(*root);
     ExerciseInterfaceWidgets exerciseWidgets;
     BreakInterfaceWidgets breakWidgets;
-    std::unique_ptr<InterfaceManager> interfaceManager;
+    std::unique_ptr<InterfaceManager> interfaceManager = std::make_unique<InterfaceManager>(panels, safeArea);
+    ScreenNavigator navigator{*interfaceManager, bed.log};
+    ScreenServicesBed screens{bed, vibrate, navigator};
+    const AppServices& services = screens.services;
+    RecordingAudio& audio = screens.audio;
+    SoundManager& sound = screens.sound;
+    RecordingNotifications& notificationService = screens.notificationService;
+    NotificationManager& notifications = screens.notifications;
+    RecordingScreenWake& wake = screens.wake;
     std::unique_ptr<ExerciseInterface> exercise;
     std::unique_ptr<BreakInterface> breakScreen;
-    Exercise* editing = nullptr;
     std::mt19937 random{20260615};
     std::vector<int64_t> frameTicks; // wall-clock moment of every frame played
 };

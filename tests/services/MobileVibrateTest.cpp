@@ -1,4 +1,4 @@
-#include "player/MobileVibrate.h"
+#include "services/MobileVibrate.h"
 
 #include <gtest/gtest.h>
 

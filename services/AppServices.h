@@ -1,14 +1,15 @@
 #pragma once
 
 // Everything a screen controller may be built with, handed out by the App once the main scene
-// exists. All of it lives as long as the App's main scene; controllers keep the references.
+// exists. All of it lives as long as the App's main scene; controllers keep a reference to the
+// struct and take what they use from it.
 class Clipboard;
 class Culture;
 class DebugLog;
 class ExerciseManager;
 class FrameClock;
-class InterfaceManager;
 class MobileVibrate;
+class Navigation;
 class NotificationManager;
 class PreferenceStore;
 class ScreenWake;
@@ -24,7 +25,7 @@ struct AppServices {
     SoundManager& soundManager;
     NotificationManager& notificationManager;
     MobileVibrate& mobileVibrate;
-    InterfaceManager& interfaceManager;
+    Navigation& navigation;
     PreferenceStore& preferences;
     ScreenWake& screenWake;
     Clipboard& clipboard;
