@@ -46,6 +46,9 @@ class DateTime {
     // Ticks from 0001-01-01 to 1601-01-01 (the FILETIME epoch) and to 1970-01-01.
     static constexpr int64_t FileTimeEpochTicks = 504'911'232'000'000'000;
     static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
+    // Ticks of 9999-12-31 23:59:59.9999999, the latest date-time, and its FILETIME.
+    static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
+    static constexpr int64_t MaxFileTime = MaxTicks - FileTimeEpochTicks;
 
     DateTime() = default; // the minimum date-time, "not set"
     static DateTime MinValue() { return {}; }

@@ -96,12 +96,20 @@ std::vector<DamageCase> DamageCases() {
         {"truncated", "sessions.data", valid.substr(0, valid.size() / 2), -1, true, true},
         {"trailing NUL bytes on the line", "sessions.data", valid + std::string(16, '\0'), -1, true, true},
         {"two documents on one line", "sessions.data", valid + valid + "\n", -1, true, true},
-        {"wrong type", "sessions.data", R"({"data":[{"id":"2"}]})", -1, true, true},
+        // One unreadable record is left out; the file is kept, since the record is only in it.
+        {"wrong type", "sessions.data", R"({"data":[{"id":"2"},{"id":1}]})", 1, true, true},
         {"18-digit number in an int field", "sessions.data",
-         R"({"data":[{"repetitions":100000000000000000}]})", -1, true, true},
-        {"NaN", "sessions.data", R"({"data":[{"amount":NaN}]})", -1, true, true},
-        {"Infinity", "sessions.data", R"({"lastSaveSinceEpoch":Infinity,"data":[]})", -1, true, true},
-        {"10,000-deep nested arrays", "sessions.data", "{\"data\":" + Nested(10000) + "}\n", -1, true, true},
+         R"({"data":[{"id":1,"repetitions":100000000000000000}]})", 0, true, true},
+        {"NaN", "sessions.data", R"({"data":[{"id":1,"amount":NaN}]})", 0, true, true},
+        {"a key given twice", "sessions.data", R"({"data":[{"id":1,"amount":1,"amount":2}]})", 0, true, true},
+        {"a second data list", "sessions.data", R"({"data":[{"id":1}],"data":[{"id":2}]})", -1, true, true},
+        // A value clamped into range is a warning; the file is kept all the same.
+        {"Infinity", "sessions.data", R"({"lastSaveSinceEpoch":Infinity,"data":[]})", 0, false, true},
+        {"a FILETIME past the year 9999", "sessions.data",
+         R"({"data":[{"id":1,"endTimeSerializable":9223372036854775807}]})", 1, false, true},
+        {"null and empty tags", "exercises.data", R"({"data":[{"id":1,"tags":[null,"","a"]}]})", 1, false,
+         false},
+        {"10,000-deep nested arrays", "sessions.data", "{\"data\":" + Nested(10000) + "}\n", 0, true, true},
         {"invalid UTF-8 in a name", "exercises.data", "{\"data\":[{\"id\":1,\"name\":\"bad\xC3\x28\"}]}\n",
          -1, true, true},
         {"valid 50 MB line", "sessions.data", huge, hugeRecords, false, false},
@@ -155,7 +163,7 @@ TEST_F(SavedDataTest, DamagedFilesLoadAsTheyShouldAndLoseNothingOnDisk) {
         // Only the first save keeps a copy; the file it wrote is ours.
         ASSERT_TRUE(SaveOne(caseSaved, c.file));
         EXPECT_EQ(caseFolder.ListStartingWith(std::string(c.file) + ".damaged-").size(), kept.size());
-        EXPECT_EQ(caseFolder.ListStartingWith(std::string(c.file) + ".tmp").size(), 0u);
+        EXPECT_EQ(caseFolder.ListStartingWith(TempFileName(c.file)).size(), 0u);
     }
 }
 

@@ -207,7 +207,7 @@ TEST_F(StoreTest, RoutineRepairDropsIdsThatPlayNothing) {
     auto saved = ParseFile<Routine>(bed, "routines.data");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->data[0]->exerciseIds, (Ids{0, 2, 1}));
-    EXPECT_FALSE(bed.FileExists("exercisesets.data.tmp"));
+    EXPECT_FALSE(bed.FileExists(TempFileName("exercisesets.data")));
 }
 
 TEST_F(StoreTest, ConsistentFilesAreNotRewrittenAtStart) {
