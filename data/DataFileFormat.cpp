@@ -239,11 +239,9 @@ simdjson_inline bool IsExpectedKey(od::field& field, size_t expected, std::index
 // each field found. A known key given twice makes the record unreadable: which of the two
 // values the user meant cannot be told.
 template <typename Record>
-simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record, uint32_t& read,
-                                                RecordFailure& failure) {
+simdjson::error_code ReadRecordAnyOrder(od::object& object, Record& record, uint32_t& read,
+                                        RecordFailure& failure) {
     static_assert(FieldCount<Record> <= 32);
-    od::object object;
-    if (auto error = value.get_object().get(object)) return error;
     size_t expected = 0; // the writer's order makes the next key almost always the expected one
     for (auto member : object) {
         od::field field;
@@ -280,6 +278,81 @@ simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record
         return simdjson::NO_SUCH_FIELD;
     }
     return simdjson::SUCCESS;
+}
+
+template <typename Record>
+constexpr bool AllIntegers = [] {
+    return std::apply(
+        [](const auto&... field) {
+            return (
+                std::is_integral_v<std::remove_cvref_t<decltype(std::declval<Record&>().*(field.member))>> &&
+                ...);
+        },
+        Fields<Record>::list);
+}();
+
+// The length of a record's text as the writer writes it, without the values: braces, keys,
+// colons and commas.
+template <typename Record>
+constexpr size_t WrittenFrame = [] {
+    size_t length = 2 + FieldCount<Record> - 1;
+    for (std::string_view key : Keys<Record>)
+        length += key.size() + 3;
+    return length;
+}();
+
+// Sessions, the long list, first try the written form: the record's keys found in order, and
+// the record's text exactly as long as its keys and values take when written compactly. Then no
+// key can be unknown or repeated: it would take room. Any other record (another writer, an older version, a
+// hand edit), and every record of the short lists, is read by the reader above.
+template <typename Record>
+simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record, uint32_t& read,
+                                                RecordFailure& failure) {
+    od::object object;
+    if constexpr (AllIntegers<Record>) {
+        const char* start = value.raw_json_token().data();
+        if (auto error = value.get_object().get(object)) return error;
+        simdjson::error_code result = simdjson::SUCCESS;
+        bool found = true;
+        size_t written = WrittenFrame<Record>;
+        const char* end = nullptr;
+        auto readField = [&]<size_t I>(std::integral_constant<size_t, I>) {
+            if (result || !found) return;
+            // A constant key, so that matching it compiles to a few compares instead of a memcmp call.
+            constexpr std::string_view key = std::get<I>(Fields<Record>::list).key;
+            od::value fieldValue;
+            result = object.find_field(key).get(fieldValue);
+            if (result == simdjson::NO_SUCH_FIELD) {
+                result = simdjson::SUCCESS;
+                found = false;
+                return;
+            }
+            if (!result) {
+                const std::string_view token = fieldValue.raw_json_token();
+                written += token.size();
+                end = token.data() + token.size();
+            }
+            auto& member = record.*(std::get<I>(Fields<Record>::list).member);
+            if (!result) result = ReadValue(fieldValue, member);
+            if (result) {
+                failure.key = key;
+                return;
+            }
+            read |= uint32_t{1} << I;
+        };
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            (readField(std::integral_constant<size_t, I>{}), ...);
+        }
+        (std::make_index_sequence<FieldCount<Record>>{});
+        if (result) return result;
+        if (found && *end == '}' && static_cast<size_t>(end + 1 - start) == written) return simdjson::SUCCESS;
+        if (auto error = object.reset().error()) return error;
+        record = Record{};
+        read = 0;
+    } else {
+        if (auto error = value.get_object().get(object)) return error;
+    }
+    return ReadRecordAnyOrder(object, record, read, failure);
 }
 
 // The FILETIME fields of a record (its only 64-bit integers), clamped to the years 1601 to

@@ -152,6 +152,14 @@ struct SessionCase {
 };
 constexpr int damaged = -1;
 
+// A session record as the writer writes it, with `inside` after its first field and `atEnd`
+// after its last.
+std::string Written(std::string_view inside, std::string_view atEnd) {
+    return R"({"id":1)" + std::string(inside) +
+           R"(,"exerciseId":2,"startTimeSerializable":133000000000000000,"endTimeSerializable":133000000600000000,"repetitions":12,"amount":0)" +
+           std::string(atEnd) + "}";
+}
+
 std::vector<SessionCase> SessionCases() {
     const std::string one = R"({"id":1,"exerciseId":1})";
     return {
@@ -191,6 +199,13 @@ std::vector<SessionCase> SessionCases() {
         {"Infinity", R"({"data":[{"id":2,"repetitions":Infinity},)" + one + "]}", 1, 1},
         {"leading plus", R"({"data":[{"id":+1},)" + one + "]}", 1, 1},
         {"a key given twice", R"({"data":[{"id":1,"id":2},)" + one + "]}", 1, 1},
+        // The written form with one key more: it must not pass as the written form.
+        {"a written record with a key repeated inside", "{\"data\":[" + Written(R"(,"id":3)", "") + "]}", 0,
+         1},
+        {"a written record with a key repeated at its end",
+         "{\"data\":[" + Written("", R"(,"amount":1)") + "]}", 0, 1},
+        {"a written record with an unknown key inside", "{\"data\":[" + Written(R"(,"x":[1])", "") + "]}", 1},
+        {"a written record", "{\"data\":[" + Written("", "") + "," + Written("", "") + "]}", 2},
         {"a key given twice, once escaped", R"({"data":[{"id":1,"amount":1,"\u0061mount":2},)" + one + "]}",
          1, 1},
         {"every record unreadable", R"({"data":[{},{},{"id":"x"}]})", 0, 3},
