@@ -31,23 +31,27 @@ DurableFile::ReadOutcome DurableFile::Read(std::string& buffer, std::string_view
     return ReadOutcome::Read;
 }
 
-bool DurableFile::MoveAside() {
-    if (!fileSystem_.Exists(path_)) return true;
-    std::string keptPath;
-    if (IoResult kept = KeepAsDamaged(fileSystem_, folder_, name_, clock_.UtcNowTicks(), keptPath); !kept) {
-        log_.LogError("Unable to keep the damaged file " + path_ + ", so it was not replaced: " + kept.error);
+bool DurableFile::Save(std::string_view bytes) {
+    // Found once: keeping a linked file aside moves the file the link leads to, and the new one
+    // must go where that was, not beside a link that now leads nowhere.
+    RealFile real;
+    if (IoResult found = FindRealFile(fileSystem_, folder_, name_, real); !found) {
+        log_.LogError("Unable to save " + path_ + ": " + found.error);
         return false;
     }
-    log_.LogWarning("Kept the damaged file as " + keptPath);
-    return true;
-}
-
-bool DurableFile::Save(std::string_view bytes) {
-    if (keepBesideNextSave_) {
-        if (!MoveAside()) return false;
-        keepBesideNextSave_ = false;
+    if (keepBesideNextSave_ && fileSystem_.Exists(path_)) {
+        std::string keptPath;
+        if (IoResult kept =
+                KeepAsDamaged(fileSystem_, real.directory, real.name, clock_.UtcNowTicks(), keptPath);
+            !kept) {
+            log_.LogError("Unable to keep the damaged file " + path_ +
+                          ", so it was not replaced: " + kept.error);
+            return false;
+        }
+        log_.LogWarning("Kept the damaged file as " + keptPath);
     }
-    if (IoResult written = WriteFileAtomically(fileSystem_, folder_, name_, bytes); !written) {
+    keepBesideNextSave_ = false;
+    if (IoResult written = WriteFileAtomically(fileSystem_, real.directory, real.name, bytes); !written) {
         log_.LogError("Unable to save " + path_ + ": " + written.error);
         return false;
     }

@@ -42,8 +42,6 @@ class DurableFile {
     bool Save(std::string_view bytes);
 
   private:
-    bool MoveAside();
-
     FileSystem& fileSystem_;
     std::string folder_;
     std::string name_;

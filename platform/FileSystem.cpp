@@ -9,12 +9,7 @@ namespace {
 constexpr std::string_view tempPrefix = ".";
 constexpr std::string_view tempSuffix = ".brisklantern-tmp";
 
-// Where directory/name really is: its own folder and name, or those of the file its link leads to.
-struct RealFile {
-    std::string directory;
-    std::string name;
-    std::string Path() const { return directory + "/" + name; }
-};
+} // namespace
 
 IoResult FindRealFile(FileSystem& fs, const std::string& directory, const std::string& name, RealFile& real) {
     const std::string path = directory + "/" + name;
@@ -34,8 +29,6 @@ IoResult FindRealFile(FileSystem& fs, const std::string& directory, const std::s
     }
     return IoResult::Success();
 }
-
-} // namespace
 
 std::string TempFileName(std::string_view name) {
     std::string temp(tempPrefix);

@@ -50,6 +50,15 @@ class FileSystem {
     virtual std::vector<std::string> ListDirectory(const std::string& directory) = 0;
 };
 
+// Where directory/name really is: its own folder and name, or, when it is a symbolic link, those
+// of the file at the end of the link. Fails for a link that leads nowhere.
+struct RealFile {
+    std::string directory;
+    std::string name;
+    std::string Path() const { return directory + "/" + name; }
+};
+IoResult FindRealFile(FileSystem& fs, const std::string& directory, const std::string& name, RealFile& real);
+
 // Replaces directory/name with `bytes` so that a crash or failure at any moment leaves either
 // the old file or the new one: write the temporary file TempFileName(name) beside it, sync,
 // close, rename over name, sync the folder. On failure the temporary file is removed and the old
