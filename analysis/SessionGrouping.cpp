@@ -50,10 +50,12 @@ struct GroupBlock {
 
 // Gaps and comparisons act on the stored instants, so a clock change never stretches or
 // shrinks a gap.
+// The stored values may be any int64 (the loader clamps them to real dates, but records can be
+// made without it), so the differences saturate instead of overflowing.
 double GapMinutes(const Session& newer, const Session& older) {
     const int64_t gap = newer.startTimeSerializable > older.endTimeSerializable
-                            ? newer.startTimeSerializable - older.endTimeSerializable
-                            : older.startTimeSerializable - newer.endTimeSerializable;
+                            ? SaturatingSubtract(newer.startTimeSerializable, older.endTimeSerializable)
+                            : SaturatingSubtract(older.startTimeSerializable, newer.endTimeSerializable);
     return TimeSpan{gap}.TotalMinutes();
 }
 
@@ -77,7 +79,8 @@ struct GapLimit {
 };
 
 bool Close(const SessionKey& newer, const SessionKey& older, GapLimit limit) {
-    const int64_t gap = newer.start > older.end ? newer.start - older.end : older.start - newer.end;
+    const int64_t gap = newer.start > older.end ? SaturatingSubtract(newer.start, older.end)
+                                                : SaturatingSubtract(older.start, newer.end);
     return gap < limit.ticks;
 }
 

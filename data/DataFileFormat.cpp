@@ -12,11 +12,13 @@
 
 #include <simdjson.h>
 
+#include "data/DateTime.h"
 #include "data/Exercise.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
 #include "platform/FileSystem.h"
+#include "platform/JsonText.h"
 
 namespace od = simdjson::ondemand;
 
@@ -70,108 +72,9 @@ template <> struct Fields<Session> {
 
 // ---- Writing ------------------------------------------------------------------------------
 
-// Appends to a string through a cursor: a long history is tens of thousands of small pieces,
-// and std::string's append checks and bookkeeping per piece cost more than the copying.
-class Sink {
-  public:
-    explicit Sink(std::string& text) : text_(text), size_(text.size()) {}
-    ~Sink() { text_.resize(size_); }
-    Sink(const Sink&) = delete;
-    Sink& operator=(const Sink&) = delete;
-
-    char* Room(size_t bytes) {
-        if (text_.size() - size_ < bytes) text_.resize(std::max(text_.size() * 2, size_ + bytes + 4096));
-        return text_.data() + size_;
-    }
-    void Advance(size_t bytes) { size_ += bytes; }
-    void Put(std::string_view piece) {
-        std::memcpy(Room(piece.size()), piece.data(), piece.size());
-        size_ += piece.size();
-    }
-    void Put(char c) {
-        *Room(1) = c;
-        ++size_;
-    }
-
-  private:
-    std::string& text_;
-    size_t size_;
-};
-
-void WriteEscaped(Sink& out, std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out.Put('"');
-    size_t plainStart = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.Put(text.substr(plainStart, i - plainStart));
-        plainStart = i + 1;
-        switch (c) {
-        case '"':
-            out.Put("\\\"");
-            break;
-        case '\\':
-            out.Put("\\\\");
-            break;
-        case '\n':
-            out.Put("\\n");
-            break;
-        case '\r':
-            out.Put("\\r");
-            break;
-        case '\t':
-            out.Put("\\t");
-            break;
-        default:
-            out.Put("\\u00");
-            out.Put(hex[c >> 4]);
-            out.Put(hex[c & 0xF]);
-        }
-    }
-    out.Put(text.substr(plainStart));
-    out.Put('"');
-}
-
-// Replaces every byte that is not part of a valid UTF-8 sequence by U+FFFD. A stored name must
-// never make the file unreadable at the next start.
-std::string RepairUtf8(std::string_view text) {
-    std::string repaired;
-    repaired.reserve(text.size() + 8);
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length > 1 && i + length <= text.size() && simdjson::validate_utf8(text.data() + i, length)) {
-            repaired.append(text.substr(i, length));
-            i += length;
-        } else if (length == 1) {
-            repaired.push_back(static_cast<char>(c));
-            ++i;
-        } else {
-            repaired.append("\xEF\xBF\xBD");
-            ++i;
-        }
-    }
-    return repaired;
-}
-
-void WriteString(Sink& out, std::string_view text) {
-    if (simdjson::validate_utf8(text.data(), text.size())) {
-        WriteEscaped(out, text);
-    } else {
-        WriteEscaped(out, RepairUtf8(text));
-    }
-}
-
-template <typename Number> void WriteNumber(Sink& out, Number value) {
-    if constexpr (std::is_floating_point_v<Number>) {
-        // JSON has no form for these; 0 keeps the file readable.
-        if (!std::isfinite(value)) value = 0;
-    }
-    char* room = out.Room(32);
-    out.Advance(static_cast<size_t>(std::to_chars(room, room + 32, value).ptr - room));
-}
+using JsonText::Sink;
+using JsonText::WriteNumber;
+using JsonText::WriteString;
 
 void WriteValue(Sink& out, int value) {
     WriteNumber(out, value);
@@ -223,113 +126,74 @@ template <typename Record> void WriteRecord(Sink& out, const Record& record) {
 
 // ---- Reading ------------------------------------------------------------------------------
 
-// Where a value went wrong, for the debug log.
-struct ReadFailure {
+using DataFileFormat::ReadResult;
+
+// What went wrong inside one record, for the debug log.
+struct RecordFailure {
     simdjson::error_code code = simdjson::SUCCESS;
-    std::string_view key; // the field whose value was wrong; empty outside a record
-    size_t record = 0;    // index of the record in `data`
-    bool inRecord = false;
+    std::string_view key;    // the field whose value was wrong; empty for the record itself
+    std::string_view reason; // set where simdjson has no code for it (a key given twice, no id)
 };
 
-// A JSON number that must denote a whole number in [low, high].
-template <typename Integer>
-simdjson_inline simdjson::error_code ReadInteger(od::value& value, Integer& target) {
-    constexpr auto low = std::numeric_limits<Integer>::min();
-    constexpr auto high = std::numeric_limits<Integer>::max();
-    // The writer's plain integers take the fast path; a failed attempt consumes nothing, so
-    // every other form falls through to the general number below.
-    int64_t quick;
-    if (value.get_int64().get(quick) == simdjson::SUCCESS) {
-        if (quick < low || quick > high) return simdjson::NUMBER_OUT_OF_RANGE;
-        target = static_cast<Integer>(quick);
-        return simdjson::SUCCESS;
-    }
-    od::number number;
-    if (auto error = value.get_number().get(number)) return error;
-    switch (number.get_number_type()) {
-    case od::number_type::signed_integer: {
-        const int64_t v = number.get_int64();
-        if (v < low || v > high) return simdjson::NUMBER_OUT_OF_RANGE;
-        target = static_cast<Integer>(v);
-        return simdjson::SUCCESS;
-    }
-    case od::number_type::unsigned_integer: {
-        const uint64_t v = number.get_uint64();
-        if (v > static_cast<uint64_t>(high)) return simdjson::NUMBER_OUT_OF_RANGE;
-        target = static_cast<Integer>(v);
-        return simdjson::SUCCESS;
-    }
-    case od::number_type::floating_point_number: {
-        const double v = number.get_double();
-        // -low is a power of two and so exact as a double; every whole double below it fits.
-        if (!(v == std::floor(v)) || v < static_cast<double>(low) || v >= -static_cast<double>(low) ||
-            v > static_cast<double>(high))
-            return simdjson::NUMBER_OUT_OF_RANGE;
-        target = static_cast<Integer>(v);
-        return simdjson::SUCCESS;
-    }
-    }
-    return simdjson::INCORRECT_TYPE;
+// Errors that concern one value only: simdjson's iterator stays usable and skips the rest of
+// the record. Anything else breaks the text.
+bool ConcernsOneValue(simdjson::error_code code) {
+    return code == simdjson::INCORRECT_TYPE || code == simdjson::NUMBER_OUT_OF_RANGE ||
+           code == simdjson::NUMBER_ERROR;
 }
 
 simdjson_inline simdjson::error_code ReadValue(od::value& value, int& target) {
-    return ReadInteger(value, target);
+    return JsonText::ReadInteger(value, target);
 }
 simdjson_inline simdjson::error_code ReadValue(od::value& value, int64_t& target) {
-    return ReadInteger(value, target);
+    return JsonText::ReadInteger(value, target);
 }
 simdjson::error_code ReadValue(od::value& value, double& target) {
     return value.get_double().get(target);
 }
 simdjson::error_code ReadValue(od::value& value, float& target) {
-    // Rounding the decimal text to a double and then to a float can, rarely, land on a
-    // different float than rounding it once; the shortest form the writer produces must come
-    // back bit for bit, so the text itself is rounded to float.
-    std::string_view token = value.raw_json_token();
-    double checked;
-    if (auto error = value.get_double().get(checked)) return error; // also checks the JSON form
-    while (!token.empty() &&
-           (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
-        token.remove_suffix(1);
-    float parsed = 0;
-    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), parsed);
-    if (ec == std::errc::result_out_of_range) {
-        if (std::fabs(checked) > static_cast<double>(std::numeric_limits<float>::max()))
-            return simdjson::NUMBER_OUT_OF_RANGE;
-        parsed = static_cast<float>(checked); // below float's smallest: flushes towards 0
-    } else if (ec != std::errc{} || end != token.data() + token.size()) {
-        return simdjson::NUMBER_ERROR;
-    }
-    target = parsed;
-    return simdjson::SUCCESS;
+    return JsonText::ReadFloat(value, target);
 }
 simdjson::error_code ReadValue(od::value& value, bool& target) {
     return value.get_bool().get(target);
 }
 simdjson::error_code ReadValue(od::value& value, std::string& target) {
-    std::string_view text;
-    if (auto error = value.get_string().get(text)) return error;
-    target.assign(text);
-    return simdjson::SUCCESS;
+    return JsonText::ReadString(value, target);
 }
 simdjson::error_code ReadValue(od::value& value, Exercise::ExerciseType& target) {
     // Any int is kept: an exercise of an unknown kind simply has no capabilities, which is
-    // better than losing the whole exercises file over one number.
+    // better than losing the exercise over one number.
     int number;
-    if (auto error = ReadInteger(value, number)) return error;
+    if (auto error = JsonText::ReadInteger(value, number)) return error;
     target = static_cast<Exercise::ExerciseType>(number);
     return simdjson::SUCCESS;
 }
-template <typename Element> simdjson::error_code ReadValue(od::value& value, std::vector<Element>& target) {
+simdjson::error_code ReadValue(od::value& value, std::vector<int>& target) {
     od::array array;
     if (auto error = value.get_array().get(array)) return error;
     target.clear();
     for (auto item : array) {
         od::value element;
         if (auto error = std::move(item).get(element)) return error;
-        Element parsed{};
+        int parsed = 0;
         if (auto error = ReadValue(element, parsed)) return error;
-        target.push_back(std::move(parsed));
+        target.push_back(parsed);
+    }
+    return simdjson::SUCCESS;
+}
+// Tags: a null or empty entry names no tag and is dropped.
+simdjson::error_code ReadValue(od::value& value, std::vector<std::string>& target) {
+    od::array array;
+    if (auto error = value.get_array().get(array)) return error;
+    target.clear();
+    for (auto item : array) {
+        od::value element;
+        if (auto error = std::move(item).get(element)) return error;
+        bool isNull = false;
+        if (element.is_null().get(isNull) == simdjson::SUCCESS && isNull) continue;
+        std::string parsed;
+        if (auto error = ReadValue(element, parsed)) return error;
+        if (!parsed.empty()) target.push_back(std::move(parsed));
     }
     return simdjson::SUCCESS;
 }
@@ -351,6 +215,8 @@ template <typename Record, size_t... I> constexpr auto KeysOf(std::index_sequenc
 }
 template <typename Record>
 constexpr auto Keys = KeysOf<Record>(std::make_index_sequence<FieldCount<Record>>{});
+static_assert(Keys<Exercise>[0] == "id" && Keys<SavedExerciseSet>[0] == "id" && Keys<Routine>[0] == "id" &&
+              Keys<Session>[0] == "id");
 
 // The index of `key` in the record's field list, FieldCount when it names no field.
 template <typename Record> size_t FieldIndex(std::string_view key) {
@@ -369,9 +235,13 @@ simdjson_inline bool IsExpectedKey(od::field& field, size_t expected, std::index
     return equal;
 }
 
-// Any order, keys unescaped (a key written as "\u0069d" is "id"), duplicates: the last wins.
+// Keys in any order, unescaped (a key written as "\u0069d" is "id"). `read` gets a bit for
+// each field found. A known key given twice makes the record unreadable: which of the two
+// values the user meant cannot be told.
 template <typename Record>
-simdjson::error_code ReadRecordAnyOrder(od::object& object, Record& record, ReadFailure& failure) {
+simdjson::error_code ReadRecordAnyOrder(od::object& object, Record& record, uint32_t& read,
+                                        RecordFailure& failure) {
+    static_assert(FieldCount<Record> <= 32);
     size_t expected = 0; // the writer's order makes the next key almost always the expected one
     for (auto member : object) {
         od::field field;
@@ -379,7 +249,8 @@ simdjson::error_code ReadRecordAnyOrder(od::object& object, Record& record, Read
         size_t index = FieldCount<Record>;
         // Our keys need no escapes, so a raw match is exact; only a key that differs from the
         // expected one (reordered, escaped or unknown) is unescaped and looked up.
-        if (IsExpectedKey<Record>(field, expected, std::make_index_sequence<FieldCount<Record>>{})) {
+        if (expected < FieldCount<Record> &&
+            IsExpectedKey<Record>(field, expected, std::make_index_sequence<FieldCount<Record>>{})) {
             index = expected;
         } else {
             std::string_view key;
@@ -387,6 +258,13 @@ simdjson::error_code ReadRecordAnyOrder(od::object& object, Record& record, Read
             index = FieldIndex<Record>(key);
         }
         if (index == FieldCount<Record>) continue; // unknown key: its value is skipped
+        const uint32_t bit = uint32_t{1} << index;
+        if (read & bit) {
+            failure.key = Keys<Record>[index];
+            failure.reason = "given twice";
+            return simdjson::INCORRECT_TYPE;
+        }
+        read |= bit;
         od::value fieldValue = field.value();
         if (auto error =
                 ReadFieldAt(record, index, fieldValue, std::make_index_sequence<FieldCount<Record>>{})) {
@@ -395,44 +273,117 @@ simdjson::error_code ReadRecordAnyOrder(od::object& object, Record& record, Read
         }
         expected = index + 1;
     }
+    if (!(read & 1u)) {
+        failure.reason = "it has no \"id\"";
+        return simdjson::NO_SUCH_FIELD;
+    }
     return simdjson::SUCCESS;
 }
 
-// The first pass expects the written order, where each key is found at the iterator's
-// position. A record with a key missing or out of order (another writer, an older version, a
-// hand edit) is read again from its start by the lenient reader above.
 template <typename Record>
-simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record, ReadFailure& failure) {
+constexpr bool AllIntegers = [] {
+    return std::apply(
+        [](const auto&... field) {
+            return (
+                std::is_integral_v<std::remove_cvref_t<decltype(std::declval<Record&>().*(field.member))>> &&
+                ...);
+        },
+        Fields<Record>::list);
+}();
+
+// The length of a record's text as the writer writes it, without the values: braces, keys,
+// colons and commas.
+template <typename Record>
+constexpr size_t WrittenFrame = [] {
+    size_t length = 2 + FieldCount<Record> - 1;
+    for (std::string_view key : Keys<Record>)
+        length += key.size() + 3;
+    return length;
+}();
+
+// Sessions, the long list, first try the written form: the record's keys found in order, and
+// the record's text exactly as long as its keys and values take when written compactly. Then no
+// key can be unknown or repeated: it would take room. Any other record (another writer, an older version, a
+// hand edit), and every record of the short lists, is read by the reader above.
+template <typename Record>
+simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record, uint32_t& read,
+                                                RecordFailure& failure) {
     od::object object;
-    if (auto error = value.get_object().get(object)) return error;
-    simdjson::error_code result = simdjson::SUCCESS;
-    bool missing = false;
-    auto readField = [&]<size_t I>(std::integral_constant<size_t, I>) {
-        if (result || missing) return;
-        // A constant key, so that matching it compiles to a few compares instead of a memcmp call.
-        constexpr std::string_view key = std::get<I>(Fields<Record>::list).key;
-        od::value fieldValue;
-        simdjson::error_code found = object.find_field(key).get(fieldValue);
-        if (found == simdjson::NO_SUCH_FIELD) {
-            missing = true;
-            return;
+    if constexpr (AllIntegers<Record>) {
+        const char* start = value.raw_json_token().data();
+        if (auto error = value.get_object().get(object)) return error;
+        simdjson::error_code result = simdjson::SUCCESS;
+        bool found = true;
+        size_t written = WrittenFrame<Record>;
+        const char* end = nullptr;
+        auto readField = [&]<size_t I>(std::integral_constant<size_t, I>) {
+            if (result || !found) return;
+            // A constant key, so that matching it compiles to a few compares instead of a memcmp call.
+            constexpr std::string_view key = std::get<I>(Fields<Record>::list).key;
+            od::value fieldValue;
+            result = object.find_field(key).get(fieldValue);
+            if (result == simdjson::NO_SUCH_FIELD) {
+                result = simdjson::SUCCESS;
+                found = false;
+                return;
+            }
+            if (!result) {
+                const std::string_view token = fieldValue.raw_json_token();
+                written += token.size();
+                end = token.data() + token.size();
+            }
+            auto& member = record.*(std::get<I>(Fields<Record>::list).member);
+            if (!result) result = ReadValue(fieldValue, member);
+            if (result) {
+                failure.key = key;
+                return;
+            }
+            read |= uint32_t{1} << I;
+        };
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            (readField(std::integral_constant<size_t, I>{}), ...);
         }
-        if (!found) found = ReadValue(fieldValue, record.*(std::get<I>(Fields<Record>::list).member));
-        if (found) {
-            failure.key = key;
-            result = found;
-        }
-    };
-    [&]<size_t... I>(std::index_sequence<I...>) {
-        (readField(std::integral_constant<size_t, I>{}), ...);
-    }
-    (std::make_index_sequence<FieldCount<Record>>{});
-    if (!result && missing) {
+        (std::make_index_sequence<FieldCount<Record>>{});
+        if (result) return result;
+        if (found && *end == '}' && static_cast<size_t>(end + 1 - start) == written) return simdjson::SUCCESS;
         if (auto error = object.reset().error()) return error;
         record = Record{};
-        return ReadRecordAnyOrder(object, record, failure);
+        read = 0;
+    } else {
+        if (auto error = value.get_object().get(object)) return error;
     }
-    return result;
+    return ReadRecordAnyOrder(object, record, read, failure);
+}
+
+// The FILETIME fields of a record (its only 64-bit integers), clamped to the years 1601 to
+// 9999. Returns how many were changed, noting each.
+template <typename Record, typename Note>
+simdjson_inline size_t ClampTimes(Record& record, const Note& note) {
+    size_t changed = 0;
+    std::apply(
+        [&](const auto&... field) {
+            (
+                [&] {
+                    if constexpr (std::is_same_v<std::remove_reference_t<decltype(record.*(field.member))>,
+                                                 int64_t>) {
+                        int64_t& time = record.*(field.member);
+                        if (time < 0 || time > DateTime::MaxFileTime) {
+                            note(field.key, time);
+                            time = std::clamp<int64_t>(time, 0, DateTime::MaxFileTime);
+                            ++changed;
+                        }
+                    }
+                }(),
+                ...);
+        },
+        Fields<Record>::list);
+    return changed;
+}
+
+std::string RecordName(size_t index, const uint32_t read, int id) {
+    std::string name = "record " + std::to_string(index);
+    if (read & 1u) name += " (id " + std::to_string(id) + ")";
+    return name;
 }
 
 // A first guess at the number of records in a text, to spare the record block most of its
@@ -442,23 +393,43 @@ template <typename Record> size_t ExpectedRecords(size_t textSize) {
     return 0;
 }
 
+template <typename Record> void AddNote(ReadResult<Record>& result, std::string note) {
+    if (result.notes.size() < ReadResult<Record>::MaxNotes) result.notes.push_back(std::move(note));
+}
+
 template <typename Record>
-simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container, ReadFailure& failure,
-                                 size_t textSize) {
+simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container,
+                                 ReadResult<Record>& result, size_t textSize) {
     od::array array;
     if (auto error = value.get_array().get(array)) return error;
     // One block holds every record; each shared_ptr aliases its element, so the records cost
     // one allocation instead of one each, and any record stays valid while anyone holds it.
     std::vector<Record> records;
     records.reserve(ExpectedRecords<Record>(textSize));
+    size_t index = 0;
     for (auto item : array) {
         od::value element;
         if (auto error = std::move(item).get(element)) return error;
-        failure.inRecord = true;
-        failure.record = records.size();
         Record& record = records.emplace_back();
-        if (auto error = ReadRecord(element, record, failure)) return error;
-        failure.inRecord = false;
+        uint32_t read = 0;
+        RecordFailure failure;
+        if (simdjson::error_code error = ReadRecord(element, record, read, failure)) {
+            if (!failure.reason.data() && !ConcernsOneValue(error)) return error;
+            std::string note = RecordName(index, read, record.id) + ": ";
+            if (!failure.key.empty()) note += "\"" + std::string(failure.key) + "\" ";
+            note += failure.reason.data() ? std::string(failure.reason) : simdjson::error_message(error);
+            AddNote(result, std::move(note));
+            ++result.skippedRecords;
+            if (read & 1u) result.skippedIds.push_back(record.id);
+            records.pop_back();
+        } else {
+            result.adjustedValues += ClampTimes(record, [&](std::string_view key, int64_t was) {
+                AddNote(result, RecordName(index, read, record.id) + ": \"" + std::string(key) + "\" " +
+                                    std::to_string(was) +
+                                    " lies outside the years 1601 to 9999 and reads as the nearer end");
+            });
+        }
+        ++index;
     }
     auto block = std::make_shared<std::vector<Record>>(std::move(records));
     container.data.clear();
@@ -468,65 +439,46 @@ simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& contai
     return simdjson::SUCCESS;
 }
 
+// Why the text is damaged, for the debug log: simdjson's description, or our own.
+struct TextFailure {
+    simdjson::error_code code = simdjson::SUCCESS;
+    std::string_view where;       // "in \"data\"", or empty
+    std::string_view description; // replaces simdjson's when set
+};
+
 template <typename Record>
-simdjson::error_code ReadContainer(od::document& document, DataContainer<Record>& container,
-                                   ReadFailure& failure, size_t textSize) {
+TextFailure ReadContainer(od::document& document, DataContainer<Record>& container,
+                          ReadResult<Record>& result, size_t textSize) {
     od::object root;
-    if (auto error = document.get_object().get(root)) return error;
+    if (auto error = document.get_object().get(root)) return {error, "", ""};
+    bool stampRead = false, dataRead = false;
     for (auto member : root) {
         od::field field;
-        if (auto error = std::move(member).get(field)) return error;
+        if (auto error = std::move(member).get(field)) return {error, "", ""};
         std::string_view key;
-        if (auto error = field.unescaped_key().get(key)) return error;
+        if (auto error = field.unescaped_key().get(key)) return {error, "", ""};
         od::value value = field.value();
+        // A second stamp or list could only come from another writer, and which one holds the
+        // user's records cannot be told: the text is damaged rather than half read.
         if (key == "lastSaveSinceEpoch") {
+            if (stampRead) return {simdjson::TAPE_ERROR, "", "\"lastSaveSinceEpoch\" is given twice"};
+            stampRead = true;
             if (auto error = ReadValue(value, container.lastSaveSinceEpoch)) {
-                failure.key = "lastSaveSinceEpoch";
-                return error;
+                if (!ConcernsOneValue(error)) return {error, "in \"lastSaveSinceEpoch\"", ""};
+                container.lastSaveSinceEpoch = 0;
+                ++result.adjustedValues;
+                AddNote(result, std::string("\"lastSaveSinceEpoch\" ") + simdjson::error_message(error) +
+                                    "; it reads as 0");
             }
         } else if (key == "data") {
-            if (auto error = ReadRecords(value, container, failure, textSize)) return error;
+            if (dataRead) return {simdjson::TAPE_ERROR, "", "\"data\" is given twice"};
+            dataRead = true;
+            if (auto error = ReadRecords(value, container, result, textSize))
+                return {error, "in \"data\"", ""};
         }
     }
-    // Anything after the root object (a second document, NUL bytes) makes the line damaged.
-    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) return simdjson::TRAILING_CONTENT;
-    return simdjson::SUCCESS;
-}
-
-std::string Describe(const ReadFailure& failure) {
-    std::string text = simdjson::error_message(failure.code);
-    if (failure.inRecord) text += " (record " + std::to_string(failure.record) + ")";
-    if (!failure.key.empty()) text += " in \"" + std::string(failure.key) + "\"";
-    return text;
-}
-
-// The parser keeps its buffers between files, so reloading a long history does not pay for
-// fresh memory each time.
-od::parser& ThreadParser() {
-    thread_local od::parser parser;
-    return parser;
-}
-
-template <typename Record>
-std::optional<DataContainer<Record>> ParseWithRoom(std::string_view json, size_t readable,
-                                                   std::string& error) {
-    static_assert(FileSystem::ReadSlack >= simdjson::SIMDJSON_PADDING);
-    std::optional<simdjson::padded_string> copy;
-    if (readable < json.size() + simdjson::SIMDJSON_PADDING) {
-        copy.emplace(json);
-        json = *copy;
-        readable = copy->size() + simdjson::SIMDJSON_PADDING;
-    }
-    od::document document;
-    DataContainer<Record> container;
-    ReadFailure failure;
-    failure.code = ThreadParser().iterate(json, readable).get(document);
-    if (!failure.code) failure.code = ReadContainer(document, container, failure, json.size());
-    if (failure.code) {
-        error = Describe(failure);
-        return std::nullopt;
-    }
-    return container;
+    if (!JsonText::Reader::AtEnd(document)) return {simdjson::TRAILING_CONTENT, "", ""};
+    return {};
 }
 
 } // namespace
@@ -553,35 +505,48 @@ template <typename Record> std::string Serialize(const DataContainer<Record>& co
     return out;
 }
 
-template <typename Record>
-std::optional<DataContainer<Record>> Parse(std::string_view json, std::string& error) {
-    return ParseWithRoom<Record>(json, json.size(), error);
+template <typename Record> ReadResult<Record> Read(std::string_view json, size_t readable) {
+    ReadResult<Record> result;
+    JsonText::Reader reader;
+    od::document document;
+    DataContainer<Record> container;
+    TextFailure failure{reader.Start(json, readable, document), "", ""};
+    if (!failure.code) failure = ReadContainer(document, container, result, json.size());
+    if (failure.code) {
+        result.error = failure.description.empty() ? simdjson::error_message(failure.code)
+                                                   : std::string(failure.description);
+        if (!failure.where.empty()) result.error += " (" + std::string(failure.where) + ")";
+        result.skippedRecords = 0;
+        result.adjustedValues = 0;
+        result.skippedIds.clear();
+        result.notes.clear();
+        return result;
+    }
+    result.container = std::move(container);
+    return result;
 }
 
 template <typename Record>
-std::optional<DataContainer<Record>> Parse(std::string_view json, size_t readable, std::string& error) {
-    return ParseWithRoom<Record>(json, readable, error);
+std::optional<DataContainer<Record>> Parse(std::string_view json, std::string& error) {
+    ReadResult<Record> result = Read<Record>(json, json.size());
+    if (result.IsWhole()) return std::move(result.container);
+    error = result.container ? result.notes.front() : result.error;
+    return std::nullopt;
 }
 
 std::string_view FirstLine(std::string_view text) {
     return FirstLineOf(text);
 }
 
-template std::string Serialize(const DataContainer<Exercise>&);
-template std::string Serialize(const DataContainer<SavedExerciseSet>&);
-template std::string Serialize(const DataContainer<Routine>&);
-template std::string Serialize(const DataContainer<Session>&);
-template void SerializeTo(const DataContainer<Exercise>&, std::string&);
-template void SerializeTo(const DataContainer<SavedExerciseSet>&, std::string&);
-template void SerializeTo(const DataContainer<Routine>&, std::string&);
-template void SerializeTo(const DataContainer<Session>&, std::string&);
-template std::optional<DataContainer<Exercise>> Parse(std::string_view, std::string&);
-template std::optional<DataContainer<SavedExerciseSet>> Parse(std::string_view, std::string&);
-template std::optional<DataContainer<Routine>> Parse(std::string_view, std::string&);
-template std::optional<DataContainer<Session>> Parse(std::string_view, std::string&);
-template std::optional<DataContainer<Exercise>> Parse(std::string_view, size_t, std::string&);
-template std::optional<DataContainer<SavedExerciseSet>> Parse(std::string_view, size_t, std::string&);
-template std::optional<DataContainer<Routine>> Parse(std::string_view, size_t, std::string&);
-template std::optional<DataContainer<Session>> Parse(std::string_view, size_t, std::string&);
+#define BL_DATA_FILE_FORMAT_FOR(Record)                                                                      \
+    template std::string Serialize(const DataContainer<Record>&);                                            \
+    template void SerializeTo(const DataContainer<Record>&, std::string&);                                   \
+    template ReadResult<Record> Read(std::string_view, size_t);                                              \
+    template std::optional<DataContainer<Record>> Parse(std::string_view, std::string&);
+BL_DATA_FILE_FORMAT_FOR(Exercise)
+BL_DATA_FILE_FORMAT_FOR(SavedExerciseSet)
+BL_DATA_FILE_FORMAT_FOR(Routine)
+BL_DATA_FILE_FORMAT_FOR(Session)
+#undef BL_DATA_FILE_FORMAT_FOR
 
 } // namespace DataFileFormat

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/DataContainer.h"
 
@@ -10,24 +11,50 @@
 // numbers in their shortest round-trip form.
 //
 // Reading takes the text of the first line only (the caller cuts it) and is lenient where the
-// format allows: keys in any order, unknown keys ignored, a missing key keeps the new-record
-// default, any number form that denotes the field's value. A value of the wrong type or out of
-// the field's range makes the whole text damaged: nothing partial is ever returned.
+// records allow it: keys in any order, unknown keys ignored, a missing key keeps the new-record
+// default, any number form that denotes the field's value, null and empty entries of `tags`
+// dropped. Beyond that, one record is read whole or not at all:
+//  - a record that cannot be read (not an object, a value of the wrong type or out of the
+//    field's range, no `id`, a key given twice) is left out and the others are kept;
+//  - a time (a FILETIME field) outside the years 1601 to 9999 is clamped to the nearer end, so
+//    every later conversion and difference stays in range;
+//  - the stamp `lastSaveSinceEpoch`, when it is not a number, reads as 0.
+// Each of these is noted, so the caller can log it and keep the file's bytes beside the next
+// save. What breaks the text itself (not JSON, truncated, not UTF-8, content after the root,
+// `data` not an array, `data` or `lastSaveSinceEpoch` given twice) makes the whole text
+// damaged: nothing partial is returned then.
 namespace DataFileFormat {
+
+template <typename Record> struct ReadResult {
+    std::optional<DataContainer<Record>> container; // absent: the text is damaged
+    std::string error;                              // why it is damaged
+    size_t skippedRecords = 0;                      // records left out
+    size_t adjustedValues = 0;                      // times clamped, a stamp replaced
+    // The ids of skipped records whose id could be read: a new record must not take one, or
+    // the skipped record's sessions or references would fall to it.
+    std::vector<int> skippedIds;
+    // What was left out or changed, one line each ("record 3 (id 7): \"amount\": ..."); at most
+    // MaxNotes lines, the counts above say how many there were.
+    std::vector<std::string> notes;
+
+    static constexpr size_t MaxNotes = 10;
+    // Read with nothing left out or changed.
+    bool IsWhole() const { return container && skippedRecords == 0 && adjustedValues == 0; }
+};
 
 template <typename Record> std::string Serialize(const DataContainer<Record>& container);
 
 // Appends to `out` (so a caller can reuse one buffer). No line feed is written.
 template <typename Record> void SerializeTo(const DataContainer<Record>& container, std::string& out);
 
-// `error` receives a description of what is wrong when the result is absent.
+// `readable` bytes from json.data() may be read (their contents do not matter). With 64 bytes
+// of room past the text nothing is copied.
+template <typename Record> ReadResult<Record> Read(std::string_view json, size_t readable);
+
+// Whole or nothing: the container only when the text reads with nothing left out or changed;
+// otherwise `error` says what is wrong. For text the app wrote itself.
 template <typename Record>
 std::optional<DataContainer<Record>> Parse(std::string_view json, std::string& error);
-
-// The same, for text inside a larger buffer: `readable` bytes from json.data() may be read
-// (their contents do not matter). With 64 bytes of room past the text nothing is copied.
-template <typename Record>
-std::optional<DataContainer<Record>> Parse(std::string_view json, size_t readable, std::string& error);
 
 // The first line of a file's text: a UTF-8 byte-order mark is skipped, and the line ends at
 // LF, CR or CRLF.

@@ -1,13 +1,15 @@
 #include "data/DateTime.h"
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 
 #include "platform/WallClock.h"
 
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const int64_t yoe = y - era * 400;
@@ -39,13 +41,17 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 namespace CivilTime {
 
 int64_t TicksFromFields(const DateTimeFields& f) {
+    // Any int fields fit these sums in 64 bits; only the ticks can exceed them, and stop at the end.
     const int64_t days = DaysFromCivil(f.year, f.month, f.day);
-    const int64_t seconds = days * 86'400 + f.hour * 3600 + f.minute * 60 + f.second;
-    return DateTime::UnixEpochTicks + seconds * DateTime::TicksPerSecond + f.fractionTicks;
+    const int64_t seconds = days * 86'400 + int64_t{f.hour} * 3600 + int64_t{f.minute} * 60 + f.second;
+    int64_t ticks;
+    if (__builtin_mul_overflow(seconds, DateTime::TicksPerSecond, &ticks))
+        return seconds < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return SaturatingAdd(SaturatingAdd(ticks, DateTime::UnixEpochTicks), f.fractionTicks);
 }
 
 DateTimeFields FieldsFromTicks(int64_t ticks) {
-    const int64_t sinceEpoch = ticks - DateTime::UnixEpochTicks;
+    const int64_t sinceEpoch = SaturatingSubtract(ticks, DateTime::UnixEpochTicks);
     const int64_t seconds = FloorDiv(sinceEpoch, DateTime::TicksPerSecond);
     DateTimeFields f;
     f.fractionTicks = sinceEpoch - seconds * DateTime::TicksPerSecond;
@@ -59,8 +65,8 @@ DateTimeFields FieldsFromTicks(int64_t ticks) {
 }
 
 int64_t LocalOffsetSeconds(int64_t utcTicks) {
-    const std::time_t seconds =
-        static_cast<std::time_t>(FloorDiv(utcTicks - DateTime::UnixEpochTicks, DateTime::TicksPerSecond));
+    const std::time_t seconds = static_cast<std::time_t>(
+        FloorDiv(SaturatingSubtract(utcTicks, DateTime::UnixEpochTicks), DateTime::TicksPerSecond));
     std::tm local{};
     if (!localtime_r(&seconds, &local)) return 0;
     return local.tm_gmtoff;
@@ -74,7 +80,7 @@ DateTime DateTime::Utc(const DateTimeFields& fields) {
 
 DateTime DateTime::Local(const DateTimeFields& fields) {
     std::tm wall{};
-    wall.tm_year = fields.year - 1900;
+    wall.tm_year = static_cast<int>(std::clamp<int64_t>(int64_t{fields.year} - 1900, -1'000'000, 1'000'000));
     wall.tm_mon = fields.month - 1;
     wall.tm_mday = fields.day;
     wall.tm_hour = fields.hour;
@@ -82,8 +88,10 @@ DateTime DateTime::Local(const DateTimeFields& fields) {
     wall.tm_sec = fields.second;
     wall.tm_isdst = -1;
     const std::time_t seconds = std::mktime(&wall);
-    return FromLocalInstantTicks(UnixEpochTicks + static_cast<int64_t>(seconds) * TicksPerSecond +
-                                 fields.fractionTicks);
+    int64_t ticks;
+    if (__builtin_mul_overflow(static_cast<int64_t>(seconds), TicksPerSecond, &ticks))
+        ticks = seconds < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return FromLocalInstantTicks(SaturatingAdd(SaturatingAdd(ticks, UnixEpochTicks), fields.fractionTicks));
 }
 
 DateTime DateTime::UtcNow(const WallClock& clock) {

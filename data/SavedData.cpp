@@ -11,6 +11,28 @@
 #include "platform/FileSystem.h"
 #include "platform/WallClock.h"
 
+namespace {
+
+// What a lenient read left out or changed: each note, then the counts.
+template <typename Record>
+void LogPartialRead(DebugLog& log, const std::string& source, const DataFileFormat::ReadResult<Record>& read,
+                    std::string_view afterwards) {
+    for (const std::string& note : read.notes)
+        log.LogWarning(source + ", " + note);
+    const size_t total = read.skippedRecords + read.adjustedValues;
+    if (total > read.notes.size())
+        log.LogWarning(source + ": " + std::to_string(total - read.notes.size()) + " more like these");
+    if (read.skippedRecords)
+        log.LogError(source + ": " + std::to_string(read.skippedRecords) + " of " +
+                     std::to_string(read.skippedRecords + read.container->data.size()) +
+                     " records could not be read and were left out" + std::string(afterwards));
+    if (read.adjustedValues)
+        log.LogWarning(source + ": " + std::to_string(read.adjustedValues) +
+                       " values were out of range and were adjusted" + std::string(afterwards));
+}
+
+} // namespace
+
 SavedData::SavedData(FileSystem& fileSystem, std::string dataFolder, CloudProvider& cloud, DebugLog& log,
                      const WallClock& clock)
     : fileSystem_(fileSystem), dataFolder_(std::move(dataFolder)), cloud_(cloud), log_(log), clock_(clock) {
@@ -18,93 +40,82 @@ SavedData::SavedData(FileSystem& fileSystem, std::string dataFolder, CloudProvid
         [this](const std::vector<std::string>& names) { OnCloudFilesUpdated(names); });
 }
 
-std::optional<std::string_view> SavedData::ReadLocalText(const std::string& fileName) {
-    const std::string path = PathOf(fileName);
-    damagedFiles_.erase(fileName);
-    if (!fileSystem_.Exists(path)) return std::string_view{};
-    if (IoResult read = fileSystem_.ReadFile(path, readBuffer_); !read) {
-        log_.LogError("Unable to read " + path + ": " + read.error);
-        // Whatever is in it may be all the user has; a save must not replace it unseen.
-        damagedFiles_.insert(fileName);
-        return std::nullopt;
-    }
-    const std::string_view line = DataFileFormat::FirstLine(readBuffer_);
-    const std::string_view rest(line.data() + line.size(),
-                                readBuffer_.size() -
-                                    static_cast<size_t>(line.data() + line.size() - readBuffer_.data()));
-    // We write exactly one line; anything after it came from elsewhere and is kept likewise.
-    if (HoldsContent(rest)) {
-        log_.LogWarning(path + " holds more than one line; only the first is read, and the file will be "
-                               "kept beside the next save.");
-        damagedFiles_.insert(fileName);
-    }
-    return line;
+DurableFile& SavedData::File(const std::string& fileName) {
+    auto found = files_.find(fileName);
+    if (found == files_.end())
+        found = files_
+                    .emplace(std::piecewise_construct, std::forward_as_tuple(fileName),
+                             std::forward_as_tuple(fileSystem_, dataFolder_, fileName, log_, clock_))
+                    .first;
+    return found->second;
+}
+
+bool SavedData::IsKeptAsDamaged(const std::string& fileName) const {
+    auto found = files_.find(fileName);
+    return found != files_.end() && found->second.IsKeptBesideNextSave();
 }
 
 template <typename Record>
 std::optional<DataContainer<Record>> SavedData::TryDeserializing(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    std::string error;
-    auto parsed = DataFileFormat::Parse<Record>(text, error);
-    if (!parsed) log_.LogError("Unable to parse data: " + error);
-    return parsed;
+    auto read = DataFileFormat::Read<Record>(text, text.size());
+    if (!read.container) {
+        log_.LogError("Unable to parse data: " + read.error);
+        return std::nullopt;
+    }
+    if (!read.IsWhole()) LogPartialRead(log_, "Data", read, "");
+    return std::move(read.container);
 }
 
 template <typename Record> SavedData::LoadResult<Record> SavedData::Load(const std::string& fileName) {
     LoadResult<Record> result;
-    const std::optional<std::string_view> localText = ReadLocalText(fileName);
-    const std::string cloudText = cloud_.GetCloudText(fileName);
-    result.cloud = TryDeserializing<Record>(cloudText);
-    if (localText && !localText->empty()) {
+    DurableFile& file = File(fileName);
+    std::string_view line;
+    const DurableFile::ReadOutcome outcome = file.Read(readBuffer_, line);
+    if (outcome == DurableFile::ReadOutcome::Unreadable) {
+        result.localStatus.state = LocalFileState::Damaged;
+    } else if (outcome == DurableFile::ReadOutcome::Read && line.empty()) {
+        // An empty line is no data; but if more follows it, that is not ours to call empty.
+        if (file.IsKeptBesideNextSave()) result.localStatus.state = LocalFileState::Damaged;
+    } else if (outcome == DurableFile::ReadOutcome::Read) {
         // The line lies inside the read buffer, whose spare room lets the parser work in place.
         const size_t readable =
-            readBuffer_.capacity() - static_cast<size_t>(localText->data() - readBuffer_.data());
-        std::string error;
-        result.local = DataFileFormat::Parse<Record>(*localText, readable, error);
-        if (!result.local) {
-            log_.LogError("Unable to parse data: " + error + " (" + PathOf(fileName) +
+            readBuffer_.capacity() - static_cast<size_t>(line.data() - readBuffer_.data());
+        auto read = DataFileFormat::Read<Record>(line, readable);
+        if (!read.container) {
+            log_.LogError("Unable to parse data: " + read.error + " (" + file.Path() +
                           "; the file will be kept beside the next save)");
-            damagedFiles_.insert(fileName);
+            file.KeepBesideNextSave();
+            result.localStatus.state = LocalFileState::Damaged;
+        } else {
+            result.localStatus.state = read.IsWhole() ? LocalFileState::Clean : LocalFileState::Partial;
+            result.localStatus.skippedRecords = read.skippedRecords;
+            result.localStatus.adjustedValues = read.adjustedValues;
+            result.localStatus.skippedIds = std::move(read.skippedIds);
+            if (!read.IsWhole()) {
+                LogPartialRead(log_, file.Path(), read, "; the file will be kept beside the next save");
+                file.KeepBesideNextSave();
+            }
+            result.local = std::move(read.container);
         }
     }
     // A long history's text need not stay in memory once its records are built.
     if (readBuffer_.capacity() > RetainedReadBuffer) std::string().swap(readBuffer_);
+    const std::string cloudText = cloud_.GetCloudText(fileName);
+    result.cloud = TryDeserializing<Record>(cloudText);
     result.stillDownloading = cloud_.IsStillDownloading(fileName);
     return result;
 }
 
-bool SavedData::MoveDamagedFileAside(const std::string& fileName) {
-    if (!fileSystem_.Exists(PathOf(fileName))) {
-        damagedFiles_.erase(fileName);
-        return true;
-    }
-    std::string keptPath;
-    if (IoResult kept = KeepAsDamaged(fileSystem_, dataFolder_, fileName, clock_.UtcNowTicks(), keptPath);
-        !kept) {
-        log_.LogError("Unable to keep the damaged file " + PathOf(fileName) +
-                      ", so it was not replaced: " + kept.error);
-        lastSaveError_ = "the damaged file could not be kept aside (" + kept.error + ")";
-        return false;
-    }
-    damagedFiles_.erase(fileName);
-    log_.LogWarning("Kept the damaged file as " + keptPath);
-    return true;
-}
-
 template <typename Record>
 bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileName) {
-    if (damagedFiles_.count(fileName) && !MoveDamagedFileAside(fileName)) return false;
     saveBuffer_.clear();
     DataFileFormat::SerializeTo(data, saveBuffer_);
     saveBuffer_.push_back('\n');
-    IoResult written = WriteFileAtomically(fileSystem_, dataFolder_, fileName, saveBuffer_);
+    const bool saved = File(fileName).Save(saveBuffer_);
     if (saveBuffer_.capacity() > RetainedSaveBuffer) std::string().swap(saveBuffer_);
-    if (!written) {
-        log_.LogError("Unable to save " + PathOf(fileName) + ": " + written.error);
-        lastSaveError_ = written.error;
-        return false;
-    }
-    return true;
+    if (!saved) lastSaveError_ = File(fileName).LastSaveError();
+    return saved;
 }
 
 void SavedData::RemoveFile(const std::string& fileName) {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/DataContainer.h"
+#include "platform/DurableFile.h"
 
 class CloudProvider;
 class DebugLog;
@@ -16,16 +17,39 @@ class WallClock;
 
 // Reads and writes one data file of the app's data folder, and asks the cloud provider for its
 // cloud copy. Saves are atomic: the old file stays whole until the new one is complete. A local
-// file that could not be read or parsed is moved aside under a dated name before the first save
-// that would replace it, so a damaged history is never silently overwritten.
+// file that could not be read or parsed, or was read only in part, is moved aside under a dated
+// name before the first save that would replace it, so no record of the user's is ever silently
+// overwritten (DurableFile).
 //
 // It does not choose between the local and the cloud copy; the store does (LoadData).
 class SavedData {
   public:
+    // How the local file was read, which tells the store what the loaded records can be trusted
+    // for. A repair that removes references to records of this file (ids that name nothing)
+    // must run only over a Clean or Absent file: in a Partial or Damaged one the records it
+    // would look for may just be unreadable, and they are still in the kept file.
+    enum class LocalFileState {
+        Absent,  // no file, or nothing in it: a new, empty container is right
+        Clean,   // every record read as written
+        Partial, // read, but `skippedRecords` records were left out or `adjustedValues` values
+                 // clamped (DataFileFormat); `local` holds the rest
+        Damaged, // not read at all (unreadable, not a regular file, too large, not a data
+                 // file); `local` is absent
+    };
+    struct LocalFileStatus {
+        LocalFileState state = LocalFileState::Absent;
+        size_t skippedRecords = 0;
+        size_t adjustedValues = 0;
+        // Ids of the records left out, where they could be read: give no new record one of them.
+        std::vector<int> skippedIds;
+    };
     template <typename Record> struct LoadResult {
         std::optional<DataContainer<Record>> local;
         std::optional<DataContainer<Record>> cloud;
         bool stillDownloading = false;
+        // Partial and Damaged files, and files with more than one line, are kept beside the
+        // next save (IsKeptAsDamaged).
+        LocalFileStatus localStatus;
     };
     using DocumentUpdateHandler = std::function<void(const std::vector<std::string>& fileNames)>;
 
@@ -42,6 +66,8 @@ class SavedData {
     template <typename Record> bool Save(const DataContainer<Record>& data, const std::string& fileName);
     // Why the last save that returned false failed, in a few words.
     const std::string& LastSaveError() const { return lastSaveError_; }
+    // The cloud copy's text (or any text that is not the local file): absent when empty or
+    // damaged; records that cannot be read are left out. Everything is logged.
     template <typename Record> std::optional<DataContainer<Record>> TryDeserializing(std::string_view text);
 
     void RemoveFile(const std::string& fileName);
@@ -52,22 +78,19 @@ class SavedData {
     bool HasDocumentUpdateHandler(const void* owner) const;
 
     // Whether the local file holds something a save would lose (it could not be read or parsed,
-    // or has content after its first line) and has not been moved aside yet.
-    bool IsKeptAsDamaged(const std::string& fileName) const { return damagedFiles_.count(fileName) != 0; }
+    // was read in part, or has content after its first line) and has not been moved aside yet.
+    bool IsKeptAsDamaged(const std::string& fileName) const;
 
   private:
     void OnCloudFilesUpdated(const std::vector<std::string>& fileNames);
-    // The first line of the local file (empty when there is none), pointing into readBuffer_;
-    // absent when the file could not be read.
-    std::optional<std::string_view> ReadLocalText(const std::string& fileName);
-    bool MoveDamagedFileAside(const std::string& fileName);
+    DurableFile& File(const std::string& fileName);
 
     FileSystem& fileSystem_;
     std::string dataFolder_;
     CloudProvider& cloud_;
     DebugLog& log_;
     const WallClock& clock_;
-    std::set<std::string> damagedFiles_;
+    std::map<std::string, DurableFile> files_;
     std::string lastSaveError_;
     std::vector<std::pair<const void*, DocumentUpdateHandler>> handlers_;
     // Reused between saves and loads, so repeated saves of a large file do not allocate;

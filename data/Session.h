@@ -22,7 +22,12 @@ class Session {
     void setEndTime(const DateTime& value) { endTimeSerializable = value.ToFileTimeUtc(); }
     // Seconds from start to end, negative when the end lies before the start.
     float time() const {
-        return static_cast<float>(static_cast<double>(endTimeSerializable - startTimeSerializable) /
-                                  DateTime::TicksPerSecond);
+        int64_t ticks;
+        // Only times outside any real date overflow; the difference of their doubles is close enough.
+        const double difference =
+            __builtin_sub_overflow(endTimeSerializable, startTimeSerializable, &ticks)
+                ? static_cast<double>(endTimeSerializable) - static_cast<double>(startTimeSerializable)
+                : static_cast<double>(ticks);
+        return static_cast<float>(difference / DateTime::TicksPerSecond);
     }
 };

@@ -1,95 +1,26 @@
 #include "platform/FilePreferenceStore.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstring>
-#include <limits>
 #include <optional>
 
 #include <simdjson.h>
 
 #include "platform/DebugLog.h"
-#include "platform/FileSystem.h"
-#include "platform/WallClock.h"
+#include "platform/JsonText.h"
 
 namespace od = simdjson::ondemand;
 
 namespace {
 
-void WriteString(std::string& out, std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(ch);
-        } else if (c < 0x20) {
-            out.append("\\u00");
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 0xF]);
-        } else {
-            out.push_back(ch);
-        }
-    }
-    out.push_back('"');
-}
-
-// Keys and texts come from the app itself; a byte sequence that is not UTF-8 would make the
-// file unreadable, so such bytes become U+FFFD.
-std::string ValidUtf8(std::string_view text) {
-    if (simdjson::validate_utf8(text.data(), text.size())) return std::string(text);
-    std::string repaired;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t length = c < 0x80           ? 1
-                              : (c >> 5) == 0x6  ? 2
-                              : (c >> 4) == 0xE  ? 3
-                              : (c >> 3) == 0x1E ? 4
-                                                 : 0;
-        if (length && i + length <= text.size() && simdjson::validate_utf8(text.data() + i, length)) {
-            repaired.append(text.substr(i, length));
-            i += length;
-        } else {
-            repaired.append("\xEF\xBF\xBD");
-            ++i;
-        }
-    }
-    return repaired;
-}
-
-simdjson::error_code ReadInt(od::value& value, int& target) {
-    int64_t v;
-    if (auto error = value.get_int64().get(v)) return error;
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return simdjson::NUMBER_OUT_OF_RANGE;
-    target = static_cast<int>(v);
-    return simdjson::SUCCESS;
-}
-
-// The float written in shortest form, read back bit for bit; null stands for a value JSON
-// cannot hold (NaN, infinity), which reads back as no value.
+// null stands for a value JSON cannot hold (NaN, infinity), which reads back as no value.
 simdjson::error_code ReadFloat(od::value& value, std::optional<float>& target) {
     bool isNull = false;
     if (value.is_null().get(isNull) == simdjson::SUCCESS && isNull) {
         target.reset();
         return simdjson::SUCCESS;
     }
-    std::string_view token = value.raw_json_token();
-    double checked;
-    if (auto error = value.get_double().get(checked)) return error;
-    while (!token.empty() &&
-           (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
-        token.remove_suffix(1);
-    float parsed = 0;
-    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), parsed);
-    if (ec == std::errc::result_out_of_range) {
-        if (std::fabs(checked) > static_cast<double>(std::numeric_limits<float>::max()))
-            return simdjson::NUMBER_OUT_OF_RANGE;
-        parsed = static_cast<float>(checked);
-    } else if (ec != std::errc{} || end != token.data() + token.size()) {
-        return simdjson::NUMBER_ERROR;
-    }
+    float parsed;
+    if (auto error = JsonText::ReadFloat(value, parsed)) return error;
     target = parsed;
     return simdjson::SUCCESS;
 }
@@ -110,7 +41,7 @@ simdjson::error_code ReadSection(od::value& sectionValue, Section section,
         switch (section) {
         case Section::Int: {
             int v;
-            if (auto error = ReadInt(value, v)) return error;
+            if (auto error = JsonText::ReadInteger(value, v)) return error;
             values[key] = v;
             break;
         }
@@ -121,9 +52,9 @@ simdjson::error_code ReadSection(od::value& sectionValue, Section section,
             break;
         }
         case Section::String: {
-            std::string_view v;
-            if (auto error = value.get_string().get(v)) return error;
-            values[key] = std::string(v);
+            std::string v;
+            if (auto error = JsonText::ReadString(value, v)) return error;
+            values[key] = std::move(v);
             break;
         }
         }
@@ -134,45 +65,47 @@ simdjson::error_code ReadSection(od::value& sectionValue, Section section,
 } // namespace
 
 std::string FilePreferenceStore::Serialize(const std::map<std::string, Value>& values) {
-    std::string out = "{";
-    const char* const names[] = {"int", "float", "string"};
-    for (size_t section = 0; section < 3; ++section) {
-        if (section) out.push_back(',');
-        WriteString(out, names[section]);
-        out.append(":{");
-        bool first = true;
-        for (const auto& [key, value] : values) {
-            if (value.index() != section) continue;
-            if (!first) out.push_back(',');
-            first = false;
-            WriteString(out, ValidUtf8(key));
-            out.push_back(':');
-            char buffer[32];
-            if (const int* i = std::get_if<int>(&value)) {
-                out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, *i).ptr);
-            } else if (const float* f = std::get_if<float>(&value)) {
-                if (std::isfinite(*f)) {
-                    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, *f).ptr);
+    std::string text;
+    {
+        JsonText::Sink out(text);
+        out.Put('{');
+        const char* const names[] = {"int", "float", "string"};
+        for (size_t section = 0; section < 3; ++section) {
+            if (section) out.Put(',');
+            JsonText::WriteString(out, names[section]);
+            out.Put(":{");
+            bool first = true;
+            for (const auto& [key, value] : values) {
+                if (value.index() != section) continue;
+                if (!first) out.Put(',');
+                first = false;
+                JsonText::WriteString(out, key);
+                out.Put(':');
+                if (const int* i = std::get_if<int>(&value)) {
+                    JsonText::WriteNumber(out, *i);
+                } else if (const float* f = std::get_if<float>(&value)) {
+                    if (std::isfinite(*f)) {
+                        JsonText::WriteNumber(out, *f);
+                    } else {
+                        out.Put("null");
+                    }
                 } else {
-                    out.append("null");
+                    JsonText::WriteString(out, std::get<std::string>(value));
                 }
-            } else {
-                WriteString(out, ValidUtf8(std::get<std::string>(value)));
             }
+            out.Put('}');
         }
-        out.push_back('}');
+        out.Put('}');
     }
-    out.push_back('}');
-    return out;
+    return text;
 }
 
 bool FilePreferenceStore::Parse(std::string_view text, std::map<std::string, Value>& values,
                                 std::string& error) {
     values.clear();
-    simdjson::padded_string padded(text);
-    od::parser parser;
+    JsonText::Reader reader;
     od::document document;
-    simdjson::error_code code = parser.iterate(padded).get(document);
+    simdjson::error_code code = reader.Start(text, text.size(), document);
     od::object root;
     if (!code) code = document.get_object().get(root);
     if (!code) {
@@ -192,8 +125,7 @@ bool FilePreferenceStore::Parse(std::string_view text, std::map<std::string, Val
             if (code) break;
         }
     }
-    if (!code && document.current_location().error() != simdjson::OUT_OF_BOUNDS)
-        code = simdjson::TRAILING_CONTENT;
+    if (!code && !JsonText::Reader::AtEnd(document)) code = simdjson::TRAILING_CONTENT;
     if (code) {
         values.clear();
         error = simdjson::error_message(code);
@@ -204,47 +136,24 @@ bool FilePreferenceStore::Parse(std::string_view text, std::map<std::string, Val
 
 FilePreferenceStore::FilePreferenceStore(FileSystem& fileSystem, std::string dataFolder, DebugLog& log,
                                          const WallClock& clock)
-    : fileSystem_(fileSystem), dataFolder_(std::move(dataFolder)), log_(log), clock_(clock) {
+    : file_(fileSystem, std::move(dataFolder), FileName, log, clock), log_(log) {
     Load();
 }
 
 void FilePreferenceStore::Load() {
-    const std::string path = dataFolder_ + "/" + FileName;
-    if (!fileSystem_.Exists(path)) return;
     std::string contents;
-    if (IoResult read = fileSystem_.ReadFile(path, contents); !read) {
-        log_.LogError("Unable to read preferences: " + read.error);
-        keepOldFile_ = true;
-        return;
-    }
-    const std::string_view line = FirstLineOf(contents);
-    const std::string_view rest =
-        std::string_view(contents).substr(static_cast<size_t>(line.data() + line.size() - contents.data()));
-    if (HoldsContent(rest)) keepOldFile_ = true;
-    if (line.empty()) return;
+    std::string_view line;
+    if (file_.Read(contents, line) != DurableFile::ReadOutcome::Read || line.empty()) return;
     std::string error;
     if (!Parse(line, values_, error)) {
-        log_.LogError("Unable to parse preferences " + path + ": " + error +
+        log_.LogError("Unable to parse preferences " + file_.Path() + ": " + error +
                       " (the file will be kept beside the next save)");
-        keepOldFile_ = true;
+        file_.KeepBesideNextSave();
     }
 }
 
 void FilePreferenceStore::Save() {
-    if (keepOldFile_ && fileSystem_.Exists(dataFolder_ + "/" + FileName)) {
-        std::string keptPath;
-        if (IoResult kept = KeepAsDamaged(fileSystem_, dataFolder_, FileName, clock_.UtcNowTicks(), keptPath);
-            !kept) {
-            log_.LogError("Unable to keep the damaged preferences file, so it was not replaced: " +
-                          kept.error);
-            return;
-        }
-        log_.LogWarning("Kept the damaged file as " + keptPath);
-    }
-    keepOldFile_ = false;
-    if (IoResult written = WriteFileAtomically(fileSystem_, dataFolder_, FileName, Serialize(values_) + "\n");
-        !written)
-        log_.LogError("Unable to save preferences: " + written.error);
+    file_.Save(Serialize(values_) + "\n");
 }
 
 void FilePreferenceStore::Set(const std::string& key, Value value) {

@@ -3,15 +3,17 @@
 // The preference store of the real app: one small file in the data folder.
 //  - int, float and string values by key; each key holds one value of one type, and a getter of
 //    another type gives its default
-//  - every change is written at once, atomically (WriteFileAtomically); a failed write is
-//    logged and the value stays set in memory
+//  - every change is written at once through DurableFile (atomic; a failed write is logged and
+//    the value stays set in memory)
 //  - a file that cannot be read or parsed is logged, starts the store empty, and is kept beside
 //    the first save as <name>.damaged-<UTC stamp> instead of being overwritten
+//  - a key given twice in a section takes the last value
 // The file is one compact JSON line: {"int":{...},"float":{...},"string":{...}}, keys sorted.
 #include <map>
 #include <string>
 #include <variant>
 
+#include "platform/DurableFile.h"
 #include "platform/PreferenceStore.h"
 
 class DebugLog;
@@ -46,10 +48,7 @@ class FilePreferenceStore final : public PreferenceStore {
     void Set(const std::string& key, Value value);
     void Save();
 
-    FileSystem& fileSystem_;
-    std::string dataFolder_;
+    DurableFile file_;
     DebugLog& log_;
-    const WallClock& clock_;
     std::map<std::string, Value> values_;
-    bool keepOldFile_ = false; // the file on disk holds something the next save must not destroy
 };

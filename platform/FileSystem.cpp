@@ -6,16 +6,44 @@
 
 namespace {
 
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
+constexpr std::string_view tempPrefix = ".";
+constexpr std::string_view tempSuffix = ".brisklantern-tmp";
 
 } // namespace
 
-IoResult WriteFileAtomically(FileSystem& fs, const std::string& directory, const std::string& name,
-                             std::string_view bytes) {
+IoResult FindRealFile(FileSystem& fs, const std::string& directory, const std::string& name, RealFile& real) {
     const std::string path = directory + "/" + name;
-    const std::string tempPath = path + ".tmp";
+    std::string resolved;
+    if (IoResult followed = fs.ResolveLinks(path, resolved); !followed)
+        return IoResult::Failure("could not follow the link " + path + " (" + followed.error +
+                                 "), so it was not replaced");
+    if (resolved == path) {
+        real = {directory, name};
+        return IoResult::Success();
+    }
+    const size_t slash = resolved.rfind('/');
+    if (slash == std::string::npos) {
+        real = {".", resolved};
+    } else {
+        real = {slash == 0 ? "/" : resolved.substr(0, slash), resolved.substr(slash + 1)};
+    }
+    return IoResult::Success();
+}
+
+std::string TempFileName(std::string_view name) {
+    std::string temp(tempPrefix);
+    temp.append(name);
+    temp.append(tempSuffix);
+    return temp;
+}
+
+IoResult WriteFileAtomically(FileSystem& fs, const std::string& linkDirectory, const std::string& linkName,
+                             std::string_view bytes) {
+    RealFile real;
+    if (IoResult found = FindRealFile(fs, linkDirectory, linkName, real); !found) return found;
+    const std::string& directory = real.directory;
+    const std::string path = real.Path();
+    const std::string tempPath = directory + "/" + TempFileName(real.name);
 
     int handle = -1;
     if (IoResult opened = fs.OpenForWrite(tempPath, handle); !opened) {
@@ -51,8 +79,10 @@ IoResult WriteFileAtomically(FileSystem& fs, const std::string& directory, const
 }
 
 void RemoveStaleTempFiles(FileSystem& fs, const std::string& directory) {
-    for (const std::string& entry : fs.ListDirectory(directory)) {
-        if (EndsWith(entry, ".tmp")) fs.Remove(directory + "/" + entry);
+    for (const std::string_view entry : fs.ListDirectory(directory)) {
+        if (entry.size() > tempPrefix.size() + tempSuffix.size() && entry.starts_with(tempPrefix) &&
+            entry.ends_with(tempSuffix))
+            fs.Remove(directory + "/" + std::string(entry));
     }
 }
 
@@ -71,9 +101,13 @@ std::string DamagedStamp(int64_t utcTicks) {
     return stamp;
 }
 
-IoResult KeepAsDamaged(FileSystem& fs, const std::string& directory, const std::string& name,
+IoResult KeepAsDamaged(FileSystem& fs, const std::string& linkDirectory, const std::string& linkName,
                        int64_t utcNowTicks, std::string& keptPath) {
-    const std::string path = directory + "/" + name;
+    keptPath.clear();
+    RealFile real;
+    if (IoResult found = FindRealFile(fs, linkDirectory, linkName, real); !found) return found;
+    const std::string& directory = real.directory;
+    const std::string path = real.Path();
     const std::string base = path + ".damaged-" + DamagedStamp(utcNowTicks);
     keptPath = base;
     // Two damaged saves within one second must not overwrite the first kept file.

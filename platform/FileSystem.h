@@ -22,12 +22,20 @@ class FileSystem {
     // ReadFile leaves at least this much spare capacity behind the contents, so a parser that
     // reads a little past the end of its input can work on the buffer without copying it.
     static constexpr size_t ReadSlack = 64;
+    // The largest file ReadFile reads. A history of 100,000 sessions is about 13 MB; anything
+    // near this size is not one of our files, and reading it would only exhaust memory.
+    static constexpr size_t MaxReadSize = size_t{1} << 30;
 
     virtual ~FileSystem() = default;
 
     virtual bool Exists(const std::string& path) = 0;
     // The whole file. On success `contents.capacity()` is at least `contents.size() + ReadSlack`.
+    // Only a regular file (or a link to one) of at most MaxReadSize bytes is read: a FIFO or a
+    // device would block or never end, so it fails at once without being read.
     virtual IoResult ReadFile(const std::string& path, std::string& contents) = 0;
+    // The path `path` finally names: `path` itself unless it is a symbolic link, else the file
+    // at the end of its chain of links. Fails when a link leads nowhere (or in a loop).
+    virtual IoResult ResolveLinks(const std::string& path, std::string& resolved) = 0;
 
     // Creates or truncates. The handle is only valid for this file system.
     virtual IoResult OpenForWrite(const std::string& path, int& handle) = 0;
@@ -42,18 +50,39 @@ class FileSystem {
     virtual std::vector<std::string> ListDirectory(const std::string& directory) = 0;
 };
 
+// Where directory/name really is: its own folder and name, or, when it is a symbolic link, those
+// of the file at the end of the link. Fails for a link that leads nowhere.
+struct RealFile {
+    std::string directory;
+    std::string name;
+    std::string Path() const { return directory + "/" + name; }
+};
+IoResult FindRealFile(FileSystem& fs, const std::string& directory, const std::string& name, RealFile& real);
+
 // Replaces directory/name with `bytes` so that a crash or failure at any moment leaves either
-// the old file or the new one: write name.tmp, sync, close, rename over name, sync the folder.
-// On failure the temporary file is removed and the old file is left as it was. A failure of the
-// final folder sync is reported too, although the new file is already in place by then.
+// the old file or the new one: write the temporary file TempFileName(name) beside it, sync,
+// close, rename over name, sync the folder. On failure the temporary file is removed and the old
+// file is left as it was. A failure of the final folder sync is reported too, although the new
+// file is already in place by then.
+//
+// A name that is a symbolic link (the user keeps the file elsewhere) is followed: the file at the
+// end of the link is replaced, in its own folder, and the link stays. A link that leads nowhere
+// is refused, since writing beside it would silently part the data from where the user keeps it.
 IoResult WriteFileAtomically(FileSystem& fs, const std::string& directory, const std::string& name,
                              std::string_view bytes);
 
-// Removes the *.tmp files an interrupted save may have left in the folder.
+// The temporary file a save of `name` writes first: ".<name>.brisklantern-tmp". The folder is
+// shared with the user's own files, so the name is one nobody else would choose.
+std::string TempFileName(std::string_view name);
+
+// Removes the temporary files an interrupted save of ours may have left in the folder; every
+// other file, whatever its name, is left alone.
 void RemoveStaleTempFiles(FileSystem& fs, const std::string& directory);
 
 // Moves directory/name aside as name.damaged-<UTC yyyyMMdd-HHmmss> (a suffix -2, -3, ... when
 // that name is taken), so the file a save is about to replace survives for the user to rescue.
+// A link is followed like WriteFileAtomically does: the file it leads to is moved aside in its
+// own folder, so the next save there puts the new file back where the link points.
 // `keptPath` receives the new path on success.
 IoResult KeepAsDamaged(FileSystem& fs, const std::string& directory, const std::string& name,
                        int64_t utcNowTicks, std::string& keptPath);

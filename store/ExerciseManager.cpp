@@ -111,8 +111,9 @@ void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<Data
 
     auto& local = loaded.local;
     auto& cloud = loaded.cloud;
+    skippedIds_[fileName] = loaded.localStatus.skippedIds;
     if (local || cloud) {
-        if (LoadedCleanly(fileName, true))
+        if (LoadedCleanly(fileName, loaded.localStatus.state))
             trustedFiles_.insert(fileName);
         else
             trustedFiles_.erase(fileName);
@@ -289,8 +290,15 @@ bool ExerciseManager::IsLoaded(const void* container, const char* fileName) cons
 
 // ---- Repairs ------------------------------------------------------------------------------------
 
-bool ExerciseManager::LoadedCleanly(const std::string& fileName, bool tookAParsedCopy) const {
-    return tookAParsedCopy && !savedData_.IsKeptAsDamaged(fileName);
+bool ExerciseManager::LoadedCleanly(const std::string& fileName, SavedData::LocalFileState localState) const {
+    const bool localWhole =
+        localState != SavedData::LocalFileState::Partial && localState != SavedData::LocalFileState::Damaged;
+    return localWhole && !savedData_.IsKeptAsDamaged(fileName);
+}
+
+void ExerciseManager::AppendSkippedIds(const char* fileName, std::vector<int>& ids) const {
+    if (auto skipped = skippedIds_.find(fileName); skipped != skippedIds_.end())
+        ids.insert(ids.end(), skipped->second.begin(), skipped->second.end());
 }
 
 bool ExerciseManager::IsTrusted(const char* fileName) const {
@@ -399,6 +407,7 @@ Routine* ExerciseManager::GetRoutine(int routineId) const {
 int ExerciseManager::GetNewUniqueRoutineId() const {
     std::vector<int> ids;
     AppendIds(routineData_.get(), ids);
+    AppendSkippedIds(routineFile, ids);
     return NextId(std::move(ids));
 }
 
@@ -448,6 +457,8 @@ int ExerciseManager::GetNewUniqueExerciseId() const {
     std::vector<int> ids;
     AppendIds(exerciseData_.get(), ids);
     AppendIds(savedExerciseSetData_.get(), ids);
+    AppendSkippedIds(exerciseFile, ids);
+    AppendSkippedIds(savedExerciseSetFile, ids);
     // Ids still referred to may name records of a file that did not load; a new record must not
     // take one over, or it would inherit that record's place in routines and its history.
     auto appendReferences = [&ids](const auto* container) {
@@ -566,6 +577,7 @@ void ExerciseManager::SortSavedExerciseSets() {
 int ExerciseManager::GetNewUniqueSessionId() const {
     std::vector<int> ids;
     AppendIds(sessionData_.get(), ids);
+    AppendSkippedIds(sessionFile, ids);
     return NextId(std::move(ids));
 }
 

@@ -14,6 +14,7 @@
 #include "data/Exercise.h"
 #include "data/RecordLookup.h"
 #include "data/Routine.h"
+#include "data/SavedData.h"
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
 
@@ -21,7 +22,6 @@ class Culture;
 class DebugLog;
 struct GroupingInput;
 class PreferenceStore;
-class SavedData;
 class WallClock;
 
 // The one store of all workout data in memory: the four loaded files, the queue, and what the
@@ -211,7 +211,9 @@ class ExerciseManager final : public RecordLookup {
     // Whether the records now held for a file are all that the file holds. Only then may a
     // repair drop a reference to a record it does not find among them: a file that could not be
     // read, was damaged, is missing or is still downloading may hold exactly those records.
-    bool LoadedCleanly(const std::string& fileName, bool tookAParsedCopy) const;
+    bool LoadedCleanly(const std::string& fileName, SavedData::LocalFileState localState) const;
+    // Ids of records a file holds but that could not be read: no new record may take one.
+    void AppendSkippedIds(const char* fileName, std::vector<int>& ids) const;
     bool IsTrusted(const char* fileName) const;
     // Whether a reference to `id`, which names no record, may be dropped by a repair that checks
     // against the given files.
@@ -238,6 +240,7 @@ class ExerciseManager final : public RecordLookup {
     std::shared_ptr<Routine> queueRoutine_;
     std::vector<std::string> filesStillDownloading_;
     std::set<std::string> trustedFiles_;
+    std::map<std::string, std::vector<int>> skippedIds_;
     // Exercise and saved-set ids the user removed in this run: references to them go whatever
     // the files held.
     std::set<int> removedIds_;

@@ -1,6 +1,8 @@
 #include "platform/posix/PosixFileSystem.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,40 +23,69 @@ bool PosixFileSystem::Exists(const std::string& path) {
 }
 
 IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& contents) {
+    // Non-blocking, so that opening a FIFO with no writer returns at once; fstat then turns it
+    // away before anything is read.
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         contents.clear();
         return Errno("open", path);
     }
+    auto fail = [&](IoResult failure) {
+        ::close(fd);
+        contents.clear();
+        return failure;
+    };
 
-    // Read straight into the string, sized from fstat with one spare byte so the final read
-    // that sees the end needs no growth; a file that grows meanwhile is still read whole.
     struct stat info {};
-    size_t expected = 0;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) expected = static_cast<size_t>(info.st_size);
+    if (::fstat(fd, &info) != 0) return fail(Errno("fstat", path));
+    if (!S_ISREG(info.st_mode)) return fail(IoResult::Failure(path + " is not a regular file"));
+    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > MaxReadSize)
+        return fail(IoResult::Failure(path + " is larger than " + std::to_string(MaxReadSize >> 20) + " MB"));
+    // Read straight into the string, sized from fstat with one spare byte so the final read
+    // that sees the end needs no growth; a file that grows meanwhile is still read whole, up to
+    // the cap.
+    const size_t expected = static_cast<size_t>(info.st_size);
     contents.reserve(expected + ReadSlack);
     // Not cleared first: a reused buffer of the right size is then not filled with zeros again.
     contents.resize(expected + 1);
     size_t filled = 0;
     for (;;) {
-        if (filled == contents.size()) contents.resize(contents.size() + (contents.size() >> 1) + 4096);
+        if (filled == contents.size()) {
+            if (filled > MaxReadSize)
+                return fail(IoResult::Failure(path + " grew past " + std::to_string(MaxReadSize >> 20) +
+                                              " MB while being read"));
+            contents.resize(contents.size() + (contents.size() >> 1) + 4096);
+        }
         ssize_t n = ::read(fd, contents.data() + filled, contents.size() - filled);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            IoResult failure = Errno("read", path);
-            ::close(fd);
-            contents.clear();
-            return failure;
-        }
+        if (n < 0) return fail(Errno("read", path));
         if (n == 0) break;
         filled += static_cast<size_t>(n);
     }
     ::close(fd);
+    if (filled > MaxReadSize) {
+        contents.clear();
+        return IoResult::Failure(path + " grew past " + std::to_string(MaxReadSize >> 20) +
+                                 " MB while being read");
+    }
     contents.resize(filled);
     if (contents.capacity() < filled + ReadSlack) contents.reserve(filled + ReadSlack);
+    return IoResult::Success();
+}
+
+IoResult PosixFileSystem::ResolveLinks(const std::string& path, std::string& resolved) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        resolved = path;
+        return IoResult::Success();
+    }
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return Errno("realpath", path);
+    resolved = real;
+    std::free(real);
     return IoResult::Success();
 }
 

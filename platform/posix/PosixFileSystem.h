@@ -3,12 +3,14 @@
 // The real file system, through POSIX calls.
 //  - every operation is one system call (short writes are reported, not hidden)
 //  - EINTR is retried; other errors come back with strerror text and the path
+//  - ReadFile opens without blocking and reads regular files only, up to MaxReadSize
 #include "platform/FileSystem.h"
 
 class PosixFileSystem final : public FileSystem {
   public:
     bool Exists(const std::string& path) override;
     IoResult ReadFile(const std::string& path, std::string& contents) override;
+    IoResult ResolveLinks(const std::string& path, std::string& resolved) override;
     IoResult OpenForWrite(const std::string& path, int& handle) override;
     IoResult Write(int handle, const char* data, size_t size, size_t& written) override;
     IoResult Sync(int handle) override;

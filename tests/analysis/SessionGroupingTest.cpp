@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "data/CalculatedExerciseSet.h"
+#include "data/DataFileFormat.h"
 #include "support/AnalysisRecords.h"
 #include "support/PinnedEnglishCulture.h"
 
@@ -416,6 +418,75 @@ TEST(SessionGroupingGap, CloseEnoughRules) {
     EXPECT_FALSE(SessionGrouping::SessionIsCloseEnoughToTime(older, t.AddSeconds(15 * 60), 15));
     EXPECT_FALSE(SessionGrouping::SessionIsCloseEnoughToTime(older, t.AddSeconds(-600 - 15 * 60), 15))
         << "before it";
+}
+
+// A file can hold any int64 as a time. Whether read as they are (records made by hand) or
+// through the loader (which clamps them to real dates), every conversion, difference and
+// grouping step must stay defined; the sanitizer build checks that nothing overflows.
+TEST_F(SessionGroupingTest, TimesAtTheEdgesOfInt64ConvertAndGroupWithoutOverflow) {
+    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
+    constexpr int64_t highest = std::numeric_limits<int64_t>::max();
+    const int64_t now = LocalTime(2026, 6, 15, 10, 0).ToFileTimeUtc();
+    const int64_t edges[] = {
+        lowest,      lowest + 1, -1, 0, 1, now, DateTime::MaxFileTime, DateTime::MaxFileTime + 1,
+        highest - 1, highest};
+    for (int64_t value : edges) {
+        SCOPED_TRACE(value);
+        // A date-time reaches back to the year 1, before FILETIME's 1601.
+        const int64_t inRange =
+            std::clamp<int64_t>(value, -DateTime::FileTimeEpochTicks, DateTime::MaxFileTime);
+        EXPECT_EQ(DateTime::FromFileTimeUtc(value).ToFileTimeUtc(), inRange);
+        const DateTimeFields fields = DateTime::FromFileTimeLocal(value).Fields();
+        EXPECT_GE(fields.year, 0);
+        EXPECT_LE(fields.year, 10000);
+        EXPECT_LE(DateTime::FromFileTimeUtc(value) + TimeSpan{highest},
+                  DateTime::FromFileTimeUtc(DateTime::MaxFileTime));
+        EXPECT_GE(DateTime::FromFileTimeUtc(value) - TimeSpan{highest}, DateTime::MinValue());
+    }
+
+    records.AddExercise(A, Type::EnduranceTime, {"Legs"});
+    records.AddExercise(B, Type::PracticeTime);
+    std::string text = R"({"lastSaveSinceEpoch":0,"data":[)";
+    int id = 0;
+    for (int64_t start : edges) {
+        for (int64_t end : edges) {
+            auto session = std::make_shared<Session>();
+            session->id = id;
+            session->exerciseId = id % 2 ? A : B;
+            session->startTimeSerializable = start;
+            session->endTimeSerializable = end;
+            EXPECT_EQ(session->time() >= 0, end >= start);
+            records.sessions.push_back(session);
+            text += (id ? "," : "") + std::string(R"({"id":)") + std::to_string(id) + R"(,"exerciseId":)" +
+                    std::to_string(session->exerciseId) + R"(,"startTimeSerializable":)" +
+                    std::to_string(start) + R"(,"endTimeSerializable":)" + std::to_string(end) + "}";
+            ++id;
+        }
+    }
+    text += "]}";
+    records.AddRoutine(0, {A, B});
+    records.AddSavedSet(9, {A, B});
+    NewestFirst();
+    for (size_t i = 1; i < records.sessions.size(); ++i)
+        SessionGrouping::SessionsAreCloseEnough(*records.sessions[i - 1], *records.sessions[i], 15);
+    const DerivedHistory raw = Run(DateTime::FromFileTimeUtc(now));
+    EXPECT_FALSE(raw.sessionSets.empty());
+
+    const auto loaded = DataFileFormat::Read<Session>(text, text.size());
+    ASSERT_TRUE(loaded.container) << loaded.error;
+    ASSERT_EQ(loaded.container->data.size(), records.sessions.size());
+    size_t outOfRange = 0;
+    for (int64_t value : edges)
+        outOfRange += value < 0 || value > DateTime::MaxFileTime;
+    EXPECT_EQ(loaded.adjustedValues, 2 * outOfRange * std::size(edges));
+    records.sessions = loaded.container->data;
+    for (const auto& session : records.sessions) {
+        EXPECT_GE(session->startTimeSerializable, 0);
+        EXPECT_LE(session->endTimeSerializable, DateTime::MaxFileTime);
+    }
+    NewestFirst();
+    const DerivedHistory clamped = Run(DateTime::FromFileTimeUtc(now));
+    EXPECT_FALSE(clamped.sessionSets.empty());
 }
 
 } // namespace

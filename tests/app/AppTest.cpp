@@ -180,7 +180,8 @@ TEST_F(AppTest, TheDefaultFolderIsUsedAndStaleTempFilesGo) {
     exercises.data.push_back(std::make_shared<Exercise>());
     exercises.data.back()->id = 3;
     data.Write("exercises.data", DataFileFormat::Serialize(exercises) + "\n");
-    data.Write("exercises.data.tmp", "{\"half a sa");
+    data.Write(TempFileName("exercises.data"), "{\"half a sa");
+    data.Write("exercises.data.tmp", "the user's own file");
     data.Write("exercisesets.data", "{\"lastSaveSinceEpoch\":1,\"data\":[]}\n");
     data.Write("routines.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":0,\"exerciseIds\":[3,77]}]}\n");
 
@@ -188,7 +189,8 @@ TEST_F(AppTest, TheDefaultFolderIsUsedAndStaleTempFilesGo) {
     ASSERT_EQ(app.Run({}), App::exitOk) << err.str();
     EXPECT_TRUE(app.scene()->Find("MainPanel")->IsShown());
     EXPECT_EQ(app.dataFolder(), data.Path());
-    EXPECT_FALSE(data.Exists("exercises.data.tmp"));
+    EXPECT_FALSE(data.Exists(TempFileName("exercises.data")));
+    EXPECT_TRUE(data.Exists("exercises.data.tmp"));
     EXPECT_EQ(app.store()->GetExercisesCount(), 1);
     EXPECT_EQ(log.Count("Found and fixed 'illegal' exercise in routine."), 1);
     EXPECT_EQ(app.store()->GetRoutine(0)->exerciseIds, (std::vector<int>{3}));

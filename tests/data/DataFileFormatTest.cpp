@@ -141,78 +141,164 @@ TEST(DataFileFormat, NonFiniteFloatsAreWrittenAsZeroSoTheFileStaysReadable) {
     EXPECT_EQ(parsed->data[0]->metronomeTime, 0.0f);
 }
 
+// What a lenient read of one text gives: how many records it keeps, leaves out and changes;
+// records -1 means the whole text is damaged.
 struct SessionCase {
     const char* what;
     std::string json;
-    bool ok;
+    int records;
+    int skipped = 0;
+    int adjusted = 0;
 };
+constexpr int damaged = -1;
+
+// A session record as the writer writes it, with `inside` after its first field and `atEnd`
+// after its last.
+std::string Written(std::string_view inside, std::string_view atEnd) {
+    return R"({"id":1)" + std::string(inside) +
+           R"(,"exerciseId":2,"startTimeSerializable":133000000000000000,"endTimeSerializable":133000000600000000,"repetitions":12,"amount":0)" +
+           std::string(atEnd) + "}";
+}
 
 std::vector<SessionCase> SessionCases() {
+    const std::string one = R"({"id":1,"exerciseId":1})";
     return {
         // Leniency: what another writer (or an older version of ours) may produce.
-        {"keys in any order", R"({"data":[{"amount":2,"id":5,"exerciseId":1}],"lastSaveSinceEpoch":3})",
-         true},
+        {"keys in any order", R"({"data":[{"amount":2,"id":5,"exerciseId":1}],"lastSaveSinceEpoch":3})", 1},
         {"unknown keys at every level",
          R"({"v":{"x":[1,{"y":null}]},"lastSaveSinceEpoch":0,"data":[{"id":1,"extra":[[[]]],"note":"n"}]})",
-         true},
-        {"missing keys keep defaults", R"({"data":[{}]})", true},
-        {"escaped key", R"({"data":[{"\u0069d":7}]})", true},
-        {"integer written as 60.0", R"({"data":[{"repetitions":60.0}]})", true},
-        {"integer written as 6e1", R"({"data":[{"repetitions":6e1}]})", true},
-        {"integer written as 600e-1", R"({"data":[{"repetitions":600e-1}]})", true},
-        {"negative zero", R"({"data":[{"repetitions":-0}]})", true},
-        {"int extremes", R"({"data":[{"id":-2147483648,"exerciseId":2147483647}]})", true},
-        {"long extremes",
-         R"({"data":[{"startTimeSerializable":-9223372036854775808,"endTimeSerializable":9223372036854775807}]})",
-         true},
-        {"whitespace between tokens", " { \"data\" : [ { \"id\" : 1 } ] } ", true},
-        {"empty object", "{}", true},
-        {"duplicate key", R"({"data":[{"id":1,"id":2}]})", true},
+         1},
+        {"missing keys keep defaults", R"({"data":[{"id":1}]})", 1},
+        {"escaped key", R"({"data":[{"\u0069d":7}]})", 1},
+        {"integer written as 60.0", R"({"data":[{"id":1,"repetitions":60.0}]})", 1},
+        {"integer written as 6e1", R"({"data":[{"id":1,"repetitions":6e1}]})", 1},
+        {"integer written as 600e-1", R"({"data":[{"id":1,"repetitions":600e-1}]})", 1},
+        {"negative zero", R"({"data":[{"id":-0}]})", 1},
+        {"int extremes", R"({"data":[{"id":-2147483648,"exerciseId":2147483647}]})", 1},
+        {"whitespace between tokens", " { \"data\" : [ { \"id\" : 1 } ] } ", 1},
+        {"empty object", "{}", 0},
+        {"duplicate unknown key", R"({"x":1,"x":2,"data":[{"id":1,"y":1,"y":2}]})", 1},
+        // One record unreadable: it is left out, the others stay.
+        {"no id", R"({"data":[{"exerciseId":1},)" + one + "]}", 1, 1},
+        {"record is a number", R"({"data":[1,)" + one + "]}", 1, 1},
+        {"record is null", R"({"data":[null,)" + one + "]}", 1, 1},
+        {"string in an int field", R"({"data":[{"id":"1"},)" + one + "]}", 1, 1},
+        {"bool in an int field", R"({"data":[{"id":2,"amount":true},)" + one + "]}", 1, 1},
+        {"null in an int field", R"({"data":[{"id":2,"amount":null},)" + one + "]}", 1, 1},
+        {"array in an int field", R"({"data":[{"id":2,"amount":[1,{"a":[]}]},)" + one + "]}", 1, 1},
+        {"fraction in an int field", R"({"data":[{"id":2,"repetitions":1.5},)" + one + "]}", 1, 1},
+        {"2^31 in an int field", R"({"data":[{"id":2147483648},)" + one + "]}", 1, 1},
+        {"18 digits in an int field", R"({"data":[{"id":2,"repetitions":123456789012345678},)" + one + "]}",
+         1, 1},
+        {"large double in an int field", R"({"data":[{"id":2,"repetitions":1e300},)" + one + "]}", 1, 1},
+        {"2^63 in a long field",
+         R"({"data":[{"id":2,"startTimeSerializable":9223372036854775808},)" + one + "]}", 1, 1},
+        {"2^64 in a long field",
+         R"({"data":[{"id":2,"startTimeSerializable":18446744073709551616},)" + one + "]}", 1, 1},
+        {"NaN", R"({"data":[{"id":2,"repetitions":NaN},)" + one + "]}", 1, 1},
+        {"Infinity", R"({"data":[{"id":2,"repetitions":Infinity},)" + one + "]}", 1, 1},
+        {"leading plus", R"({"data":[{"id":+1},)" + one + "]}", 1, 1},
+        {"a key given twice", R"({"data":[{"id":1,"id":2},)" + one + "]}", 1, 1},
+        // The written form with one key more: it must not pass as the written form.
+        {"a written record with a key repeated inside", "{\"data\":[" + Written(R"(,"id":3)", "") + "]}", 0,
+         1},
+        {"a written record with a key repeated at its end",
+         "{\"data\":[" + Written("", R"(,"amount":1)") + "]}", 0, 1},
+        {"a written record with an unknown key inside", "{\"data\":[" + Written(R"(,"x":[1])", "") + "]}", 1},
+        {"a written record", "{\"data\":[" + Written("", "") + "," + Written("", "") + "]}", 2},
+        {"a key given twice, once escaped", R"({"data":[{"id":1,"amount":1,"\u0061mount":2},)" + one + "]}",
+         1, 1},
+        {"every record unreadable", R"({"data":[{},{},{"id":"x"}]})", 0, 3},
+        {"10,000-deep arrays as a record", "{\"data\":" + Nested(10000) + "}", 0, 1},
+        {"10,000-deep arrays in a field", R"({"data":[{"id":1,"amount":)" + Nested(10000) + "}]}", 0, 1},
+        // Values clamped into range.
+        {"FILETIMEs at the ends of int64",
+         R"({"data":[{"id":1,"startTimeSerializable":-9223372036854775808,"endTimeSerializable":9223372036854775807}]})",
+         1, 0, 2},
+        {"FILETIME one past the year 9999",
+         R"({"data":[{"id":1,"endTimeSerializable":2650467744000000000}]})", 1, 0, 1},
+        {"FILETIME at the end of 9999", R"({"data":[{"id":1,"endTimeSerializable":2650467743999999999}]})",
+         1},
+        {"string stamp", R"({"lastSaveSinceEpoch":"1","data":[]})", 0, 0, 1},
+        {"-Infinity stamp", R"({"lastSaveSinceEpoch":-Infinity,"data":[]})", 0, 0, 1},
         // Damage.
-        {"empty text", "", false},
-        {"truncated", R"({"lastSaveSinceEpoch":1,"data":[{"id":1,"exerciseId")", false},
-        {"truncated after a record", R"({"lastSaveSinceEpoch":1,"data":[{"id":1})", false},
-        {"two documents on one line", R"({"data":[]}{"data":[]})", false},
-        {"trailing NUL bytes", std::string(R"({"data":[]})") + std::string(8, '\0'), false},
-        {"trailing garbage", R"({"data":[]} x)", false},
-        {"root is an array", "[]", false},
-        {"root is a number", "12", false},
-        {"data is an object", R"({"data":{}})", false},
-        {"record is a number", R"({"data":[1]})", false},
-        {"string in an int field", R"({"data":[{"id":"1"}]})", false},
-        {"bool in an int field", R"({"data":[{"id":true}]})", false},
-        {"null in an int field", R"({"data":[{"id":null}]})", false},
-        {"array in an int field", R"({"data":[{"amount":[1]}]})", false},
-        {"string stamp", R"({"lastSaveSinceEpoch":"1","data":[]})", false},
-        {"fraction in an int field", R"({"data":[{"repetitions":1.5}]})", false},
-        {"2^31 in an int field", R"({"data":[{"id":2147483648}]})", false},
-        {"18 digits in an int field", R"({"data":[{"repetitions":123456789012345678}]})", false},
-        {"large double in an int field", R"({"data":[{"repetitions":1e300}]})", false},
-        {"2^63 in a long field", R"({"data":[{"startTimeSerializable":9223372036854775808}]})", false},
-        {"2^64 in a long field", R"({"data":[{"startTimeSerializable":18446744073709551616}]})", false},
-        {"NaN", R"({"data":[{"repetitions":NaN}]})", false},
-        {"Infinity", R"({"data":[{"repetitions":Infinity}]})", false},
-        {"-Infinity stamp", R"({"lastSaveSinceEpoch":-Infinity,"data":[]})", false},
-        {"leading plus", R"({"data":[{"id":+1}]})", false},
-        {"single quotes", R"({'data':[]})", false},
-        {"10,000-deep arrays as the root", Nested(10000), false},
-        {"10,000-deep arrays as a record", "{\"data\":" + Nested(10000) + "}", false},
+        {"empty text", "", damaged},
+        {"truncated", R"({"lastSaveSinceEpoch":1,"data":[{"id":1,"exerciseId")", damaged},
+        {"truncated after a record", R"({"lastSaveSinceEpoch":1,"data":[{"id":1})", damaged},
+        {"truncated after an unreadable record", R"({"data":[{"id":"x"},{"id":1})", damaged},
+        {"two documents on one line", R"({"data":[]}{"data":[]})", damaged},
+        {"trailing NUL bytes", std::string(R"({"data":[]})") + std::string(8, '\0'), damaged},
+        {"trailing garbage", R"({"data":[]} x)", damaged},
+        {"root is an array", "[]", damaged},
+        {"root is a number", "12", damaged},
+        {"data is an object", R"({"data":{}})", damaged},
+        {"data given twice", R"({"data":[{"id":1}],"data":[{"id":2}]})", damaged},
+        {"stamp given twice", R"({"lastSaveSinceEpoch":1,"data":[],"lastSaveSinceEpoch":2})", damaged},
+        {"single quotes", R"({'data':[]})", damaged},
+        {"10,000-deep arrays as the root", Nested(10000), damaged},
         // Valid JSON, skipped without recursion.
-        {"10,000-deep arrays under an unknown key", "{\"x\":" + Nested(10000) + ",\"data\":[]}", true},
-        {"invalid UTF-8 in an unknown key's string", "{\"x\":\"\xC3\x28\",\"data\":[]}", false},
-        {"unterminated string", R"({"data":[{"x":"abc}]})", false},
+        {"10,000-deep arrays under an unknown key", "{\"x\":" + Nested(10000) + ",\"data\":[]}", 0},
+        {"invalid UTF-8 in an unknown key's string", "{\"x\":\"\xC3\x28\",\"data\":[]}", damaged},
+        {"unterminated string", R"({"data":[{"x":"abc}]})", damaged},
     };
 }
 
-TEST(DataFileFormat, ReaderAcceptsEveryFormThatDenotesTheValueAndNothingElse) {
+TEST(DataFileFormat, OneRecordIsReadWholeOrLeftOutAndOnlyBrokenTextIsDamaged) {
     for (const SessionCase& c : SessionCases()) {
-        std::string error;
-        auto parsed = DataFileFormat::Parse<Session>(c.json, error);
-        EXPECT_EQ(parsed.has_value(), c.ok) << c.what;
-        if (!c.ok) {
-            EXPECT_FALSE(error.empty()) << c.what;
+        SCOPED_TRACE(c.what);
+        const auto read = DataFileFormat::Read<Session>(c.json, c.json.size());
+        if (c.records == damaged) {
+            EXPECT_FALSE(read.container);
+            EXPECT_FALSE(read.error.empty());
+            continue;
         }
+        ASSERT_TRUE(read.container) << read.error;
+        EXPECT_EQ(read.container->data.size(), static_cast<size_t>(c.records));
+        EXPECT_EQ(read.skippedRecords, static_cast<size_t>(c.skipped));
+        EXPECT_EQ(read.adjustedValues, static_cast<size_t>(c.adjusted));
+        EXPECT_EQ(read.notes.size(), static_cast<size_t>(c.skipped + c.adjusted));
+        EXPECT_EQ(read.IsWhole(), c.skipped + c.adjusted == 0);
+        // Whatever is kept reads back unchanged from our own writing.
+        std::string error;
+        auto again = DataFileFormat::Parse<Session>(DataFileFormat::Serialize(*read.container), error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_EQ(DataFileFormat::Serialize(*again), DataFileFormat::Serialize(*read.container));
     }
+}
+
+TEST(DataFileFormat, NotesNameTheRecordTheFieldAndWhy) {
+    const auto read = DataFileFormat::Read<Session>(
+        R"({"data":[{"id":1},{"id":7,"amount":"x"},{"exerciseId":2},{"id":9,"id":9},)"
+        R"({"id":4,"endTimeSerializable":-1}]})",
+        0);
+    ASSERT_TRUE(read.container);
+    EXPECT_EQ(read.skippedIds, (std::vector<int>{7, 9}));
+    ASSERT_EQ(read.notes.size(), 4u);
+    EXPECT_TRUE(read.notes[0].starts_with("record 1 (id 7): \"amount\" ")) << read.notes[0];
+    EXPECT_EQ(read.notes[1], "record 2: it has no \"id\"");
+    EXPECT_EQ(read.notes[2], "record 3 (id 9): \"id\" given twice");
+    EXPECT_TRUE(read.notes[3].starts_with("record 4 (id 4): \"endTimeSerializable\" -1 lies outside"))
+        << read.notes[3];
+    EXPECT_EQ(read.container->data.back()->endTimeSerializable, 0);
+
+    // A file of unreadable records logs a bounded number of lines; the counts say the rest.
+    std::string many = R"({"data":[)";
+    for (int i = 0; i < 1000; ++i)
+        many += i ? ",{}" : "{}";
+    many += "]}";
+    const auto manyRead = DataFileFormat::Read<Session>(many, many.size());
+    EXPECT_EQ(manyRead.skippedRecords, 1000u);
+    EXPECT_EQ(manyRead.notes.size(), DataFileFormat::ReadResult<Session>::MaxNotes);
+}
+
+TEST(DataFileFormat, TagsDropNullAndEmptyEntriesAndNothingElse) {
+    const auto read = DataFileFormat::Read<Exercise>(
+        R"({"data":[{"id":1,"tags":["a",null,"","b",null]},{"id":2,"tags":["a",1]},{"id":3,"tags":null}]})",
+        0);
+    ASSERT_TRUE(read.container) << read.error;
+    ASSERT_EQ(read.container->data.size(), 1u);
+    EXPECT_EQ(read.container->data[0]->tags, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(read.skippedIds, (std::vector<int>{2, 3}));
 }
 
 TEST(DataFileFormat, ReaderFillsTheFieldsItFinds) {
@@ -230,24 +316,29 @@ TEST(DataFileFormat, ReaderFillsTheFieldsItFinds) {
     EXPECT_EQ(s.amount, 2);
     EXPECT_EQ(s.startTimeSerializable, 0);
 
-    auto defaults = DataFileFormat::Parse<Exercise>(R"({"data":[{"type":7,"name":"x"}]})", error);
+    auto defaults = DataFileFormat::Parse<Exercise>(R"({"data":[{"id":4,"type":7,"name":"x"}]})", error);
     ASSERT_TRUE(defaults) << error;
     const Exercise& e = *defaults->data[0];
-    EXPECT_EQ(e.id, -1);
+    EXPECT_EQ(e.id, 4);
     EXPECT_EQ(e.defaultTime, 60.0f);
     EXPECT_EQ(e.amountSuffix, "kg");
-    EXPECT_EQ(static_cast<int>(e.type), 7) << "an unknown kind is kept, not fatal to the file";
+    EXPECT_EQ(static_cast<int>(e.type), 7) << "an unknown kind is kept, not fatal to the exercise";
     EXPECT_TRUE(DataFileFormat::Parse<Exercise>("{}", error)->data.empty());
 }
 
 TEST(DataFileFormat, FloatAndListFieldsRejectWhatTheyCannotHold) {
     const std::pair<const char*, bool> cases[] = {
-        {R"({"data":[{"defaultTime":3.4e38}]})", true}, {R"({"data":[{"defaultTime":1e39}]})", false},
-        {R"({"data":[{"defaultTime":-1e39}]})", false}, {R"({"data":[{"defaultTime":1e-60}]})", true},
-        {R"({"data":[{"defaultTime":"60"}]})", false},  {R"({"data":[{"tags":["a",1]}]})", false},
-        {R"({"data":[{"tags":"a"}]})", false},          {R"({"data":[{"metronome":1}]})", false},
-        {R"({"data":[{"type":4.5}]})", false},          {R"({"data":[{"type":2147483648}]})", false},
-        {R"({"data":[{"name":"\ud800"}]})", false},
+        {R"({"data":[{"id":1,"defaultTime":3.4e38}]})", true},
+        {R"({"data":[{"id":1,"defaultTime":1e39}]})", false},
+        {R"({"data":[{"id":1,"defaultTime":-1e39}]})", false},
+        {R"({"data":[{"id":1,"defaultTime":1e-60}]})", true},
+        {R"({"data":[{"id":1,"defaultTime":"60"}]})", false},
+        {R"({"data":[{"id":1,"tags":["a",1]}]})", false},
+        {R"({"data":[{"id":1,"tags":"a"}]})", false},
+        {R"({"data":[{"id":1,"metronome":1}]})", false},
+        {R"({"data":[{"id":1,"type":4.5}]})", false},
+        {R"({"data":[{"id":1,"type":2147483648}]})", false},
+        {R"({"data":[{"id":1,"name":"\ud800"}]})", false},
     };
     for (const auto& [json, ok] : cases) {
         std::string error;
@@ -275,16 +366,14 @@ TEST(DataFileFormat, ParsesInPlaceWhateverFollowsTheLine) {
           std::string(100, '\\')}) {
         std::string buffer = line + after;
         buffer.reserve(buffer.size() + 64);
-        std::string error;
-        auto parsed = DataFileFormat::Parse<Session>(std::string_view(buffer).substr(0, line.size()),
-                                                     buffer.capacity(), error);
-        ASSERT_TRUE(parsed) << error;
-        EXPECT_EQ(parsed->data.at(0)->exerciseId, 2);
+        auto read =
+            DataFileFormat::Read<Session>(std::string_view(buffer).substr(0, line.size()), buffer.capacity());
+        ASSERT_TRUE(read.IsWhole()) << read.error;
+        EXPECT_EQ(read.container->data.at(0)->exerciseId, 2);
     }
     // Too little room behind the line: the parser works on a copy instead.
-    std::string error;
-    auto parsed = DataFileFormat::Parse<Session>(line, line.size() + 1, error);
-    ASSERT_TRUE(parsed) << error;
+    auto read = DataFileFormat::Read<Session>(line, line.size() + 1);
+    ASSERT_TRUE(read.IsWhole()) << read.error;
 }
 
 TEST(DataFileFormat, RecordsOutliveTheirContainer) {

@@ -144,14 +144,14 @@ TEST(SavedDataFaults, EveryFailingCallOfASaveLeavesTheOldFileOrTheNew) {
             }
 
             // Only a failed cleanup may leave the temp file behind; the start-up sweep removes it.
-            if (folder.Exists("sessions.data.tmp")) {
+            if (folder.Exists(TempFileName("sessions.data"))) {
                 EXPECT_TRUE(run.CallsInclude("remove"));
                 run.RemoveStaleTempFiles();
             }
 
             ASSERT_TRUE(run.Save(next, 0, sweep.mode).ok);
             EXPECT_EQ(folder.Read("sessions.data"), newLine);
-            EXPECT_FALSE(folder.Exists("sessions.data.tmp"));
+            EXPECT_FALSE(folder.Exists(TempFileName("sessions.data")));
         }
     }
 }

@@ -1,6 +1,11 @@
 #include "data/SavedData.h"
 
+#include <filesystem>
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "data/DataFileFormat.h"
 #include "data/Exercise.h"
@@ -96,12 +101,20 @@ std::vector<DamageCase> DamageCases() {
         {"truncated", "sessions.data", valid.substr(0, valid.size() / 2), -1, true, true},
         {"trailing NUL bytes on the line", "sessions.data", valid + std::string(16, '\0'), -1, true, true},
         {"two documents on one line", "sessions.data", valid + valid + "\n", -1, true, true},
-        {"wrong type", "sessions.data", R"({"data":[{"id":"2"}]})", -1, true, true},
+        // One unreadable record is left out; the file is kept, since the record is only in it.
+        {"wrong type", "sessions.data", R"({"data":[{"id":"2"},{"id":1}]})", 1, true, true},
         {"18-digit number in an int field", "sessions.data",
-         R"({"data":[{"repetitions":100000000000000000}]})", -1, true, true},
-        {"NaN", "sessions.data", R"({"data":[{"amount":NaN}]})", -1, true, true},
-        {"Infinity", "sessions.data", R"({"lastSaveSinceEpoch":Infinity,"data":[]})", -1, true, true},
-        {"10,000-deep nested arrays", "sessions.data", "{\"data\":" + Nested(10000) + "}\n", -1, true, true},
+         R"({"data":[{"id":1,"repetitions":100000000000000000}]})", 0, true, true},
+        {"NaN", "sessions.data", R"({"data":[{"id":1,"amount":NaN}]})", 0, true, true},
+        {"a key given twice", "sessions.data", R"({"data":[{"id":1,"amount":1,"amount":2}]})", 0, true, true},
+        {"a second data list", "sessions.data", R"({"data":[{"id":1}],"data":[{"id":2}]})", -1, true, true},
+        // A value clamped into range is a warning; the file is kept all the same.
+        {"Infinity", "sessions.data", R"({"lastSaveSinceEpoch":Infinity,"data":[]})", 0, false, true},
+        {"a FILETIME past the year 9999", "sessions.data",
+         R"({"data":[{"id":1,"endTimeSerializable":9223372036854775807}]})", 1, false, true},
+        {"null and empty tags", "exercises.data", R"({"data":[{"id":1,"tags":[null,"","a"]}]})", 1, false,
+         false},
+        {"10,000-deep nested arrays", "sessions.data", "{\"data\":" + Nested(10000) + "}\n", 0, true, true},
         {"invalid UTF-8 in a name", "exercises.data", "{\"data\":[{\"id\":1,\"name\":\"bad\xC3\x28\"}]}\n",
          -1, true, true},
         {"valid 50 MB line", "sessions.data", huge, hugeRecords, false, false},
@@ -155,7 +168,149 @@ TEST_F(SavedDataTest, DamagedFilesLoadAsTheyShouldAndLoseNothingOnDisk) {
         // Only the first save keeps a copy; the file it wrote is ours.
         ASSERT_TRUE(SaveOne(caseSaved, c.file));
         EXPECT_EQ(caseFolder.ListStartingWith(std::string(c.file) + ".damaged-").size(), kept.size());
-        EXPECT_EQ(caseFolder.ListStartingWith(std::string(c.file) + ".tmp").size(), 0u);
+        EXPECT_EQ(caseFolder.ListStartingWith(TempFileName(c.file)).size(), 0u);
+    }
+}
+
+// The data folder is shared with the user's own files, and a data file may be anything a path
+// can name. Each row puts one such thing at "sessions.data" (with "elsewhere" a second folder),
+// loads it, saves over it, and says what must be on disk then.
+struct HostileCase {
+    const char* what;
+    std::function<void(const TempFolder& folder, const TempFolder& elsewhere)> make;
+    SavedData::LocalFileState state;
+    int records;               // loaded; -1: none
+    const char* logged;        // part of an error-level line, or empty for none
+    bool saved;                // the save went through
+    const char* keptElsewhere; // prefix of the kept file's name in "elsewhere", or empty
+};
+
+TEST_F(SavedDataTest, HostileFilesAreReadOnlyWhenRegularAndNeverForkedOrLost) {
+    namespace sfs = std::filesystem;
+    const std::string two = Line(Sessions(2));
+    const HostileCase cases[] = {
+        {"a link to a file elsewhere",
+         [&](const TempFolder& f, const TempFolder& e) {
+             e.Write("mine.data", two);
+             sfs::create_symlink(e.PathOf("mine.data"), f.PathOf("sessions.data"));
+         },
+         SavedData::LocalFileState::Clean, 2, "", true, ""},
+        {"a link to a damaged file elsewhere",
+         [&](const TempFolder& f, const TempFolder& e) {
+             e.Write("mine.data", "{\"data\":[");
+             sfs::create_symlink(e.PathOf("mine.data"), f.PathOf("sessions.data"));
+         },
+         SavedData::LocalFileState::Damaged, -1, "Unable to parse data", true, "mine.data.damaged-"},
+        {"a link to a link to a file",
+         [&](const TempFolder& f, const TempFolder& e) {
+             e.Write("mine.data", two);
+             sfs::create_symlink(e.PathOf("mine.data"), e.PathOf("link"));
+             sfs::create_symlink(e.PathOf("link"), f.PathOf("sessions.data"));
+         },
+         SavedData::LocalFileState::Clean, 2, "", true, ""},
+        {"a link that leads nowhere",
+         [&](const TempFolder& f, const TempFolder& e) {
+             sfs::create_symlink(e.PathOf("gone.data"), f.PathOf("sessions.data"));
+         },
+         SavedData::LocalFileState::Absent, -1, "could not follow the link", false, ""},
+        {"a FIFO",
+         [&](const TempFolder& f, const TempFolder&) {
+             ASSERT_EQ(::mkfifo(f.PathOf("sessions.data").c_str(), 0600), 0);
+         },
+         SavedData::LocalFileState::Damaged, -1, "is not a regular file", true, ""},
+        {"a folder",
+         [&](const TempFolder& f, const TempFolder&) { sfs::create_directory(f.PathOf("sessions.data")); },
+         SavedData::LocalFileState::Damaged, -1, "is not a regular file", true, ""},
+        {"a file past the size cap (sparse)",
+         [&](const TempFolder& f, const TempFolder&) {
+             f.Write("sessions.data", two);
+             sfs::resize_file(f.PathOf("sessions.data"), FileSystem::MaxReadSize + 1);
+         },
+         SavedData::LocalFileState::Damaged, -1, "is larger than", true, ""},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder caseFolder, elsewhere;
+        c.make(caseFolder, elsewhere);
+        SavedData caseSaved{fs, caseFolder.Path(), cloud, log, clock};
+        log.Clear();
+        auto loaded = caseSaved.Load<Session>("sessions.data");
+        EXPECT_EQ(loaded.localStatus.state, c.state);
+        EXPECT_EQ(loaded.local ? static_cast<int>(loaded.local->data.size()) : -1, c.records);
+
+        const bool wasSaved = caseSaved.Save(Sessions(3), "sessions.data");
+        EXPECT_EQ(wasSaved, c.saved);
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << (log.entries.empty() ? "" : log.entries.front().message);
+        } else {
+            EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
+        }
+        const sfs::path path = caseFolder.PathOf("sessions.data");
+        if (sfs::is_symlink(path)) {
+            // A link stays a link: the file it leads to is the one replaced, never forked.
+            if (c.saved) {
+                EXPECT_EQ(elsewhere.Read("mine.data"), Line(Sessions(3)));
+            } else {
+                EXPECT_FALSE(sfs::exists(path)) << "the link still leads nowhere";
+            }
+        } else {
+            EXPECT_TRUE(sfs::is_regular_file(path));
+            EXPECT_EQ(caseFolder.Read("sessions.data"), Line(Sessions(3)));
+            // What was there is kept beside, whatever it was.
+            EXPECT_EQ(caseFolder.ListStartingWith("sessions.data.damaged-").size(),
+                      c.state == SavedData::LocalFileState::Damaged ? 1u : 0u);
+        }
+        if (*c.keptElsewhere) {
+            const auto kept = elsewhere.ListStartingWith(c.keptElsewhere);
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(elsewhere.Read(kept[0]), "{\"data\":[");
+        }
+        for (const TempFolder* each : {&caseFolder, &elsewhere})
+            for (const std::string& name : each->List())
+                EXPECT_FALSE(name.ends_with("brisklantern-tmp")) << name;
+    }
+}
+
+TEST_F(SavedDataTest, LoadTellsWhetherTheFileIsCleanPartialDamagedOrAbsent) {
+    struct Case {
+        const char* what;
+        const char* bytes; // nullptr: no file
+        SavedData::LocalFileState state;
+        size_t skipped, adjusted;
+        std::vector<int> skippedIds;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, SavedData::LocalFileState::Absent, 0, 0, {}},
+        {"an empty file", "", SavedData::LocalFileState::Absent, 0, 0, {}},
+        {"a clean file", "{\"data\":[{\"id\":1}]}\n", SavedData::LocalFileState::Clean, 0, 0, {}},
+        {"a record left out",
+         "{\"data\":[{\"id\":1},{\"id\":4,\"amount\":\"x\"},{}]}\n",
+         SavedData::LocalFileState::Partial,
+         2,
+         0,
+         {4}},
+        {"a time clamped",
+         "{\"data\":[{\"id\":1,\"startTimeSerializable\":-5}]}\n",
+         SavedData::LocalFileState::Partial,
+         0,
+         1,
+         {}},
+        {"broken text", "{\"data\":[{\"id\":1}", SavedData::LocalFileState::Damaged, 0, 0, {}},
+        {"data after an empty first line", "\n{\"data\":[]}\n", SavedData::LocalFileState::Damaged, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder caseFolder;
+        if (c.bytes) caseFolder.Write("sessions.data", c.bytes);
+        SavedData caseSaved{fs, caseFolder.Path(), cloud, log, clock};
+        const auto status = caseSaved.Load<Session>("sessions.data").localStatus;
+        EXPECT_EQ(status.state, c.state);
+        EXPECT_EQ(status.skippedRecords, c.skipped);
+        EXPECT_EQ(status.adjustedValues, c.adjusted);
+        EXPECT_EQ(status.skippedIds, c.skippedIds);
+        const bool kept =
+            c.state == SavedData::LocalFileState::Partial || c.state == SavedData::LocalFileState::Damaged;
+        EXPECT_EQ(caseSaved.IsKeptAsDamaged("sessions.data"), kept);
     }
 }
 

@@ -171,7 +171,7 @@ TEST_F(FilePreferenceStoreTest, FailedSaveKeepsTheOldFileAndTheNewValueInMemory)
             }
             // With every later call failing, the cleanup fails too; start-up removes the rest.
             if (mode == FaultMode::Once) {
-                EXPECT_FALSE(folder.Exists(std::string(FilePreferenceStore::FileName) + ".tmp"));
+                EXPECT_FALSE(folder.Exists(TempFileName(FilePreferenceStore::FileName)));
             }
             fs.NoFaults();
             store->SetInt("a", 1);

@@ -52,13 +52,20 @@ TEST_F(FileSystemTest, FailedFolderSyncIsReportedWithTheFileInPlace) {
     EXPECT_EQ(folder.Read("a.data"), "new\n");
 }
 
+// The folder is shared with the user's own files: only our own temporary names are swept.
 TEST_F(FileSystemTest, StaleTempFilesAreRemovedAndNothingElse) {
     folder.Write("sessions.data", "keep");
-    folder.Write("sessions.data.tmp", "half a save");
-    folder.Write("preferences.data.tmp", "");
-    folder.Write("notes.tmp.txt", "keep");
+    folder.Write(TempFileName("sessions.data"), "half a save");
+    folder.Write(TempFileName("preferences.data"), "");
+    const std::vector<std::string> theUsers = {".brisklantern-tmp", "draft.tmp", "notes.tmp.txt",
+                                               "sessions.data.brisklantern-tmp", "sessions.data.tmp"};
+    for (const std::string& name : theUsers)
+        folder.Write(name, "the user's");
     RemoveStaleTempFiles(posix, folder.Path());
-    EXPECT_EQ(folder.List(), (std::vector<std::string>{"notes.tmp.txt", "sessions.data"}));
+    std::vector<std::string> left = theUsers;
+    left.push_back("sessions.data");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(folder.List(), left);
 }
 
 TEST_F(FileSystemTest, DamagedStampIsUtcCalendarTime) {

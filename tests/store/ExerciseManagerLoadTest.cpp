@@ -295,3 +295,17 @@ TEST_F(LoadTest, StoreStopsListeningWhenDestroyed) {
 }
 
 } // namespace
+
+// A record left out of a partly read file is still the user's: no new record may take its id,
+// or it would inherit that record's history once the kept file is mended.
+TEST_F(LoadTest, NewIdsPassOverRecordsThatCouldNotBeRead) {
+    bed.WriteFile(kSessions, "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":2,\"exerciseId\":0},"
+                             "{\"id\":9,\"exerciseId\":\"zero\"}]}\n");
+    bed.WriteFile(kExercises, "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":1,\"name\":\"Plank\"},"
+                              "{\"id\":6,\"name\":7}]}\n");
+    ExerciseManager& store = Start();
+    ASSERT_EQ(IdsOf(store.GetAllSessions()), (Ids{2}));
+    EXPECT_EQ(store.GetExercisesCount(), 1);
+    EXPECT_EQ(store.GetNewUniqueSessionId(), 10);
+    EXPECT_EQ(store.GetNewUniqueExerciseId(), 7);
+}

@@ -207,7 +207,7 @@ TEST_F(StoreTest, RoutineRepairDropsIdsThatPlayNothing) {
     auto saved = ParseFile<Routine>(bed, "routines.data");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->data[0]->exerciseIds, (Ids{0, 2, 1}));
-    EXPECT_FALSE(bed.FileExists("exercisesets.data.tmp"));
+    EXPECT_FALSE(bed.FileExists(TempFileName("exercisesets.data")));
 }
 
 // While the exercises did not load, the references to them are all that is left of the user's

@@ -38,6 +38,9 @@ class FaultInjectingFileSystem final : public FileSystem {
 
     bool Exists(const std::string& path) override { return real_.Exists(path); }
     IoResult ReadFile(const std::string& path, std::string& contents) override;
+    IoResult ResolveLinks(const std::string& path, std::string& resolved) override {
+        return real_.ResolveLinks(path, resolved);
+    }
     IoResult OpenForWrite(const std::string& path, int& handle) override;
     IoResult Write(int handle, const char* data, size_t size, size_t& written) override;
     IoResult Sync(int handle) override;

@@ -27,6 +27,9 @@ class RefusableFileSystem final : public FileSystem {
     IoResult ReadFile(const std::string& path, std::string& contents) override {
         return real_.ReadFile(path, contents);
     }
+    IoResult ResolveLinks(const std::string& path, std::string& resolved) override {
+        return real_.ResolveLinks(path, resolved);
+    }
     IoResult OpenForWrite(const std::string& path, int& handle) override;
     IoResult Write(int handle, const char* data, size_t size, size_t& written) override {
         return real_.Write(handle, data, size, written);

@@ -1,0 +1,63 @@
+#include "platform/DurableFile.h"
+
+#include "platform/DebugLog.h"
+#include "platform/FileSystem.h"
+#include "platform/WallClock.h"
+
+DurableFile::DurableFile(FileSystem& fileSystem, std::string folder, std::string name, DebugLog& log,
+                         const WallClock& clock)
+    : fileSystem_(fileSystem), folder_(std::move(folder)), name_(std::move(name)),
+      path_(folder_ + "/" + name_), log_(log), clock_(clock) {}
+
+DurableFile::ReadOutcome DurableFile::Read(std::string& buffer, std::string_view& line) {
+    keepBesideNextSave_ = false;
+    line = {};
+    if (!fileSystem_.Exists(path_)) return ReadOutcome::Absent;
+    if (IoResult read = fileSystem_.ReadFile(path_, buffer); !read) {
+        // Whatever is in it may be all the user has; a save must not replace it unseen.
+        log_.LogError("Unable to read " + path_ + ": " + read.error +
+                      " (the file will be kept beside the next save)");
+        keepBesideNextSave_ = true;
+        return ReadOutcome::Unreadable;
+    }
+    line = FirstLineOf(buffer);
+    const size_t lineEnd = static_cast<size_t>(line.data() + line.size() - buffer.data());
+    // We write exactly one line; anything after it came from elsewhere and is kept likewise.
+    if (HoldsContent(std::string_view(buffer).substr(lineEnd))) {
+        log_.LogWarning(path_ + " holds more than one line; only the first is read, and the file will be "
+                                "kept beside the next save.");
+        keepBesideNextSave_ = true;
+    }
+    return ReadOutcome::Read;
+}
+
+bool DurableFile::Save(std::string_view bytes) {
+    // Found once: keeping a linked file aside moves the file the link leads to, and the new one
+    // must go where that was, not beside a link that now leads nowhere.
+    RealFile real;
+    if (IoResult found = FindRealFile(fileSystem_, folder_, name_, real); !found) {
+        log_.LogError("Unable to save " + path_ + ": " + found.error);
+        lastSaveError_ = found.error;
+        return false;
+    }
+    if (keepBesideNextSave_ && fileSystem_.Exists(path_)) {
+        std::string keptPath;
+        if (IoResult kept =
+                KeepAsDamaged(fileSystem_, real.directory, real.name, clock_.UtcNowTicks(), keptPath);
+            !kept) {
+            log_.LogError("Unable to keep the damaged file " + path_ +
+                          ", so it was not replaced: " + kept.error);
+            lastSaveError_ = "the damaged file could not be kept aside (" + kept.error + ")";
+            return false;
+        }
+        log_.LogWarning("Kept the damaged file as " + keptPath);
+    }
+    keepBesideNextSave_ = false;
+    if (IoResult written = WriteFileAtomically(fileSystem_, real.directory, real.name, bytes); !written) {
+        log_.LogError("Unable to save " + path_ + ": " + written.error);
+        lastSaveError_ = written.error;
+        return false;
+    }
+    lastSaveError_.clear();
+    return true;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// One file of the data folder that the app rewrites whole: the data files and the preference
+// file all go through it.
+//  - reading: the whole file, of which only the first line is ours (the file format is one
+//    line); a file that cannot be read, or that holds more than that line, is noted
+//  - saving: atomic (WriteFileAtomically); when the bytes on disk hold something the save would
+//    lose (unreadable, damaged, read only in part, more than one line), they are first moved
+//    aside as <name>.damaged-<UTC stamp> (KeepAsDamaged); if that fails, the file is not
+//    replaced at all
+// Every failure goes to the debug log with the file's path. What the line means is up to the
+// caller, which says so with KeepBesideNextSave.
+#include <string>
+#include <string_view>
+
+class DebugLog;
+class FileSystem;
+class WallClock;
+
+class DurableFile {
+  public:
+    enum class ReadOutcome {
+        Absent,     // no file: the caller starts afresh
+        Read,       // `line` is the first line (possibly empty)
+        Unreadable, // logged; kept beside the next save
+    };
+
+    DurableFile(FileSystem& fileSystem, std::string folder, std::string name, DebugLog& log,
+                const WallClock& clock);
+
+    const std::string& Path() const { return path_; }
+
+    // Reads the file into `buffer` (which keeps its memory for the next read); `line` points
+    // into it. Forgets what an earlier read noted: the file may have been mended meanwhile.
+    ReadOutcome Read(std::string& buffer, std::string_view& line);
+
+    // The bytes on disk must survive the next save.
+    void KeepBesideNextSave() { keepBesideNextSave_ = true; }
+    bool IsKeptBesideNextSave() const { return keepBesideNextSave_; }
+
+    // False (after logging why) when the file was left as it was.
+    bool Save(std::string_view bytes);
+    // Why the last save failed, in a few words; empty after one that succeeded.
+    const std::string& LastSaveError() const { return lastSaveError_; }
+
+  private:
+    FileSystem& fileSystem_;
+    std::string folder_;
+    std::string name_;
+    std::string path_;
+    DebugLog& log_;
+    const WallClock& clock_;
+    bool keepBesideNextSave_ = false;
+    std::string lastSaveError_;
+};
