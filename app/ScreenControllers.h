@@ -16,13 +16,17 @@
 #include "platform/AppPresence.h"
 #include "platform/ui/Widget.h"
 
+// What the app calls on a mounted controller besides its widgets' events. Outside the class, so
+// that a default argument of the class's own functions may use its member initialisers.
+struct ScreenHooks {
+    std::function<void()> everyFrame;
+    std::function<void(AppPresence)> presenceChanged;
+    std::function<void()> back = {};
+};
+
 class ScreenControllers {
   public:
-    struct Hooks {
-        std::function<void()> everyFrame;
-        std::function<void(AppPresence)> presenceChanged;
-        std::function<void()> back = {};
-    };
+    using Hooks = ScreenHooks;
 
     ScreenControllers() = default;
     ~ScreenControllers();

@@ -174,6 +174,7 @@ simdjson::error_code ReadValue(od::value& value, std::vector<int>& target) {
     target.clear();
     for (auto item : array) {
         od::value element;
+        // NOLINTNEXTLINE(performance-move-const-arg): simdjson takes the result as an rvalue
         if (auto error = std::move(item).get(element)) return error;
         int parsed = 0;
         if (auto error = ReadValue(element, parsed)) return error;
@@ -188,6 +189,7 @@ simdjson::error_code ReadValue(od::value& value, std::vector<std::string>& targe
     target.clear();
     for (auto item : array) {
         od::value element;
+        // NOLINTNEXTLINE(performance-move-const-arg): simdjson takes the result as an rvalue
         if (auto error = std::move(item).get(element)) return error;
         bool isNull = false;
         if (element.is_null().get(isNull) == simdjson::SUCCESS && isNull) continue;
@@ -409,6 +411,7 @@ simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& contai
     size_t index = 0;
     for (auto item : array) {
         od::value element;
+        // NOLINTNEXTLINE(performance-move-const-arg): simdjson takes the result as an rvalue
         if (auto error = std::move(item).get(element)) return error;
         Record& record = records.emplace_back();
         uint32_t read = 0;

@@ -128,19 +128,20 @@ ExerciseListItemBase* ExerciseList::AddExerciseListItem(int exerciseId, Containe
     return AddSavedExerciseSetListItem(nullptr, parent);
 }
 
-ExerciseListItemBase* ExerciseList::AddExerciseListItem(std::shared_ptr<Exercise> e, Container& parent) {
+ExerciseListItemBase* ExerciseList::AddExerciseListItem(const std::shared_ptr<Exercise>& e,
+                                                        Container& parent) {
     ExerciseListItemBase* item = MakeItem(parent);
     if (!item) return nullptr;
-    item->SetExercise(std::move(e));
+    item->SetExercise(e);
     onItemAdded.Invoke(*item);
     return item;
 }
 
-ExerciseListItemBase* ExerciseList::AddSavedExerciseSetListItem(std::shared_ptr<SavedExerciseSet> s,
+ExerciseListItemBase* ExerciseList::AddSavedExerciseSetListItem(const std::shared_ptr<SavedExerciseSet>& s,
                                                                 Container& parent) {
     ExerciseListItemBase* item = MakeItem(parent);
     if (!item) return nullptr;
-    item->SetSavedExerciseSet(std::move(s));
+    item->SetSavedExerciseSet(s);
     onItemAdded.Invoke(*item);
     return item;
 }
@@ -233,8 +234,8 @@ void ExerciseList::CreateAlphabetical(Container& list) {
     std::stable_sort(exercises.begin(), exercises.end(), [&culture](const auto& a, const auto& b) {
         return culture.CompareIgnoreCase(a->name, b->name) < 0;
     });
-    for (auto& e : exercises)
-        if (ExerciseListItemBase* item = AddExerciseListItem(std::move(e), list)) item->UpdateDisplay();
+    for (const auto& e : exercises)
+        if (ExerciseListItemBase* item = AddExerciseListItem(e, list)) item->UpdateDisplay();
 }
 
 void ExerciseList::CreateRoutine() {

@@ -98,8 +98,9 @@ class ExerciseList {
     void BuildRows(Container& list);
     ExerciseListSet* AddHeader();
     ExerciseListItemBase* AddExerciseListItem(int exerciseId, Container& parent);
-    ExerciseListItemBase* AddExerciseListItem(std::shared_ptr<Exercise> e, Container& parent);
-    ExerciseListItemBase* AddSavedExerciseSetListItem(std::shared_ptr<SavedExerciseSet> s, Container& parent);
+    ExerciseListItemBase* AddExerciseListItem(const std::shared_ptr<Exercise>& e, Container& parent);
+    ExerciseListItemBase* AddSavedExerciseSetListItem(const std::shared_ptr<SavedExerciseSet>& s,
+                                                      Container& parent);
     ExerciseListItemBase* MakeItem(Container& parent);
     void CreateLastDone(Container& list);
     void CreateTag();

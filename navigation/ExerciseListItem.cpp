@@ -19,9 +19,9 @@ ExerciseListItem::ExerciseListItem(Widget& row_widget, const ExerciseListService
     optionsPanel_ = PartOf(optionsPanelName);
 }
 
-void ExerciseListItem::SetRoutine(std::shared_ptr<Routine> r) {
+void ExerciseListItem::SetRoutine(const std::shared_ptr<Routine>& r) {
     const bool queue = r && r->isQueue();
-    ExerciseListItemBase::SetRoutine(std::move(r));
+    ExerciseListItemBase::SetRoutine(r);
     if (!queue) return;
     if (Widget* panel = optionsPanel()) {
         if (Widget* add = panel->Find(queueAddButtonName)) add->SetShown(false);

@@ -35,7 +35,7 @@ class ExerciseListItem final : public ExerciseListItemBase {
     ExerciseListItem(Widget& row, const ExerciseListServices& services, ExerciseListRowHost& host,
                      ExerciseList* list);
 
-    void SetRoutine(std::shared_ptr<Routine> r) override;
+    void SetRoutine(const std::shared_ptr<Routine>& r) override;
     void UpdateDisplay() override;
     void MakeItemSelected() override;
     void UpdateDisplayForExercise();

@@ -28,9 +28,9 @@ class ExerciseListItemBase : public std::enable_shared_from_this<ExerciseListIte
     ExerciseListItemBase& operator=(const ExerciseListItemBase&) = delete;
 
     virtual void SetListPosition(int position) { listPosition = position; }
-    virtual void SetExercise(std::shared_ptr<Exercise> e) { exercise_ = e; }
-    virtual void SetRoutine(std::shared_ptr<Routine> r) { routine_ = r; }
-    virtual void SetSavedExerciseSet(std::shared_ptr<SavedExerciseSet> s) { savedExerciseSet_ = s; }
+    virtual void SetExercise(const std::shared_ptr<Exercise>& e) { exercise_ = e; }
+    virtual void SetRoutine(const std::shared_ptr<Routine>& r) { routine_ = r; }
+    virtual void SetSavedExerciseSet(const std::shared_ptr<SavedExerciseSet>& s) { savedExerciseSet_ = s; }
     virtual void UpdateDisplay() {}
     virtual void MakeItemSelected() {}
 

@@ -67,7 +67,7 @@ void ExerciseListSet::SetTag(const std::string& headerText, int exerciseCount) {
     EnableButtons(false, false, false, false, false, false, false);
 }
 
-void ExerciseListSet::SetRoutine(std::shared_ptr<Routine> routine) {
+void ExerciseListSet::SetRoutine(const std::shared_ptr<Routine>& routine) {
     associatedRoutine_ = routine;
     if (!routine) return;
     const std::string bottom = routine->GetAllExerciseIds(services.store).empty()
@@ -78,7 +78,7 @@ void ExerciseListSet::SetRoutine(std::shared_ptr<Routine> routine) {
     EnableButtons(offersOptions, false, false, false, false, false, false);
 }
 
-void ExerciseListSet::SetSavedExerciseSet(std::shared_ptr<SavedExerciseSet> set) {
+void ExerciseListSet::SetSavedExerciseSet(const std::shared_ptr<SavedExerciseSet>& set) {
     associatedSavedExerciseSet_ = set;
     if (!set) return;
     const int members = static_cast<int>(set->exerciseIds.size());

@@ -58,8 +58,8 @@ class ExerciseListSet : public std::enable_shared_from_this<ExerciseListSet> {
 
     void SetTodaysWorkout(const DateTime& startTime, const DateTime& endTime);
     void SetTag(const std::string& header, int exerciseCount);
-    void SetRoutine(std::shared_ptr<Routine> routine);
-    void SetSavedExerciseSet(std::shared_ptr<SavedExerciseSet> set);
+    void SetRoutine(const std::shared_ptr<Routine>& routine);
+    void SetSavedExerciseSet(const std::shared_ptr<SavedExerciseSet>& set);
     void SetCollapsePreferenceKey(const std::string& preferenceKey);
 
     void OnPressedOptions();

@@ -28,7 +28,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const std::string& dataFo
     return platform;
 }
 
-DesktopPlatform::DesktopPlatform(DebugLog& log) : log_(log), windowLog_(log) {}
+DesktopPlatform::DesktopPlatform(DebugLog& log) : windowLog_(log) {}
 
 DesktopPlatform::~DesktopPlatform() {
     // The services talk to SDL subsystems the window started; they go first.

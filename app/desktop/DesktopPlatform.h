@@ -49,7 +49,6 @@ class DesktopPlatform final : public AppPlatform {
   private:
     explicit DesktopPlatform(DebugLog& log);
 
-    DebugLog& log_;
     LastErrorLog windowLog_;
     SystemWallClock wallClock_;
     SteadyFrameClock frameClock_;
