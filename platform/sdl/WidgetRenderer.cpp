@@ -328,10 +328,19 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
                             size.y > 0 ? size.y : DefaultButtonHeight * scale_};
         // ImGui keeps a caption below the frame padding; in a short button that pushes it low.
         const ImVec2 padding = ImGui::GetStyle().FramePadding;
+        // A caption wider than its button (a narrow window, a long word) first takes the side
+        // padding, then is drawn smaller to fit: never cut, never spilled over the next button.
+        const float width = extent.x > 0 ? extent.x : ImGui::GetContentRegionAvail().x;
+        const float captionWidth = ImGui::CalcTextSize(caption.c_str(), nullptr, true).x;
+        const float sidePadding = std::clamp((width - captionWidth) * 0.5f, 2.0f * scale_, padding.x);
+        const float room = width - 2 * sidePadding;
+        const bool shrunk = room > 0 && captionWidth > room;
         ImGui::PushStyleVar(
             ImGuiStyleVar_FramePadding,
-            {padding.x, std::clamp((extent.y - ImGui::GetFontSize()) * 0.5f, 0.0f, padding.y)});
+            {sidePadding, std::clamp((extent.y - ImGui::GetFontSize()) * 0.5f, 0.0f, padding.y)});
+        if (shrunk) ImGui::SetWindowFontScale(std::max(room / captionWidth, 0.5f));
         const bool clicked = ImGui::Button(caption.c_str(), extent);
+        if (shrunk) ImGui::SetWindowFontScale(1.0f);
         ImGui::PopStyleVar();
         ImGui::PopStyleColor(2);
         ImGui::EndDisabled();
