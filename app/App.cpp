@@ -261,11 +261,14 @@ bool App::StepFrame() {
         mainScene_->controllers.Back();
     if (!startInterface_->SwitchRequested()) startInterface_->Update();
     // In the background the screens rest, as a phone app does; only the platform's own
-    // services (held notifications, vibration patterns) keep their moments.
+    // services (held notifications, vibration patterns) keep their moments, and where the app
+    // keeps running (a minimised window) the player still sounds the ends it notified.
     if (mainScene_ && platform_->Presence() == AppPresence::Foreground) {
         mainScene_->soundManager.Update();
         mainScene_->timedWaits.RunDue();
         mainScene_->controllers.EveryFrame();
+    } else if (mainScene_ && platform_->InBackground() == BackgroundRun::KeepsRunning) {
+        mainScene_->controllers.EveryBackgroundFrame();
     }
     WatchScreensAndSaves();
     platform_->ServiceFrame();

@@ -56,4 +56,5 @@ class AppPlatform {
     // cannot be written.
     virtual bool SaveScreenshot(Widget& root, const std::string& path) = 0;
     virtual AppPresence Presence() const = 0;
+    virtual BackgroundRun InBackground() const = 0;
 };

@@ -40,7 +40,8 @@ void MountExerciseScreen(Screen, Widget& panel, const AppServices& services, Scr
                  controller.Update();
                  list.Update();
              },
-         .presenceChanged = [&controller](AppPresence presence) { ForwardPresence(controller, presence); }});
+         .presenceChanged = [&controller](AppPresence presence) { ForwardPresence(controller, presence); },
+         .everyBackgroundFrame = [&controller] { controller.UpdateInBackground(); }});
     navigator.Attach(&controller);
     if (widgets.backButton) MountBackSwipe(panel, *widgets.backButton, services, controllers);
 }
@@ -54,6 +55,7 @@ void MountBreakScreen(Screen, Widget& panel, const AppServices& services, Screen
     controllers.Mount(
         panel, std::move(breakScreen),
         {.everyFrame = [&controller] { controller.Update(); },
-         .presenceChanged = [&controller](AppPresence presence) { ForwardPresence(controller, presence); }});
+         .presenceChanged = [&controller](AppPresence presence) { ForwardPresence(controller, presence); },
+         .everyBackgroundFrame = [&controller] { controller.UpdateInBackground(); }});
     navigator.Attach(&controller);
 }

@@ -6,13 +6,21 @@ ScreenControllers::~ScreenControllers() {
 }
 
 void ScreenControllers::EveryFrame() {
+    RunOnShown(&Hooks::everyFrame);
+}
+
+void ScreenControllers::EveryBackgroundFrame() {
+    RunOnShown(&Hooks::everyBackgroundFrame);
+}
+
+void ScreenControllers::RunOnShown(std::function<void()> Hooks::*which) {
     // By index: a hook may mount another controller (a screen building a sub-controller).
     for (size_t i = 0; i < mounted_.size(); ++i) {
         Mounted& m = mounted_[i];
-        if (!m.hooks.everyFrame) continue;
+        if (!(m.hooks.*which)) continue;
         auto panel = m.panel.lock();
         if (panel && panel->IsShownInHierarchy()) {
-            auto hook = m.hooks.everyFrame; // survives a mount that moves the vector
+            auto hook = m.hooks.*which; // survives a mount that moves the vector
             hook();
         }
     }

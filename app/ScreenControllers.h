@@ -7,6 +7,8 @@
 //  - presenceChanged: when the app goes to the background or returns, whether shown or not;
 //    the controller decides what matters to it
 //  - back: the platform's back gesture while its panel is shown (the back swipe's action)
+//  - everyBackgroundFrame: once per frame while its panel is shown and the app is in the
+//    background on a platform that keeps it running (a minimised desktop window)
 // Controllers are destroyed before the widget tree they point into (the App keeps this class
 // after the tree), the last mounted first.
 #include <functional>
@@ -22,6 +24,8 @@ struct ScreenHooks {
     std::function<void()> everyFrame;
     std::function<void(AppPresence)> presenceChanged;
     std::function<void()> back = {};
+    // While the app runs on in the background (a minimised desktop window), at its slow beat.
+    std::function<void()> everyBackgroundFrame = {};
 };
 
 class ScreenControllers {
@@ -43,12 +47,15 @@ class ScreenControllers {
 
     // The everyFrame hooks of shown panels, in the order they were mounted.
     void EveryFrame();
+    void EveryBackgroundFrame();
     void PresenceChanged(AppPresence presence);
     // The back hook of the first shown panel that has one; false when none has.
     bool Back();
     size_t Count() const { return mounted_.size(); }
 
   private:
+    void RunOnShown(std::function<void()> Hooks::*which);
+
     struct Mounted {
         std::weak_ptr<Widget> panel;
         std::shared_ptr<void> controller;

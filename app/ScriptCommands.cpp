@@ -200,6 +200,16 @@ bool Wait(ScriptContext& context, const ScriptArguments& a) {
     return context.RunSeconds(seconds);
 }
 
+// A minimised window keeps running; a phone app is suspended until it returns.
+bool Background(ScriptContext& context, const ScriptArguments& a) {
+    const bool phone = !a.words.empty();
+    if (phone && a.words[0] != "phone")
+        return context.Fail("expected nothing or \"phone\", not \"" + a.words[0] + "\"");
+    context.Platform().backgroundRun = phone ? BackgroundRun::Suspended : BackgroundRun::KeepsRunning;
+    context.Platform().GoToBackground();
+    return context.RunFrames(1);
+}
+
 bool Frames(ScriptContext& context, const ScriptArguments& a) {
     int count = 0;
     return CountArgument(context, a.words[0], count) && context.RunFrames(count);
@@ -335,11 +345,7 @@ std::vector<ScriptCommand> CoreScriptCommands() {
         // Time and the app's lifecycle.
         {"wait", "SECONDS", 1, 1, false, Wait},
         {"frames", "COUNT", 1, 1, false, Frames},
-        {"background", "", 0, 0, false,
-         [](C c, A) {
-             c.Platform().GoToBackground();
-             return c.RunFrames(1);
-         }},
+        {"background", "[phone]", 0, 1, false, Background},
         {"foreground", "", 0, 0, false,
          [](C c, A) {
              c.Platform().ReturnToForeground();

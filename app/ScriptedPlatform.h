@@ -8,6 +8,8 @@
 //  - touch comes from the script (ScriptedTouch), never from the window
 //  - a frame lasts 1/60 s (the target frame rate), 1/4 s while in the background, like the
 //    window's slow background beat
+//  - in the background it keeps running as the desktop window does, or is suspended as a phone
+//    app is (`backgroundRun`)
 #include <memory>
 #include <string>
 
@@ -50,6 +52,7 @@ class ScriptedPlatform final : public AppPlatform {
     void EndFrame(Widget& root) override;
     bool SaveScreenshot(Widget& root, const std::string& path) override;
     AppPresence Presence() const override { return presence_; }
+    BackgroundRun InBackground() const override { return backgroundRun; }
 
     // Take effect with the next frame.
     void GoToBackground() { wantedPresence_ = AppPresence::Background; }
@@ -68,6 +71,7 @@ class ScriptedPlatform final : public AppPlatform {
     RecordingClipboard clipboard;
     HeadlessFrameRate frameRate;
     SafeArea safeArea;
+    BackgroundRun backgroundRun = BackgroundRun::KeepsRunning;
 
   private:
     std::unique_ptr<ScriptWindow> window_;

@@ -3,21 +3,39 @@
 BackSwipeCheck::BackSwipeCheck(const TouchInput& touch_, Button& backButton_, Widget& panelToMove_)
     : touch(touch_), backButton(backButton_.Handle()), panelToMove(panelToMove_.Handle()),
       panelStartPosition(panelToMove_.anchoredPosition) {
-    hiddenListener = panelToMove_.onHidden.Add([this] {
-        ForgetSwipe();
-        activateOnRelease = false;
-    });
+    hiddenListener = panelToMove_.onHidden.Add([this] { DropSwipe(); });
 }
 
 BackSwipeCheck::~BackSwipeCheck() {
     if (auto panel = panelToMove.lock()) panel->onHidden.Remove(hiddenListener);
 }
 
+void BackSwipeCheck::DropSwipe() {
+    ForgetSwipe();
+    activateOnRelease = false;
+    ReturnPanel();
+}
+
+void BackSwipeCheck::ReturnPanel() {
+    if (!panelMoved) return;
+    panelMoved = false;
+    if (auto panel = panelToMove.lock()) panel->anchoredPosition = panelStartPosition;
+}
+
+bool BackSwipeCheck::BackButtonUsable() const {
+    auto button = std::static_pointer_cast<Button>(backButton.lock());
+    return button && button->IsShownInHierarchy() && button->interactable;
+}
+
 void BackSwipeCheck::Update() {
     if (wait) {
-        ForgetSwipe();
-        activateOnRelease = false;
+        DropSwipe();
         if (touch.TouchCount() == 0) wait = false;
+        return;
+    }
+    // A running timer hides the back button: the swipe must not press it behind the user's back.
+    if (!BackButtonUsable()) {
+        DropSwipe();
         return;
     }
     if (touch.TouchCount() == 0) return;
@@ -27,6 +45,7 @@ void BackSwipeCheck::Update() {
     switch (first.phase) {
     case TouchPhase::Began:
         activateOnRelease = false;
+        ReturnPanel();
         if (first.x < 0.2f * width) touchStartPosition = {first.x, first.y};
         break;
     case TouchPhase::Moved:
@@ -34,11 +53,14 @@ void BackSwipeCheck::Update() {
         if (!IsTracking()) break;
         const float d = (first.x - touchStartPosition.x) - threshold * width;
         if (d > 0) {
-            if (auto panel = panelToMove.lock())
+            if (auto panel = panelToMove.lock()) {
                 panel->anchoredPosition = {panelStartPosition.x + 0.2f * d, panelStartPosition.y};
+                panelMoved = true;
+            }
             activateOnRelease = true;
         } else {
             activateOnRelease = false;
+            ReturnPanel();
         }
         break;
     }
@@ -51,7 +73,9 @@ void BackSwipeCheck::Update() {
             auto panel = panelToMove.lock();
             if (auto button = std::static_pointer_cast<Button>(backButton.lock())) button->Click();
             if (panel) panel->anchoredPosition = panelStartPosition;
+            panelMoved = false;
         }
+        ReturnPanel();
         break;
     }
 }

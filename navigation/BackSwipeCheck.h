@@ -2,7 +2,9 @@
 
 // Turns a rightward swipe that begins at the left edge of the screen into a tap on a panel's
 // back button, with the panel sliding after the finger once the swipe has gone far enough.
-// The frame loop calls Update every frame while the panel is shown.
+// The frame loop calls Update every frame while the panel is shown. Like a tap, a swipe does
+// nothing while the screen hides its back button (or makes it unusable), and a swipe that is
+// given up, dropped or interrupted puts the panel back in its place.
 //
 // It holds the button and the panel weakly: a layout torn down first leaves it inert.
 #include <memory>
@@ -32,6 +34,10 @@ class BackSwipeCheck {
 
   private:
     void ForgetSwipe() { touchStartPosition = NoSwipe(); }
+    // Forgets the swipe and whatever it would have done, and puts the panel back.
+    void DropSwipe();
+    void ReturnPanel();
+    bool BackButtonUsable() const;
     static constexpr Vec2 NoSwipe() { return {0.0f, -1.0f}; }
 
     const TouchInput& touch;
@@ -42,4 +48,5 @@ class BackSwipeCheck {
     Vec2 touchStartPosition = NoSwipe();
     bool activateOnRelease = false;
     bool wait = false;
+    bool panelMoved = false;
 };

@@ -70,6 +70,7 @@ void BreakInterface::OnShow() {
     }
     breakEndTime = DateTime::Now(services.clock)
                        .AddSeconds(static_cast<double>(currentSavedExerciseSet->breakTime) + 1.0);
+    endCuePlayed = false;
     Update();
     if (!shown) return; // the break ended inside that first step
     UpdateSetInfo();
@@ -86,11 +87,16 @@ void BreakInterface::OnHide() {
     currentSavedExerciseSetId = -1;
     currentRoutineRef.reset();
     nextContinuousId = -1;
+    endCuePlayed = false;
+}
+
+float BreakInterface::RemainingSeconds() const {
+    return static_cast<float>((breakEndTime - DateTime::Now(services.clock)).TotalSeconds());
 }
 
 void BreakInterface::Update() {
     if (nextContinuousId == -1) return;
-    const float remaining = static_cast<float>((breakEndTime - DateTime::Now(services.clock)).TotalSeconds());
+    const float remaining = RemainingSeconds();
     if (remaining < 0) {
         TimerEnded();
         return;
@@ -124,7 +130,7 @@ void BreakInterface::OpenExercise(int continuousId, bool startExercise) {
 
 void BreakInterface::TimerEnded() {
     if (nextContinuousId == -1) return;
-    services.soundManager.PlayBreakEnd();
+    if (!endCuePlayed) services.soundManager.PlayBreakEnd();
     OpenExercise(nextContinuousId, true);
 }
 
@@ -141,4 +147,11 @@ void BreakInterface::OnApplicationPaused() {
 void BreakInterface::OnApplicationResumed() {
     if (!shown || nextContinuousId == -1) return;
     services.notificationManager.CancelBreakEnd(!(DateTime::Now(services.clock) > breakEndTime));
+}
+
+void BreakInterface::UpdateInBackground() {
+    if (!shown || nextContinuousId == -1 || endCuePlayed || !(RemainingSeconds() < 0)) return;
+    // The app still runs: the end sounds now, as the notification does, and not again on return.
+    services.soundManager.PlayBreakEnd();
+    endCuePlayed = true;
 }

@@ -47,6 +47,8 @@ class BreakInterface {
     // The app goes to the background / comes back; they act only while the panel is shown.
     void OnApplicationPaused();
     void OnApplicationResumed();
+    // Every frame while the app is in the background on a platform that keeps it running.
+    void UpdateInBackground();
 
     int NextContinuousId() const { return nextContinuousId; }
     DateTime BreakEndTime() const { return breakEndTime; }
@@ -57,6 +59,7 @@ class BreakInterface {
     void OnHide();
     // The prepared ids to records; false (and a log line) when one of them has gone.
     bool ResolvePrepared();
+    float RemainingSeconds() const;
     void TimerEnded();
     void UpdateWorkoutInfo();
     void UpdateSetInfo();
@@ -79,4 +82,6 @@ class BreakInterface {
     SavedExerciseSet* currentSavedExerciseSet = nullptr;
     Routine* currentRoutine = nullptr;
     DateTime breakEndTime;
+    // The end sounded while the app ran in the background; the return must not sound it again.
+    bool endCuePlayed = false;
 };

@@ -98,6 +98,14 @@ void ExerciseInterface::SetExerciseSet(Played playedSet, int openedListPosition)
     currentExerciseId = -1;
     currentContinuousId = -1;
     if (!esb) return;
+    // An entry the record does not hold opens nothing, for a routine as for a saved set: the
+    // routine's own answer (its last exercise) would start the user somewhere they did not tap.
+    if (openedListPosition < 0 || openedListPosition >= static_cast<int>(esb->exerciseIds.size())) {
+        services.log.Log("The exercise screen was handed entry " + std::to_string(openedListPosition) +
+                         " of " + esb->name + ", which has " + std::to_string(esb->exerciseIds.size()) +
+                         " entries; back to the main screen.");
+        return;
+    }
     int next = store.Queries().GetContinuousNext(*esb);
     if (esb->GetListIdFromContinuousId(store, next) != openedListPosition ||
         next >= esb->ExerciseCount(store))
@@ -305,6 +313,7 @@ void ExerciseInterface::OnPressedStart() {
     const Exercise& e = *currentExercise;
     const DateTime now = Now();
     timerRunning = true;
+    endCuePlayedInBackground = false;
     displayTimeAtStart = displayTime;
     startTime = now;
     const bool timed = e.type == Type::EnduranceTime || e.type == Type::EnduranceCount ||
@@ -325,6 +334,8 @@ void ExerciseInterface::OnPressedStart() {
             startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)));
     EnableActionButtons(false, true, false, false);
     services.screenWake.SetScreenSleep(ScreenSleep::KeepAwake);
+    // A start from the break screen's frame is drawn before this screen's next step.
+    UpdateCounterLabel();
 }
 
 void ExerciseInterface::OnPressedStop() {
@@ -522,7 +533,8 @@ void ExerciseInterface::OnApplicationPaused() {
         services.notificationManager.ScheduleTimerEnd(
             startTime.AddSeconds(static_cast<double>(e.defaultTime)),
             StringTools::GetStopwatchLabel(e.defaultTime), e.name);
-    if (e.type == Type::EnduranceTime && e.reminderSound) {
+    // A stopped or unstarted hold has no reminder to come.
+    if (e.type == Type::EnduranceTime && e.reminderSound && timerRunning) {
         const double elapsed = (Now() - startTime).TotalSeconds();
         if (static_cast<double>(e.reminderSoundTime) > elapsed)
             services.notificationManager.ScheduleReminderSound(
@@ -531,7 +543,18 @@ void ExerciseInterface::OnApplicationPaused() {
     }
 }
 
+void ExerciseInterface::UpdateInBackground() {
+    if (!shown || !currentExercise || !timerRunning || endCuePlayedInBackground) return;
+    const Exercise& e = *currentExercise;
+    if (e.type != Type::ConsistencyTime || !(SecondsBetween(startTime, Now()) > e.defaultTime)) return;
+    // The app still runs, so it sounds the end as the notification does; the return then ends
+    // the count-down quietly, as for any end the user was told of.
+    services.soundManager.PlayTimerEnd();
+    endCuePlayedInBackground = true;
+}
+
 void ExerciseInterface::OnApplicationResumed() {
+    endCuePlayedInBackground = false;
     if (!shown || !currentExercise) return;
     const Exercise& e = *currentExercise;
     const float elapsed = SecondsBetween(startTime, Now());
@@ -575,6 +598,9 @@ void ExerciseInterface::ModifyCounter(float modification) {
             if (e.type == Type::ConsistencyTime) {
                 displayTime = std::clamp(displayTime, 0.0f, FLT_MAX);
                 e.defaultTime = displayTime;
+            } else if (!e.hasSetupTime()) {
+                // A negative start is a lead-in, and a kind without one would count it silently.
+                displayTime = std::max(displayTime, 0.0f);
             }
         } else if (!timerRunning) {
             if (modification < 0 && displayTime == 0) break;
@@ -626,9 +652,11 @@ bool ExerciseInterface::ShouldAutoContinue() const {
         return false;
     if (currentRoutine) {
         if (currentContinuousId >= currentRoutine->ExerciseCount(store) - 1) return false;
-        if (currentRoutine->GetProgressInSetInRoutine(store, currentContinuousId) <
-            currentSavedExerciseSet->ExerciseCount() - 1)
-            return true;
+        // Only a member of the set that asks for it continues: the set kept from earlier in the
+        // routine says nothing about a lone exercise after it.
+        const int progress = currentRoutine->GetProgressInSetInRoutine(store, currentContinuousId);
+        if (progress == -1) return false;
+        if (progress < currentSavedExerciseSet->ExerciseCount() - 1) return true;
         const int nextListId = currentRoutine->GetListIdFromContinuousId(store, currentContinuousId + 1);
         if (nextListId < 0 || nextListId >= static_cast<int>(currentRoutine->exerciseIds.size()))
             return false;

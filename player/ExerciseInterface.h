@@ -107,6 +107,8 @@ class ExerciseInterface {
     // The app goes to the background / comes back; they act only while the panel is shown.
     void OnApplicationPaused();
     void OnApplicationResumed();
+    // Every frame while the app is in the background on a platform that keeps it running.
+    void UpdateInBackground();
 
     // ---- What the screen holds, for the automation driver and tests -----------------------------
     // The records the held ids name now; none for an id whose record has gone.
@@ -197,4 +199,5 @@ class ExerciseInterface {
     float displayTimeAtStart = 0;
     bool avoidDoubleNotification = false;
     bool avoidIncorrectStopTime = false;
+    bool endCuePlayedInBackground = false;
 };

@@ -45,6 +45,8 @@ class DesktopPlatform final : public AppPlatform {
     void EndFrame(Widget& root) override;
     bool SaveScreenshot(Widget& root, const std::string& path) override;
     AppPresence Presence() const override;
+    // Minimised, the window's frame loop runs on at its slow beat.
+    BackgroundRun InBackground() const override { return BackgroundRun::KeepsRunning; }
 
   private:
     explicit DesktopPlatform(DebugLog& log);

@@ -37,6 +37,7 @@ class ClosingWindow final : public AppPlatform {
     void EndFrame(Widget& root) override { p.EndFrame(root); }
     bool SaveScreenshot(Widget&, const std::string&) override { return false; }
     AppPresence Presence() const override { return p.Presence(); }
+    BackgroundRun InBackground() const override { return p.InBackground(); }
 
     ScriptedPlatform p;
     int framesLeft;
@@ -243,7 +244,7 @@ TEST_F(AppTest, AScriptThatDoesNotReadIsRefusedBeforeAnythingLoads) {
         {"tap\n", ":1: usage: tap PATH"},
         {"tap A B\n", ":1: usage: tap PATH"},
         {"expect MainPanel/TopBar/TitleArea/Title\n", ":1: usage: expect PATH TEXT"},
-        {"background now\n", ":1: usage: background"},
+        {"background phone now\n", ":1: usage: background [phone]"},
     };
     for (const auto& [script, message] : cases) {
         err.str("");

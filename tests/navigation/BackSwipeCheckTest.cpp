@@ -8,7 +8,7 @@ namespace {
 
 // One step of a gesture: what the finger does this frame, then what must hold after Update.
 struct Step {
-    enum Action { Press, Move, Lift, Cancel, None, Wait } action;
+    enum Action { Press, Move, Lift, Cancel, None, Wait, HideBack, ShowBack, DisableBack } action;
     float x;
     float expectedPanelX; // rest position 10
     bool expectedActivate;
@@ -51,6 +51,16 @@ TEST_P(BackSwipeCheckTest, Gesture) {
         case Step::Wait:
             swipe.WaitForDragInteraction();
             break;
+        case Step::HideBack:
+            back.SetShown(false);
+            break;
+        case Step::ShowBack:
+            back.SetShown(true);
+            back.interactable = true;
+            break;
+        case Step::DisableBack:
+            back.interactable = false;
+            break;
         case Step::None:
             break;
         }
@@ -81,15 +91,35 @@ INSTANTIATE_TEST_SUITE_P(
             {{S::Press, 199, 10, false, 0}, {S::Move, 600, 30.2f, true, 0}, {S::Lift, 0, 10, false, 1}}},
         SwipeCase{"ExactlyAtTheThresholdDoesNotCount",
                   {{S::Press, 100, 10, false, 0}, {S::Move, 400, 10, false, 0}, {S::Lift, 0, 10, false, 0}}},
-        SwipeCase{"AbandonedToTheLeftLeavesThePanelWhereItWas",
+        SwipeCase{"AbandonedToTheLeftReturnsThePanelToItsPlace",
                   {{S::Press, 100, 10, false, 0},
                    {S::Move, 600, 50, true, 0},
-                   {S::Move, 300, 50, false, 0},
-                   {S::Lift, 0, 50, false, 0},
-                   // the next completed swipe puts it back
-                   {S::Press, 50, 50, false, 0},
+                   {S::Move, 300, 10, false, 0},
+                   {S::Lift, 0, 10, false, 0},
+                   {S::Press, 50, 10, false, 0},
                    {S::Move, 400, 20, true, 0},
                    {S::Lift, 0, 10, false, 1}}},
+        SwipeCase{"WhileTheBackButtonIsHiddenOrDisabledNothingMoves",
+                  {{S::HideBack, 0, 10, false, 0},
+                   {S::Press, 100, 10, false, 0},
+                   {S::Move, 600, 10, false, 0},
+                   {S::Lift, 0, 10, false, 0},
+                   {S::ShowBack, 0, 10, false, 0},
+                   {S::DisableBack, 0, 10, false, 0},
+                   {S::Press, 100, 10, false, 0},
+                   {S::Move, 600, 10, false, 0},
+                   {S::Lift, 0, 10, false, 0},
+                   {S::ShowBack, 0, 10, false, 0},
+                   {S::Press, 100, 10, false, 0},
+                   {S::Move, 600, 50, true, 0},
+                   {S::Lift, 0, 10, false, 1}}},
+        SwipeCase{"HidingTheBackButtonMidSwipeDropsIt",
+                  {{S::Press, 100, 10, false, 0},
+                   {S::Move, 600, 50, true, 0},
+                   {S::HideBack, 0, 10, false, 0},
+                   {S::ShowBack, 0, 10, false, 0}, // the same finger is not tracked again
+                   {S::Move, 700, 10, false, 0},
+                   {S::Lift, 0, 10, false, 0}}},
         SwipeCase{"CancelledTouchAlsoPressesBack",
                   {{S::Press, 100, 10, false, 0}, {S::Move, 600, 50, true, 0}, {S::Cancel, 0, 10, false, 1}}},
         SwipeCase{"WaitIgnoresAFingerAlreadyDown",
@@ -104,18 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
         SwipeCase{"WaitDuringAnActiveSwipeDropsIt",
                   {{S::Press, 100, 10, false, 0},
                    {S::Move, 600, 50, true, 0},
-                   {S::Wait, 0, 50, false, 0},
-                   {S::Lift, 0, 50, false, 0},
-                   {S::None, 0, 50, false, 0}}},
-        SwipeCase{
-            "AFreshPressForgetsTheOldActivation",
-            {{S::Press, 100, 10, false, 0},
-             {S::Move, 600, 50, true, 0},
-             {S::Press, 900, 50, false, 0}, // a new touch far right: not tracked, but the old start stays
-             {S::Lift, 0, 50, false, 0}}}),
+                   {S::Wait, 0, 10, false, 0},
+                   {S::Lift, 0, 10, false, 0},
+                   {S::None, 0, 10, false, 0}}},
+        SwipeCase{"AFreshPressForgetsTheOldActivation",
+                  {{S::Press, 100, 10, false, 0},
+                   {S::Move, 600, 50, true, 0},
+                   {S::Press, 900, 10, false, 0}, // a new touch far right: the old swipe is abandoned
+                   {S::Lift, 0, 10, false, 0}}}),
     [](const ::testing::TestParamInfo<SwipeCase>& param) { return std::string(param.param.name); });
 
-TEST(BackSwipeCheckHidingTest, HidingThePanelForgetsTheSwipeButKeepsWaitAndPosition) {
+TEST(BackSwipeCheckHidingTest, HidingThePanelForgetsTheSwipeAndReturnsThePanel) {
     ScriptedTouch touch(1000, 2000);
     auto root = Widget::Create("Root");
     Widget& panel = root->Add<Widget>("Panel");
@@ -133,7 +162,7 @@ TEST(BackSwipeCheckHidingTest, HidingThePanelForgetsTheSwipeButKeepsWaitAndPosit
     panel.SetShown(false);
     EXPECT_FALSE(swipe.ActivateOnRelease());
     EXPECT_FALSE(swipe.IsTracking());
-    EXPECT_EQ(panel.anchoredPosition.x, 40.0f);
+    EXPECT_EQ(panel.anchoredPosition.x, 0.0f) << "shown again at its place";
     panel.SetShown(true);
     touch.Lift();
     swipe.Update();

@@ -65,6 +65,23 @@ TEST_F(BreakInterfaceTest, ABreakOpensTheNextExerciseRunningInTheFirstFrameAfter
     EXPECT_EQ(t.breakScreen->NextContinuousId(), -1) << "hiding clears the prepared break";
 }
 
+TEST_F(BreakInterfaceTest, TheNextExerciseShowsItsRunningLinesOnTheFrameItsTimerStarts) {
+    Exercise& pushUps = t.AddExercise(Type::EnduranceCount, "Push-ups");
+    pushUps.defaultSetupTime = 5;
+    pushUps.defaultReps = 12;
+    SavedExerciseSet& circuit = t.AddSet({wallSit->id, pushUps.id}, 1, true, 30);
+    PlayIntoTheBreak(circuit);
+    PlayUntil([&] { return t.Shown() != Screen::ExerciseBreak; }, 60);
+    ASSERT_TRUE(t.exercise->TimerRunning());
+    // The frame that ended the break is the one drawn: no line of the ready state may remain.
+    EXPECT_EQ(t.Text("Description"),
+              StringTools::GetStopwatchLabelWithNegative(-5, StringTools::Padding::None));
+    EXPECT_EQ(t.Text("Counter"), "12");
+    const std::string workoutLine = t.Text("WorkoutInfo");
+    EXPECT_EQ(workoutLine.back(), '.');
+    EXPECT_EQ(workoutLine.find("break."), std::string::npos) << workoutLine;
+}
+
 TEST_F(BreakInterfaceTest, SkipEndsTheBreakAtOnceAndBackShowsTheLastExerciseNotStarted) {
     SavedExerciseSet& circuit = t.AddSet({wallSit->id, hold->id}, 1, true, 30);
     PlayIntoTheBreak(circuit);
@@ -92,6 +109,7 @@ struct AwayCase {
     const char* name;
     double awayFor; // seconds, leaving 5 s into a 30 s break
     bool endsWhileAway;
+    BackgroundRun run;
 };
 
 class BreakInBackground : public BreakInterfaceTest, public ::testing::WithParamInterface<AwayCase> {};
@@ -102,7 +120,8 @@ TEST_P(BreakInBackground, NotifiesTheEndWithdrawsItOnReturnAndEndsInTheFirstFram
     PlayIntoTheBreak(circuit);
     PlayUntil([] { return false; }, 5);
     const DateTime breakEnd = t.breakScreen->BreakEndTime();
-    t.GoToBackgroundFor(c.awayFor);
+    const size_t singlesBefore = t.PlayedAt("single").size();
+    t.GoToBackgroundFor(c.awayFor, c.run);
     ASSERT_EQ(t.notificationService.sent.size(), 1u);
     const LocalNotification& sent = t.notificationService.sent.front().notification;
     EXPECT_EQ(sent.title, "Your break ended.");
@@ -111,18 +130,34 @@ TEST_P(BreakInBackground, NotifiesTheEndWithdrawsItOnReturnAndEndsInTheFirstFram
     EXPECT_EQ(t.notificationService.ActiveCount(), 0) << "withdrawn on return";
     EXPECT_EQ(t.Shown(), Screen::ExerciseBreak) << "nothing happens before the next frame";
 
+    const bool cuedWhileAway = c.endsWhileAway && c.run == BackgroundRun::KeepsRunning;
+    if (cuedWhileAway) {
+        // A minimised window still runs: the break's note sounds at its end, not on return.
+        ASSERT_EQ(t.PlayedAt("single").size(), singlesBefore + 1);
+        EXPECT_EQ(t.PlayedAt("single").back(), t.FirstFrameFrom(breakEnd));
+    } else {
+        EXPECT_EQ(t.PlayedAt("single").size(), singlesBefore);
+    }
+
     t.UnevenFrame();
     EXPECT_EQ(t.Shown() == Screen::Exercise, c.endsWhileAway);
     if (c.endsWhileAway) {
         EXPECT_TRUE(t.exercise->TimerRunning());
-        EXPECT_EQ(t.PlayedAt("single").back(), t.clock.UtcNowTicks());
+        if (!cuedWhileAway) {
+            EXPECT_EQ(t.PlayedAt("single").back(), t.clock.UtcNowTicks());
+        }
     }
+    EXPECT_EQ(t.PlayedAt("single").size(), singlesBefore + (c.endsWhileAway ? 1 : 0))
+        << "the note sounds once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Away, BreakInBackground,
-                         ::testing::Values(AwayCase{"AcrossTheEnd", 300, true},
-                                           AwayCase{"BackBeforeTheEnd", 10, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Away, BreakInBackground,
+    ::testing::Values(AwayCase{"AcrossTheEndOnAPhone", 300, true, BackgroundRun::Suspended},
+                      AwayCase{"AcrossTheEndOnADesktop", 300, true, BackgroundRun::KeepsRunning},
+                      AwayCase{"BackBeforeTheEndOnAPhone", 10, false, BackgroundRun::Suspended},
+                      AwayCase{"BackBeforeTheEndOnADesktop", 10, false, BackgroundRun::KeepsRunning}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(BreakInterfaceTest, InsideARoutineTheSetLineNamesTheSetAndTheRoutinePositions) {
     SavedExerciseSet& circuit = t.AddSet({wallSit->id, hold->id}, 2, true, 10);

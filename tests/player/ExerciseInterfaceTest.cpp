@@ -317,6 +317,40 @@ TEST_F(ExerciseInterfaceTest, AStopwatchChangedBeforeStartingContinuesFromThatVa
     EXPECT_TRUE(t.audio.played.empty()) << "no start cue without a lead-in";
 }
 
+struct BelowZeroCase {
+    const char* name;
+    Type type;
+    float shownAfterMinusTen;
+    bool startCue; // the single note at the end of a lead-in
+};
+
+class StepBelowZero : public ExerciseInterfaceTest, public ::testing::WithParamInterface<BelowZeroCase> {};
+
+// Only a kind with a lead-in may start below zero, and such a lead-in sounds its cue at its end.
+TEST_P(StepBelowZero, BeforeTheStartGivesALeadInThatCuesOrNone) {
+    const BelowZeroCase& c = GetParam();
+    Exercise& e = t.AddExercise(c.type, "Juggling");
+    t.Open(e);
+    Button& minusTen = t.ExerciseButton("ModificationButtons/TimeButtons/ButtonTimeMinus10");
+    minusTen.PressDown();
+    minusTen.Release();
+    EXPECT_EQ(t.exercise->DisplayTime(), c.shownAfterMinusTen);
+    EXPECT_EQ(t.Text("Counter"), Stopwatch(c.shownAfterMinusTen));
+    t.Tap(startPath);
+    const DateTime start = t.exercise->StartTime();
+    EXPECT_EQ(start, t.Now().AddSeconds(static_cast<double>(-c.shownAfterMinusTen)));
+    PlayFor(12);
+    EXPECT_EQ(t.PlayedAt("single").size(), c.startCue ? 1u : 0u);
+    if (c.startCue) {
+        EXPECT_EQ(t.PlayedAt("single").front(), t.FirstFrameFrom(start));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StepBelowZero,
+                         ::testing::Values(BelowZeroCase{"PracticeHasNoLeadIn", Type::PracticeTime, 0, false},
+                                           BelowZeroCase{"HoldGetsALeadIn", Type::EnduranceTime, -10, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 // ---- The save-or-discard question ------------------------------------------------------------
 
 struct QuestionCase {

@@ -67,17 +67,36 @@ TEST_F(ExerciseSetPlayTest, OpeningTheEntryWhereProgressStandsContinuesThereAndA
     EXPECT_FALSE(t.Visible(prevPath));
 }
 
-TEST_F(ExerciseSetPlayTest, APositionOutsideTheSetOrAnEmptySetOpensNothingAndGoesBackToTheMainScreen) {
+TEST_F(ExerciseSetPlayTest,
+       APositionOutsideTheSetOrRoutineOrAnEmptySetOpensNothingAndGoesBackToTheMainScreen) {
     SavedExerciseSet& circuit = t.AddSet({squat->id, lunge->id}, 2, false, 0);
     SavedExerciseSet& empty = t.AddSet({}, 3, false, 0);
-    for (int position : {-1, 4, 99}) {
-        SCOPED_TRACE(position);
-        t.OpenSet(circuit, position);
-        EXPECT_EQ(t.Shown(), Screen::Main);
-        // The break screen hands over positions too.
-        t.navigator.OpenExerciseAfterBreak(position, circuit.id, std::nullopt, true);
-        EXPECT_EQ(t.Shown(), Screen::Main);
+    // Two entries, five positions: a saved set and a routine are alike past either end.
+    Routine& morning = t.AddRoutine({plank->id, circuit.id});
+    auto leave = [&] {
+        if (t.exercise->TimerRunning()) t.Tap(stopPath);
         t.exercise->ClearStatics();
+        t.navigator.OpenMainInterface();
+    };
+    for (int position : {-1, 2, 4, 5, 99}) {
+        SCOPED_TRACE(position);
+        const bool entry = position >= 0 && position < 2;
+        t.OpenSet(circuit, position);
+        EXPECT_EQ(t.Shown(), entry ? Screen::Exercise : Screen::Main);
+        leave();
+        t.OpenRoutine(morning, position);
+        EXPECT_EQ(t.Shown(), entry ? Screen::Exercise : Screen::Main);
+        if (!entry) {
+            EXPECT_EQ(t.exercise->CurrentExercise(), nullptr) << "not the routine's last";
+        }
+        leave();
+        // The break screen hands over positions in the expanded sequence.
+        t.navigator.OpenExerciseAfterBreak(position, circuit.id, std::nullopt, true);
+        EXPECT_EQ(t.Shown(), position >= 0 && position < 4 ? Screen::Exercise : Screen::Main);
+        leave();
+        t.navigator.OpenExerciseAfterBreak(position, circuit.id, RoutineRef::Of(morning), true);
+        EXPECT_EQ(t.Shown(), position >= 0 && position < 5 ? Screen::Exercise : Screen::Main);
+        leave();
     }
     t.OpenSet(empty, 0);
     EXPECT_EQ(t.Shown(), Screen::Main);
@@ -233,6 +252,29 @@ TEST_F(AutoContinueTest, WithABreakTheBreakScreenOpensForTheNextPosition) {
     EXPECT_EQ(t.breakScreen->NextContinuousId(), 1);
     EXPECT_EQ(t.exercise->CurrentExercise(), nullptr) << "the break screen holds the play now";
     EXPECT_EQ(t.BreakText("NextExercise"), "Hollow hold");
+}
+
+TEST_F(AutoContinueTest, InARoutineALoneCountDownAfterAContinuingSetWaitsForTheUser) {
+    SavedExerciseSet& first = t.AddSet({wallSit->id}, 2, true, 0);
+    SavedExerciseSet& continuing = t.AddSet({wallSit->id}, 1, true, 20);
+    // The lone count-down lies between two sets that continue; it belongs to neither.
+    Routine& routine = t.AddRoutine({first.id, hold->id, continuing.id});
+    t.OpenRoutine(routine, 0);
+    t.Tap(startPath);
+    PlayToTheEnd();
+    ASSERT_EQ(t.exercise->CurrentContinuousId(), 1) << "inside the set it continues";
+    ASSERT_TRUE(t.exercise->TimerRunning());
+    PlayToTheEnd();
+    ASSERT_FALSE(t.exercise->TimerRunning()) << "the set's end waits for the next lone entry";
+    t.Tap(nextPath);
+    ASSERT_EQ(t.exercise->CurrentExercise(), hold);
+    t.Tap(startPath);
+    PlayToTheEnd();
+    EXPECT_EQ(t.Shown(), Screen::Exercise) << "no break of the set before it";
+    EXPECT_EQ(t.exercise->CurrentContinuousId(), 2);
+    EXPECT_FALSE(t.exercise->TimerRunning());
+    EXPECT_TRUE(t.Visible("ActionButtons/ButtonSave"));
+    EXPECT_EQ(t.Sessions().size(), 2u) << "the count-down waits to be saved";
 }
 
 TEST_F(AutoContinueTest, InARoutineItContinuesIntoAFollowingSetOnlyWhenThatSetContinuesToo) {

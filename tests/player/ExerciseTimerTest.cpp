@@ -101,6 +101,7 @@ struct AwayCase {
     double awayAfter; // seconds after the press
     double awayFor;
     bool endsWhileAway;
+    BackgroundRun run;
 };
 
 class CountDownInBackground : public ExerciseTimerTest, public ::testing::WithParamInterface<AwayCase> {};
@@ -118,7 +119,7 @@ TEST_P(CountDownInBackground, RecordsExactlyItsLengthAndStaysQuietOnlyWhenTheUse
     PlayUntil([] { return false; }, c.awayAfter);
 
     const size_t playedBefore = t.audio.played.size();
-    t.GoToBackgroundFor(c.awayFor);
+    t.GoToBackgroundFor(c.awayFor, c.run);
     ASSERT_EQ(t.notificationService.sent.size(), 1u);
     const LocalNotification& sent = t.notificationService.sent.front().notification;
     EXPECT_EQ(sent.title, "1:00 timer for Wall sit ended.");
@@ -129,8 +130,13 @@ TEST_P(CountDownInBackground, RecordsExactlyItsLengthAndStaysQuietOnlyWhenTheUse
     PlayUntil([&] { return !t.exercise->TimerRunning(); }, 120);
     ASSERT_FALSE(t.exercise->TimerRunning());
     const std::vector<int64_t> doubles = t.PlayedAt("double");
-    if (c.endsWhileAway) {
+    if (c.endsWhileAway && c.run == BackgroundRun::Suspended) {
         EXPECT_EQ(t.audio.played.size(), playedBefore) << "no sound after the return";
+        EXPECT_EQ(t.vibrator.standardVibrations, 0);
+    } else if (c.endsWhileAway) {
+        // A minimised window still runs: the end cue sounds at its moment, and only then.
+        EXPECT_EQ(doubles, std::vector<int64_t>{t.FirstFrameFrom(start.AddSeconds(60))});
+        EXPECT_EQ(t.audio.played.size(), playedBefore + 1) << "nothing more after the return";
         EXPECT_EQ(t.vibrator.standardVibrations, 0);
     } else {
         EXPECT_EQ(doubles, std::vector<int64_t>{t.FirstFrameFrom(start.AddSeconds(60))});
@@ -147,10 +153,13 @@ TEST_P(CountDownInBackground, RecordsExactlyItsLengthAndStaysQuietOnlyWhenTheUse
     EXPECT_EQ(t.exercise->StopTime(), t.Now());
 }
 
-INSTANTIATE_TEST_SUITE_P(Away, CountDownInBackground,
-                         ::testing::Values(AwayCase{"AcrossTheEnd", 30, 600, true},
-                                           AwayCase{"BackBeforeTheEnd", 30, 20, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Away, CountDownInBackground,
+    ::testing::Values(AwayCase{"AcrossTheEndOnAPhone", 30, 600, true, BackgroundRun::Suspended},
+                      AwayCase{"AcrossTheEndOnADesktop", 30, 600, true, BackgroundRun::KeepsRunning},
+                      AwayCase{"BackBeforeTheEndOnAPhone", 30, 20, false, BackgroundRun::Suspended},
+                      AwayCase{"BackBeforeTheEndOnADesktop", 30, 20, false, BackgroundRun::KeepsRunning}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ExerciseTimerTest, ReminderPassedInTheBackgroundDoesNotSoundLate) {
     Exercise& plank = t.AddExercise(Type::EnduranceTime);
@@ -167,6 +176,23 @@ TEST_F(ExerciseTimerTest, ReminderPassedInTheBackgroundDoesNotSoundLate) {
     PlayUntil([] { return false; }, 5);
     EXPECT_TRUE(t.PlayedAt("double").empty());
     EXPECT_TRUE(t.exercise->TimerRunning()) << "a held exercise runs until the user stops it";
+}
+
+TEST_F(ExerciseTimerTest, OnlyARunningHoldIsRemindedOfInTheBackground) {
+    Exercise& plank = t.AddExercise(Type::EnduranceTime);
+    plank.reminderSound = true;
+    plank.reminderSoundTime = 30;
+    t.Open(plank);
+    t.UnevenFrame();
+    t.GoToBackgroundFor(60);
+    EXPECT_TRUE(t.notificationService.sent.empty()) << "ready: nothing runs";
+    t.Tap("ActionButtons/ButtonStart");
+    PlayUntil([] { return false; }, 10);
+    t.Tap("ActionButtons/ButtonStop");
+    t.GoToBackgroundFor(60);
+    EXPECT_TRUE(t.notificationService.sent.empty()) << "stopped ten seconds in: nothing runs";
+    t.Tap("ActionButtons/ButtonSave");
+    ASSERT_EQ(t.Sessions().size(), 1u) << "the stopped hold is still there to save";
 }
 
 TEST_F(ExerciseTimerTest, StopDuringTheLeadInReturnsToTheFullLeadInWithNothingToSave) {

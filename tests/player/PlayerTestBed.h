@@ -14,6 +14,7 @@
 #include "app/ExerciseScreenLayout.h"
 #include "app/ScreenNavigator.h"
 #include "navigation/InterfaceManager.h"
+#include "platform/AppPresence.h"
 #include "platform/headless/RecordingVibrator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -127,13 +128,24 @@ class PlayerTestBed {
         for (double t = 0; t < seconds - 1e-9; t += frame)
             Frame(frame);
     }
-    void GoToBackgroundFor(double seconds) {
+    // A phone suspends the app while it is away; a desktop keeps its slow background beat.
+    void GoToBackgroundFor(double seconds, BackgroundRun run = BackgroundRun::Suspended) {
         exercise->OnApplicationPaused();
         breakScreen->OnApplicationPaused();
-        clock.AdvanceSeconds(seconds); // no frames run while the app is away
+        if (run == BackgroundRun::Suspended) {
+            clock.AdvanceSeconds(seconds);
+        } else {
+            for (double t = 0; t < seconds - 1e-9; t += backgroundFrame) {
+                clock.StepFrame(backgroundFrame);
+                frameTicks.push_back(clock.UtcNowTicks());
+                if (exercise->IsShown()) exercise->UpdateInBackground();
+                if (breakScreen->IsShown()) breakScreen->UpdateInBackground();
+            }
+        }
         exercise->OnApplicationResumed();
         breakScreen->OnApplicationResumed();
     }
+    static constexpr double backgroundFrame = 0.25;
 
     // The wall-clock moment of the first frame at or after `moment`; 0 when none ran then.
     int64_t FirstFrameFrom(DateTime moment) const {
