@@ -1,9 +1,9 @@
 #include "app/ExerciseListLayout.h"
 
-#include "navigation/ExerciseListSortInterface.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "services/ExerciseListSortInterface.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 // the list instantiates a row.
 #include <memory>
 
-#include "navigation/ExerciseList.h"
 #include "navigation/ExerciseListItem.h"
-#include "navigation/ExerciseListSet.h"
+#include "services/ExerciseList.h"
+#include "services/ExerciseListSet.h"
 
 class ExerciseListLayout {
   public:

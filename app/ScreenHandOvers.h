@@ -3,7 +3,7 @@
 // The main screen's ways to the other screens, through the app's navigation: records go by id,
 // the queue is the routine with the id -1. The editors are not built yet: their panels open with
 // nothing handed over.
-#include "navigation/MainScreenActions.h"
+#include "services/MainScreenActions.h"
 
 struct AppServices;
 
