@@ -237,11 +237,12 @@ TEST_F(EditExerciseSetInterfaceTest, NewRecordsGoAgainOnCancelAndDeleteRemovesWi
     t.TapSet(cancel);
     EXPECT_FALSE(t.store.IdIsSavedExerciseSet(freshId));
 
+    const int setId = set.id; // the record goes with the delete
     EditSet();
     t.TapSet("EditInterface/SaveCancelDeleteButtons/ButtonDelete");
     EXPECT_TRUE(t.Shown(t.SetPanel(), "EditInterface/AreYouSureButtons"));
     t.TapSet("EditInterface/AreYouSureButtons/Answers/ButtonDeleteYes");
-    EXPECT_FALSE(t.store.IdIsSavedExerciseSet(set.id));
+    EXPECT_FALSE(t.store.IdIsSavedExerciseSet(setId));
     EXPECT_EQ(routine.exerciseIds, std::vector<int>{a.id}) << "the set is gone from the routine too";
     EXPECT_EQ(t.ShownScreen(), Screen::Main);
 
