@@ -1,8 +1,10 @@
 #include "app/App.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
+#include "app/DocumentsFolder.h"
 #include "app/SaveFailureBanner.h"
 #include "app/SceneLayout.h"
 #include "app/ScreenControllers.h"
@@ -29,7 +31,7 @@
 // controllers first, the widget tree they point into last.
 struct MainScene {
     MainScene(AppPlatform& platform, ExerciseManager& store, PreferenceStore& preferences,
-              const Culture& culture, DebugLog& log)
+              const Culture& culture, DebugLog& log, FileSystem& files, const std::string& exportFolder)
         : scene(SceneLayout::BuildMainScene()),
           interfaceManager(SceneLayout::PanelsOf(*scene), platform.Safe()), navigator(interfaceManager, log),
           soundManager(platform.Audio(), platform.Clock(),
@@ -52,7 +54,9 @@ struct MainScene {
                                                   platform.Frames(),
                                                   platform.Touch(),
                                                   culture,
-                                                  log} {}
+                                                  log,
+                                                  files,
+                                                  exportFolder} {}
 
     std::shared_ptr<Widget> scene;
     InterfaceManager interfaceManager;
@@ -196,6 +200,16 @@ bool App::OpenPlatform(const AppOptions& options) {
     return true;
 }
 
+std::string App::ExportFolder() {
+    // A scripted run keeps to its own data folder, as it does for the data files.
+    if (scripted_) return dataFolder_ + "/Documents";
+    const auto environment = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    return DocumentsFolder::Find(environment, Files()).value_or(std::string());
+}
+
 FileSystem& App::Files() {
     return environment_.fileSystem ? *environment_.fileSystem : fileSystem_;
 }
@@ -240,7 +254,8 @@ void App::LoadStore() {
 }
 
 void App::LoadMainScene() {
-    mainScene_ = std::make_unique<MainScene>(*platform_, *store_, *preferences_, *culture_, *log_);
+    mainScene_ = std::make_unique<MainScene>(*platform_, *store_, *preferences_, *culture_, *log_, Files(),
+                                             ExportFolder());
     for (const ScreenMount& entry : ScreenMounts()) {
         Widget* panel = mainScene_->interfaceManager.PanelOf(entry.screen);
         if (panel)

@@ -90,6 +90,8 @@ class App {
     // A folder the app cannot write and read back is an error now, not a loss at the first save.
     bool CheckDataFolder();
     FileSystem& Files();
+    // Where the tools screen writes its export: the user's documents folder.
+    std::string ExportFolder();
     // Whatever did not reach the disk yet: on leaving a screen, going to the background, quitting.
     void SavePending();
     void WatchScreensAndSaves();

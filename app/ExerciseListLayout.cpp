@@ -1,9 +1,9 @@
 #include "app/ExerciseListLayout.h"
 
-#include "navigation/ExerciseListSortInterface.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "services/ExerciseListSortInterface.h"
 
 namespace {
 
@@ -151,4 +151,56 @@ ExerciseList::HeaderFactory ExerciseListLayout::MainHeaders() {
         BindHeader(header, set);
         return set;
     };
+}
+
+std::shared_ptr<Widget> ExerciseListLayout::BuildAddExerciseEntryTemplate() {
+    auto row = Widget::Create<Panel>("ExerciseListItem");
+    Widget& line = AddRow(*row, "Line");
+    Widget& texts = AddTexts(line);
+    AddLabel(texts, ExerciseListItemRoutineEdit::exerciseNameLabelName, textColor, 1.1f);
+    Widget& add = line.Add<Panel>("AddButtonArea");
+    add.preferredSize = {380, 0};
+    AddButton(add, ExerciseListItemRoutineEdit::addButtonName, "Add", {380, 140});
+    add.Add<Image>(ExerciseListItemRoutineEdit::buttonImageName, Color::Grey()).preferredSize = {380, 8};
+    row->Add<Image>("Divider", dividerColor).preferredSize = {0, 3};
+    return row;
+}
+
+std::shared_ptr<Widget> ExerciseListLayout::BuildAddExerciseHeaderTemplate() {
+    std::shared_ptr<Widget> header = BuildHeaderTemplate();
+    if (Widget* options = header->Find(std::string("Top/") + ExerciseListSet::optionsButtonName))
+        options->Destroy();
+    if (Widget* buttons = header->Find("Buttons")) buttons->Destroy();
+    return header;
+}
+
+ExerciseList::RowFactory ExerciseListLayout::AddExerciseRows() {
+    return [](Widget& row, ExerciseList& list) {
+        auto item = std::make_shared<ExerciseListItemRoutineEdit>(row, list.listServices());
+        OnClick(row, ExerciseListItemRoutineEdit::addButtonName, item,
+                [](ExerciseListItemRoutineEdit& e) { e.AddThisExerciseToRoutine(); });
+        return std::shared_ptr<ExerciseListItemBase>(item);
+    };
+}
+
+ExerciseList::HeaderFactory ExerciseListLayout::AddExerciseHeaders() {
+    return MainHeaders();
+}
+
+std::shared_ptr<Widget> ExerciseListLayout::BuildRoutineEditRowTemplate() {
+    auto row = Widget::Create<Panel>("RoutineEditRow");
+    Widget& line = AddRow(*row, "Line");
+    Widget& texts = AddTexts(line);
+    AddLabel(texts, ExerciseListItemRoutineEdit::exerciseNameLabelName, textColor, 1.1f);
+    AddButton(line, ExerciseListItemRoutineEdit::duplicateButtonName, "Copy", rowButton);
+    AddButton(line, ExerciseListItemRoutineEdit::deleteButtonName, "Remove", {300, 150});
+    return row;
+}
+
+void ExerciseListLayout::BindRoutineEditRow(Widget& row,
+                                            const std::shared_ptr<ExerciseListItemRoutineEdit>& item) {
+    OnClick(row, ExerciseListItemRoutineEdit::duplicateButtonName, item,
+            [](ExerciseListItemRoutineEdit& e) { e.DuplicateExercise(); });
+    OnClick(row, ExerciseListItemRoutineEdit::deleteButtonName, item,
+            [](ExerciseListItemRoutineEdit& e) { e.RemoveExercise(); });
 }

@@ -8,9 +8,10 @@
 // the list instantiates a row.
 #include <memory>
 
-#include "navigation/ExerciseList.h"
+#include "editors/ExerciseListItemRoutineEdit.h"
 #include "navigation/ExerciseListItem.h"
-#include "navigation/ExerciseListSet.h"
+#include "services/ExerciseList.h"
+#include "services/ExerciseListSet.h"
 
 class ExerciseListLayout {
   public:
@@ -29,4 +30,15 @@ class ExerciseListLayout {
     // The main screen's entries and headers, bound, with the list's host as their screen.
     static ExerciseList::RowFactory MainRows();
     static ExerciseList::HeaderFactory MainHeaders();
+
+    // The set editor's add-exercise panel: an entry with its add button (and the strip under it
+    // that shows whether the edited list holds the entry), and a group header that only
+    // collapses, since the editor's rows lead to no other screen.
+    static std::shared_ptr<Widget> BuildAddExerciseEntryTemplate();
+    static std::shared_ptr<Widget> BuildAddExerciseHeaderTemplate();
+    static ExerciseList::RowFactory AddExerciseRows();
+    static ExerciseList::HeaderFactory AddExerciseHeaders();
+    // A row of the edited list: the name, and the duplicate and delete buttons.
+    static std::shared_ptr<Widget> BuildRoutineEditRowTemplate();
+    static void BindRoutineEditRow(Widget& row, const std::shared_ptr<ExerciseListItemRoutineEdit>& item);
 };

@@ -19,7 +19,7 @@ std::shared_ptr<Widget> BuildMainScene();
 InterfacePanels PanelsOf(const Widget& scene);
 
 const char* PanelName(Screen screen);
-// A screen's title, as a placeholder shows it and the main screen's buttons name it.
+// A screen's title, as the main screen's buttons name it.
 const char* ScreenTitle(Screen screen);
 
 } // namespace SceneLayout

@@ -24,9 +24,16 @@ MainScreenActions MainScreenActionsFor(const AppServices& services) {
     actions.openSavedExerciseSet = [s](int id, int position) {
         s->navigation.OpenSavedExerciseSet(id, position);
     };
-    actions.editExercise = [s](int, bool) { s->navigation.OpenInterface(Screen::EditExercise); };
-    actions.editRoutine = [s](int, bool) { s->navigation.OpenInterface(Screen::EditExerciseSet); };
-    actions.editSavedExerciseSet = [s](int, bool) { s->navigation.OpenInterface(Screen::EditExerciseSet); };
+    auto record = [](bool justAdded) { return justAdded ? EditedRecord::JustAdded : EditedRecord::Existing; };
+    actions.editExercise = [s, record](int id, bool justAdded) {
+        s->navigation.OpenExerciseEditorFromMain(id, record(justAdded));
+    };
+    actions.editRoutine = [s, record](int id, bool justAdded) {
+        s->navigation.OpenRoutineEditor(RoutineOf(s->store, id), record(justAdded));
+    };
+    actions.editSavedExerciseSet = [s, record](int id, bool justAdded) {
+        s->navigation.OpenSavedExerciseSetEditor(id, record(justAdded));
+    };
     actions.showRoutineLog = [s](int id) { s->navigation.OpenRoutineHistory(RoutineOf(s->store, id)); };
     actions.showSavedExerciseSetLog = [s](int id) { s->navigation.OpenSavedExerciseSetHistory(id); };
     actions.openTools = [s] { s->navigation.OpenInterface(Screen::Tools); };

@@ -1,9 +1,8 @@
 #pragma once
 
 // The main screen's ways to the other screens, through the app's navigation: records go by id,
-// the queue is the routine with the id -1. The editors are not built yet: their panels open with
-// nothing handed over.
-#include "navigation/MainScreenActions.h"
+// the queue is the routine with the id -1.
+#include "services/MainScreenActions.h"
 
 struct AppServices;
 

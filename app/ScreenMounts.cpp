@@ -7,18 +7,18 @@
 const std::vector<ScreenMount>& ScreenMounts() {
     static const std::vector<ScreenMount> mounts = {
         {Screen::Main, MountMainScreen},
-        {Screen::EditExercise, MountPlaceholderScreen},
-        {Screen::EditExerciseSet, MountPlaceholderScreen},
+        {Screen::EditExercise, MountEditExerciseScreen},
+        {Screen::EditExerciseSet, MountEditExerciseSetScreen},
         {Screen::Exercise, MountExerciseScreen},
         {Screen::ExerciseBreak, MountBreakScreen},
-        {Screen::Tools, MountPlaceholderScreen},
+        {Screen::Tools, MountToolsScreen},
         {Screen::Log, MountLogScreen},
     };
     return mounts;
 }
 
-void MountBackSwipe(Widget& panel, Button& backButton, const AppServices& services,
-                    ScreenControllers& controllers) {
+BackSwipeCheck& MountBackSwipe(Widget& panel, Button& backButton, const AppServices& services,
+                               ScreenControllers& controllers) {
     auto swipe = std::make_unique<BackSwipeCheck>(services.touch, backButton, panel);
     BackSwipeCheck& check = *swipe;
     // The platform's back gesture does what a completed swipe does, and like a tap it does
@@ -30,6 +30,16 @@ void MountBackSwipe(Widget& panel, Button& backButton, const AppServices& servic
     };
     controllers.Mount(panel, std::move(swipe),
                       {.everyFrame = [&check] { check.Update(); }, .presenceChanged = {}, .back = pressBack});
+    return check;
+}
+
+BackSwipeCheck& MountBackAction(Widget& panel, std::function<void()> back, const AppServices& services,
+                                ScreenControllers& controllers) {
+    std::shared_ptr<Button> shared = Widget::Create<Button>("Back");
+    shared->AddClickAction(std::move(back));
+    Button& ref = *shared;
+    controllers.Mount(panel, std::make_unique<std::shared_ptr<Button>>(shared));
+    return MountBackSwipe(panel, ref, services, controllers);
 }
 
 SessionListServices ListServicesOf(const AppServices& services) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // Which layout fills which panel of the main scene. Each screen's layout lives in its own file
-// and builds its panel's widgets, its controller and the bindings between them; a screen that
-// is not built yet gets a placeholder. Replacing a placeholder is one entry in ScreenMounts.cpp.
+// and builds its panel's widgets, its controller and the bindings between them.
+#include <functional>
 #include <vector>
 
 #include "app/ScreenControllers.h"
@@ -34,12 +34,22 @@ void MountBreakScreen(Screen screen, Widget& panel, const AppServices& services,
                       ScreenControllers& controllers, ScreenNavigator& navigator);
 void MountLogScreen(Screen screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
                     ScreenNavigator& navigator);
-void MountPlaceholderScreen(Screen screen, Widget& panel, const AppServices& services,
-                            ScreenControllers& controllers, ScreenNavigator& navigator);
+void MountEditExerciseScreen(Screen screen, Widget& panel, const AppServices& services,
+                             ScreenControllers& controllers, ScreenNavigator& navigator);
+void MountEditExerciseSetScreen(Screen screen, Widget& panel, const AppServices& services,
+                                ScreenControllers& controllers, ScreenNavigator& navigator);
+void MountToolsScreen(Screen screen, Widget& panel, const AppServices& services,
+                      ScreenControllers& controllers, ScreenNavigator& navigator);
 
 // What the layouts share: the swipe from the left edge that presses a screen's back button,
 // and the services a history list is built with.
+class BackSwipeCheck;
 class Button;
-void MountBackSwipe(Widget& panel, Button& backButton, const AppServices& services,
-                    ScreenControllers& controllers);
+BackSwipeCheck& MountBackSwipe(Widget& panel, Button& backButton, const AppServices& services,
+                               ScreenControllers& controllers);
+// A back button outside the panel's widgets that runs `back`: the swipe and the platform's back
+// gesture do what the screen decides, whichever of its views is shown. It lives as long as the
+// mounted controllers.
+BackSwipeCheck& MountBackAction(Widget& panel, std::function<void()> back, const AppServices& services,
+                                ScreenControllers& controllers);
 SessionListServices ListServicesOf(const AppServices& services);

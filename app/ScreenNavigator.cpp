@@ -1,5 +1,7 @@
 #include "app/ScreenNavigator.h"
 
+#include "editors/EditExerciseInterface.h"
+#include "editors/EditExerciseSetInterface.h"
 #include "history/LogInterface.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/DebugLog.h"
@@ -86,6 +88,40 @@ void ScreenNavigator::OpenSavedExerciseSetHistory(int savedExerciseSetId) {
     });
 }
 
+void ScreenNavigator::OpenExerciseEditorReturningTo(Screen returnTo, int exerciseId, EditedRecord record) {
+    Request(Screen::EditExercise, [=, this] {
+        exerciseEditorReturn_ = returnTo;
+        exerciseForEditor_ = exerciseId;
+        if (exerciseEditor_)
+            exerciseEditor_->SetEditingExercise(exerciseId, record == EditedRecord::JustAdded);
+    });
+}
+
 void ScreenNavigator::OpenExerciseEditor(int exerciseId) {
-    Request(Screen::EditExercise, [=, this] { exerciseForEditor_ = exerciseId; });
+    OpenExerciseEditorReturningTo(Screen::Exercise, exerciseId, EditedRecord::Existing);
+}
+
+void ScreenNavigator::OpenExerciseEditorFromMain(int exerciseId, EditedRecord record) {
+    OpenExerciseEditorReturningTo(Screen::Main, exerciseId, record);
+}
+
+void ScreenNavigator::CloseExerciseEditor() {
+    Request(exerciseEditorReturn_);
+}
+
+void ScreenNavigator::ClearExerciseScreen() {
+    if (exercise_) exercise_->ClearStatics();
+}
+
+void ScreenNavigator::OpenRoutineEditor(RoutineRef routine, EditedRecord record) {
+    Request(Screen::EditExerciseSet, [=, this] {
+        if (setEditor_) setEditor_->SetEditingRoutine(routine, record == EditedRecord::JustAdded);
+    });
+}
+
+void ScreenNavigator::OpenSavedExerciseSetEditor(int savedExerciseSetId, EditedRecord record) {
+    Request(Screen::EditExerciseSet, [=, this] {
+        if (setEditor_)
+            setEditor_->SetEditingSavedExerciseSet(savedExerciseSetId, record == EditedRecord::JustAdded);
+    });
 }

@@ -14,6 +14,8 @@
 
 class BreakInterface;
 class DebugLog;
+class EditExerciseInterface;
+class EditExerciseSetInterface;
 class ExerciseInterface;
 class InterfaceManager;
 class LogInterface;
@@ -29,6 +31,8 @@ class ScreenNavigator final : public Navigation {
     void Attach(ExerciseInterface* screen) { exercise_ = screen; }
     void Attach(BreakInterface* screen) { break_ = screen; }
     void Attach(LogInterface* screen) { log_ = screen; }
+    void Attach(EditExerciseInterface* screen) { exerciseEditor_ = screen; }
+    void Attach(EditExerciseSetInterface* screen) { setEditor_ = screen; }
 
     void OpenMainInterface() override;
     void OpenInterface(Screen screen) override;
@@ -41,8 +45,13 @@ class ScreenNavigator final : public Navigation {
     void OpenRoutineHistory(RoutineRef routine) override;
     void OpenSavedExerciseSetHistory(int savedExerciseSetId) override;
     void OpenExerciseEditor(int exerciseId) override;
+    void OpenExerciseEditorFromMain(int exerciseId, EditedRecord record) override;
+    void CloseExerciseEditor() override;
+    void ClearExerciseScreen() override;
+    void OpenRoutineEditor(RoutineRef routine, EditedRecord record) override;
+    void OpenSavedExerciseSetEditor(int savedExerciseSetId, EditedRecord record) override;
 
-    // The exercise the editor was last opened on; -1 when none. The editor reads it on showing.
+    // The exercise the editor was last opened on; -1 when none.
     int ExerciseForEditor() const { return exerciseForEditor_; }
     bool IsSwitching() const { return switching_; }
 
@@ -51,12 +60,17 @@ class ScreenNavigator final : public Navigation {
     void Request(Screen screen, std::function<void()> handOver = {});
     // A fresh play on the exercise screen: nothing of what was open before stays.
     void OpenFreshExercise(const std::function<void(ExerciseInterface&)>& handOver);
+    void OpenExerciseEditorReturningTo(Screen returnTo, int exerciseId, EditedRecord record);
 
     InterfaceManager& interfaceManager_;
     DebugLog& debugLog_;
     ExerciseInterface* exercise_ = nullptr;
     BreakInterface* break_ = nullptr;
     LogInterface* log_ = nullptr;
+    EditExerciseInterface* exerciseEditor_ = nullptr;
+    EditExerciseSetInterface* setEditor_ = nullptr;
+    // Where the exercise editor goes back to: the screen it was opened from.
+    Screen exerciseEditorReturn_ = Screen::Main;
     int exerciseForEditor_ = -1;
 
     struct Pending {

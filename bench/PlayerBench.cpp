@@ -107,9 +107,9 @@ struct ExerciseScreen {
         interfaceManager = std::make_unique<InterfaceManager>(panels, safeArea);
         navigator = std::make_unique<ScreenNavigator>(*interfaceManager, log);
         texts = std::make_unique<StringTools>(clock, culture, *store, store->Queries());
-        services = std::make_unique<AppServices>(AppServices{*store, *texts, sound, notifications, vibrate,
-                                                             *navigator, preferences, wake, clipboard,
-                                                             timedWaits, clock, clock, touch, culture, log});
+        services = std::make_unique<AppServices>(
+            AppServices{*store, *texts, sound, notifications, vibrate, *navigator, preferences, wake,
+                        clipboard, timedWaits, clock, clock, touch, culture, log, fs, ""});
         screen = std::make_unique<ExerciseInterface>(widgets, *services, sessionList);
         navigator->Attach(screen.get());
         ExerciseScreenLayout::Bind(widgets, *screen);

@@ -4,9 +4,9 @@
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "navigation/ExerciseListItem.h"
-#include "navigation/ExerciseListSet.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
+#include "services/ExerciseListSet.h"
 #include "services/MobileVibrate.h"
 #include "store/ExerciseManager.h"
 
@@ -149,7 +149,7 @@ void MainInterface::ButtonVibrate() {
     services.mobileVibrate.Tap();
 }
 
-void MainInterface::SetOpenOptions(ExerciseListItem& item) {
+void MainInterface::SetOpenOptions(ExerciseListItemBase& item) {
     CloseCurrentOptions();
     currentItemOpenOptions = item.weak_from_this();
 }
@@ -166,7 +166,7 @@ void MainInterface::CloseCurrentOptions() {
     if (auto set = currentSetOpenOptions.lock()) set->OnPressedBack();
 }
 
-void MainInterface::OpenExerciseForExerciseListItem(const ExerciseListItem& item) {
+void MainInterface::OpenExerciseForExerciseListItem(const ExerciseListItemBase& item) {
     if (const Routine* routine = item.routine()) {
         if (actions.openRoutine) actions.openRoutine(routine->id, item.GetListPosition());
     } else if (const SavedExerciseSet* set = item.savedExerciseSet()) {

@@ -10,14 +10,14 @@
 // is given; it hands over record ids only.
 #include <memory>
 
-#include "navigation/ExerciseList.h"
-#include "navigation/ExerciseListRowHost.h"
-#include "navigation/ExerciseListSortInterface.h"
-#include "navigation/MainScreenActions.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "services/ExerciseList.h"
+#include "services/ExerciseListRowHost.h"
+#include "services/ExerciseListSortInterface.h"
+#include "services/MainScreenActions.h"
 
 class ExerciseListItem;
 class ExerciseListSet;
@@ -74,9 +74,9 @@ class MainInterface final : public ExerciseListRowHost {
     void ButtonVibrate();
 
     // ---- Row services ---------------------------------------------------------------------------
-    void SetOpenOptions(ExerciseListItem& item) override;
+    void SetOpenOptions(ExerciseListItemBase& item) override;
     void SetOpenOptions(ExerciseListSet& set) override;
-    void OpenExerciseForExerciseListItem(const ExerciseListItem& item) override;
+    void OpenExerciseForExerciseListItem(const ExerciseListItemBase& item) override;
     const MainScreenActions& Actions() const override { return actions; }
 
     ExerciseList& exerciseList() { return *exerciseList_; }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string>
+
 // Everything a screen controller may be built with, handed out by the App once the main scene
 // exists. All of it lives as long as the App's main scene; controllers keep a reference to the
 // struct and take what they use from it.
 class Clipboard;
 class Culture;
 class DebugLog;
+class FileSystem;
 class ExerciseManager;
 class FrameClock;
 class MobileVibrate;
@@ -35,4 +38,7 @@ struct AppServices {
     const TouchInput& touch;
     const Culture& culture;
     DebugLog& log;
+    // The user's files outside the data folder: exports go to `exportFolder` (none when empty).
+    FileSystem& files;
+    std::string exportFolder;
 };

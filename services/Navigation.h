@@ -11,6 +11,10 @@
 #include "services/RoutineRef.h"
 #include "services/Screen.h"
 
+// A record handed to an editor: one that existed before, or one made for this edit (by an add
+// button), which cancelling the edit removes again.
+enum class EditedRecord { Existing, JustAdded };
+
 class Navigation {
   public:
     virtual ~Navigation() = default;
@@ -36,6 +40,18 @@ class Navigation {
     virtual void OpenRoutineHistory(RoutineRef routine) = 0;
     virtual void OpenSavedExerciseSetHistory(int savedExerciseSetId) = 0;
 
-    // The exercise editor on an exercise; the exercise screen keeps what it holds for the return.
+    // The exercise editor on an exercise, from the exercise screen, which keeps what it holds for
+    // the return.
     virtual void OpenExerciseEditor(int exerciseId) = 0;
+    // The exercise editor from the main screen (an entry's Edit, or a new exercise); it returns
+    // to the main screen.
+    virtual void OpenExerciseEditorFromMain(int exerciseId, EditedRecord record) = 0;
+    // Back from the exercise editor (save or cancel) to the screen it was opened from.
+    virtual void CloseExerciseEditor() = 0;
+    // The exercise screen lets go of what it holds (its exercise was deleted), with nothing shown.
+    virtual void ClearExerciseScreen() = 0;
+
+    // The set and routine editor on a routine (the queue included) or a saved set.
+    virtual void OpenRoutineEditor(RoutineRef routine, EditedRecord record) = 0;
+    virtual void OpenSavedExerciseSetEditor(int savedExerciseSetId, EditedRecord record) = 0;
 };

@@ -263,7 +263,7 @@ TEST_F(AppTest, AScriptThatDoesNotReadIsRefusedBeforeAnythingLoads) {
 TEST_F(AppTest, CommandsThatCannotActSayWhy) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"tap MainPanel/NoSuchButton", "tap: no widget at MainPanel/NoSuchButton"},
-        {"tap ToolsPanel/ButtonBack", "tap: ToolsPanel/ButtonBack is not shown"},
+        {"tap ToolsPanel/TopBar/ButtonBack", "tap: ToolsPanel/TopBar/ButtonBack is not shown"},
         {"tap MainPanel/TopBar/TitleArea/Title",
          "tap: MainPanel/TopBar/TitleArea/Title is a label, not a button"},
         {"type MainPanel/TopBar/TitleArea/Title x",
@@ -306,7 +306,11 @@ TEST_F(AppTest, QuotedTextsKeepTheirSpacesAndDumpShowsWhatIsShown) {
         << text;
     EXPECT_NE(
         text.find(
-            "\nToolsPanel panel\n  Title label \"Tools\"\n  ButtonBack button \"Back\"\nvibrate 20 ms\n"),
+            "\nToolsPanel panel\n  TopBar panel\n    ButtonBack button \"Back\"\n    TitleArea panel\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find("  CopyButton button \"Copy all sessions to the clipboard\"\n  Gap image\nvibrate 20 ms\n"),
         std::string::npos)
         << text;
     EXPECT_EQ(text.find("MainPanel panel", 20), std::string::npos) << "hidden panels are left out";

@@ -28,10 +28,25 @@ class ScreenServicesBed {
     ScreenServicesBed(StoreTestBed& bed, MobileVibrate& vibrate, Navigation& navigation)
         : audio(&bed.clock),
           sound(audio, bed.clock, NamedClip("single"), NamedClip("double"), NamedClip("tick")),
-          timedWaits(bed.clock), texts(bed.clock, bed.culture, bed.store(), bed.store().Queries()),
-          services{bed.store(), texts,           sound, notifications, vibrate,
-                   navigation,  bed.preferences, wake,  clipboard,     timedWaits,
-                   bed.clock,   bed.clock,       touch, bed.culture,   bed.log} {}
+          timedWaits(bed.clock),
+          texts(bed.clock, bed.culture, bed.store(), bed.store().Queries()), services{bed.store(),
+                                                                                      texts,
+                                                                                      sound,
+                                                                                      notifications,
+                                                                                      vibrate,
+                                                                                      navigation,
+                                                                                      bed.preferences,
+                                                                                      wake,
+                                                                                      clipboard,
+                                                                                      timedWaits,
+                                                                                      bed.clock,
+                                                                                      bed.clock,
+                                                                                      touch,
+                                                                                      bed.culture,
+                                                                                      bed.log,
+                                                                                      bed.fileSystem,
+                                                                                      bed.folder() +
+                                                                                          "/Documents"} {}
     ScreenServicesBed(const ScreenServicesBed&) = delete;
     ScreenServicesBed& operator=(const ScreenServicesBed&) = delete;
 

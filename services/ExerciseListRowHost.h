@@ -2,8 +2,9 @@
 
 // What list rows ask of the screen that owns the list: keep only one row at a time with its
 // options open, open the exercise screen for an entry, and the ways to the other screens. The
-// main screen's controller is the host of every exercise list.
-class ExerciseListItem;
+// main screen's controller hosts its list; a screen whose rows lead nowhere (the set editor's
+// add-exercise panel) answers with nothing.
+class ExerciseListItemBase;
 class ExerciseListSet;
 struct MainScreenActions;
 
@@ -11,8 +12,8 @@ class ExerciseListRowHost {
   public:
     virtual ~ExerciseListRowHost() = default;
     // Close whatever row had its options open, and remember this one.
-    virtual void SetOpenOptions(ExerciseListItem& item) = 0;
+    virtual void SetOpenOptions(ExerciseListItemBase& item) = 0;
     virtual void SetOpenOptions(ExerciseListSet& set) = 0;
-    virtual void OpenExerciseForExerciseListItem(const ExerciseListItem& item) = 0;
+    virtual void OpenExerciseForExerciseListItem(const ExerciseListItemBase& item) = 0;
     virtual const MainScreenActions& Actions() const = 0;
 };

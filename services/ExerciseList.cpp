@@ -1,4 +1,4 @@
-#include "navigation/ExerciseList.h"
+#include "services/ExerciseList.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,9 +8,9 @@
 #include "data/Exercise.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
-#include "navigation/ExerciseListRowHost.h"
-#include "navigation/ExerciseListSortInterface.h"
 #include "platform/Culture.h"
+#include "services/ExerciseListRowHost.h"
+#include "services/ExerciseListSortInterface.h"
 #include "store/ExerciseManager.h"
 
 namespace {

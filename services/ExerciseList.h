@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "analysis/HistoryQueries.h"
-#include "navigation/ExerciseListItemBase.h"
-#include "navigation/ExerciseListServices.h"
-#include "navigation/ExerciseListSet.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Signal.h"
+#include "services/ExerciseListItemBase.h"
+#include "services/ExerciseListServices.h"
+#include "services/ExerciseListSet.h"
 
 class ExerciseListRowHost;
 class ExerciseListSortInterface;

@@ -11,10 +11,10 @@
 #include <map>
 #include <memory>
 
-#include "navigation/ExerciseList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Signal.h"
+#include "services/ExerciseList.h"
 
 class MobileVibrate;
 

@@ -1,4 +1,4 @@
-#include "navigation/ExerciseListSortInterface.h"
+#include "services/ExerciseListSortInterface.h"
 
 #include "services/MobileVibrate.h"
 

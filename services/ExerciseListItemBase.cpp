@@ -1,4 +1,4 @@
-#include "navigation/ExerciseListItemBase.h"
+#include "services/ExerciseListItemBase.h"
 
 ExerciseListItemBase::ExerciseListItemBase(Widget& row, const ExerciseListServices& services_)
     : services(services_), row_(row.Handle()) {}

@@ -1,0 +1,18 @@
+#pragma once
+
+// The tools screen's panel written in code: the top bar with the back button and the title, the
+// copy button and the confirmation that stands in its place for a moment, and the line that
+// says where the export file went.
+#include <memory>
+
+#include "history/ToolsInterface.h"
+
+class ToolsScreenLayout {
+  public:
+    static constexpr const char* backButtonPath = "TopBar/ButtonBack";
+
+    static ToolsWidgets Build(Widget& panel);
+    static void Bind(Widget& panel, ToolsInterface& controller);
+    static std::unique_ptr<ToolsInterface> Create(Widget& panel, const AppServices& services,
+                                                  ExportFolder exportFolder);
+};

@@ -1,0 +1,121 @@
+#pragma once
+
+// The exercise editor: name, notes, kind, the defaults of the kind (lead-in, count-down length,
+// repetitions, amount and unit), the metronome and the reminder with their intervals, and the
+// tags (a sub-panel, EditTagsInterface). It edits one exercise of the store, handed over by id.
+//
+// The kind, the metronome and the reminder switch change the record at once (so the rest of the
+// editor follows them) and are put back on cancel; every other field is written only on save.
+// Numbers out of range are corrected in their field, so the user sees what will be stored.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Exercise.h"
+#include "editors/AppendSForInputFieldLabels.h"
+#include "editors/EditTagsInterface.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+
+struct AppServices;
+
+// The widgets of the screen, made by the screen layout; all of them must outlive the controller.
+struct EditExerciseWidgets {
+    Widget* panel = nullptr;
+    Widget* mainEditPanel = nullptr;
+    Widget* typeOptionsPanel = nullptr;
+    Widget* tagsPanel = nullptr;
+    InputField* nameInput = nullptr;
+    InputField* noteInput = nullptr;
+    Label* typeLabel = nullptr;
+    Label* typeOptionLabel = nullptr;
+    // Each input with the row that holds it, shown or hidden with the kind.
+    Widget* setupTimePanel = nullptr;
+    InputField* setupTimeInput = nullptr;
+    Widget* defaultTimerPanel = nullptr;
+    InputField* defaultTimerInput = nullptr;
+    Widget* defaultRepsPanel = nullptr;
+    InputField* defaultRepsInput = nullptr;
+    Widget* defaultAmountPanel = nullptr;
+    InputField* defaultAmountInput = nullptr;
+    InputField* defaultAmountSuffixInput = nullptr;
+    Widget* metronomePanel = nullptr;
+    Label* metronomeEnabledLabel = nullptr;
+    Widget* metronomeSecondsPanel = nullptr;
+    InputField* metronomeSecondsInput = nullptr;
+    Widget* reminderSoundPanel = nullptr;
+    Label* reminderSoundEnabledLabel = nullptr;
+    Widget* reminderSoundSecondsPanel = nullptr;
+    InputField* reminderSoundSecondsInput = nullptr;
+    Label* tagsLabel = nullptr;
+    Widget* buttonsSaveCancelDelete = nullptr;
+    Button* buttonDelete = nullptr;
+    Widget* buttonsDeleteAreYouSure = nullptr;
+    // Unit words beside number inputs, kept singular or plural.
+    std::vector<std::pair<Label*, InputField*>> unitLabels;
+    EditTagsWidgets tags;
+};
+
+class EditExerciseInterface {
+  public:
+    using ExerciseType = Exercise::ExerciseType;
+
+    static constexpr const char* enabledText = "enabled";
+    static constexpr const char* disabledText = "disabled";
+    static constexpr const char* noTagsText = "None";
+
+    EditExerciseInterface(const EditExerciseWidgets& widgets, const AppServices& services);
+    ~EditExerciseInterface();
+    EditExerciseInterface(const EditExerciseInterface&) = delete;
+    EditExerciseInterface& operator=(const EditExerciseInterface&) = delete;
+
+    // The hand-over: the exercise to edit when the screen shows next.
+    void SetEditingExercise(int exerciseId, bool justAdded);
+
+    void OnShow();
+    void OpenTypeOptions();
+    void CloseTypeOptions();
+    void SetExerciseType(const std::string& typeName);
+    void ValidateDefaultInputs();
+    void ToggleMetronomeEnabled();
+    void ToggleReminderSoundEnabled();
+    void OpenTagsPanel();
+    void CloseTagsPanel();
+    void SaveExercise();
+    void CancelEditting();
+    void VerifyDeleteExercise();
+    void CancelDelete();
+    void DeleteExercise();
+    void ButtonVibrate();
+    // The back gesture: out of a sub-panel to the editor, from the editor as cancel does.
+    void Back();
+
+    // The name a kind is chosen by ("EnduranceTime"); empty for a value outside the six.
+    static const char* TypeName(ExerciseType type);
+
+    int editingExerciseId() const { return editingExerciseId_; }
+    bool editingExerciseJustAdded() const { return editingExerciseJustAdded_; }
+    EditTagsInterface& tagsInterface() { return tagsInterface_; }
+
+  private:
+    Exercise* EditingExercise() const;
+    void EnablePanel(bool main, bool typeOptions, bool tags);
+    void ShowInputsOfKind(const Exercise& exercise);
+    void UpdateToggles(const Exercise& exercise);
+    void UpdateTagsLabel();
+    void RefreshUnitLabels();
+    void ClearEditingExercise();
+
+    EditExerciseWidgets w;
+    const AppServices& services;
+    EditTagsInterface tagsInterface_;
+    std::vector<std::unique_ptr<AppendSForInputFieldLabels>> unitLabels_;
+    Signal<>::ListenerId shownListener_ = 0;
+
+    int editingExerciseId_ = -1;
+    bool editingExerciseJustAdded_ = false;
+    ExerciseType typeOnOpen = ExerciseType::EnduranceTime;
+    bool metronomeEnabledOnOpen = false;
+    bool reminderSoundEnabledOnOpen = false;
+};

@@ -1,0 +1,122 @@
+#pragma once
+
+// The editors as the app wires them: a started store on a temporary folder, the seven panels of
+// the main scene with the real layouts and bindings of the two editors, the app's navigation
+// and a recording vibrator. Records are added through the store, as the app would.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/EditExerciseScreenLayout.h"
+#include "app/EditExerciseSetScreenLayout.h"
+#include "app/SceneLayout.h"
+#include "app/ScreenNavigator.h"
+#include "editors/EditExerciseInterface.h"
+#include "editors/EditExerciseSetInterface.h"
+#include "navigation/InterfaceManager.h"
+#include "platform/headless/RecordingVibrator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "support/ScreenServicesBed.h"
+#include "support/StoreTestBed.h"
+
+class EditorsTestBed {
+  public:
+    using Type = Exercise::ExerciseType;
+
+    EditorsTestBed() {
+        store.Start();
+        exerciseEditor_ = EditExerciseScreenLayout::Create(*panels.editExercisePanel, services);
+        setEditor_ = EditExerciseSetScreenLayout::Create(*panels.editExerciseSetPanel, services,
+                                                         [this] { ++dragWaits; });
+        navigator.Attach(exerciseEditor_.get());
+        navigator.Attach(setEditor_.get());
+        navigator.OpenMainInterface();
+    }
+
+    Exercise& AddExercise(const std::string& name, Type type = Type::EnduranceCount,
+                          std::vector<std::string> tags = {}) {
+        auto e = std::make_shared<Exercise>();
+        e->id = store.GetNewUniqueExerciseId();
+        e->name = name;
+        e->type = type;
+        e->tags = std::move(tags);
+        Exercise& added = *e;
+        store.SaveNewExercise(std::move(e));
+        return added;
+    }
+    SavedExerciseSet& AddSet(const std::string& name, std::vector<int> members) {
+        auto s = std::make_shared<SavedExerciseSet>();
+        s->id = store.GetNewUniqueSavedExerciseSetId();
+        s->name = name;
+        s->exerciseIds = std::move(members);
+        SavedExerciseSet& added = *s;
+        store.SaveNewSavedExerciseSet(std::move(s));
+        return added;
+    }
+    Routine& AddRoutine(const std::string& name, std::vector<int> items) {
+        auto r = std::make_shared<Routine>();
+        r->id = store.GetNewUniqueRoutineId();
+        r->name = name;
+        r->exerciseIds = std::move(items);
+        Routine& added = *r;
+        store.SaveNewRoutine(std::move(r));
+        return added;
+    }
+
+    Widget& ExercisePanel() { return *panels.editExercisePanel; }
+    Widget& SetPanel() { return *panels.editExerciseSetPanel; }
+    void Tap(Widget& panel, const std::string& path) {
+        auto* button = panel.FindAs<Button>(path);
+        ASSERT_TRUE(button) << path;
+        ASSERT_TRUE(button->IsShownInHierarchy()) << path;
+        button->Click();
+    }
+    void TapExercise(const std::string& path) { Tap(ExercisePanel(), path); }
+    void TapSet(const std::string& path) { Tap(SetPanel(), path); }
+    InputField& Input(Widget& panel, const std::string& path) {
+        auto* input = panel.FindAs<InputField>(path);
+        if (!input) throw std::runtime_error("no input at " + path);
+        return *input;
+    }
+    Label& LabelAt(Widget& panel, const std::string& path) {
+        auto* label = panel.FindAs<Label>(path);
+        if (!label) throw std::runtime_error("no label at " + path);
+        return *label;
+    }
+    bool Shown(Widget& panel, const std::string& path) {
+        Widget* widget = panel.Find(path);
+        return widget && widget->IsShownInHierarchy();
+    }
+
+    EditExerciseInterface& exerciseEditor() { return *exerciseEditor_; }
+    EditExerciseSetInterface& setEditor() { return *setEditor_; }
+    Screen ShownScreen() const {
+        for (Screen screen : {Screen::Main, Screen::EditExercise, Screen::EditExerciseSet, Screen::Exercise,
+                              Screen::ExerciseBreak, Screen::Tools, Screen::Log})
+            if (interfaceManager.PanelOf(screen)->IsShown()) return screen;
+        return Screen::Main;
+    }
+
+    StoreTestBed bed;
+    ExerciseManager& store = bed.store();
+    RecordingVibrator vibrator;
+    MobileVibrate mobileVibrate{&vibrator};
+    std::shared_ptr<Widget> scene = SceneLayout::BuildMainScene();
+    InterfacePanels panels = SceneLayout::PanelsOf(*scene);
+    SafeArea safeArea;
+    InterfaceManager interfaceManager{panels, safeArea};
+    ScreenNavigator navigator{interfaceManager, bed.log};
+    ScreenServicesBed screens{bed, mobileVibrate, navigator};
+    const AppServices& services = screens.services;
+    int dragWaits = 0;
+
+  private:
+    std::unique_ptr<EditExerciseInterface> exerciseEditor_;
+    std::unique_ptr<EditExerciseSetInterface> setEditor_;
+};
