@@ -34,7 +34,7 @@ std::optional<std::string> Find(const std::function<std::optional<std::string>(c
         return value;
     };
     if (auto folder = nonEmpty("XDG_DOCUMENTS_DIR"); folder && folder->front() == '/') return folder;
-    const std::optional<std::string> home = nonEmpty("HOME");
+    std::optional<std::string> home = nonEmpty("HOME");
     std::optional<std::string> config = nonEmpty("XDG_CONFIG_HOME");
     if (!config && home) config = *home + "/.config";
     if (config && home) {
