@@ -62,7 +62,9 @@ struct StoreBench {
 
     explicit StoreBench(int sessions) {
         GeneratedHistory history = GenerateHistory(BenchmarkShape(sessions), ManualClock::DefaultStart());
-        saved = std::make_unique<SavedData>(fs, folder.path, cloud, log, clock);
+        // As in the app's window: the frame hands saves to the writer thread.
+        saved =
+            std::make_unique<SavedData>(fs, folder.path, cloud, log, clock, SavedData::Writes::WriterThread);
         saved->Save(history.routines, ExerciseManager::routineFile);
         saved->Save(history.exercises, ExerciseManager::exerciseFile);
         saved->Save(history.savedSets, ExerciseManager::savedExerciseSetFile);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "analysis/SessionGrouping.h"
 #include "data/SavedData.h"
@@ -570,12 +571,26 @@ void ExerciseManager::SortSavedExerciseSets() {
         int64_t lastDoneTicks = 0;
         std::shared_ptr<SavedExerciseSet> set;
     };
+    // Each first member's newest session set (what GetLastSessionSet answers), found in one walk
+    // over the exercises' session sets that stops once every one is found, not one per set.
+    std::unordered_map<int, const SessionSet*> lastOf;
+    for (const auto& set : sets)
+        if (!set->exerciseIds.empty()) lastOf.try_emplace(set->exerciseIds.front(), nullptr);
+    size_t missing = lastOf.size();
+    for (const auto& group : derived_.sessionSetsForExercises) {
+        if (missing == 0) break;
+        if (group->exerciseIds.empty()) continue;
+        auto found = lastOf.find(group->exerciseIds.front());
+        if (found == lastOf.end() || found->second) continue;
+        found->second = group.get();
+        --missing;
+    }
     std::vector<Keyed> keyed;
     keyed.reserve(sets.size());
     for (auto& set : sets) {
         Keyed entry{false, 0, set};
         if (!set->exerciseIds.empty()) {
-            if (auto last = GetLastSessionSet(set->exerciseIds.front())) {
+            if (const SessionSet* last = lastOf[set->exerciseIds.front()]) {
                 entry.done = true;
                 entry.lastDoneTicks = last->endTime().InstantTicks();
             }
