@@ -4,7 +4,7 @@
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-asan bench fuzz screenshots lint bootstrap clean
+.PHONY: run test test-asan bench idle fuzz screenshots lint bootstrap clean
 
 bootstrap:
 	@tools/bootstrap
@@ -35,6 +35,12 @@ bench: bootstrap
 	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBL_BENCH=ON > /dev/null
 	@cmake --build build-release --target bl_bench
 	@./build-release/bench/bl_bench --benchmark_out=build-release/bench.json --benchmark_out_format=json $(BENCH_ARGS)
+
+# The app's CPU use over 10 s, idle on the main screen and with a stopwatch running, under a
+# private X server with software GL. IDLE_SHOTS=DIR leaves a picture of each screen there.
+idle: bootstrap build/build.ninja
+	@cmake --build build --target brisklantern
+	@tools/idle-cpu build/brisklantern $(IDLE_SHOTS)
 
 fuzz: bootstrap
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBL_FUZZ=ON > /dev/null

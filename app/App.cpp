@@ -244,7 +244,10 @@ void App::LoadStore() {
     const WallClock& clock = platform_->Clock();
     preferences_ = std::make_unique<FilePreferenceStore>(files, dataFolder_, *log_, clock);
     culture_ = IcuCulture::FromEnvironment();
-    savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud_, *log_, clock);
+    const bool writerThread = !scripted_ || environment_.scriptSavesOnWriterThread;
+    savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud_, *log_, clock,
+                                             writerThread ? SavedData::Writes::WriterThread
+                                                          : SavedData::Writes::CallingThread);
     store_ = std::make_unique<ExerciseManager>(*savedData_, *preferences_, *log_, clock, *culture_);
     store_->Start();
     log_->Log("Loaded " + std::to_string(store_->GetExercisesCount()) + " exercises, " +
@@ -297,6 +300,7 @@ void App::SavePending() {
 }
 
 void App::WatchScreensAndSaves() {
+    if (store_) store_->CollectFinishedSaves();
     if (!mainScene_) return;
     const Widget* shown = nullptr;
     for (const auto& panel : mainScene_->scene->Children())

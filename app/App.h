@@ -51,6 +51,9 @@ struct AppEnvironment {
     std::ostream* err = nullptr;
     // Replaces the real file system (tests make its calls fail).
     FileSystem* fileSystem = nullptr;
+    // The window's frames hand saves to a writer thread. A script saves on its own thread, so
+    // that a run repeats step for step, unless this is set.
+    bool scriptSavesOnWriterThread = false;
 };
 
 class App {

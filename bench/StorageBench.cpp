@@ -1,5 +1,6 @@
 // The storage benchmarks: loading and durably saving the sessions file, each next to its
-// ceiling (the bare simdjson parse of the same bytes; the bare atomic write of the same bytes).
+// ceilings (the bare simdjson parse of the same bytes, in memory and read from the file; the
+// bare atomic write of the same bytes).
 //
 // The files live in a fresh folder under $TMPDIR (default /tmp), which must be on the same
 // disk as the data folder would be: fsync costs are the point.
@@ -83,29 +84,34 @@ struct RawSession {
     int64_t id, exerciseId, startTimeSerializable, endTimeSerializable, repetitions, amount;
 };
 
+// Parses the whole file's JSON into plain structs; false when it does not hold `expected`.
+bool RawParse(simdjson::ondemand::parser& parser, const simdjson::padded_string& bytes, size_t expected) {
+    std::vector<RawSession> sessions; // a parse hands out a fresh vector, as a load does
+    auto document = parser.iterate(bytes);
+    for (auto item : document["data"].get_array()) {
+        simdjson::ondemand::object o = item.get_object();
+        RawSession s;
+        s.id = o.find_field("id").get_int64();
+        s.exerciseId = o.find_field("exerciseId").get_int64();
+        s.startTimeSerializable = o.find_field("startTimeSerializable").get_int64();
+        s.endTimeSerializable = o.find_field("endTimeSerializable").get_int64();
+        s.repetitions = o.find_field("repetitions").get_int64();
+        s.amount = o.find_field("amount").get_int64();
+        sessions.push_back(s);
+    }
+    benchmark::DoNotOptimize(sessions.data());
+    return sessions.size() == expected;
+}
+
 void BM_RawParse(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const simdjson::padded_string bytes(FixtureFor(n).line);
     simdjson::ondemand::parser parser;
     for (auto _ : state) {
-        std::vector<RawSession> sessions; // a parse hands out a fresh vector, as a load does
-        auto document = parser.iterate(bytes);
-        for (auto item : document["data"].get_array()) {
-            simdjson::ondemand::object o = item.get_object();
-            RawSession s;
-            s.id = o.find_field("id").get_int64();
-            s.exerciseId = o.find_field("exerciseId").get_int64();
-            s.startTimeSerializable = o.find_field("startTimeSerializable").get_int64();
-            s.endTimeSerializable = o.find_field("endTimeSerializable").get_int64();
-            s.repetitions = o.find_field("repetitions").get_int64();
-            s.amount = o.find_field("amount").get_int64();
-            sessions.push_back(s);
-        }
-        if (sessions.size() != static_cast<size_t>(n)) {
+        if (!RawParse(parser, bytes, static_cast<size_t>(n))) {
             state.SkipWithError("raw parse failed");
             break;
         }
-        benchmark::DoNotOptimize(sessions.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
     // The kernel compiled into this file (and, with the same flags, into the loader).
@@ -149,6 +155,27 @@ bool RawDurableWrite(const std::string& folder, const std::string& name, const s
     return synced;
 }
 
+// The fair ceiling of a load: the same parse, after reading the file (from the page cache, as
+// the load's own read mostly is).
+void BM_RawReadParse(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string path = Folder().path + "/raw-read-" + std::to_string(n) + ".data";
+    if (!RawDurableWrite(Folder().path, "raw-read-" + std::to_string(n) + ".data", FixtureFor(n).line))
+        state.SkipWithError("could not write the file");
+    simdjson::ondemand::parser parser;
+    size_t size = 0;
+    for (auto _ : state) {
+        simdjson::padded_string bytes;
+        if (simdjson::padded_string::load(path).get(bytes) != simdjson::SUCCESS ||
+            !RawParse(parser, bytes, static_cast<size_t>(n))) {
+            state.SkipWithError("raw read and parse failed");
+            break;
+        }
+        size = bytes.size();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+}
+
 void RawDurableWriteLoop(benchmark::State& state, const std::string& name, const std::string& bytes) {
     for (auto _ : state) {
         if (!RawDurableWrite(Folder().path, name, bytes)) {
@@ -173,6 +200,7 @@ void BM_RawDurableWrite2K(benchmark::State& state) {
 // iterations or real-time mode would change the benchmarks' names.)
 BENCHMARK(BM_LoadSessions)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSessions)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawDurableWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawDurableWrite2K)->Unit(benchmark::kMillisecond);

@@ -124,6 +124,29 @@ template <typename Record> void WriteRecord(Sink& out, const Record& record) {
     out.Put('}');
 }
 
+template <typename Record> const Record& RecordOf(const Record& record) {
+    return record;
+}
+template <typename Record> const Record& RecordOf(const std::shared_ptr<Record>& record) {
+    return *record;
+}
+
+// The records held shared (the store's containers) or by value (a snapshot of them).
+template <typename Records>
+void WriteContainer(double lastSaveSinceEpoch, const Records& records, std::string& text) {
+    // Sessions take about 130 bytes each; one growth up front instead of many on the way.
+    text.reserve(text.size() + 136 * records.size() + 64);
+    Sink out(text);
+    out.Put("{\"lastSaveSinceEpoch\":");
+    WriteNumber(out, lastSaveSinceEpoch);
+    out.Put(",\"data\":[");
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i) out.Put(',');
+        WriteRecord(out, RecordOf(records[i]));
+    }
+    out.Put("]}");
+}
+
 // ---- Reading ------------------------------------------------------------------------------
 
 using DataFileFormat::ReadResult;
@@ -489,17 +512,12 @@ TextFailure ReadContainer(od::document& document, DataContainer<Record>& contain
 namespace DataFileFormat {
 
 template <typename Record> void SerializeTo(const DataContainer<Record>& container, std::string& text) {
-    // Sessions take about 130 bytes each; one growth up front instead of many on the way.
-    text.reserve(text.size() + 136 * container.data.size() + 64);
-    Sink out(text);
-    out.Put("{\"lastSaveSinceEpoch\":");
-    WriteNumber(out, container.lastSaveSinceEpoch);
-    out.Put(",\"data\":[");
-    for (size_t i = 0; i < container.data.size(); ++i) {
-        if (i) out.Put(',');
-        WriteRecord(out, *container.data[i]);
-    }
-    out.Put("]}");
+    WriteContainer(container.lastSaveSinceEpoch, container.data, text);
+}
+
+template <typename Record>
+void SerializeTo(double lastSaveSinceEpoch, const std::vector<Record>& records, std::string& text) {
+    WriteContainer(lastSaveSinceEpoch, records, text);
 }
 
 template <typename Record> std::string Serialize(const DataContainer<Record>& container) {
@@ -544,6 +562,7 @@ std::string_view FirstLine(std::string_view text) {
 #define BL_DATA_FILE_FORMAT_FOR(Record)                                                                      \
     template std::string Serialize(const DataContainer<Record>&);                                            \
     template void SerializeTo(const DataContainer<Record>&, std::string&);                                   \
+    template void SerializeTo(double, const std::vector<Record>&, std::string&);                             \
     template ReadResult<Record> Read(std::string_view, size_t);                                              \
     template std::optional<DataContainer<Record>> Parse(std::string_view, std::string&);
 BL_DATA_FILE_FORMAT_FOR(Exercise)

@@ -46,6 +46,9 @@ template <typename Record> std::string Serialize(const DataContainer<Record>& co
 
 // Appends to `out` (so a caller can reuse one buffer). No line feed is written.
 template <typename Record> void SerializeTo(const DataContainer<Record>& container, std::string& out);
+// The same text for records held by value (a snapshot of a container).
+template <typename Record>
+void SerializeTo(double lastSaveSinceEpoch, const std::vector<Record>& records, std::string& out);
 
 // `readable` bytes from json.data() may be read (their contents do not matter). With 64 bytes
 // of room past the text nothing is copied.

@@ -34,10 +34,16 @@ void LogPartialRead(DebugLog& log, const std::string& source, const DataFileForm
 } // namespace
 
 SavedData::SavedData(FileSystem& fileSystem, std::string dataFolder, CloudProvider& cloud, DebugLog& log,
-                     const WallClock& clock)
-    : fileSystem_(fileSystem), dataFolder_(std::move(dataFolder)), cloud_(cloud), log_(log), clock_(clock) {
+                     const WallClock& clock, Writes writes)
+    : fileSystem_(fileSystem), dataFolder_(std::move(dataFolder)), cloud_(cloud), log_(log), clock_(clock),
+      writer_(writes) {
     cloud_.SetFilesUpdatedHandler(
         [this](const std::vector<std::string>& names) { OnCloudFilesUpdated(names); });
+}
+
+SavedData::~SavedData() {
+    writer_.WaitUntilIdle();
+    TakeFinishedSaves(); // for what they logged
 }
 
 DurableFile& SavedData::File(const std::string& fileName) {
@@ -51,6 +57,7 @@ DurableFile& SavedData::File(const std::string& fileName) {
 }
 
 bool SavedData::IsKeptAsDamaged(const std::string& fileName) const {
+    WaitForSaves();
     auto found = files_.find(fileName);
     return found != files_.end() && found->second.IsKeptBesideNextSave();
 }
@@ -68,6 +75,7 @@ std::optional<DataContainer<Record>> SavedData::TryDeserializing(std::string_vie
 }
 
 template <typename Record> SavedData::LoadResult<Record> SavedData::Load(const std::string& fileName) {
+    WaitForSaves();
     LoadResult<Record> result;
     DurableFile& file = File(fileName);
     std::string_view line;
@@ -109,6 +117,7 @@ template <typename Record> SavedData::LoadResult<Record> SavedData::Load(const s
 
 template <typename Record>
 bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileName) {
+    WaitForSaves();
     saveBuffer_.clear();
     DataFileFormat::SerializeTo(data, saveBuffer_);
     saveBuffer_.push_back('\n');
@@ -116,6 +125,50 @@ bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileN
     if (saveBuffer_.capacity() > RetainedSaveBuffer) std::string().swap(saveBuffer_);
     if (!saved) lastSaveError_ = File(fileName).LastSaveError();
     return saved;
+}
+
+template <typename Record>
+void SavedData::SaveInBackground(const DataContainer<Record>& data, double lastSaveSinceEpoch,
+                                 const std::string& fileName) {
+    // A copy: the screens go on changing the records in place while the writer works.
+    auto records = std::make_shared<std::vector<Record>>();
+    records->reserve(data.data.size());
+    for (const auto& record : data.data)
+        records->push_back(*record);
+    DurableFile* file = &File(fileName);
+    std::string* buffer = &writerBuffer_;
+    const int64_t utcNowTicks = clock_.UtcNowTicks();
+    const uint64_t ticket =
+        writer_.Submit(fileName, [file, buffer, records, lastSaveSinceEpoch, utcNowTicks](DebugLog& log) {
+            buffer->clear();
+            DataFileFormat::SerializeTo(lastSaveSinceEpoch, *records, *buffer);
+            buffer->push_back('\n');
+            SaveWriter::Outcome outcome;
+            outcome.saved = file->Save(*buffer, log, utcNowTicks);
+            if (!outcome.saved) outcome.error = file->LastSaveError();
+            if (buffer->capacity() > RetainedSaveBuffer) std::string().swap(*buffer);
+            return outcome;
+        });
+    stampsInFlight_[fileName][ticket] = lastSaveSinceEpoch;
+}
+
+std::vector<SavedData::FinishedSave> SavedData::TakeFinishedSaves() {
+    std::vector<FinishedSave> saves;
+    for (SaveWriter::Finished& done : writer_.TakeFinished()) {
+        for (const auto& line : done.log)
+            log_.Write(line.level, line.message);
+        FinishedSave save;
+        save.fileName = done.fileName;
+        auto& stamps = stampsInFlight_[done.fileName];
+        if (auto stamp = stamps.find(done.ticket); stamp != stamps.end())
+            save.lastSaveSinceEpoch = stamp->second;
+        stamps.erase(stamps.begin(), stamps.upper_bound(done.ticket));
+        save.saved = done.outcome.saved;
+        save.error = std::move(done.outcome.error);
+        save.newest = stamps.empty();
+        saves.push_back(std::move(save));
+    }
+    return saves;
 }
 
 void SavedData::RemoveFile(const std::string& fileName) {
@@ -157,7 +210,9 @@ void SavedData::OnCloudFilesUpdated(const std::vector<std::string>& fileNames) {
 #define BL_SAVED_DATA_FOR(Record)                                                                            \
     template SavedData::LoadResult<Record> SavedData::Load<Record>(const std::string&);                      \
     template bool SavedData::Save<Record>(const DataContainer<Record>&, const std::string&);                 \
-    template std::optional<DataContainer<Record>> SavedData::TryDeserializing<Record>(std::string_view);
+    template std::optional<DataContainer<Record>> SavedData::TryDeserializing<Record>(std::string_view);     \
+    template void SavedData::SaveInBackground<Record>(const DataContainer<Record>&, double,                  \
+                                                      const std::string&);
 BL_SAVED_DATA_FOR(Exercise)
 BL_SAVED_DATA_FOR(SavedExerciseSet)
 BL_SAVED_DATA_FOR(Routine)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DataContainer.h"
+#include "data/SaveWriter.h"
 #include "platform/DurableFile.h"
 
 class CloudProvider;
@@ -20,6 +21,11 @@ class WallClock;
 // file that could not be read or parsed, or was read only in part, is moved aside under a dated
 // name before the first save that would replace it, so no record of the user's is ever silently
 // overwritten (DurableFile).
+//
+// Saves come in two kinds: Save writes before it returns; SaveInBackground copies the records
+// and hands them to the writer (SaveWriter), whose outcomes TakeFinishedSaves gives back. Each
+// file is touched by one thread at a time: whatever reads or writes a file here on the calling
+// thread first waits for the writer to finish.
 //
 // It does not choose between the local and the cloud copy; the store does (LoadData).
 class SavedData {
@@ -53,8 +59,14 @@ class SavedData {
     };
     using DocumentUpdateHandler = std::function<void(const std::vector<std::string>& fileNames)>;
 
+    // Where SaveInBackground writes: on a writer thread (the app's frames), or at once on the
+    // calling thread (runs that must repeat step for step).
+    using Writes = SaveWriter::Mode;
+
     SavedData(FileSystem& fileSystem, std::string dataFolder, CloudProvider& cloud, DebugLog& log,
-              const WallClock& clock);
+              const WallClock& clock, Writes writes = Writes::CallingThread);
+    // Writes what is still handed over first.
+    ~SavedData();
     SavedData(const SavedData&) = delete;
     SavedData& operator=(const SavedData&) = delete;
 
@@ -66,6 +78,25 @@ class SavedData {
     template <typename Record> bool Save(const DataContainer<Record>& data, const std::string& fileName);
     // Why the last save that returned false failed, in a few words.
     const std::string& LastSaveError() const { return lastSaveError_; }
+
+    // Copies the records, stamped `lastSaveSinceEpoch`, and has the writer save them; returns at
+    // once. Saves of one file reach the disk in order; of several waiting, only the newest.
+    template <typename Record>
+    void SaveInBackground(const DataContainer<Record>& data, double lastSaveSinceEpoch,
+                          const std::string& fileName);
+    struct FinishedSave {
+        std::string fileName;
+        double lastSaveSinceEpoch = 0; // the stamp it was handed over with
+        bool saved = false;
+        std::string error; // why, in a few words, when not saved
+        // No later save of the file was handed over before this one finished.
+        bool newest = false;
+    };
+    // The background saves finished since the last call, in the order they finished; what they
+    // logged goes to the debug log now.
+    std::vector<FinishedSave> TakeFinishedSaves();
+    void WaitForSaves() const { writer_.WaitUntilIdle(); }
+    bool SavesInFlight() const { return writer_.Busy(); }
     // The cloud copy's text (or any text that is not the local file): absent when empty or
     // damaged; records that cannot be read are left out. Everything is logged.
     template <typename Record> std::optional<DataContainer<Record>> TryDeserializing(std::string_view text);
@@ -99,4 +130,10 @@ class SavedData {
     static constexpr size_t RetainedReadBuffer = 64u << 20;
     std::string saveBuffer_;
     std::string readBuffer_;
+    std::string writerBuffer_; // the writer's own
+    // Per file, the stamps of its background saves not finished yet, by ticket; a save that a
+    // newer one replaced never finishes, and goes with the next that does.
+    std::map<std::string, std::map<uint64_t, double>> stampsInFlight_;
+    // Last: the writer's jobs use the files above, so it stops (after its last write) first.
+    SaveWriter writer_;
 };

@@ -32,29 +32,32 @@ DurableFile::ReadOutcome DurableFile::Read(std::string& buffer, std::string_view
 }
 
 bool DurableFile::Save(std::string_view bytes) {
+    return Save(bytes, log_, clock_.UtcNowTicks());
+}
+
+bool DurableFile::Save(std::string_view bytes, DebugLog& log, int64_t utcNowTicks) {
     // Found once: keeping a linked file aside moves the file the link leads to, and the new one
     // must go where that was, not beside a link that now leads nowhere.
     RealFile real;
     if (IoResult found = FindRealFile(fileSystem_, folder_, name_, real); !found) {
-        log_.LogError("Unable to save " + path_ + ": " + found.error);
+        log.LogError("Unable to save " + path_ + ": " + found.error);
         lastSaveError_ = found.error;
         return false;
     }
     if (keepBesideNextSave_ && fileSystem_.Exists(path_)) {
         std::string keptPath;
-        if (IoResult kept =
-                KeepAsDamaged(fileSystem_, real.directory, real.name, clock_.UtcNowTicks(), keptPath);
+        if (IoResult kept = KeepAsDamaged(fileSystem_, real.directory, real.name, utcNowTicks, keptPath);
             !kept) {
-            log_.LogError("Unable to keep the damaged file " + path_ +
-                          ", so it was not replaced: " + kept.error);
+            log.LogError("Unable to keep the damaged file " + path_ +
+                         ", so it was not replaced: " + kept.error);
             lastSaveError_ = "the damaged file could not be kept aside (" + kept.error + ")";
             return false;
         }
-        log_.LogWarning("Kept the damaged file as " + keptPath);
+        log.LogWarning("Kept the damaged file as " + keptPath);
     }
     keepBesideNextSave_ = false;
     if (IoResult written = WriteFileAtomically(fileSystem_, real.directory, real.name, bytes); !written) {
-        log_.LogError("Unable to save " + path_ + ": " + written.error);
+        log.LogError("Unable to save " + path_ + ": " + written.error);
         lastSaveError_ = written.error;
         return false;
     }

@@ -10,6 +10,7 @@
 //    replaced at all
 // Every failure goes to the debug log with the file's path. What the line means is up to the
 // caller, which says so with KeepBesideNextSave.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ class DurableFile {
 
     // False (after logging why) when the file was left as it was.
     bool Save(std::string_view bytes);
+    // The same, logging to `log` and stamping a kept damaged file with `utcNowTicks`: for a
+    // save run away from the thread that owns the log and the clock.
+    bool Save(std::string_view bytes, DebugLog& log, int64_t utcNowTicks);
     // Why the last save failed, in a few words; empty after one that succeeded.
     const std::string& LastSaveError() const { return lastSaveError_; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "analysis/SessionGrouping.h"
 #include "data/SavedData.h"
@@ -200,30 +201,45 @@ double ExerciseManager::DateToSecondsSinceEpoch(const DateTime& date) {
 }
 
 template <typename Record>
-bool ExerciseManager::Stamp(DataContainer<Record>& container, const std::string& fileName) {
-    // The stamp says when the file was last written; a save that did not happen must not move it,
-    // or a cloud copy could later lose against data that never reached the disk.
-    const double previous = container.lastSaveSinceEpoch;
-    container.lastSaveSinceEpoch = DateToSecondsSinceEpoch(DateTime::UtcNow(clock_));
-    const bool saved = savedData_.Save(container, fileName);
-    if (saved) {
-        if (failedSaves_.erase(fileName)) log_.Log(fileName + " saved again after a failed save.");
-        unsavedChanges_.erase(fileName);
-    } else {
-        container.lastSaveSinceEpoch = previous;
-        failedSaves_[fileName] = savedData_.LastSaveError();
-    }
+bool ExerciseManager::HandOverSave(DataContainer<Record>& container, const std::string& fileName) {
+    // The container keeps the stamp of its last write that reached the disk: a save that did not
+    // happen must not move it, or a cloud copy could later lose against data that never did.
+    savedData_.SaveInBackground(container, DateToSecondsSinceEpoch(DateTime::UtcNow(clock_)), fileName);
+    unsavedChanges_.erase(fileName);
+    CollectFinishedSaves();
     // A change is the moment to try again whatever failed before.
     SaveAllPendingExcept(fileName);
-    return saved;
+    return failedSaves_.count(fileName) == 0;
+}
+
+void ExerciseManager::CollectFinishedSaves() {
+    for (SavedData::FinishedSave& save : savedData_.TakeFinishedSaves()) {
+        if (!save.saved) {
+            failedSaves_[save.fileName] = std::move(save.error);
+            continue;
+        }
+        if (failedSaves_.erase(save.fileName)) log_.Log(save.fileName + " saved again after a failed save.");
+        if (save.fileName == routineFile && routineData_)
+            routineData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
+        if (save.fileName == exerciseFile && exerciseData_)
+            exerciseData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
+        if (save.fileName == savedExerciseSetFile && savedExerciseSetData_)
+            savedExerciseSetData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
+        if (save.fileName == sessionFile && sessionData_)
+            sessionData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
+    }
+}
+
+bool ExerciseManager::HasUnsavedChanges() const {
+    return !unsavedChanges_.empty() || !failedSaves_.empty() || savedData_.SavesInFlight();
 }
 
 bool ExerciseManager::WriteFile(const std::string& fileName) {
-    if (fileName == routineFile) return routineData_ && Stamp(*routineData_, routineFile);
-    if (fileName == exerciseFile) return exerciseData_ && Stamp(*exerciseData_, exerciseFile);
+    if (fileName == routineFile) return routineData_ && HandOverSave(*routineData_, routineFile);
+    if (fileName == exerciseFile) return exerciseData_ && HandOverSave(*exerciseData_, exerciseFile);
     if (fileName == savedExerciseSetFile)
-        return savedExerciseSetData_ && Stamp(*savedExerciseSetData_, savedExerciseSetFile);
-    if (fileName == sessionFile) return sessionData_ && Stamp(*sessionData_, sessionFile);
+        return savedExerciseSetData_ && HandOverSave(*savedExerciseSetData_, savedExerciseSetFile);
+    if (fileName == sessionFile) return sessionData_ && HandOverSave(*sessionData_, sessionFile);
     return false;
 }
 
@@ -241,7 +257,11 @@ bool ExerciseManager::SaveAllPendingExcept(const std::string& fileName) {
 }
 
 bool ExerciseManager::SaveAllPending() {
-    return SaveAllPendingExcept({});
+    CollectFinishedSaves();
+    SaveAllPendingExcept({});
+    savedData_.WaitForSaves();
+    CollectFinishedSaves();
+    return failedSaves_.empty() && unsavedChanges_.empty();
 }
 
 std::vector<ExerciseManager::SaveFailure> ExerciseManager::SaveFailures() const {
@@ -263,23 +283,23 @@ bool ExerciseManager::SaveRoutineData() {
     std::stable_sort(routineData_->data.begin(), routineData_->data.end(), [](const auto& a, const auto& b) {
         return a->lastDoneSerializable > b->lastDoneSerializable;
     });
-    return Stamp(*routineData_, routineFile);
+    return HandOverSave(*routineData_, routineFile);
 }
 
 bool ExerciseManager::SaveExerciseData() {
     if (!IsLoaded(exerciseData_.get(), exerciseFile)) return false;
-    return Stamp(*exerciseData_, exerciseFile);
+    return HandOverSave(*exerciseData_, exerciseFile);
 }
 
 bool ExerciseManager::SaveSavedExerciseSetData() {
     ValidateExercisesInRoutines();
     if (!IsLoaded(savedExerciseSetData_.get(), savedExerciseSetFile)) return false;
-    return Stamp(*savedExerciseSetData_, savedExerciseSetFile);
+    return HandOverSave(*savedExerciseSetData_, savedExerciseSetFile);
 }
 
 bool ExerciseManager::SaveSessionData() {
     if (!IsLoaded(sessionData_.get(), sessionFile)) return false;
-    return Stamp(*sessionData_, sessionFile);
+    return HandOverSave(*sessionData_, sessionFile);
 }
 
 bool ExerciseManager::IsLoaded(const void* container, const char* fileName) const {
@@ -551,12 +571,26 @@ void ExerciseManager::SortSavedExerciseSets() {
         int64_t lastDoneTicks = 0;
         std::shared_ptr<SavedExerciseSet> set;
     };
+    // Each first member's newest session set (what GetLastSessionSet answers), found in one walk
+    // over the exercises' session sets that stops once every one is found, not one per set.
+    std::unordered_map<int, const SessionSet*> lastOf;
+    for (const auto& set : sets)
+        if (!set->exerciseIds.empty()) lastOf.try_emplace(set->exerciseIds.front(), nullptr);
+    size_t missing = lastOf.size();
+    for (const auto& group : derived_.sessionSetsForExercises) {
+        if (missing == 0) break;
+        if (group->exerciseIds.empty()) continue;
+        auto found = lastOf.find(group->exerciseIds.front());
+        if (found == lastOf.end() || found->second) continue;
+        found->second = group.get();
+        --missing;
+    }
     std::vector<Keyed> keyed;
     keyed.reserve(sets.size());
     for (auto& set : sets) {
         Keyed entry{false, 0, set};
         if (!set->exerciseIds.empty()) {
-            if (auto last = GetLastSessionSet(set->exerciseIds.front())) {
+            if (const SessionSet* last = lastOf[set->exerciseIds.front()]) {
                 entry.done = true;
                 entry.lastDoneTicks = last->endTime().InstantTicks();
             }

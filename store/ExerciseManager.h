@@ -119,7 +119,10 @@ class ExerciseManager final : public RecordLookup {
     void SaveNewSession(std::shared_ptr<Session> session);
     void RemoveSession(int sessionId);
 
-    // ---- Saves (each stamps its container first; false when the file was left as it was) ------
+    // ---- Saves ---------------------------------------------------------------------------------
+    // Each hands a copy of its records to the writer (SavedData::SaveInBackground) and returns:
+    // the frame never waits for the disk. False when the file is known not to hold the records
+    // now: its last save failed (with a writer on the calling thread, this one).
     // Sorts the routines by lastDone, newest first, in memory too.
     bool SaveRoutineData();
     bool SaveExerciseData();
@@ -129,7 +132,8 @@ class ExerciseManager final : public RecordLookup {
 
     // ---- Saves that did not reach the disk ----------------------------------------------------
     // A save that fails leaves its records in memory and is tried again with the next save of
-    // any kind and whenever the app calls SaveAllPending, until it succeeds.
+    // any kind and whenever the app calls SaveAllPending, until it succeeds. A save's outcome
+    // counts once CollectFinishedSaves has taken it in; the app does that every frame.
     struct SaveFailure {
         std::string fileName;
         std::string reason;
@@ -138,11 +142,14 @@ class ExerciseManager final : public RecordLookup {
     std::vector<SaveFailure> SaveFailures() const;
     // A change made in memory that its screen writes later (a correction still open on screen).
     void NoteUnsavedChange(const std::string& fileName);
-    bool HasUnsavedChanges() const { return !unsavedChanges_.empty() || !failedSaves_.empty(); }
-    // Writes every file whose save failed or that holds a noted change; true when all of them
-    // reached the disk. The app calls it on leaving a screen, going to the background and
-    // quitting.
+    // Also while a save is still on its way to the disk.
+    bool HasUnsavedChanges() const;
+    // Writes every file whose save failed or that holds a noted change, and waits for every save
+    // handed over; true when all of them reached the disk. The app calls it on leaving a screen,
+    // going to the background and quitting.
     bool SaveAllPending();
+    // Takes in the outcomes of the saves the writer has finished.
+    void CollectFinishedSaves();
 
     // Whole seconds since 1970-01-01 UTC, rounded toward minus infinity. A value that is not UTC
     // is taken as local time.
@@ -196,7 +203,8 @@ class ExerciseManager final : public RecordLookup {
   private:
     template <typename Record>
     void LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot);
-    template <typename Record> bool Stamp(DataContainer<Record>& container, const std::string& fileName);
+    template <typename Record>
+    bool HandOverSave(DataContainer<Record>& container, const std::string& fileName);
     // Writes the file as its records stand, with no repair or sorting first.
     bool WriteFile(const std::string& fileName);
     bool SaveAllPendingExcept(const std::string& fileName);

@@ -5,6 +5,7 @@
 #include "platform/sdl/ImGuiFontSizes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,38 @@ constexpr float Background[3] = {0.075f, 0.085f, 0.105f};
 // Text height in interface units: about 7.5 lines per 1000 units of a 2048-unit-wide screen,
 // so a 540-pixel-wide window gets text of roughly 19 pixels.
 constexpr float TextUnits = 72.0f;
+
+// A hash of everything a frame is drawn from: the display size and every draw list's vertices,
+// indices and commands. Equal signatures draw equal pixels.
+uint64_t Signature(const ImDrawData& data, int width, int height) {
+    uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ULL + (h >> 29); };
+    auto mixBytes = [&](const void* bytes, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, p + i, 8);
+            mix(word);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p + i, size - i);
+        mix(tail ^ size);
+    };
+    mix(static_cast<uint64_t>(width) << 32 | static_cast<uint32_t>(height));
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList& list = *data.CmdLists[n];
+        mixBytes(list.VtxBuffer.Data, static_cast<size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+        mixBytes(list.IdxBuffer.Data, static_cast<size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            mixBytes(&cmd.ClipRect, sizeof cmd.ClipRect);
+            mix(reinterpret_cast<uintptr_t>(cmd.TextureId));
+            mix(static_cast<uint64_t>(cmd.ElemCount) << 32 | cmd.IdxOffset);
+            mix(cmd.VtxOffset);
+        }
+    }
+    return h;
+}
 
 } // namespace
 
@@ -209,15 +242,17 @@ double SdlWindow::Seconds() {
     return static_cast<double>(SDL_GetTicks64()) / 1000.0;
 }
 
-void SdlWindow::PrepareFonts(const Widget& root) {
+bool SdlWindow::PrepareFonts(const Widget& root) {
     WidgetRenderer::WantTextSizes(root, *fonts_);
-    if (fonts_->Prepare(NormalTextPixels(), Seconds())) {
+    const bool rebuilt = fonts_->Prepare(NormalTextPixels(), Seconds());
+    if (rebuilt) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
         ImGui::GetIO().FontDefault = fonts_->Font(1.0f).font;
     }
     // Fonts are built in drawable pixels; ImGui places them in window coordinates.
     ImGui::GetIO().FontGlobalScale = PointsPerPixel() * fonts_->DrawScale();
+    return rebuilt;
 }
 
 FrameInput SdlWindow::PollEvents() {
@@ -272,6 +307,7 @@ FrameInput SdlWindow::PollEvents() {
                 toForeground();
             else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 UpdateScreenSize();
+            mustDraw_ = true;
             if (event.window.event == SDL_WINDOWEVENT_RESIZED && !sizeFolder_.empty()) resizedAt_ = Seconds();
             break;
         default:
@@ -288,12 +324,23 @@ void SdlWindow::Render(Widget& root) {
     else
         renderer_.DispatchEvents();
     ImGui_ImplOpenGL3_NewFrame(); // makes the font texture on the first frame
-    PrepareFonts(root);
+    if (PrepareFonts(root)) mustDraw_ = true;
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     renderer_.Draw(root, safeArea_.InterfaceScale() * PointsPerPixel(), display.x, display.y);
     ImGui::Render();
+    // Drawing is nearly all a frame costs (all of it on a software rasteriser); a frame that
+    // would repeat the one on screen is left out.
+    const uint64_t signature = Signature(*ImGui::GetDrawData(), drawableWidth_, drawableHeight_);
+    drawn_ = mustDraw_ || signature != shownSignature_;
+    if (!drawn_) return;
+    mustDraw_ = false;
+    shownSignature_ = signature;
+    DrawToBackBuffer();
+}
+
+void SdlWindow::DrawToBackBuffer() const {
     glViewport(0, 0, drawableWidth_, drawableHeight_);
     glClearColor(Background[0], Background[1], Background[2], 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -303,6 +350,8 @@ void SdlWindow::Render(Widget& root) {
 bool SdlWindow::SaveScreenshotPng(const std::string& path) const {
     const int w = drawableWidth_, h = drawableHeight_;
     if (w <= 0 || h <= 0) return false;
+    // A frame left out drew nothing into the back buffer; the picture is of this frame.
+    if (!drawn_) DrawToBackBuffer();
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -317,7 +366,7 @@ bool SdlWindow::SaveScreenshotPng(const std::string& path) const {
 }
 
 void SdlWindow::Present() {
-    SDL_GL_SwapWindow(window_);
+    if (drawn_) SDL_GL_SwapWindow(window_);
 }
 
 void SdlWindow::SetTargetFrameRate(int framesPerSecond) {

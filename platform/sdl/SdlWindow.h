@@ -10,6 +10,8 @@
 //    restoring means it returned. In the background frames come slowly but keep coming, so
 //    scheduled notifications still fire
 //  - frames are paced by sleeping until the next one is due, never by spinning
+//  - a frame that would look exactly like the one on screen (same draw lists, same size) is
+//    not drawn or presented: idle, the window costs only the interface pass
 //  - SaveScreenshotPng reads back the frame just rendered, before it is presented
 //
 // It does not run the app: the caller's loop is PollEvents, Render, (screenshot), Present,
@@ -74,6 +76,7 @@ class SdlWindow final : public FrameRateControl {
     // Draws the shown widget tree and raises the widget events of the previous frame's input.
     void Render(Widget& root);
     bool SaveScreenshotPng(const std::string& path) const;
+    // Shows the frame Render drew; keeps the one on screen when Render found nothing new.
     void Present();
     void WaitForNextFrame();
 
@@ -99,7 +102,9 @@ class SdlWindow final : public FrameRateControl {
     float PointsPerPixel() const;
     // The normal text height in drawable pixels, from the interface scale.
     float NormalTextPixels() const;
-    void PrepareFonts(const Widget& root);
+    // Whether fonts were rebuilt.
+    bool PrepareFonts(const Widget& root);
+    void DrawToBackBuffer() const;
 
     SafeArea& safeArea_;
     DebugLog& log_;
@@ -119,4 +124,8 @@ class SdlWindow final : public FrameRateControl {
     WindowSize openedSize_;
     double resizedAt_ = -1; // a size to keep since then; -1 none
     uint64_t nextFrameAt_ = 0;
+    // What the frame on screen was drawn from, so an identical frame is skipped.
+    uint64_t shownSignature_ = 0;
+    bool mustDraw_ = true; // the window was exposed or resized: what is on screen may be gone
+    bool drawn_ = false;   // the last Render drew into the back buffer
 };

@@ -175,57 +175,63 @@ std::string Substituted(std::string text, const std::string& folder) {
 }
 
 TEST(HostileDataFolder, StartUpKeepsEveryFileWholeAndSaysWhatHappened) {
-    for (const Row& row : Rows()) {
-        SCOPED_TRACE(row.name);
-        TempFolder temp;
-        const std::string folder = temp.PathOf("data");
-        PosixFileSystem real;
-        ASSERT_TRUE(real.CreateDirectories(folder));
-        for (const auto& [file, text] : row.before)
-            temp.Write("data/" + file, text);
-        temp.Write("test.script", Substituted(row.script, folder));
+    // Each row also with the app's writer thread, but for those that count file calls: the
+    // count of calls on two threads has no fixed order.
+    for (const bool writerThread : {false, true})
+        for (const Row& row : Rows()) {
+            if (writerThread && row.failCall != 0) continue;
+            SCOPED_TRACE(row.name + std::string(writerThread ? " (writer thread)" : ""));
+            TempFolder temp;
+            const std::string folder = temp.PathOf("data");
+            PosixFileSystem real;
+            ASSERT_TRUE(real.CreateDirectories(folder));
+            for (const auto& [file, text] : row.before)
+                temp.Write("data/" + file, text);
+            temp.Write("test.script", Substituted(row.script, folder));
 
-        FaultInjectingFileSystem files(real);
-        if (row.failCall > 0) files.FailCall(row.failCall, FaultMode::Once);
-        if (row.failCall < 0) files.FailCall(-row.failCall, FaultMode::Persistent);
-        RecordingLog log;
-        std::ostringstream out, err;
-        AppEnvironment environment;
-        environment.log = &log;
-        environment.out = &out;
-        environment.err = &err;
-        environment.fileSystem = &files;
-        App app(std::move(environment));
-        EXPECT_EQ(app.Run({"--headless", "--data-dir", folder, "--script", temp.PathOf("test.script")}),
-                  row.exitCode)
-            << err.str();
-        if (row.failCall > 0) {
-            EXPECT_EQ(files.FaultsInjected(), 1);
-        }
-
-        for (const FileAfter& expected : row.after) {
-            SCOPED_TRACE(expected.file);
-            const std::string name = std::string("data/") + expected.file;
-            switch (expected.state) {
-            case After::Unchanged:
-                EXPECT_EQ(temp.Read(name), row.before.at(expected.file));
-                break;
-            case After::Absent:
-                EXPECT_FALSE(temp.Exists(name));
-                break;
-            case After::Holds:
-                EXPECT_NE(temp.Read(name).find(expected.text), std::string::npos) << temp.Read(name);
-                break;
+            FaultInjectingFileSystem files(real);
+            if (row.failCall > 0) files.FailCall(row.failCall, FaultMode::Once);
+            if (row.failCall < 0) files.FailCall(-row.failCall, FaultMode::Persistent);
+            RecordingLog log;
+            std::ostringstream out, err;
+            AppEnvironment environment;
+            environment.log = &log;
+            environment.out = &out;
+            environment.err = &err;
+            environment.fileSystem = &files;
+            environment.scriptSavesOnWriterThread = writerThread;
+            App app(std::move(environment));
+            EXPECT_EQ(app.Run({"--headless", "--data-dir", folder, "--script", temp.PathOf("test.script")}),
+                      row.exitCode)
+                << err.str();
+            if (row.failCall > 0) {
+                EXPECT_EQ(files.FaultsInjected(), 1);
             }
+
+            for (const FileAfter& expected : row.after) {
+                SCOPED_TRACE(expected.file);
+                const std::string name = std::string("data/") + expected.file;
+                switch (expected.state) {
+                case After::Unchanged:
+                    EXPECT_EQ(temp.Read(name), row.before.at(expected.file));
+                    break;
+                case After::Absent:
+                    EXPECT_FALSE(temp.Exists(name));
+                    break;
+                case After::Holds:
+                    EXPECT_NE(temp.Read(name).find(expected.text), std::string::npos) << temp.Read(name);
+                    break;
+                }
+            }
+            for (const std::string& message : row.logged)
+                EXPECT_TRUE(log.Contains(Substituted(message, folder))) << message;
+            if (!row.stderrHolds.empty()) {
+                EXPECT_NE(err.str().find(Substituted(row.stderrHolds, folder)), std::string::npos)
+                    << err.str();
+            }
+            // Nothing the app writes for itself is left behind.
+            EXPECT_FALSE(temp.Exists("data/brisklantern-check"));
         }
-        for (const std::string& message : row.logged)
-            EXPECT_TRUE(log.Contains(Substituted(message, folder))) << message;
-        if (!row.stderrHolds.empty()) {
-            EXPECT_NE(err.str().find(Substituted(row.stderrHolds, folder)), std::string::npos) << err.str();
-        }
-        // Nothing the app writes for itself is left behind.
-        EXPECT_FALSE(temp.Exists("data/brisklantern-check"));
-    }
 }
 
 } // namespace

@@ -54,8 +54,8 @@ struct Outcome {
 
 class FaultRun {
   public:
-    FaultRun(const Sweep& sweep, const std::string& oldBytes)
-        : fs_(posix_), saved_(fs_, folder.Path(), cloud_, log, clock_) {
+    FaultRun(const Sweep& sweep, const std::string& oldBytes, SavedData::Writes writes)
+        : fs_(posix_), saved_(fs_, folder.Path(), cloud_, log, clock_, writes), writes_(writes) {
         fs_.SetMaxWriteSize(sweep.maxWrite);
         if (sweep.old != OldFile::Missing) folder.Write("sessions.data", oldBytes);
         saved_.Load<Session>("sessions.data");
@@ -67,7 +67,14 @@ class FaultRun {
         else
             fs_.NoFaults(), fs_.ResetCounts();
         Outcome outcome;
-        outcome.ok = saved_.Save(data, "sessions.data");
+        if (writes_ == SavedData::Writes::CallingThread) {
+            outcome.ok = saved_.Save(data, "sessions.data");
+        } else {
+            saved_.SaveInBackground(data, data.lastSaveSinceEpoch, "sessions.data");
+            saved_.WaitForSaves();
+            const auto finished = saved_.TakeFinishedSaves();
+            outcome.ok = finished.size() == 1 && finished[0].saved;
+        }
         outcome.calls = static_cast<int>(fs_.Calls().size());
         outcome.faults = fs_.FaultsInjected();
         return outcome;
@@ -87,11 +94,13 @@ class FaultRun {
     AbsentCloudProvider cloud_;
     ManualClock clock_;
     SavedData saved_;
+    SavedData::Writes writes_;
 };
 
 // For every call of one save, make exactly that call fail (once, or from then on): the file
 // holds the old content or the new, never anything else; the caller's data is untouched; a
-// failure is logged and reported; and once the faults stop, the next save goes through.
+// failure is logged and reported; and once the faults stop, the next save goes through. Saves
+// written at once and saves handed to the writer thread alike.
 TEST(SavedDataFaults, EveryFailingCallOfASaveLeavesTheOldFileOrTheNew) {
     const std::string oldLine = DataFileFormat::Serialize(Sessions(3, 100)) + "\n";
     const std::string damagedBytes = "{\"lastSaveSinceEpoch\":100,\"data\":[{\"id\":3,";
@@ -105,55 +114,57 @@ TEST(SavedDataFaults, EveryFailingCallOfASaveLeavesTheOldFileOrTheNew) {
         {OldFile::Damaged, FaultMode::Once, 0}, {OldFile::Damaged, FaultMode::Persistent, 0},
         {OldFile::Valid, FaultMode::Once, 64},  {OldFile::Damaged, FaultMode::Persistent, 97},
     };
-    for (const Sweep& sweep : sweeps) {
-        const std::string oldBytes = sweep.old == OldFile::Valid ? oldLine : damagedBytes;
-        const int callsOfACleanSave = FaultRun(sweep, oldBytes).Save(next, 0, sweep.mode).calls;
-        ASSERT_GE(callsOfACleanSave, 6);
-        for (int call = 1; call <= callsOfACleanSave; ++call) {
-            SCOPED_TRACE(Describe(sweep, call));
-            FaultRun run(sweep, oldBytes);
-            const Outcome outcome = run.Save(next, call, sweep.mode);
-            ASSERT_GT(outcome.faults, 0) << "the sweep must reach this call";
-            EXPECT_EQ(DataFileFormat::Serialize(next), before) << "the caller's data is unchanged";
+    for (const auto writes : {SavedData::Writes::CallingThread, SavedData::Writes::WriterThread})
+        for (const Sweep& sweep : sweeps) {
+            SCOPED_TRACE(writes == SavedData::Writes::CallingThread ? "at once" : "on the writer thread");
+            const std::string oldBytes = sweep.old == OldFile::Valid ? oldLine : damagedBytes;
+            const int callsOfACleanSave = FaultRun(sweep, oldBytes, writes).Save(next, 0, sweep.mode).calls;
+            ASSERT_GE(callsOfACleanSave, 6);
+            for (int call = 1; call <= callsOfACleanSave; ++call) {
+                SCOPED_TRACE(Describe(sweep, call));
+                FaultRun run(sweep, oldBytes, writes);
+                const Outcome outcome = run.Save(next, call, sweep.mode);
+                ASSERT_GT(outcome.faults, 0) << "the sweep must reach this call";
+                EXPECT_EQ(DataFileFormat::Serialize(next), before) << "the caller's data is unchanged";
 
-            const TempFolder& folder = run.folder;
-            const std::string now =
-                folder.Exists("sessions.data") ? folder.Read("sessions.data") : "<missing>";
-            const bool holdsNew = now == newLine;
-            bool holdsOld = now == "<missing>";
-            if (sweep.old == OldFile::Valid) holdsOld = now == oldLine;
-            if (sweep.old == OldFile::Damaged) holdsOld = holdsOld || now == damagedBytes;
-            EXPECT_TRUE(holdsNew || holdsOld) << "file holds: " << now;
-            // Success means the new file is in place. The one failure that leaves it in place is
-            // the final folder sync: the rename may not survive a power cut, so it is reported.
-            if (outcome.ok) {
-                EXPECT_TRUE(holdsNew);
-            } else if (holdsNew) {
-                EXPECT_EQ(run.LastCall(), "fsync folder");
+                const TempFolder& folder = run.folder;
+                const std::string now =
+                    folder.Exists("sessions.data") ? folder.Read("sessions.data") : "<missing>";
+                const bool holdsNew = now == newLine;
+                bool holdsOld = now == "<missing>";
+                if (sweep.old == OldFile::Valid) holdsOld = now == oldLine;
+                if (sweep.old == OldFile::Damaged) holdsOld = holdsOld || now == damagedBytes;
+                EXPECT_TRUE(holdsNew || holdsOld) << "file holds: " << now;
+                // Success means the new file is in place. The one failure that leaves it in place is
+                // the final folder sync: the rename may not survive a power cut, so it is reported.
+                if (outcome.ok) {
+                    EXPECT_TRUE(holdsNew);
+                } else if (holdsNew) {
+                    EXPECT_EQ(run.LastCall(), "fsync folder");
+                }
+                EXPECT_EQ(run.log.CountAt(LogLevel::Error) > 0, !outcome.ok);
+
+                if (sweep.old == OldFile::Damaged) {
+                    // The damaged bytes survive exactly once: in place, or kept aside.
+                    int copies = now == damagedBytes;
+                    for (const std::string& kept : folder.ListStartingWith("sessions.data.damaged-"))
+                        copies += folder.Read(kept) == damagedBytes;
+                    EXPECT_EQ(copies, 1);
+                } else {
+                    EXPECT_TRUE(folder.ListStartingWith("sessions.data.damaged-").empty());
+                }
+
+                // Only a failed cleanup may leave the temp file behind; the start-up sweep removes it.
+                if (folder.Exists(TempFileName("sessions.data"))) {
+                    EXPECT_TRUE(run.CallsInclude("remove"));
+                    run.RemoveStaleTempFiles();
+                }
+
+                ASSERT_TRUE(run.Save(next, 0, sweep.mode).ok);
+                EXPECT_EQ(folder.Read("sessions.data"), newLine);
+                EXPECT_FALSE(folder.Exists(TempFileName("sessions.data")));
             }
-            EXPECT_EQ(run.log.CountAt(LogLevel::Error) > 0, !outcome.ok);
-
-            if (sweep.old == OldFile::Damaged) {
-                // The damaged bytes survive exactly once: in place, or kept aside.
-                int copies = now == damagedBytes;
-                for (const std::string& kept : folder.ListStartingWith("sessions.data.damaged-"))
-                    copies += folder.Read(kept) == damagedBytes;
-                EXPECT_EQ(copies, 1);
-            } else {
-                EXPECT_TRUE(folder.ListStartingWith("sessions.data.damaged-").empty());
-            }
-
-            // Only a failed cleanup may leave the temp file behind; the start-up sweep removes it.
-            if (folder.Exists(TempFileName("sessions.data"))) {
-                EXPECT_TRUE(run.CallsInclude("remove"));
-                run.RemoveStaleTempFiles();
-            }
-
-            ASSERT_TRUE(run.Save(next, 0, sweep.mode).ok);
-            EXPECT_EQ(folder.Read("sessions.data"), newLine);
-            EXPECT_FALSE(folder.Exists(TempFileName("sessions.data")));
         }
-    }
 }
 
 } // namespace

@@ -35,7 +35,8 @@ std::string HelperPath() {
 }
 
 // A child saving the sessions file in a loop is killed at random moments; after every kill the
-// file parses and holds exactly one of the states that were saved.
+// file parses and holds exactly one of the states that were saved. Every other round the child
+// saves through its writer thread.
 TEST(SavedDataKill, FileSurvivesSigkillAtAnyMoment) {
     const std::string helper = HelperPath();
     ASSERT_EQ(::access(helper.c_str(), X_OK), 0) << "helper not found: " << helper;
@@ -51,7 +52,9 @@ TEST(SavedDataKill, FileSurvivesSigkillAtAnyMoment) {
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::string folderArg = folder.Path();
-        char* argv[] = {const_cast<char*>(helper.c_str()), folderArg.data(), nullptr};
+        std::string backgroundArg = "background";
+        char* argv[] = {const_cast<char*>(helper.c_str()), folderArg.data(),
+                        round % 2 ? backgroundArg.data() : nullptr, nullptr};
         pid_t pid = 0;
         ASSERT_EQ(::posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv, environ), 0);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));

@@ -1,11 +1,13 @@
 // Saves the sessions file in an endless loop until it is killed; the kill test runs it.
 //
-//   SaveLoopHelper DATA_FOLDER
+//   SaveLoopHelper DATA_FOLDER [background]
 //
 // Each round loads the file, as the app does at start, and saves the next state: state k
 // holds sessions k, k-1, ..., 1 (SaveLoopState). A damaged or foreign file stops it with exit
-// code 3, which the test reports.
+// code 3, which the test reports. With "background" the saves go through the writer thread, as
+// the app's frames hand them over.
 #include <cstdio>
+#include <string_view>
 
 #include "data/SavedData.h"
 #include "data/Session.h"
@@ -16,15 +18,17 @@
 #include "platform/posix/SystemClock.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: SaveLoopHelper DATA_FOLDER\n");
+    const bool background = argc == 3 && std::string_view(argv[2]) == "background";
+    if (argc != 2 && !background) {
+        std::fprintf(stderr, "usage: SaveLoopHelper DATA_FOLDER [background]\n");
         return 2;
     }
     PosixFileSystem fs;
     AbsentCloudProvider cloud;
     StderrLog log;
     SystemWallClock clock;
-    SavedData saved(fs, argv[1], cloud, log, clock);
+    SavedData saved(fs, argv[1], cloud, log, clock,
+                    background ? SavedData::Writes::WriterThread : SavedData::Writes::CallingThread);
     RemoveStaleTempFiles(fs, argv[1]);
 
     auto loaded = saved.Load<Session>(SaveLoopFile);
@@ -35,6 +39,11 @@ int main(int argc, char** argv) {
     }
     for (;;) {
         state = state % SaveLoopStates + 1;
-        saved.Save(SaveLoopState(state), SaveLoopFile);
+        if (!background) {
+            saved.Save(SaveLoopState(state), SaveLoopFile);
+            continue;
+        }
+        saved.SaveInBackground(SaveLoopState(state), state, SaveLoopFile);
+        saved.TakeFinishedSaves();
     }
 }

@@ -484,6 +484,55 @@ TEST_F(StoreTest, FailedSaveKeepsMemoryAndTheOldFile) {
     EXPECT_EQ(IdsOf(Restart().GetAllSessions()), (Ids{1, 0}));
 }
 
+// With the writer thread: a save returns while its write waits; the file gets the records as
+// they were handed over, later changes in memory go with the next save; quitting waits.
+TEST_F(StoreTest, ASaveHandsItsRecordsToTheWriterAndQuittingWaitsForIt) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
+    bed.Restart(SavedData::Writes::WriterThread);
+    ExerciseManager& store = Start();
+    bed.fileSystem.HoldWrites();
+    auto session = MakeSession(1, 0, Now());
+    store.SaveNewSession(session);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    session->repetitions = 9; // a correction after the hand-over
+    store.SaveNewSession(MakeSession(2, 0, Now() + kMinute));
+    bed.fileSystem.ReleaseWrites();
+    EXPECT_TRUE(store.SaveAllPending());
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    auto saved = ParseFile<Session>(bed, "sessions.data");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(IdsOf(saved->data), (Ids{2, 1}));
+    EXPECT_EQ(saved->data[1]->repetitions, 9);
+    EXPECT_EQ(store.sessionData()->lastSaveSinceEpoch, saved->lastSaveSinceEpoch);
+}
+
+TEST_F(StoreTest, AFailedWriteOnTheWriterThreadIsReportedKeptAndRetried) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
+    WriteFile<Session>("sessions.data", {MakeSession(0, 0, Now() - kDay)});
+    bed.Restart(SavedData::Writes::WriterThread);
+    ExerciseManager& store = Start();
+    const std::string oldFile = bed.ReadFile("sessions.data");
+    const double oldStamp = store.sessionData()->lastSaveSinceEpoch;
+    bed.log.Clear();
+
+    bed.fileSystem.refuseWrites = true;
+    store.SaveNewSession(MakeSession(1, 0, Now()));
+    EXPECT_FALSE(store.SaveAllPending());
+    ASSERT_EQ(store.SaveFailures().size(), 1u);
+    EXPECT_EQ(store.SaveFailures()[0].fileName, "sessions.data");
+    EXPECT_NE(store.SaveFailures()[0].reason.find("Read-only file system"), std::string::npos);
+    EXPECT_TRUE(bed.log.Contains("Read-only file system"));
+    EXPECT_EQ(store.sessionData()->lastSaveSinceEpoch, oldStamp);
+    EXPECT_EQ(bed.ReadFile("sessions.data"), oldFile);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+
+    bed.fileSystem.refuseWrites = false;
+    EXPECT_TRUE(store.SaveAllPending());
+    EXPECT_TRUE(store.SaveFailures().empty());
+    EXPECT_EQ(bed.log.Count("sessions.data saved again after a failed save."), 1);
+    EXPECT_EQ(IdsOf(Restart().GetAllSessions()), (Ids{1, 0}));
+}
+
 TEST_F(StoreTest, CorruptSessionsFileIsKeptAndReplacedByTheNextSave) {
     WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
     bed.WriteFile("sessions.data", "{\"lastSaveSinceEpoch\":5,\"data\":[{\"id\":1,\n");

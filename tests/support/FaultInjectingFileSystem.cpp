@@ -11,6 +11,7 @@ IoResult Injected(const std::string& what) {
 } // namespace
 
 bool FaultInjectingFileSystem::ShouldFail(const char* name) {
+    std::lock_guard lock(mutex_);
     calls_.emplace_back(name);
     const int call = static_cast<int>(calls_.size());
     const bool fail = failAt_ > 0 && (mode_ == FaultMode::Once ? call == failAt_ : call >= failAt_);

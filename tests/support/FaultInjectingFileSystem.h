@@ -5,7 +5,10 @@
 //    remove) fail, once or from then on
 //  - cap every write at a few bytes, so callers must loop over short writes
 //  - make reads fail
-// and it records the calls so a test can walk every step of one save.
+// and it records the calls so a test can walk every step of one save. Calls may come from
+// several threads (the app's writer thread and its frames); a test reads the counts and
+// changes the faults while no save is under way.
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,7 @@ class FaultInjectingFileSystem final : public FileSystem {
     bool ShouldFail(const char* name);
 
     FileSystem& real_;
+    std::mutex mutex_; // for the counts the calls change
     int failAt_ = 0;
     FaultMode mode_ = FaultMode::Once;
     size_t maxWrite_ = 0; // 0: no cap

@@ -8,7 +8,24 @@
 #include <sstream>
 #include <stdexcept>
 
+void RefusableFileSystem::HoldWrites() {
+    std::lock_guard lock(mutex_);
+    held_ = true;
+}
+
+void RefusableFileSystem::ReleaseWrites() {
+    {
+        std::lock_guard lock(mutex_);
+        held_ = false;
+    }
+    released_.notify_all();
+}
+
 IoResult RefusableFileSystem::OpenForWrite(const std::string& path, int& handle) {
+    {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return !held_; });
+    }
     if (refuseWrites) return IoResult::Failure("open " + path + ": Read-only file system");
     return real_.OpenForWrite(path, handle);
 }
@@ -53,10 +70,10 @@ StoreTestBed::~StoreTestBed() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-ExerciseManager& StoreTestBed::Restart() {
+ExerciseManager& StoreTestBed::Restart(SavedData::Writes writes) {
     store_.reset();
     savedData_.reset();
-    savedData_ = std::make_unique<SavedData>(fileSystem, folder_, cloud, log, clock);
+    savedData_ = std::make_unique<SavedData>(fileSystem, folder_, cloud, log, clock, writes);
     store_ = std::make_unique<ExerciseManager>(*savedData_, preferences, log, clock, culture);
     return *store_;
 }
@@ -67,6 +84,7 @@ void StoreTestBed::WriteFile(const std::string& fileName, const std::string& con
 }
 
 std::string StoreTestBed::ReadFile(const std::string& fileName) const {
+    savedData_->WaitForSaves();
     std::ifstream in(PathOf(fileName), std::ios::binary);
     std::ostringstream contents;
     contents << in.rdbuf();
@@ -74,10 +92,12 @@ std::string StoreTestBed::ReadFile(const std::string& fileName) const {
 }
 
 bool StoreTestBed::FileExists(const std::string& fileName) const {
+    savedData_->WaitForSaves();
     return std::filesystem::exists(PathOf(fileName));
 }
 
 std::vector<std::string> StoreTestBed::FolderEntries() const {
+    savedData_->WaitForSaves();
     std::vector<std::string> entries;
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         entries.push_back(entry.path().filename());

@@ -4,8 +4,11 @@
 // real file system (which a test can make refuse writes), a recording log, a manual clock, a
 // fake cloud provider, an in-memory preference store and a plain byte-order culture. Restart()
 // builds a new store over the same folder, as the next start of the app would.
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "FakeCloudProvider.h"
@@ -18,10 +21,13 @@
 #include "store/ExerciseManager.h"
 
 // The real file system, except that opening a file for writing fails while `refuseWrites` is set
-// (the folder behaves as if it were read-only, even for root).
+// (the folder behaves as if it were read-only, even for root), and waits while writes are held.
 class RefusableFileSystem final : public FileSystem {
   public:
-    bool refuseWrites = false;
+    std::atomic<bool> refuseWrites = false;
+    // Opening a file for writing waits until ReleaseWrites.
+    void HoldWrites();
+    void ReleaseWrites();
 
     bool Exists(const std::string& path) override { return real_.Exists(path); }
     IoResult ReadFile(const std::string& path, std::string& contents) override {
@@ -50,6 +56,9 @@ class RefusableFileSystem final : public FileSystem {
 
   private:
     PosixFileSystem real_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
 };
 
 class MapPreferenceStore final : public PreferenceStore {
@@ -82,15 +91,16 @@ class StoreTestBed {
     StoreTestBed(const StoreTestBed&) = delete;
     StoreTestBed& operator=(const StoreTestBed&) = delete;
 
-    // A new store (and SavedData) over the same folder; the old one is gone. Not started.
-    ExerciseManager& Restart();
+    // A new store (and SavedData) over the same folder; the old one is gone. Not started. The
+    // store saves at once unless told to use a writer thread.
+    ExerciseManager& Restart(SavedData::Writes writes = SavedData::Writes::CallingThread);
     ExerciseManager& store() { return *store_; }
     SavedData& savedData() { return *savedData_; }
 
     const std::string& folder() const { return folder_; }
     std::string PathOf(const std::string& fileName) const { return folder_ + "/" + fileName; }
     void WriteFile(const std::string& fileName, const std::string& contents) const;
-    // Empty when the file does not exist.
+    // These wait for the store's saves first. Empty when the file does not exist.
     std::string ReadFile(const std::string& fileName) const;
     bool FileExists(const std::string& fileName) const;
     std::vector<std::string> FolderEntries() const;

@@ -1,0 +1,151 @@
+// What the frame that saves a session pays on a long history: the whole store operation
+// (BM_SaveFrame), and the regrouping alone (BM_RegroupAppend).
+//
+// The store works on a fresh folder under $TMPDIR (default /tmp), as the app works on its data
+// folder. Both benchmarks take the session out again between iterations, untimed, so the
+// history keeps its length.
+#include <map>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchFolder.h"
+#include "HistoryGenerator.h"
+#include "analysis/SessionGrouping.h"
+#include "data/RecordLookup.h"
+#include "data/SavedData.h"
+#include "platform/CloudProvider.h"
+#include "platform/Culture.h"
+#include "platform/headless/ManualClock.h"
+#include "platform/headless/MemoryPreferenceStore.h"
+#include "platform/headless/RecordingLog.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "store/ExerciseManager.h"
+
+namespace {
+
+class PlainCulture final : public Culture {
+  public:
+    int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
+    int CompareIgnoreCase(std::string_view a, std::string_view b) const override { return a.compare(b); }
+    std::string ToUpper(std::string_view text) const override { return std::string(text); }
+};
+
+// Discards everything: a long run would otherwise keep every line.
+class NoLog final : public DebugLog {
+  public:
+    void Write(LogLevel, std::string_view) override {}
+};
+
+// A session of the newest workout's first exercise, just after the newest session.
+std::shared_ptr<Session> NextSession(const Session& newest, int id) {
+    auto session = std::make_shared<Session>();
+    session->id = id;
+    session->exerciseId = newest.exerciseId;
+    session->startTimeSerializable = newest.endTimeSerializable + 60 * 10'000'000LL;
+    session->endTimeSerializable = session->startTimeSerializable + 90 * 10'000'000LL;
+    session->repetitions = 10;
+    return session;
+}
+
+struct StoreBench {
+    BenchFolder folder{"brisklantern-saveframe"};
+    PosixFileSystem fs;
+    AbsentCloudProvider cloud;
+    NoLog log;
+    ManualClock clock;
+    MemoryPreferenceStore preferences;
+    PlainCulture culture;
+    std::unique_ptr<SavedData> saved;
+    std::unique_ptr<ExerciseManager> store;
+    int nextId = 0;
+
+    explicit StoreBench(int sessions) {
+        GeneratedHistory history = GenerateHistory(BenchmarkShape(sessions), ManualClock::DefaultStart());
+        // As in the app's window: the frame hands saves to the writer thread.
+        saved =
+            std::make_unique<SavedData>(fs, folder.path, cloud, log, clock, SavedData::Writes::WriterThread);
+        saved->Save(history.routines, ExerciseManager::routineFile);
+        saved->Save(history.exercises, ExerciseManager::exerciseFile);
+        saved->Save(history.savedSets, ExerciseManager::savedExerciseSetFile);
+        saved->Save(history.sessions, ExerciseManager::sessionFile);
+        store = std::make_unique<ExerciseManager>(*saved, preferences, log, clock, culture);
+        store->Start();
+        nextId = store->GetNewUniqueSessionId();
+    }
+};
+
+void BM_SaveFrame(benchmark::State& state) {
+    StoreBench bench(static_cast<int>(state.range(0)));
+    ExerciseManager& store = *bench.store;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = NextSession(*store.sessionData()->data.front(), bench.nextId++);
+        const int id = session->id;
+        state.ResumeTiming();
+        store.SaveNewSession(std::move(session));
+        state.PauseTiming();
+        store.RemoveSession(id);
+        state.ResumeTiming();
+    }
+    store.SaveAllPending();
+}
+
+// Hashed, so that the figures are not those of classifying ids.
+class HashedRecords final : public RecordLookup {
+  public:
+    explicit HashedRecords(const GeneratedHistory& history) {
+        for (const auto& e : history.exercises.data)
+            exercises_.try_emplace(e->id, e.get());
+        for (const auto& s : history.savedSets.data)
+            savedSets_.try_emplace(s->id, s.get());
+    }
+    bool IdIsExercise(int exerciseId) const override { return exercises_.count(exerciseId) != 0; }
+    Exercise* GetExercise(int exerciseId) const override {
+        auto it = exercises_.find(exerciseId);
+        return it == exercises_.end() ? nullptr : it->second;
+    }
+    SavedExerciseSet* GetSavedExerciseSet(int savedExerciseSetId) const override {
+        auto it = savedSets_.find(savedExerciseSetId);
+        return it == savedSets_.end() ? nullptr : it->second;
+    }
+
+  private:
+    std::map<int, Exercise*> exercises_;
+    std::map<int, SavedExerciseSet*> savedSets_;
+};
+
+void BM_RegroupAppend(benchmark::State& state) {
+    GeneratedHistory history =
+        GenerateHistory(BenchmarkShape(static_cast<int>(state.range(0))), ManualClock::DefaultStart());
+    HashedRecords records(history);
+    PlainCulture culture;
+    const DateTime now = DateTime::FromLocalInstantTicks(ManualClock::DefaultStart());
+    auto& sessions = history.sessions.data;
+    const GroupingInput input{history.exercises.data,
+                              sessions,
+                              history.routines.data,
+                              history.savedSets.data,
+                              records,
+                              culture,
+                              now};
+    DerivedHistory derived = SessionGrouping::Recalculate(input);
+    int nextId = static_cast<int>(sessions.size()) + 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sessions.insert(sessions.begin(), NextSession(*sessions.front(), nextId++));
+        state.ResumeTiming();
+        derived = SessionGrouping::Recalculate(input);
+        state.PauseTiming();
+        sessions.erase(sessions.begin());
+        derived = SessionGrouping::Recalculate(input);
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(derived.sessionSets.data());
+}
+
+} // namespace
+
+// Compare BM_SaveFrame by real time: the frame waits for whatever the save waits on.
+BENCHMARK(BM_SaveFrame)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegroupAppend)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
