@@ -4,7 +4,7 @@
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-asan bench fuzz screenshots lint bootstrap clean
+.PHONY: run test test-asan bench fuzz screenshots lint bootstrap clean web web-deps serve-web test-web
 
 bootstrap:
 	@tools/bootstrap
@@ -50,5 +50,27 @@ lint: bootstrap build/build.ninja
 	@if [ -s build/lint.txt ]; then cat build/lint.txt; echo "lint: $$(wc -l < build/lint.txt) findings"; exit 1; fi
 	@echo "lint: clean"
 
+# The app for a phone's browser (build-web/), with Debian's emscripten; the libraries it links
+# are built once from Debian's source packages into $(WEB_DEPS) (tools/web-deps).
+WEB_DEPS ?= build-web-deps
+WEB_PORT ?= 8080
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web-deps: bootstrap
+	@$(WEB_ENV) tools/web-deps $(WEB_DEPS)
+
+build-web/build.ninja: | web-deps
+	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON \
+		-DBL_WEB_DEPS=$(CURDIR)/$(WEB_DEPS)/prefix > /dev/null
+
+web: web-deps build-web/build.ninja
+	@$(WEB_ENV) cmake --build build-web
+
+# For a phone on the same network use WEB_HOST=0.0.0.0 (installing needs https or localhost).
+WEB_HOST ?= 127.0.0.1
+serve-web: web
+	@echo "serving http://$(WEB_HOST):$(WEB_PORT)/brisklantern.html"
+	@cd build-web && python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST)
+
 clean:
-	rm -rf build build-asan build-release build-fuzz
+	rm -rf build build-asan build-release build-fuzz build-web
