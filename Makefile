@@ -19,6 +19,10 @@ run: bootstrap build/build.ninja
 test: bootstrap build/build.ninja
 	@cmake --build build
 	@ctest --test-dir build --output-on-failure -j $$(nproc)
+	@# The web tests join in once the web libraries are built (make web-deps, a few minutes);
+	@# a fresh machine skips them rather than spend that time on every run.
+	@if command -v emcc > /dev/null && command -v chromium > /dev/null && [ -f $(WEB_DEPS)/prefix/.simdjson.done ]; then \
+		$(MAKE) --no-print-directory test-web; else echo "web tests skipped: run make web-deps once to include them"; fi
 
 # The README's pictures, from the scripts in docs/screenshots (no display needed).
 screenshots: bootstrap build/build.ninja
@@ -65,6 +69,11 @@ build-web/build.ninja: | web-deps
 
 web: web-deps build-web/build.ninja
 	@$(WEB_ENV) cmake --build build-web
+
+# The page in headless Chromium on a phone-sized touch screen (tests/web/e2e.js).
+test-web: web
+	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }
+	@cd tests/web && node e2e.js ../../build-web
 
 # For a phone on the same network use WEB_HOST=0.0.0.0 (installing needs https or localhost).
 WEB_HOST ?= 127.0.0.1
