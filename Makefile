@@ -4,7 +4,7 @@
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-asan bench idle fuzz screenshots lint bootstrap clean
+.PHONY: run test test-asan bench idle fuzz screenshots lint bootstrap clean web web-deps serve-web test-web
 
 bootstrap:
 	@tools/bootstrap
@@ -19,6 +19,10 @@ run: bootstrap build/build.ninja
 test: bootstrap build/build.ninja
 	@cmake --build build
 	@ctest --test-dir build --output-on-failure -j $$(nproc)
+	@# The web tests join in once the web libraries are built (make web-deps, a few minutes);
+	@# a fresh machine skips them rather than spend that time on every run.
+	@if command -v emcc > /dev/null && command -v chromium > /dev/null && [ -f $(WEB_DEPS)/prefix/.simdjson.done ]; then \
+		$(MAKE) --no-print-directory test-web; else echo "web tests skipped: run make web-deps once to include them"; fi
 
 # The README's pictures, from the scripts in docs/screenshots (no display needed).
 screenshots: bootstrap build/build.ninja
@@ -56,5 +60,33 @@ lint: bootstrap build/build.ninja
 	@if [ -s build/lint.txt ]; then cat build/lint.txt; echo "lint: $$(wc -l < build/lint.txt) findings"; exit 1; fi
 	@echo "lint: clean"
 
+# The app for a phone's browser (build-web/), with Debian's emscripten; the libraries it links
+# are built once from Debian's source packages into $(WEB_DEPS) (tools/web-deps).
+WEB_DEPS ?= build-web-deps
+WEB_PORT ?= 8080
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web-deps:
+	@tools/bootstrap web
+	@$(WEB_ENV) tools/web-deps $(WEB_DEPS)
+
+build-web/build.ninja: | web-deps
+	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON \
+		-DBL_WEB_DEPS=$(CURDIR)/$(WEB_DEPS)/prefix > /dev/null
+
+web: web-deps build-web/build.ninja
+	@$(WEB_ENV) cmake --build build-web
+
+# The page in headless Chromium on a phone-sized touch screen (tests/web/e2e.js).
+test-web: web
+	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }
+	@cd tests/web && node e2e.js ../../build-web
+
+# For a phone on the same network use WEB_HOST=0.0.0.0 (installing needs https or localhost).
+WEB_HOST ?= 127.0.0.1
+serve-web: web
+	@echo "serving http://$(WEB_HOST):$(WEB_PORT)/brisklantern.html"
+	@cd build-web && python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST)
+
 clean:
-	rm -rf build build-asan build-release build-fuzz
+	rm -rf build build-asan build-release build-fuzz build-web

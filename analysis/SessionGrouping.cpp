@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
 #include "data/SessionSet.h"
+#include "platform/ArenaMemory.h"
 #include "platform/Culture.h"
 
 // The grouping walks the session list a fixed number of times, whatever the number of
@@ -34,7 +34,7 @@ using SetPtr = std::shared_ptr<SessionSet>;
 // making them is a walk through memory in order, and dropping them frees a few large blocks
 // instead of two lists per group. Each group handed out shares ownership of the whole block.
 struct GroupBlock {
-    std::pmr::monotonic_buffer_resource arena;
+    ArenaMemory::MonotonicArena arena;
     std::vector<SessionSet> groups;
 
     GroupBlock(size_t groupCount, size_t sessionCount, size_t idCount)

@@ -19,7 +19,7 @@
 #include "platform/FilePreferenceStore.h"
 #include "platform/FileSystem.h"
 #include "platform/FrameTimedWaits.h"
-#include "platform/icu/IcuCulture.h"
+#include "platform/SystemCulture.h"
 #include "player/NotificationManager.h"
 #include "player/SoundManager.h"
 #include "services/AppServices.h"
@@ -243,7 +243,7 @@ void App::LoadStore() {
 
     const WallClock& clock = platform_->Clock();
     preferences_ = std::make_unique<FilePreferenceStore>(files, dataFolder_, *log_, clock);
-    culture_ = IcuCulture::FromEnvironment();
+    culture_ = SystemCulture::FromEnvironment();
     const bool writerThread = !scripted_ || environment_.scriptSavesOnWriterThread;
     savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud_, *log_, clock,
                                              writerThread ? SavedData::Writes::WriterThread

@@ -24,7 +24,7 @@
 
 class ExerciseManager;
 class FilePreferenceStore;
-class IcuCulture;
+class Culture;
 class SavedData;
 class ScreenControllers;
 class ScreenNavigator;
@@ -112,7 +112,7 @@ class App {
     ScriptedPlatform* scripted_ = nullptr; // the platform, when a script runs
     std::string dataFolder_;
     std::unique_ptr<FilePreferenceStore> preferences_;
-    std::unique_ptr<IcuCulture> culture_;
+    std::unique_ptr<Culture> culture_;
     std::unique_ptr<SavedData> savedData_;
     std::unique_ptr<ExerciseManager> store_;
     std::unique_ptr<StartInterface> startInterface_;

@@ -11,6 +11,7 @@
 
 #include "app/ScriptDriver.h"
 #include "app/ScriptedPlatform.h"
+#include "platform/FloatChars.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragList.h"
 #include "platform/ui/InputField.h"
@@ -21,7 +22,7 @@ namespace {
 
 std::optional<double> ParseNumber(const std::string& word) {
     double value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const auto [end, error] = FloatChars::FromChars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
         return std::nullopt;
     return value;

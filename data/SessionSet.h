@@ -1,11 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <memory_resource>
 #include <vector>
 
 #include "data/DateTime.h"
 #include "data/Session.h"
+#include "platform/ArenaMemory.h"
 
 // Sessions done close together, newest first. Built by the history analysis, never stored.
 // Its sessions are the store's live records, shared so that a set handed to a screen stays
@@ -17,7 +17,7 @@
 class SessionSet {
   public:
     SessionSet() = default;
-    explicit SessionSet(std::pmr::memory_resource* arena) : exerciseIds(arena), sessions(arena) {}
+    explicit SessionSet(ArenaMemory::Resource* arena) : exerciseIds(arena), sessions(arena) {}
     SessionSet(const SessionSet& other)
         : setId(other.setId), exerciseIds(other.exerciseIds.begin(), other.exerciseIds.end()),
           sessions(other.sessions.begin(), other.sessions.end()) {}
@@ -26,8 +26,8 @@ class SessionSet {
     SessionSet& operator=(SessionSet&&) = default;
 
     int setId = -1;
-    std::pmr::vector<int> exerciseIds; // distinct, in order of first addition
-    std::pmr::vector<std::shared_ptr<Session>> sessions;
+    ArenaMemory::Vector<int> exerciseIds; // distinct, in order of first addition
+    ArenaMemory::Vector<std::shared_ptr<Session>> sessions;
 
     const Session& firstSession() const { return *sessions.back(); }
     const Session& lastSession() const { return *sessions.front(); }

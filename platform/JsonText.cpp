@@ -90,7 +90,7 @@ simdjson::error_code ReadFloat(od::value& value, float& target) {
            (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
         token.remove_suffix(1);
     float parsed = 0;
-    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), parsed);
+    auto [end, ec] = FloatChars::FromChars(token.data(), token.data() + token.size(), parsed);
     if (ec == std::errc::result_out_of_range) {
         if (std::fabs(checked) > static_cast<double>(std::numeric_limits<float>::max()))
             return simdjson::NUMBER_OUT_OF_RANGE;

@@ -20,6 +20,8 @@
 
 #include <simdjson.h>
 
+#include "platform/FloatChars.h"
+
 namespace JsonText {
 
 namespace od = simdjson::ondemand;
@@ -61,7 +63,12 @@ template <typename Number> void WriteNumber(Sink& out, Number value) {
         if (!std::isfinite(value)) value = 0;
     }
     char* room = out.Room(32);
-    out.Advance(static_cast<size_t>(std::to_chars(room, room + 32, value).ptr - room));
+    char* end;
+    if constexpr (std::is_floating_point_v<Number>)
+        end = FloatChars::ToChars(room, room + 32, value).ptr;
+    else
+        end = std::to_chars(room, room + 32, value).ptr;
+    out.Advance(static_cast<size_t>(end - room));
 }
 
 // A JSON number that must denote a whole number in the range of Integer, in any form (60,

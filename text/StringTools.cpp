@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include <unicode/utf8.h>
-
 #include "analysis/HistoryQueries.h"
 #include "data/Exercise.h"
 #include "data/RecordLookup.h"
@@ -15,6 +13,7 @@
 #include "data/Session.h"
 #include "data/SessionSet.h"
 #include "platform/Culture.h"
+#include "platform/Utf8.h"
 #include "platform/WallClock.h"
 
 namespace {
@@ -202,15 +201,12 @@ std::string StringTools::GetDaysAgo(const DateTime& time, TimeOfDay includeTime)
 
 std::string StringTools::FirstLetterToUpper(std::string_view str) const {
     // Characters are code points: a name starting with "é" must not be cut inside its bytes.
-    int32_t firstEnd = 0;
-    UChar32 first = 0;
-    U8_NEXT(str.data(), firstEnd, static_cast<int32_t>(str.size()), first);
+    const Utf8::CodePoint first = Utf8::Next(str, 0);
     // An ill-formed first byte is left alone: case mapping would replace it, and the name is the
     // user's text.
-    if (str.empty() || first < 0) return std::string(str);
-    if (static_cast<size_t>(firstEnd) == str.size()) return culture_.ToUpper(str);
-    return culture_.ToUpper(str.substr(0, static_cast<size_t>(firstEnd))) +
-           std::string(str.substr(static_cast<size_t>(firstEnd)));
+    if (str.empty() || !first.wellFormed) return std::string(str);
+    if (first.end == str.size()) return culture_.ToUpper(str);
+    return culture_.ToUpper(str.substr(0, first.end)) + std::string(str.substr(first.end));
 }
 
 std::string StringTools::GetResultLabel(const Session& session, TotalTime includeTotal) const {

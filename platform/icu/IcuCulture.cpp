@@ -1,5 +1,7 @@
 #include "platform/icu/IcuCulture.h"
 
+#include "platform/SystemCulture.h"
+
 #include <cstdlib>
 
 #include <unicode/stringpiece.h>
@@ -79,4 +81,8 @@ std::string IcuCulture::ToUpper(std::string_view text) const {
     std::string upper;
     unicode.toUTF8String(upper);
     return upper;
+}
+
+std::unique_ptr<Culture> SystemCulture::FromEnvironment() {
+    return IcuCulture::FromEnvironment();
 }

@@ -56,6 +56,12 @@ uint64_t Signature(const ImDrawData& data, int width, int height) {
     return h;
 }
 
+#if defined(__EMSCRIPTEN__)
+constexpr const char* ShaderVersion = "#version 300 es";
+#else
+constexpr const char* ShaderVersion = "#version 150";
+#endif
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, SafeArea& safeArea,
@@ -80,9 +86,16 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
         log_.LogError("no display");
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // WebGL2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     sizeFolder_ = options.sizeFolder;
     // The user's window is shown only once it has its size and place.
@@ -111,7 +124,7 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
 
     fonts_ = std::make_unique<ImGuiFontSizes>(*io.Fonts, options.fontPath, log_);
     renderer_.SetFonts(fonts_.get());
-    if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) || !ImGui_ImplOpenGL3_Init("#version 150")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) || !ImGui_ImplOpenGL3_Init(ShaderVersion)) {
         log_.LogError("cannot set up the interface renderer");
         return false;
     }
@@ -326,6 +339,8 @@ void SdlWindow::Render(Widget& root) {
     ImGui_ImplOpenGL3_NewFrame(); // makes the font texture on the first frame
     if (PrepareFonts(root)) mustDraw_ = true;
     ImGui_ImplSDL2_NewFrame();
+    // Two frames can read the same coarse clock (a browser's timers), and ImGui refuses a zero step.
+    if (ImGui::GetIO().DeltaTime <= 0.0f) ImGui::GetIO().DeltaTime = 1e-4f;
     ImGui::NewFrame();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     renderer_.Draw(root, safeArea_.InterfaceScale() * PointsPerPixel(), display.x, display.y);
@@ -380,10 +395,18 @@ void SdlWindow::WaitForNextFrame() {
     const uint64_t frame = frequency / static_cast<uint64_t>(rate);
     nextFrameAt_ += frame;
     const uint64_t now = SDL_GetPerformanceCounter();
+    // A browser draws the page and runs its events only while the frame loop waits, so every
+    // frame there waits, if only for a moment.
+#if defined(__EMSCRIPTEN__)
+    constexpr uint64_t leastWaitMs = 1;
+#else
+    constexpr uint64_t leastWaitMs = 0;
+#endif
     if (nextFrameAt_ < now) {
         nextFrameAt_ = now; // fell behind: start the beat afresh rather than rush to catch up
+        if (leastWaitMs > 0) SDL_Delay(static_cast<Uint32>(leastWaitMs));
         return;
     }
-    const uint64_t waitMs = (nextFrameAt_ - now) * 1000 / frequency;
+    const uint64_t waitMs = std::max((nextFrameAt_ - now) * 1000 / frequency, leastWaitMs);
     if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+// The platform of the app in a browser: the SDL window on the page's full-size canvas
+// (WebGL2), touch and mouse input, the real clocks, SDL audio on Web Audio (the page lets it
+// start on the first tap), and the browser's vibration, clipboard, screen wake lock and
+// notifications (BrowserServices). The page hidden is the app in the background; the frame
+// loop runs on there at the slow beat the browser allows.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppPlatform.h"
+#include "app/LastErrorLog.h"
+#include "platform/DebugLog.h"
+#include "platform/posix/SystemClock.h"
+#include "platform/sdl/SdlWindow.h"
+
+class SdlAudioVoice;
+class BrowserClipboard;
+class BrowserNotifications;
+class BrowserScreenWake;
+class BrowserVibrator;
+
+class WebPlatform final : public AppPlatform {
+  public:
+    static std::unique_ptr<WebPlatform> Open(DebugLog& log, std::string& error);
+    ~WebPlatform() override;
+
+    const WallClock& Clock() const override { return wallClock_; }
+    const FrameClock& Frames() const override { return frameClock_; }
+    const TouchInput& Touch() const override;
+    AudioVoice& Audio() override;
+    int AudioSampleRate() const override;
+    NotificationService& Notifications() override;
+    Vibrator* VibratorService() override;
+    ScreenWake& Wake() override;
+    Clipboard& SystemClipboard() override;
+    FrameRateControl& FrameRate() override;
+    SafeArea& Safe() override { return safeArea_; }
+
+    FrameEvents BeginFrame() override;
+    void ServiceFrame() override;
+    void EndFrame(Widget& root) override;
+    bool SaveScreenshot(Widget& root, const std::string& path) override;
+    AppPresence Presence() const override;
+    BackgroundRun InBackground() const override { return BackgroundRun::KeepsRunning; }
+
+  private:
+    explicit WebPlatform(DebugLog& log);
+
+    LastErrorLog windowLog_;
+    SystemWallClock wallClock_;
+    SteadyFrameClock frameClock_;
+    SafeArea safeArea_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlAudioVoice> audio_;
+    std::unique_ptr<BrowserNotifications> notifications_;
+    std::unique_ptr<BrowserVibrator> vibrator_;
+    std::unique_ptr<BrowserScreenWake> screenWake_;
+    std::unique_ptr<BrowserClipboard> clipboard_;
+    std::vector<WindowKey> pendingKeys_;
+};
