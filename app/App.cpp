@@ -244,7 +244,8 @@ void App::LoadStore() {
     const WallClock& clock = platform_->Clock();
     preferences_ = std::make_unique<FilePreferenceStore>(files, dataFolder_, *log_, clock);
     culture_ = SystemCulture::FromEnvironment();
-    const bool writerThread = !scripted_ || environment_.scriptSavesOnWriterThread;
+    const bool writerThread =
+        environment_.threadsAvailable && (!scripted_ || environment_.scriptSavesOnWriterThread);
     savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud_, *log_, clock,
                                              writerThread ? SavedData::Writes::WriterThread
                                                           : SavedData::Writes::CallingThread);

@@ -54,6 +54,8 @@ struct AppEnvironment {
     // The window's frames hand saves to a writer thread. A script saves on its own thread, so
     // that a run repeats step for step, unless this is set.
     bool scriptSavesOnWriterThread = false;
+    // A platform without threads (the browser build) saves on the frame's own thread.
+    bool threadsAvailable = true;
 };
 
 class App {

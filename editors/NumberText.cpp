@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/FloatChars.h"
+
 namespace NumberText {
 namespace {
 
@@ -37,7 +39,7 @@ std::optional<float> ParseFloat(std::string_view text) {
         !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
         return std::nullopt;
     double wide = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
+    const auto [end, error] = FloatChars::FromChars(digits.data(), digits.data() + digits.size(), wide);
     if (end != digits.data() + digits.size()) return std::nullopt;
     if (error == std::errc::result_out_of_range) {
         // Beyond even a double: a negative exponent means next to nothing, else very large.

@@ -24,6 +24,7 @@ int main() {
     IdbfsFileSystem files;
     AppEnvironment environment;
     environment.fileSystem = &files;
+    environment.threadsAvailable = false;
     environment.openDesktop = [](const std::string&, DebugLog& log,
                                  std::string& reason) -> std::unique_ptr<AppPlatform> {
         bl_page_started();
