@@ -151,10 +151,18 @@ IoResult FileSetSwitch::CarryForward(const std::vector<Pair>& pairs) {
 
 IoResult FileSetSwitch::CompleteInterrupted(Recovery& recovery) {
     recovery = Recovery::Nothing;
+    // What a crash inside one of the atomic writes leaves: never a file anyone reads.
+    auto removeTemp = [this](const std::string& path) {
+        const std::string temp = FolderOf(path) + "/" + TempFileName(NameOf(path));
+        if (fs_.Exists(temp)) fs_.Remove(temp);
+    };
+    removeTemp(folder_ + "/" + journalName);
     if (!fs_.Exists(folder_ + "/" + journalName)) return IoResult::Success();
     State state = State::Prepared;
     std::vector<Pair> pairs;
     if (IoResult read = ReadJournal(state, pairs); !read) return read;
+    for (const Pair& pair : pairs)
+        removeTemp(Resolve(pair.staged));
     if (state == State::Prepared) {
         if (IoResult undone = RollBack(pairs); !undone) return undone;
         recovery = Recovery::RolledBack;

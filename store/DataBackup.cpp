@@ -247,7 +247,13 @@ DataBackup::CheckResult DataBackup::Check(const std::string& archivePath) {
         return name == manifestName || std::find(known.begin(), known.end(), name) != known.end();
     };
     Archive::ReadResult read = archive_.Read(bytes, wanted);
+    // A zip begins with its first entry's header and ends with its directory: a file that begins
+    // like one but cannot be read as one lost its end.
+    const bool beginsAsZip = std::string_view(bytes).starts_with("PK\x03\x04");
     std::string().swap(bytes);
+    if (!read.recognised && beginsAsZip)
+        return refuse(archivePath + " is damaged (it is cut short, or its end is broken: " + read.error +
+                      ")");
     if (!read.recognised) return refuse(archivePath + " is not a zip archive (" + read.error + ")");
     if (!read.ok) return refuse(archivePath + " is damaged (" + read.error + ")");
 
