@@ -37,6 +37,9 @@ Archive::WriteResult ZipArchive::Write(const std::vector<ArchiveEntry>& entries,
     if (!a) return {std::nullopt, "out of memory"};
     if (archive_write_set_format_zip(a.get()) != ARCHIVE_OK)
         return {std::nullopt, ErrorOf(a.get(), "zip format")};
+    // A backup is made at start-up once a day: speed matters more than the last few per cent
+    // (100,000 sessions, 14 MB, take 1.6 MB at this level and 1.2 MB at the default).
+    archive_write_set_options(a.get(), "zip:compression-level=1");
     // Writes straight into `bytes`; without this libarchive pads its output in 10 KiB blocks.
     archive_write_set_bytes_per_block(a.get(), 0);
     if (archive_write_open(a.get(), &bytes, nullptr, AppendToString, nullptr) != ARCHIVE_OK)
