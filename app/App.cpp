@@ -82,6 +82,7 @@ App::~App() {
     store_.reset();
     savedData_.reset();
     preferences_.reset();
+    backups_.reset();
     platform_.reset();
 }
 
@@ -139,6 +140,7 @@ int App::Run(const std::vector<std::string>& arguments) {
     // Start-up: the app-wide settings, then the store is created and loaded, then the start
     // screen switches to the main scene (at once: no file is ever still downloading here).
     ApplicationManager settings(platform_->FrameRate());
+    if (!PrepareDataFolder(options)) return exitFailure;
     LoadStore();
     startInterface_ = std::make_unique<StartInterface>([this] { return store_->cloudSyncInProgress(); },
                                                        [this] { LoadMainScene(); }, *log_);
@@ -236,6 +238,102 @@ bool App::CheckDataFolder() {
     return false;
 }
 
+bool App::PrepareDataFolder(const AppOptions& options) {
+    backups_ = std::make_unique<DataBackup>(Files(), archive_, dataFolder_, *log_, platform_->Clock());
+    std::string message;
+    if (!backups_->CompleteInterruptedRestore(message)) {
+        err() << "brisklantern: " << message << "\n";
+        return false;
+    }
+    if (!options.restore) {
+        // A failed automatic backup is logged; it costs no data, so the app starts anyway.
+        backups_->BackUpIfDue();
+        return true;
+    }
+    const DataBackup::CheckResult checked = backups_->Check(*options.restore);
+    if (!checked.archive) {
+        err() << "brisklantern: " << checked.message << "\n";
+        return false;
+    }
+    const DataBackup::RestoreResult restored = backups_->Restore(*checked.archive);
+    lastRestore_ = Outcome{restored.ok, restored.message, *options.restore};
+    if (!restored.ok) err() << "brisklantern: " << restored.message << "\n";
+    return restored.ok;
+}
+
+std::string App::BackupFolder() {
+    if (scripted_) return dataFolder_ + "/Documents";
+    const auto environment = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    return DocumentsFolder::Find(environment, Files()).value_or(std::string());
+}
+
+BackupActions::Outcome App::BackUp() {
+    if (!backups_ || folderUnusable_) return {false, "No backup was made: the data is not loaded.", {}};
+    // What is still only in memory goes into the files first, so the backup holds it.
+    if (store_ && store_->HasUnsavedChanges()) store_->SaveAllPending();
+    const std::string folder = BackupFolder();
+    if (folder.empty())
+        return {false, "No backup was made: the documents folder is unknown (HOME is not set).", {}};
+    const DataBackup::BackupResult result = backups_->BackUp(folder, DataBackup::Kind::ByHand);
+    Outcome outcome{result.ok, result.message, result.path};
+    if (store_ && !store_->SaveFailures().empty())
+        outcome.message += " Changes that could not be saved are not in it.";
+    return outcome;
+}
+
+BackupActions::Outcome App::Restore(const std::string& archivePath) {
+    if (!backups_ || folderUnusable_) return {false, "Not restored: the data is not loaded.", archivePath};
+    DataBackup::CheckResult checked = backups_->Check(archivePath);
+    if (!checked.archive) return {false, checked.message, archivePath};
+    pendingRestore_ = std::move(checked.archive);
+    return {true, checked.message, archivePath};
+}
+
+std::vector<BackupActions::Listing> App::AvailableBackups() {
+    std::vector<Listing> listings;
+    if (!backups_) return listings;
+    for (const DataBackup::Listing& backup : backups_->ListBackups(BackupFolder()))
+        listings.push_back({backup.path, backup.name});
+    return listings;
+}
+
+void App::RunPendingRestore() {
+    const DataBackup::CheckedArchive archive = std::move(*pendingRestore_);
+    pendingRestore_.reset();
+    // The quiet point: every change the store holds reaches the files, so the backup made
+    // before the restore has it, and nothing is written after the switch but by the new store.
+    if (store_ && store_->HasUnsavedChanges() && !store_->SaveAllPending()) {
+        lastRestore_ = Outcome{false,
+                               "Not restored: the current data could not be saved first, so it could "
+                               "not be backed up whole. Nothing was changed.",
+                               archive.path};
+        log_->LogError(lastRestore_->message);
+        return;
+    }
+    const DataBackup::RestoreResult restored = backups_->Restore(archive);
+    lastRestore_ = Outcome{restored.ok, restored.message, archive.path};
+    if (restored.folderUnusable) {
+        folderUnusable_ = true;
+        return;
+    }
+    if (restored.ok) ReloadData();
+}
+
+void App::ReloadData() {
+    // Screens refer to the store, the store to SavedData and the preferences: the same order as
+    // at the end of the run.
+    mainScene_.reset();
+    lastShownPanel_ = nullptr;
+    store_.reset();
+    savedData_.reset();
+    preferences_.reset();
+    LoadStore();
+    LoadMainScene();
+}
+
 void App::LoadStore() {
     FileSystem& files = Files();
     // Leftovers of a save that was interrupted; the files they were meant to replace are whole.
@@ -270,6 +368,10 @@ void App::LoadMainScene() {
 }
 
 bool App::StepFrame() {
+    // Between two frames, so no screen is in the middle of anything when the scene goes.
+    if (pendingRestore_ && !folderUnusable_) RunPendingRestore();
+    // Whatever the store holds must not be written over a half-switched folder: stop unsaved.
+    if (folderUnusable_) return false;
     const FrameEvents events = platform_->BeginFrame();
     if (events.quitRequested) {
         SavePending();
@@ -296,6 +398,7 @@ bool App::StepFrame() {
 }
 
 void App::SavePending() {
+    if (folderUnusable_) return;
     if (store_ && store_->HasUnsavedChanges()) store_->SaveAllPending();
     if (mainScene_) SaveFailureBanner::Update(*mainScene_->scene, store_->SaveFailures());
 }
@@ -329,5 +432,5 @@ void App::ApplyPresence(const FrameEvents& events) {
 int App::RunWindow() {
     while (StepFrame()) {
     }
-    return exitOk;
+    return folderUnusable_ ? exitFailure : exitOk;
 }

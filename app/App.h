@@ -19,8 +19,11 @@
 #include "app/ScriptWindow.h"
 #include "app/TranscriptLog.h"
 #include "platform/CloudProvider.h"
+#include "platform/archive/ZipArchive.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/StderrLog.h"
+#include "services/BackupActions.h"
+#include "store/DataBackup.h"
 
 class ExerciseManager;
 class FilePreferenceStore;
@@ -58,7 +61,7 @@ struct AppEnvironment {
     bool threadsAvailable = true;
 };
 
-class App {
+class App final : public BackupActions {
   public:
     static constexpr int exitOk = 0;
     // No data folder, no window, a script that cannot be read or whose check failed.
@@ -66,7 +69,7 @@ class App {
     static constexpr int exitUsage = 2;
 
     explicit App(AppEnvironment environment);
-    ~App();
+    ~App() override;
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -86,6 +89,17 @@ class App {
     // The platform of a scripted run; none otherwise.
     ScriptedPlatform* scriptedPlatform() { return scripted_; }
 
+    // Backups: "Back up" writes into BackupFolder(); a restore runs at the start of the next
+    // frame (StepFrame), after the store's pending saves, and reloads the store and the main
+    // scene.
+    Outcome BackUp() override;
+    Outcome Restore(const std::string& archivePath) override;
+    std::vector<Listing> AvailableBackups() override;
+    std::optional<Outcome> LastRestore() const override { return lastRestore_; }
+    // The user's documents folder; in a scripted run "Documents" in its data folder, so a script
+    // never writes into the user's own files. Empty when unknown.
+    std::string BackupFolder();
+
   private:
     DebugLog& sinkLog();
     std::ostream& out();
@@ -100,6 +114,12 @@ class App {
     // Whatever did not reach the disk yet: on leaving a screen, going to the background, quitting.
     void SavePending();
     void WatchScreensAndSaves();
+    // Before the store loads: a restore a crash interrupted is finished, --restore is carried
+    // out, or else the day's automatic backup is made.
+    bool PrepareDataFolder(const AppOptions& options);
+    void RunPendingRestore();
+    // The store, the preferences and the main scene built again from the files.
+    void ReloadData();
     void LoadStore();
     void LoadMainScene();
     int RunWindow();
@@ -121,4 +141,10 @@ class App {
     std::unique_ptr<MainScene> mainScene_;
     Widget startScreen_{"Start"}; // what the window shows until the main scene exists
     const Widget* lastShownPanel_ = nullptr;
+    ZipArchive archive_;
+    std::unique_ptr<DataBackup> backups_;
+    std::optional<DataBackup::CheckedArchive> pendingRestore_;
+    std::optional<Outcome> lastRestore_;
+    // A restore stopped after its commit point: nothing may be saved into the folder now.
+    bool folderUnusable_ = false;
 };

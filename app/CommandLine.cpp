@@ -20,10 +20,12 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
             o.version = true;
         } else if (argument == "--headless") {
             o.headless = true;
-        } else if (argument == "--data-dir" || argument == "--script" || argument == "--screenshot") {
-            std::optional<std::string>& slot = argument == "--data-dir" ? o.dataDir
-                                               : argument == "--script" ? o.script
-                                                                        : o.screenshot;
+        } else if (argument == "--data-dir" || argument == "--script" || argument == "--screenshot" ||
+                   argument == "--restore") {
+            std::optional<std::string>& slot = argument == "--data-dir"  ? o.dataDir
+                                               : argument == "--script"  ? o.script
+                                               : argument == "--restore" ? o.restore
+                                                                         : o.screenshot;
             if (slot) return fail(argument + " is given twice");
             if (!value(slot)) return fail(argument + " needs a value");
         } else {
@@ -53,6 +55,9 @@ std::string CommandLine::HelpText() {
            "                        needs --data-dir\n"
            "  --headless            with --script: no window at all\n"
            "  --screenshot FILE.png with --script: save the last frame as a PNG\n"
+           "  --restore FILE.zip    restore a backup before starting: the archive is checked\n"
+           "                        first, the current data is backed up into the data folder's\n"
+           "                        backups folder, then replaced as a whole\n"
            "  --help                this text\n"
            "  --version             the version\n"
            "\n"

@@ -9,6 +9,7 @@ struct AppOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> script;
     std::optional<std::string> screenshot;
+    std::optional<std::string> restore;
     bool headless = false;
     bool help = false;
     bool version = false;
@@ -17,8 +18,8 @@ struct AppOptions {
 class CommandLine {
   public:
     static constexpr const char* version = "0.1.0";
-    static constexpr const char* usage =
-        "usage: brisklantern [--data-dir DIR] [--script FILE [--headless | --screenshot FILE.png]]";
+    static constexpr const char* usage = "usage: brisklantern [--data-dir DIR] [--restore FILE.zip] "
+                                         "[--script FILE [--headless | --screenshot FILE.png]]";
 
     struct Result {
         AppOptions options;

@@ -136,6 +136,8 @@ const std::vector<ScriptCommand>& ScriptCommands() {
         std::vector<ScriptCommand> all = CoreScriptCommands();
         for (ScriptCommand& command : ScreenScriptCommands())
             all.push_back(std::move(command));
+        for (ScriptCommand& command : BackupScriptCommands())
+            all.push_back(std::move(command));
         return all;
     }();
     return commands;

@@ -52,6 +52,7 @@ class ScriptContext {
     ScreenControllers& Controllers();
     ScreenNavigator& Navigator();
     ScriptedPlatform& Platform() { return platform_; }
+    App& Application() { return app_; }
     TranscriptLog& Log() { return log_; }
     std::ostream& Out() { return out_; }
 
@@ -93,6 +94,7 @@ const std::vector<ScriptCommand>& ScriptCommands();
 // The table of each part, for ScriptCommands.
 std::vector<ScriptCommand> CoreScriptCommands();
 std::vector<ScriptCommand> ScreenScriptCommands();
+std::vector<ScriptCommand> BackupScriptCommands();
 const ScriptCommand* FindScriptCommand(const std::string& name);
 
 class ScriptDriver {

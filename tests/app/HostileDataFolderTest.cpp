@@ -73,8 +73,9 @@ struct Row {
     std::string stderrHolds = {};
 };
 
-// The folder check at start-up writes, reads back and removes one file: seven mutating calls.
-constexpr int firstSaveCall = 8;
+// The folder check at start-up writes, reads back and removes one file: seven mutating calls;
+// then the day's automatic backup writes its archive: six more.
+constexpr int firstSaveCall = 14;
 
 const std::string keptInRoutines = "Kept ids in routines that name nothing loaded: ";
 const std::string keptInSets = "Kept ids in saved exercise sets that name nothing loaded: ";

@@ -1,0 +1,112 @@
+#pragma once
+
+// Backups of the user's data: one zip archive holding the four data files and the preference
+// file as they are on disk, and a list saying what it is ("brisklantern-backup.txt", written
+// last). Archives are named with the local date and time they were made.
+//  - by hand: into a folder the caller names (the user's documents folder)
+//  - automatically: once a day, into the data folder's "backups" folder, the newest seven kept
+//  - before every restore: into "backups" too, never removed by the app
+// A restore reads an archive, checks every file the way start-up reads it (each must read
+// whole, with nothing left out or changed), refuses anything else with a message and changes
+// nothing then; otherwise it backs up the current data first and replaces the five files as a
+// whole (FileSetSwitch), so a crash leaves either the old data or the new one. A file the
+// backup did not have (never saved) is restored as an empty one.
+//
+// It works on files only: the caller makes sure nothing else writes them meanwhile (the store's
+// pending saves written first, nothing saved afterwards until the store is loaded again).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/FileSetSwitch.h"
+
+class Archive;
+class DebugLog;
+class FileSystem;
+class WallClock;
+
+class DataBackup {
+  public:
+    static constexpr const char* backupsFolderName = "backups";
+    static constexpr const char* manifestName = "brisklantern-backup.txt";
+    static constexpr int manifestFormat = 1;
+    static constexpr int automaticBackupsKept = 7;
+
+    enum class Kind { ByHand, Automatic, BeforeRestore };
+
+    struct BackupResult {
+        bool ok = false;
+        std::string path;    // the archive written
+        std::string message; // for the user: where it went, or why not
+        // Files that did not read whole: they are in the archive as they were, but an archive
+        // holding one cannot be restored until it is mended.
+        std::vector<std::string> notWhole;
+    };
+
+    // What a checked archive holds, ready to be switched in.
+    struct CheckedArchive {
+        std::string path;
+        std::string created; // as the archive's list gives it
+        std::vector<FileSetSwitch::NewFile> files;
+    };
+    struct CheckResult {
+        std::optional<CheckedArchive> archive; // absent: refused, `message` says why
+        std::string message;
+    };
+
+    struct RestoreResult {
+        bool ok = false;
+        std::string message;
+        std::string beforeRestorePath; // the backup of the data as it was
+        // The switch was interrupted after its commit point and could not be finished: the
+        // folder must not be used (nor saved into) until CompleteInterruptedRestore succeeds.
+        bool folderUnusable = false;
+    };
+
+    struct Listing {
+        std::string path;
+        std::string name;
+        Kind kind = Kind::ByHand;
+    };
+
+    DataBackup(FileSystem& fileSystem, Archive& archive, std::string dataFolder, DebugLog& log,
+               const WallClock& clock);
+
+    std::string BackupsFolder() const { return dataFolder_ + "/" + backupsFolderName; }
+
+    // Writes an archive of the files as they are now into `folder` (created when missing).
+    BackupResult BackUp(const std::string& folder, Kind kind);
+    // The automatic backup: made when the data folder holds data and no automatic backup was
+    // made today (local date); then only the newest seven automatic ones are kept. None when
+    // nothing was due.
+    std::optional<BackupResult> BackUpIfDue();
+
+    // Reads and checks an archive; changes nothing.
+    CheckResult Check(const std::string& archivePath);
+    // Backs up the current data, then switches the checked files in.
+    RestoreResult Restore(const CheckedArchive& archive);
+
+    // Finishes or rolls back a restore a crash interrupted; run before anything reads the
+    // files. False (with `message`) when the folder cannot be used.
+    bool CompleteInterruptedRestore(std::string& message);
+
+    // Backups that can be restored, newest first: those in `documentsFolder` (when given) and
+    // in the data folder's own backups folder.
+    std::vector<Listing> ListBackups(const std::string& documentsFolder);
+
+    // "brisklantern-backup-2026-06-15-120000.zip" and the like, for the local time of `utcTicks`.
+    static std::string ArchiveName(Kind kind, int64_t utcTicks);
+    // The names of the files a backup holds, in the order they are written.
+    static const std::vector<std::string>& FileNames();
+
+  private:
+    std::string UniquePath(const std::string& folder, const std::string& name);
+    void PruneAutomatic(const std::string& keep);
+
+    FileSystem& fs_;
+    Archive& archive_;
+    std::string dataFolder_;
+    DebugLog& log_;
+    const WallClock& clock_;
+};

@@ -1,0 +1,337 @@
+#include "store/DataBackup.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "data/DataFileFormat.h"
+#include "platform/FilePreferenceStore.h"
+#include "platform/archive/ZipArchive.h"
+#include "platform/headless/ManualClock.h"
+#include "platform/headless/RecordingLog.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "support/FaultInjectingFileSystem.h"
+#include "support/StoreTestBed.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Snapshot = std::map<std::string, std::optional<std::string>>;
+
+constexpr int64_t ticksPerDay = 864'000'000'000;
+
+std::shared_ptr<Exercise> MakeExercise(int id, const std::string& name) {
+    auto exercise = std::make_shared<Exercise>();
+    exercise->id = id;
+    exercise->name = name;
+    return exercise;
+}
+
+std::shared_ptr<Session> MakeSession(int id, int exerciseId, int64_t end, int repetitions) {
+    auto session = std::make_shared<Session>();
+    session->id = id;
+    session->exerciseId = exerciseId;
+    session->startTimeSerializable = end - 600'000'000;
+    session->endTimeSerializable = end;
+    session->repetitions = repetitions;
+    return session;
+}
+
+class DataBackupTest : public ::testing::Test {
+  protected:
+    DataBackupTest() { std::filesystem::create_directories(documents); }
+
+    DataBackup Backups(FileSystem& files) { return DataBackup(files, zip, bed.folder(), log, bed.clock); }
+    DataBackup Backups() { return Backups(posix); }
+
+    // The five files as they are on disk (none: absent).
+    Snapshot Files() const {
+        Snapshot files;
+        for (const std::string& name : DataBackup::FileNames())
+            files[name] = bed.FileExists(name) ? std::optional(bed.ReadFile(name)) : std::nullopt;
+        return files;
+    }
+    // Every entry of the data folder, with the bytes of the files in it.
+    std::map<std::string, std::string> Folder() const {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(bed.folder()))
+            entries[entry.path().string()] =
+                entry.is_regular_file() ? bed.ReadFile(entry.path().lexically_relative(bed.folder()).string())
+                                        : "";
+        return entries;
+    }
+
+    // A store with two exercises, three sessions, a routine and a preference: all five files.
+    void MakeData() {
+        ExerciseManager& store = bed.Restart();
+        store.Start();
+        store.SaveNewExercise(MakeExercise(0, "Plank"));
+        store.SaveNewExercise(MakeExercise(1, "Squat"));
+        const int64_t end = DateTime::UtcNow(bed.clock).ToFileTimeUtc();
+        store.SaveNewSession(MakeSession(0, 0, end - 3 * ticksPerDay, 10));
+        store.SaveNewSession(MakeSession(1, 1, end - 2 * ticksPerDay, 20));
+        store.SaveNewSession(MakeSession(2, 0, end - ticksPerDay, 30));
+        auto routine = std::make_shared<Routine>();
+        routine->id = 0;
+        routine->name = "Morning";
+        routine->exerciseIds = {0, 1};
+        store.SaveNewRoutine(routine);
+        store.SaveSavedExerciseSetData();
+        FilePreferenceStore(posix, bed.folder(), log, bed.clock)
+            .SetString("ExerciseListSorting", "Alphabetical");
+    }
+
+    std::string WriteArchive(const std::string& name, const std::vector<ArchiveEntry>& entries) {
+        const std::string path = documents + "/" + name;
+        EXPECT_TRUE(WriteFileAtomically(posix, documents, name, *zip.Write(entries, 0).bytes));
+        return path;
+    }
+
+    StoreTestBed bed;
+    TempFolder elsewhere;
+    const std::string documents = elsewhere.PathOf("Documents");
+    PosixFileSystem posix;
+    ZipArchive zip;
+    RecordingLog log;
+};
+
+TEST_F(DataBackupTest, ARestoredBackupGivesBackTheSameDataAndKeepsTheDataItReplaced) {
+    MakeData();
+    const Snapshot backedUp = Files();
+    DataBackup backups = Backups();
+    const DataBackup::BackupResult backup = backups.BackUp(documents, DataBackup::Kind::ByHand);
+    ASSERT_TRUE(backup.ok) << backup.message;
+    EXPECT_EQ(backup.path, documents + "/brisklantern-backup-2026-06-15-120000.zip");
+    EXPECT_EQ(backup.message, "Backed up to " + backup.path + ".");
+    EXPECT_TRUE(backup.notWhole.empty());
+
+    // Changes after the backup: a session more, one exercise gone with its session, a preference.
+    bed.clock.AdvanceSeconds(90);
+    ExerciseManager& store = bed.Restart();
+    store.Start();
+    store.SaveNewSession(MakeSession(3, 0, DateTime::UtcNow(bed.clock).ToFileTimeUtc(), 40));
+    store.RemoveExercise(1);
+    FilePreferenceStore(posix, bed.folder(), log, bed.clock).SetString("ExerciseListSorting", "Tags");
+    const Snapshot changed = Files();
+    ASSERT_NE(changed, backedUp);
+
+    const DataBackup::CheckResult checked = backups.Check(backup.path);
+    ASSERT_TRUE(checked.archive) << checked.message;
+    const DataBackup::RestoreResult restored = backups.Restore(*checked.archive);
+    ASSERT_TRUE(restored.ok) << restored.message;
+    EXPECT_EQ(Files(), backedUp);
+    EXPECT_EQ(restored.message, "Restored the backup of 2026-06-15 12:00:00 from " + backup.path +
+                                    ". The data as it was before is in " + restored.beforeRestorePath + ".");
+
+    ExerciseManager& reloaded = bed.Restart();
+    reloaded.Start();
+    EXPECT_EQ(reloaded.GetExercisesCount(), 2);
+    ASSERT_EQ(reloaded.GetAllSessions().size(), 3u);
+    EXPECT_EQ(reloaded.GetAllSessions()[0]->repetitions, 30);
+    ASSERT_NE(reloaded.GetRoutine(0), nullptr);
+    EXPECT_EQ(reloaded.GetRoutine(0)->exerciseIds, (std::vector<int>{0, 1}));
+    EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
+
+    // Nothing is lost by restoring: the data it replaced comes back from its own backup.
+    EXPECT_EQ(restored.beforeRestorePath,
+              bed.folder() + "/backups/brisklantern-before-restore-2026-06-15-120130.zip");
+    const DataBackup::CheckResult before = backups.Check(restored.beforeRestorePath);
+    ASSERT_TRUE(before.archive) << before.message;
+    ASSERT_TRUE(backups.Restore(*before.archive).ok);
+    EXPECT_EQ(Files(), changed);
+}
+
+TEST_F(DataBackupTest, FilesTheBackupDidNotHaveAreRestoredEmpty) {
+    DataBackup backups = Backups();
+    bed.WriteFile("exercises.data", R"({"lastSaveSinceEpoch":5,"data":[{"id":3,"name":"Plank"}]})"
+                                    "\n");
+    const DataBackup::BackupResult backup = backups.BackUp(documents, DataBackup::Kind::ByHand);
+    ASSERT_TRUE(backup.ok);
+    MakeData();
+    ASSERT_TRUE(backups.Restore(*backups.Check(backup.path).archive).ok);
+    ExerciseManager& store = bed.Restart();
+    store.Start();
+    ASSERT_EQ(store.GetExercisesCount(), 1);
+    EXPECT_EQ(store.GetExercise(3)->name, "Plank");
+    EXPECT_TRUE(store.GetAllSessions().empty());
+    EXPECT_EQ(store.GetRoutineCount(), 1);
+    EXPECT_FALSE(FilePreferenceStore(posix, bed.folder(), log, bed.clock).HasKey("ExerciseListSorting"));
+    EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
+}
+
+TEST_F(DataBackupTest, ADamagedOrForeignArchiveIsRefusedAndNothingChanges) {
+    MakeData();
+    DataBackup backups = Backups();
+    const DataBackup::BackupResult good = backups.BackUp(documents, DataBackup::Kind::ByHand);
+    ASSERT_TRUE(good.ok);
+    const std::string goodBytes = elsewhere.Read("Documents/" + good.path.substr(documents.size() + 1));
+    std::filesystem::remove(good.path);
+
+    const std::string manifest = "Brisk Lantern backup\nformat 1\ncreated 2026-06-15 12:00:00\n";
+    const std::string sessions = *Files()["sessions.data"];
+    std::string flipped = goodBytes;
+    flipped[flipped.size() / 4] ^= 0x01;
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;  // written as it is
+        std::vector<ArchiveEntry> entries; // else: an archive of these
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"no such file", std::nullopt, {}, "there is no file"},
+        {"an empty file", "", {}, "is not a zip archive"},
+        {"a data file, not an archive", sessions, {}, "is not a zip archive"},
+        {"cut short", goodBytes.substr(0, goodBytes.size() - 10), {}, "is damaged (it is cut short"},
+        {"a byte changed", flipped, {}, "is damaged"},
+        {"someone else's zip",
+         std::nullopt,
+         {{"photo.jpg", "\xff\xd8\xff"}, {"sessions.data", sessions}},
+         "is not a Brisk Lantern backup (it has no brisklantern-backup.txt)"},
+        {"a list of another kind",
+         std::nullopt,
+         {{"brisklantern-backup.txt", "hello\n"}},
+         "is not a Brisk Lantern backup (its brisklantern-backup.txt is not one this app wrote)"},
+        {"from a newer version",
+         std::nullopt,
+         {{"brisklantern-backup.txt", "Brisk Lantern backup\nformat 2\n"}},
+         "was made by a newer version of Brisk Lantern"},
+        {"a listed file missing",
+         std::nullopt,
+         {{"brisklantern-backup.txt", manifest + "file sessions.data\n"}},
+         "is damaged (sessions.data is listed but missing)"},
+        {"a file not listed",
+         std::nullopt,
+         {{"sessions.data", sessions}, {"brisklantern-backup.txt", manifest}},
+         "is damaged (sessions.data is there but not listed)"},
+        {"a session that cannot be read",
+         std::nullopt,
+         {{"sessions.data", R"({"lastSaveSinceEpoch":1,"data":[{"id":1},{"id":"two"}]})"
+                            "\n"},
+          {"brisklantern-backup.txt", manifest + "file sessions.data\n"}},
+         "is damaged (sessions.data: 1 records cannot be read"},
+        {"a data file that is not JSON",
+         std::nullopt,
+         {{"routines.data", "{\"lastSaveSinceEpoch\":1,\"data\":[\n"},
+          {"brisklantern-backup.txt", manifest + "file routines.data\n"}},
+         "is damaged (routines.data: "},
+        {"a second line",
+         std::nullopt,
+         {{"exercises.data", "{\"lastSaveSinceEpoch\":1,\"data\":[]}\nmore\n"},
+          {"brisklantern-backup.txt", manifest + "file exercises.data\n"}},
+         "is damaged (exercises.data: it holds more than one line)"},
+        {"preferences that are not ours",
+         std::nullopt,
+         {{"preferences.data", "[1,2]\n"}, {"brisklantern-backup.txt", manifest + "file preferences.data\n"}},
+         "is damaged (preferences.data: "},
+        {"a file twice",
+         std::nullopt,
+         {{"sessions.data", sessions},
+          {"sessions.data", sessions},
+          {"brisklantern-backup.txt", manifest + "file sessions.data\n"}},
+         "is damaged (it holds sessions.data twice)"},
+    };
+    const std::map<std::string, std::string> folderBefore = Folder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = documents + "/case.zip";
+        std::filesystem::remove(path);
+        if (c.bytes) elsewhere.Write("Documents/case.zip", *c.bytes);
+        if (!c.entries.empty()) WriteArchive("case.zip", c.entries);
+        const DataBackup::CheckResult checked = backups.Check(path);
+        EXPECT_FALSE(checked.archive);
+        EXPECT_NE(checked.message.find(c.says), std::string::npos) << checked.message;
+        EXPECT_TRUE(checked.message.starts_with("Not restored: ")) << checked.message;
+        EXPECT_TRUE(checked.message.ends_with(" Nothing was changed.")) << checked.message;
+        EXPECT_EQ(Folder(), folderBefore);
+    }
+}
+
+TEST_F(DataBackupTest, AFileThatDoesNotReadWholeIsBackedUpAsItIsAndSaysSo) {
+    MakeData();
+    const std::string damaged = R"({"lastSaveSinceEpoch":1,"data":[{"id":1,"exerciseId":0},{"id":"x"}]})"
+                                "\n";
+    bed.WriteFile("sessions.data", damaged);
+    DataBackup backups = Backups();
+    const DataBackup::BackupResult backup = backups.BackUp(documents, DataBackup::Kind::ByHand);
+    ASSERT_TRUE(backup.ok);
+    EXPECT_EQ(backup.notWhole, std::vector<std::string>{"sessions.data"});
+    EXPECT_NE(backup.message.find("sessions.data did not read whole"), std::string::npos) << backup.message;
+    Archive::ReadResult read =
+        zip.Read(elsewhere.Read("Documents/" + backup.path.substr(documents.size() + 1)),
+                 [](std::string_view name) { return name == "sessions.data"; });
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].bytes, damaged);
+    EXPECT_FALSE(backups.Check(backup.path).archive);
+}
+
+TEST_F(DataBackupTest, TheAutomaticBackupIsMadeOnceADayAndTheNewestSevenAreKept) {
+    DataBackup backups = Backups();
+    EXPECT_FALSE(backups.BackUpIfDue()) << "nothing to back up in an empty folder";
+    EXPECT_FALSE(bed.FileExists("backups"));
+    MakeData();
+    const auto first = backups.BackUpIfDue();
+    ASSERT_TRUE(first && first->ok);
+    EXPECT_EQ(first->path, bed.folder() + "/backups/brisklantern-auto-2026-06-15-120000.zip");
+    bed.clock.AdvanceSeconds(3600);
+    EXPECT_FALSE(backups.BackUpIfDue()) << "one a day";
+    // A restore's own backup is not one of the seven, and stays.
+    ASSERT_TRUE(backups.BackUp(backups.BackupsFolder(), DataBackup::Kind::BeforeRestore).ok);
+    for (int day = 1; day <= 9; ++day) {
+        bed.clock.AdvanceSeconds(86'400);
+        ASSERT_TRUE(backups.BackUpIfDue());
+    }
+    std::vector<std::string> kept;
+    for (const DataBackup::Listing& listing : backups.ListBackups(documents))
+        kept.push_back(listing.name);
+    EXPECT_EQ(kept, (std::vector<std::string>{
+                        "brisklantern-auto-2026-06-24-130000.zip", "brisklantern-auto-2026-06-23-130000.zip",
+                        "brisklantern-auto-2026-06-22-130000.zip", "brisklantern-auto-2026-06-21-130000.zip",
+                        "brisklantern-auto-2026-06-20-130000.zip", "brisklantern-auto-2026-06-19-130000.zip",
+                        "brisklantern-auto-2026-06-18-130000.zip",
+                        "brisklantern-before-restore-2026-06-15-130000.zip"}));
+    // Each of them restores.
+    EXPECT_TRUE(backups.Check(backups.BackupsFolder() + "/" + kept[6]).archive);
+}
+
+// A restore that fails at any single call, or dies there (every call from it on fails), leaves
+// the old files or the new ones once the next start has finished it; never some of each.
+TEST_F(DataBackupTest, ARestoreStoppedAtAnyCallLeavesTheOldDataOrTheNew) {
+    MakeData();
+    DataBackup plain = Backups();
+    const std::string path = plain.BackUp(documents, DataBackup::Kind::ByHand).path;
+    const Snapshot backedUp = Files();
+    ExerciseManager& store = bed.Restart();
+    store.Start();
+    store.RemoveExercise(0);
+    const Snapshot old = Files();
+    const std::optional<DataBackup::CheckedArchive> archive = plain.Check(path).archive;
+    ASSERT_TRUE(archive);
+
+    FaultInjectingFileSystem faulty(posix);
+    DataBackup backups = Backups(faulty);
+    for (FaultMode mode : {FaultMode::Once, FaultMode::Persistent}) {
+        for (int call = 1;; ++call) {
+            SCOPED_TRACE(std::string(mode == FaultMode::Once ? "failure" : "crash") + " at call " +
+                         std::to_string(call));
+            faulty.FailCall(call, mode);
+            const DataBackup::RestoreResult restored = backups.Restore(*archive);
+            const bool injected = faulty.FaultsInjected() > 0;
+            faulty.NoFaults();
+            if (mode == FaultMode::Once) {
+                EXPECT_EQ(Files(), restored.ok ? backedUp : old) << restored.message;
+            }
+            std::string message;
+            ASSERT_TRUE(Backups().CompleteInterruptedRestore(message)) << message;
+            const Snapshot after = Files();
+            EXPECT_TRUE(after == old || after == backedUp);
+            // Back to the old data for the next round.
+            for (const auto& [name, bytes] : old)
+                if (bytes) bed.WriteFile(name, *bytes);
+            if (!injected) break;
+        }
+    }
+}
+
+} // namespace
