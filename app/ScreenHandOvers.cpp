@@ -29,6 +29,7 @@ MainScreenActions MainScreenActionsFor(const AppServices& services) {
     actions.editSavedExerciseSet = [s](int, bool) { s->navigation.OpenInterface(Screen::EditExerciseSet); };
     actions.showRoutineLog = [s](int id) { s->navigation.OpenRoutineHistory(RoutineOf(s->store, id)); };
     actions.showSavedExerciseSetLog = [s](int id) { s->navigation.OpenSavedExerciseSetHistory(id); };
+    actions.showExerciseLog = [s](int id) { s->navigation.OpenExerciseHistory(id); };
     actions.openTools = [s] { s->navigation.OpenInterface(Screen::Tools); };
     return actions;
 }

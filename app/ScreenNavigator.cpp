@@ -75,6 +75,7 @@ void ScreenNavigator::OpenRoutineHistory(RoutineRef routine) {
         if (!log_) return;
         log_->routine = routine;
         log_->savedExerciseSetId = -1;
+        log_->exerciseId = -1;
     });
 }
 
@@ -83,6 +84,16 @@ void ScreenNavigator::OpenSavedExerciseSetHistory(int savedExerciseSetId) {
         if (!log_) return;
         log_->routine.reset();
         log_->savedExerciseSetId = savedExerciseSetId;
+        log_->exerciseId = -1;
+    });
+}
+
+void ScreenNavigator::OpenExerciseHistory(int exerciseId) {
+    Request(Screen::Log, [=, this] {
+        if (!log_) return;
+        log_->routine.reset();
+        log_->savedExerciseSetId = -1;
+        log_->exerciseId = exerciseId;
     });
 }
 

@@ -40,6 +40,7 @@ class ScreenNavigator final : public Navigation {
                                 bool startExercise) override;
     void OpenRoutineHistory(RoutineRef routine) override;
     void OpenSavedExerciseSetHistory(int savedExerciseSetId) override;
+    void OpenExerciseHistory(int exerciseId) override;
     void OpenExerciseEditor(int exerciseId) override;
 
     // The exercise the editor was last opened on; -1 when none. The editor reads it on showing.
