@@ -506,12 +506,13 @@ void WidgetRenderer::DrawChart(Chart& chart) {
     const double ySpan = chart.yAxis.max - chart.yAxis.min;
     const float plotWidth = plotMax.x - plotMin.x;
     const float plotHeight = plotMax.y - plotMin.y;
-    auto toX = [&](double x) {
-        return plotMin.x + static_cast<float>(xSpan > 0 ? (x - chart.xAxis.min) / xSpan : 0.5) * plotWidth;
-    };
-    auto toY = [&](double y) {
-        return plotMax.y - static_cast<float>(ySpan > 0 ? (y - chart.yAxis.min) / ySpan : 0.0) * plotHeight;
-    };
+    // Per point a multiply and an add: a dense series visits every point of its range each frame.
+    const double xScale = xSpan > 0 ? plotWidth / xSpan : 0.0;
+    const double xOffset = xSpan > 0 ? plotMin.x - chart.xAxis.min * xScale : plotMin.x + plotWidth * 0.5;
+    const double yScale = ySpan > 0 ? -plotHeight / ySpan : 0.0;
+    const double yOffset = plotMax.y - chart.yAxis.min * yScale;
+    auto toX = [=](double x) { return static_cast<float>(x * xScale + xOffset); };
+    auto toY = [=](double y) { return static_cast<float>(y * yScale + yOffset); };
 
     for (const ChartTick& tick : chart.yAxis.ticks) {
         const float y = toY(tick.at);
@@ -557,7 +558,9 @@ void WidgetRenderer::DrawChart(Chart& chart) {
         };
         for (const ChartPoint& point : points) {
             const ImVec2 p{toX(point.x), toY(point.y)};
-            const int c = static_cast<int>(std::floor(p.x));
+            // Truncation, not floor: the same columns wherever the panel is on screen, except
+            // the one at the window's edge while a panel slides past it, which only merges two.
+            const int c = static_cast<int>(p.x);
             if (c != column) {
                 flush();
                 column = c;
