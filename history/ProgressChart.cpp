@@ -107,7 +107,8 @@ std::vector<ChartTick> DateTicks(int64_t fromUtc, int64_t toUtc) {
     case DateStep::Year:
         day.day = 1;
         day.month = 1;
-        day.year -= day.year % spacing->count;
+        // There is no year 0: a history reaching back to the first years starts at the step.
+        day.year = std::max(spacing->count, day.year - day.year % spacing->count);
         break;
     }
     std::vector<ChartTick> ticks;
