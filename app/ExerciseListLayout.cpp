@@ -75,6 +75,7 @@ std::shared_ptr<Widget> ExerciseListLayout::BuildEntryTemplate() {
     AddButton(options, ExerciseListItem::queueAddButtonName, "Add to queue");
     AddButton(options, ExerciseListItem::queueRemoveButtonName, "Take from queue").SetShown(false);
     AddButton(options, editButtonName, "Edit");
+    AddButton(options, historyButtonName, "History");
     AddButton(options, closeOptionsButtonName, "Close");
     options.SetShown(false);
 
@@ -118,6 +119,7 @@ void ExerciseListLayout::BindEntry(Widget& row, const std::shared_ptr<ExerciseLi
     OnClick(row, ExerciseListItem::queueAddButtonName, item, [](ExerciseListItem& e) { e.QueueAdd(); });
     OnClick(row, ExerciseListItem::queueRemoveButtonName, item, [](ExerciseListItem& e) { e.QueueRemove(); });
     OnClick(row, editButtonName, item, [](ExerciseListItem& e) { e.Edit(); });
+    OnClick(row, historyButtonName, item, [](ExerciseListItem& e) { e.ShowHistory(); });
     OnClick(row, closeOptionsButtonName, item, [](ExerciseListItem& e) { e.CloseOptions(); });
 }
 

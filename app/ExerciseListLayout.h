@@ -18,6 +18,7 @@ class ExerciseListLayout {
     // Names of the entry's own buttons (the controller knows the queue buttons' names).
     static constexpr const char* openButtonName = "ButtonOpen";
     static constexpr const char* editButtonName = "ButtonEdit";
+    static constexpr const char* historyButtonName = "ButtonHistory";
     static constexpr const char* closeOptionsButtonName = "ButtonCloseOptions";
 
     static std::shared_ptr<Widget> BuildEntryTemplate();

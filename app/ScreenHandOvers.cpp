@@ -36,6 +36,7 @@ MainScreenActions MainScreenActionsFor(const AppServices& services) {
     };
     actions.showRoutineLog = [s](int id) { s->navigation.OpenRoutineHistory(RoutineOf(s->store, id)); };
     actions.showSavedExerciseSetLog = [s](int id) { s->navigation.OpenSavedExerciseSetHistory(id); };
+    actions.showExerciseLog = [s](int id) { s->navigation.OpenExerciseHistory(id); };
     actions.openTools = [s] { s->navigation.OpenInterface(Screen::Tools); };
     return actions;
 }

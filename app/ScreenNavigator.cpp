@@ -77,6 +77,7 @@ void ScreenNavigator::OpenRoutineHistory(RoutineRef routine) {
         if (!log_) return;
         log_->routine = routine;
         log_->savedExerciseSetId = -1;
+        log_->exerciseId = -1;
     });
 }
 
@@ -85,6 +86,16 @@ void ScreenNavigator::OpenSavedExerciseSetHistory(int savedExerciseSetId) {
         if (!log_) return;
         log_->routine.reset();
         log_->savedExerciseSetId = savedExerciseSetId;
+        log_->exerciseId = -1;
+    });
+}
+
+void ScreenNavigator::OpenExerciseHistory(int exerciseId) {
+    Request(Screen::Log, [=, this] {
+        if (!log_) return;
+        log_->routine.reset();
+        log_->savedExerciseSetId = -1;
+        log_->exerciseId = exerciseId;
     });
 }
 

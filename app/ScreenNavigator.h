@@ -44,6 +44,7 @@ class ScreenNavigator final : public Navigation {
                                 bool startExercise) override;
     void OpenRoutineHistory(RoutineRef routine) override;
     void OpenSavedExerciseSetHistory(int savedExerciseSetId) override;
+    void OpenExerciseHistory(int exerciseId) override;
     void OpenExerciseEditor(int exerciseId) override;
     void OpenExerciseEditorFromMain(int exerciseId, EditedRecord record) override;
     void CloseExerciseEditor() override;

@@ -60,8 +60,11 @@ bool OpenLog(ScriptContext& context, const ScriptArguments& arguments) {
         if (!store.GetSavedExerciseSet(id))
             return context.Fail("there is no saved set " + arguments.words[1]);
         context.Navigator().OpenSavedExerciseSetHistory(id);
+    } else if (kind == "exercise") {
+        if (!store.GetExercise(id)) return context.Fail("there is no exercise " + arguments.words[1]);
+        context.Navigator().OpenExerciseHistory(id);
     } else {
-        return context.Fail("'" + kind + "' is neither routine nor set");
+        return context.Fail("'" + kind + "' is neither routine, set nor exercise");
     }
     return true;
 }
@@ -73,6 +76,6 @@ std::vector<ScriptCommand> ScreenScriptCommands() {
         {"open-exercise", "ID", 1, 1, false, OpenExercise},
         {"open-routine", "ID POSITION", 2, 2, false, OpenRoutine},
         {"open-set", "ID POSITION", 2, 2, false, OpenSet},
-        {"open-log", "routine|set ID", 2, 2, false, OpenLog},
+        {"open-log", "routine|set|exercise ID", 2, 2, false, OpenLog},
     };
 }

@@ -13,6 +13,7 @@
 #include "app/ScriptedPlatform.h"
 #include "platform/FloatChars.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Chart.h"
 #include "platform/ui/DragList.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
@@ -80,6 +81,8 @@ const char* KindName(WidgetKind kind) {
         return "container";
     case WidgetKind::DragList:
         return "drag-list";
+    case WidgetKind::Chart:
+        return "chart";
     }
     return "widget";
 }
@@ -88,6 +91,41 @@ const char* KindName(WidgetKind kind) {
 std::string WithArticle(const char* kind) {
     const std::string_view vowels = "aeiou";
     return (vowels.find(kind[0]) != std::string_view::npos ? "an " : "a ") + std::string(kind);
+}
+
+// Shortest text that reads back as the same number: whole numbers without a fraction.
+std::string Number(double value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : "?";
+}
+
+// A chart's axes and the points it draws, one line each below the chart's own line.
+void DumpChart(std::ostream& out, const Chart& chart, int depth) {
+    const std::string indent(static_cast<size_t>(depth + 1) * 2, ' ');
+    auto axis = [&](const char* name, const ChartAxis& a) {
+        out << indent << name;
+        if (!a.title.empty()) out << " " << Quoted(a.title);
+        out << " from " << Number(a.min) << " to " << Number(a.max) << ":";
+        for (const ChartTick& tick : a.ticks)
+            out << " " << Quoted(tick.label);
+        out << "\n";
+    };
+    axis("x-axis", chart.xAxis);
+    axis("y-axis", chart.yAxis);
+    if (!chart.HasVisiblePoints()) {
+        out << indent << "empty " << Quoted(chart.emptyText) << "\n";
+        return;
+    }
+    for (const ChartSeries& series : chart.series) {
+        out << indent << "series " << Quoted(series.name) << ":";
+        const char* separator = " ";
+        for (const ChartPoint& point : chart.Visible(series)) {
+            out << separator << Number(point.x) << " " << Number(point.y);
+            separator = ", ";
+        }
+        out << "\n";
+    }
 }
 
 void Dump(std::ostream& out, const Widget& widget, int depth) {
@@ -107,6 +145,7 @@ void Dump(std::ostream& out, const Widget& widget, int depth) {
         out << position;
     }
     out << "\n";
+    if (auto* chart = dynamic_cast<const Chart*>(&widget)) DumpChart(out, *chart, depth);
     for (const auto& child : widget.Children())
         if (child->IsShown()) Dump(out, *child, depth + 1);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/Exercise.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "platform/DebugLog.h"
@@ -23,7 +24,8 @@ std::string Counted(int count, const char* unit) {
 LogInterface::LogInterface(Widget& panel, SessionList& sessionList, const AppServices& services)
     : panel_(panel.Handle()), sessionList_(sessionList), services_(services),
       nameLabel_(PartOf(panel, nameLabelName)), descriptionLabel_(PartOf(panel, descriptionLabelName)),
-      noSessionsPanel_(PartOf(panel, noSessionsPanelName)), scroll_(PartOf(panel, scrollName)) {
+      noSessionsPanel_(PartOf(panel, noSessionsPanelName)), scroll_(PartOf(panel, scrollName)),
+      chart_(panel, services) {
     shownListener_ = panel.onShown.Add([this] { OnShow(); });
 }
 
@@ -32,7 +34,7 @@ LogInterface::~LogInterface() {
 }
 
 void LogInterface::OnShow() {
-    if (!routine && savedExerciseSetId == -1) {
+    if (!routine && savedExerciseSetId == -1 && exerciseId == -1) {
         services_.navigation.OpenMainInterface();
         return;
     }
@@ -40,39 +42,53 @@ void LogInterface::OnShow() {
     Routine* shownRoutine = routine ? routine->Resolve(store) : nullptr;
     SavedExerciseSet* shownSet =
         routine || savedExerciseSetId == -1 ? nullptr : store.GetSavedExerciseSet(savedExerciseSetId);
-    if (!shownRoutine && !shownSet) {
+    Exercise* shownExercise =
+        routine || savedExerciseSetId != -1 || exerciseId == -1 ? nullptr : store.GetExercise(exerciseId);
+    if (!shownRoutine && !shownSet && !shownExercise) {
         services_.log.Log(std::string("The history screen was handed the ") +
-                          (routine ? "routine " + std::to_string(routine->Id())
-                                   : "saved set " + std::to_string(savedExerciseSetId)) +
+                          (routine                    ? "routine " + std::to_string(routine->Id())
+                           : savedExerciseSetId != -1 ? "saved set " + std::to_string(savedExerciseSetId)
+                                                      : "exercise " + std::to_string(exerciseId)) +
                           ", which no longer exists; back to the main screen.");
         routine.reset();
         savedExerciseSetId = -1;
+        exerciseId = -1;
         services_.navigation.OpenMainInterface();
         return;
     }
     if (ScrollView* view = scroll()) view->SetVerticalNormalizedPosition(1.0f);
 
     std::vector<std::shared_ptr<SessionSet>> sets;
+    std::vector<int> members;
     std::string name;
     std::string description;
     if (shownRoutine) {
         name = "Routine: " + shownRoutine->name;
         description = Counted(shownRoutine->ExerciseCount(store), "exercise");
         sets = store.Queries().GetSessionSetsForRoutine(shownRoutine->id);
-    } else {
+        members = shownRoutine->GetUniqueExerciseIds(store);
+    } else if (shownSet) {
         name = "Set: " + shownSet->name;
         description = Counted(shownSet->defaultReps, "repetition") + " of " +
                       Counted(static_cast<int>(shownSet->exerciseIds.size()), "exercise");
         sets = store.Queries().GetSessionSetsForSavedExerciseSet(shownSet->id);
+        members = shownSet->GetUniqueExerciseIds(store);
+    } else {
+        name = "Exercise: " + shownExercise->name;
+        description = Counted(store.Queries().GetSessionCount(shownExercise->id), "session");
+        sets = store.Queries().GetSessionSets(shownExercise->id);
+        members = {shownExercise->id};
     }
     if (Label* label = nameLabel()) label->text = name;
     if (Label* label = descriptionLabel()) label->text = description;
 
     if (sets.empty()) {
+        chart_.Clear();
         EnableNoSessionsPanel(true);
         return;
     }
     EnableNoSessionsPanel(false);
+    chart_.Show(sets, members);
     sessionList_.GenerateListFromSets(std::move(sets), shownSet, shownRoutine, false);
 }
 
@@ -80,6 +96,7 @@ void LogInterface::OnBack() {
     services_.navigation.OpenMainInterface();
     routine.reset();
     savedExerciseSetId = -1;
+    exerciseId = -1;
 }
 
 void LogInterface::ButtonVibrate() {

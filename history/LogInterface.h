@@ -1,15 +1,18 @@
 #pragma once
 
-// The history screen: the session sets recognised for one routine or one saved set, newest set
-// first and each set's sessions in the order they were done. Whoever opens it sets `routine`
-// (which wins) or `savedExerciseSetId` first, through the navigation; opened with neither it
-// sends the user back to the main screen, and so it does, with a log line, when the record has
-// gone by the time it shows. Leaving through the back button forgets both.
+// The history screen: the session sets recognised for one routine or one saved set, or the
+// session sets of one exercise, newest set first and each set's sessions in the order they were
+// done, below a chart of the results (for a routine or saved set, one member at a time).
+// Whoever opens it sets `routine` (which wins), `savedExerciseSetId` or `exerciseId` first,
+// through the navigation; opened with none it sends the user back to the main screen, and so it
+// does, with a log line, when the record has gone by the time it shows. Leaving through the back
+// button forgets all three.
 //
 // It fills itself each time its panel is shown; the list empties itself when the panel hides.
 #include <memory>
 #include <optional>
 
+#include "history/ProgressChart.h"
 #include "history/SessionList.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -37,12 +40,14 @@ class LogInterface {
 
     std::optional<RoutineRef> routine;
     int savedExerciseSetId = -1; // -1 = none
+    int exerciseId = -1;         // -1 = none
 
     Label* nameLabel() const { return dynamic_cast<Label*>(nameLabel_.lock().get()); }
     Label* descriptionLabel() const { return dynamic_cast<Label*>(descriptionLabel_.lock().get()); }
     Widget* noSessionsPanel() const { return noSessionsPanel_.lock().get(); }
     ScrollView* scroll() const { return dynamic_cast<ScrollView*>(scroll_.lock().get()); }
     SessionList& sessionList() { return sessionList_; }
+    ProgressChart& progressChart() { return chart_; }
 
   private:
     std::weak_ptr<Widget> panel_;
@@ -53,4 +58,5 @@ class LogInterface {
     std::weak_ptr<Widget> descriptionLabel_;
     std::weak_ptr<Widget> noSessionsPanel_;
     std::weak_ptr<Widget> scroll_;
+    ProgressChart chart_;
 };

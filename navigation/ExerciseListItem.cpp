@@ -144,6 +144,17 @@ void ExerciseListItem::Edit() {
     }
 }
 
+void ExerciseListItem::ShowHistory() {
+    const MainScreenActions& actions = host.Actions();
+    if (const Exercise* e = exercise()) {
+        if (actions.showExerciseLog) actions.showExerciseLog(e->id);
+    } else if (const SavedExerciseSet* set = savedExerciseSet()) {
+        if (actions.showSavedExerciseSetLog) actions.showSavedExerciseSetLog(set->id);
+    } else {
+        services.log.Log("This entry shows nothing that has a history.");
+    }
+}
+
 void ExerciseListItem::ButtonVibrate() {
     services.mobileVibrate.Tap();
 }

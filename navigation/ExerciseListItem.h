@@ -2,7 +2,7 @@
 
 // An entry of the main screen's exercise list: an exercise or a saved set with its last result
 // (or its progress inside a routine), a button to open it, and an options panel to queue it,
-// take it out of the queue or edit it. Only one row of the screen has its options open at a
+// take it out of the queue, edit it or see its history. Only one row of the screen has its options open at a
 // time; the host keeps track.
 #include <memory>
 #include <optional>
@@ -46,6 +46,7 @@ class ExerciseListItem final : public ExerciseListItemBase {
     void QueueAdd();
     void QueueRemove();
     void Edit();
+    void ShowHistory();
     void ButtonVibrate();
 
     Label* nameLabel() const { return Lock<Label>(nameLabel_); }

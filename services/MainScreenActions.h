@@ -15,8 +15,9 @@ struct MainScreenActions {
     std::function<void(int exerciseId, bool justAdded)> editExercise;
     std::function<void(int routineId, bool justAdded)> editRoutine;
     std::function<void(int savedExerciseSetId, bool justAdded)> editSavedExerciseSet;
-    // The history screen of a routine or a saved set.
+    // The history screen of a routine, a saved set or an exercise.
     std::function<void(int routineId)> showRoutineLog;
     std::function<void(int savedExerciseSetId)> showSavedExerciseSetLog;
+    std::function<void(int exerciseId)> showExerciseLog;
     std::function<void()> openTools;
 };

@@ -36,9 +36,10 @@ class Navigation {
     virtual void OpenExerciseAfterBreak(int continuousId, int savedExerciseSetId,
                                         std::optional<RoutineRef> routine, bool startExercise) = 0;
 
-    // The history screen of a routine or a saved set.
+    // The history screen of a routine, a saved set or an exercise.
     virtual void OpenRoutineHistory(RoutineRef routine) = 0;
     virtual void OpenSavedExerciseSetHistory(int savedExerciseSetId) = 0;
+    virtual void OpenExerciseHistory(int exerciseId) = 0;
 
     // The exercise editor on an exercise, from the exercise screen, which keeps what it holds for
     // the return.

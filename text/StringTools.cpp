@@ -324,3 +324,41 @@ std::string StringTools::GetResultLabel(const Routine& routine, TotalTime includ
     }
     return text + ", never completed before.";
 }
+
+std::string StringTools::GetChartValueLabel(ProgressMeasure measure, double value) {
+    const int64_t whole = Whole(std::round(value));
+    if (measure != ProgressMeasure::Time) return Int(whole);
+    if (whole < 3600) return GetStopwatchLabel(static_cast<float>(whole));
+    const int64_t minutes = whole / 60;
+    const int64_t hours = minutes / 60;
+    return minutes % 60 == 0 ? Int(hours) + "h" : Int(hours) + "h" + Int(minutes % 60) + "m";
+}
+
+std::string StringTools::GetChartUnit(ProgressMeasure measure, const Exercise& exercise) {
+    switch (measure) {
+    case ProgressMeasure::Time:
+        return "time";
+    case ProgressMeasure::Repetitions:
+        return "reps";
+    case ProgressMeasure::Amount:
+        return "reps \u00d7 " +
+               (exercise.amountSuffix.empty() ? std::string("amount") : exercise.amountSuffix);
+    }
+    return {};
+}
+
+std::string StringTools::GetChartDateLabel(const DateTime& time, ChartDateStep step) {
+    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const DateTimeFields fields = time.ToLocalTime().Fields();
+    const char* month = months[std::clamp(fields.month, 1, 12) - 1];
+    switch (step) {
+    case ChartDateStep::Day:
+        return Int(fields.day) + " " + month;
+    case ChartDateStep::Month:
+        return fields.month == 1 ? Int(fields.year) : std::string(month);
+    case ChartDateStep::Year:
+        return Int(fields.year);
+    }
+    return {};
+}

@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/ProgressSeries.h"
 #include "data/DateTime.h"
 
 class Culture;
+class Exercise;
 class HistoryQueries;
 class RecordLookup;
 class Routine;
@@ -72,6 +74,15 @@ class StringTools {
                                const Routine* routine) const;
     // Progress of a routine in the current session, else its size and last completion.
     std::string GetResultLabel(const Routine& routine, TotalTime includeTotal) const;
+
+    // The texts of a progress chart's axes. A value in the chart's measure: "1:30" (an hour or
+    // more as "1h30m"), "20"; the unit above the value axis: "time", "reps", "reps × kg".
+    static std::string GetChartValueLabel(ProgressMeasure measure, double value);
+    static std::string GetChartUnit(ProgressMeasure measure, const Exercise& exercise);
+    // A date on the time axis, as precise as the ticks' spacing: "15 Jun" for days and weeks,
+    // "Jun" for months (January shows its year instead, "2027"), "2027" for years.
+    enum class ChartDateStep { Day, Month, Year };
+    static std::string GetChartDateLabel(const DateTime& time, ChartDateStep step);
 
   private:
     const WallClock& clock_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <cmath>
+#include <span>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -9,6 +12,7 @@
 
 #include "platform/sdl/ImGuiFontSizes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Chart.h"
 #include "platform/ui/DragList.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -72,6 +76,7 @@ void Elide(std::vector<TextRun>& runs, float room) {
 
 void WantSizesBelow(const Widget& widget, ImGuiFontSizes& fonts) {
     if (widget.Kind() == WidgetKind::Label) fonts.Want(static_cast<const Label&>(widget).fontScale);
+    if (widget.Kind() == WidgetKind::Chart) fonts.Want(WidgetRenderer::ChartTextScale);
     for (const auto& child : widget.Children())
         WantSizesBelow(*child, fonts);
 }
@@ -406,6 +411,9 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
     case WidgetKind::DragList:
         DrawDragList(widget);
         break;
+    case WidgetKind::Chart:
+        DrawChart(static_cast<Chart&>(widget));
+        break;
     }
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
     seenRects_[&widget] = {min.x, min.y, max.x - min.x, max.y - min.y};
@@ -443,4 +451,142 @@ void WidgetRenderer::DrawDragList(Widget& list) {
         ++index;
     }
     ImGui::EndGroup();
+}
+
+void WidgetRenderer::DrawChart(Chart& chart) {
+    const float width = chart.preferredSize.x > 0 ? chart.preferredSize.x * scale_
+                        : slotWidth_ > 0          ? slotWidth_
+                                                  : ImGui::GetContentRegionAvail().x;
+    const float height = chart.preferredSize.y > 0 ? chart.preferredSize.y * scale_ : width * 0.6f;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy({std::max(width, 1.0f), std::max(height, 1.0f)});
+    // Scrolled out of its view: nothing of it would be seen.
+    if (!ImGui::IsItemVisible() || width < 8 || height < 8) return;
+
+    const ImGuiIO& io = ImGui::GetIO();
+    ImFont* font = ImGui::GetFont();
+    float fontScale = ChartTextScale;
+    if (fonts_) {
+        const ImGuiFontSizes::Choice choice = fonts_->Font(ChartTextScale);
+        if (choice.font) {
+            font = choice.font;
+            fontScale = choice.scale;
+        }
+    }
+    const float textSize = font->FontSize * io.FontGlobalScale * fontScale;
+    auto textWidth = [&](const std::string& text) {
+        return font->CalcTextSizeA(textSize, FLT_MAX, 0.0f, text.c_str()).x;
+    };
+    auto colour = [](Color c) { return ImGui::ColorConvertFloat4ToU32(ToImGui(c)); };
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const ImU32 labelColour = colour(chart.labelColor);
+    const ImU32 gridColour = colour(chart.gridColor);
+    const float pad = textSize * 0.5f;
+
+    // The legend (and the value axis's unit) on top, the value labels on the left, the dates below.
+    float labelWidth = textWidth(chart.yAxis.title);
+    for (const ChartTick& tick : chart.yAxis.ticks)
+        labelWidth = std::max(labelWidth, textWidth(tick.label));
+    const ImVec2 plotMin{at.x + labelWidth + pad, at.y + textSize * 1.6f};
+    const ImVec2 plotMax{at.x + width - pad, at.y + height - textSize * 1.5f};
+    if (plotMax.x - plotMin.x < 4 || plotMax.y - plotMin.y < 4) return;
+
+    drawList->AddText(font, textSize, {at.x, at.y}, labelColour, chart.yAxis.title.c_str());
+    float legendX = plotMax.x;
+    for (auto it = chart.series.rbegin(); it != chart.series.rend(); ++it) {
+        legendX -= textWidth(it->name);
+        drawList->AddText(font, textSize, {legendX, at.y}, colour(it->color), it->name.c_str());
+        legendX -= textSize * 0.8f;
+        drawList->AddRectFilled({legendX, at.y + textSize * 0.3f},
+                                {legendX + textSize * 0.5f, at.y + textSize * 0.8f}, colour(it->color));
+        legendX -= textSize;
+    }
+
+    const double xSpan = chart.xAxis.max - chart.xAxis.min;
+    const double ySpan = chart.yAxis.max - chart.yAxis.min;
+    const float plotWidth = plotMax.x - plotMin.x;
+    const float plotHeight = plotMax.y - plotMin.y;
+    // Per point a multiply and an add: a dense series visits every point of its range each frame.
+    const double xScale = xSpan > 0 ? plotWidth / xSpan : 0.0;
+    const double xOffset = xSpan > 0 ? plotMin.x - chart.xAxis.min * xScale : plotMin.x + plotWidth * 0.5;
+    const double yScale = ySpan > 0 ? -plotHeight / ySpan : 0.0;
+    const double yOffset = plotMax.y - chart.yAxis.min * yScale;
+    auto toX = [=](double x) { return static_cast<float>(x * xScale + xOffset); };
+    auto toY = [=](double y) { return static_cast<float>(y * yScale + yOffset); };
+
+    for (const ChartTick& tick : chart.yAxis.ticks) {
+        const float y = toY(tick.at);
+        if (y < plotMin.y - 1 || y > plotMax.y + 1) continue;
+        drawList->AddLine({plotMin.x, y}, {plotMax.x, y}, gridColour, 1.0f);
+        drawList->AddText(font, textSize, {plotMin.x - pad - textWidth(tick.label), y - textSize * 0.5f},
+                          labelColour, tick.label.c_str());
+    }
+    for (const ChartTick& tick : chart.xAxis.ticks) {
+        const float x = toX(tick.at);
+        if (x < plotMin.x - 1 || x > plotMax.x + 1) continue;
+        drawList->AddLine({x, plotMin.y}, {x, plotMax.y + pad * 0.5f}, gridColour, 1.0f);
+        const float w = textWidth(tick.label);
+        const float left = std::clamp(x - w * 0.5f, at.x, at.x + width - w);
+        drawList->AddText(font, textSize, {left, plotMax.y + pad * 0.6f}, labelColour, tick.label.c_str());
+    }
+
+    if (!chart.HasVisiblePoints()) {
+        const float w = textWidth(chart.emptyText);
+        drawList->AddText(font, textSize,
+                          {plotMin.x + (plotWidth - w) * 0.5f, plotMin.y + (plotHeight - textSize) * 0.5f},
+                          labelColour, chart.emptyText.c_str());
+        return;
+    }
+
+    const float thickness = std::max(1.5f, 7.0f * scale_);
+    const float radius = std::max(2.0f, 11.0f * scale_);
+    drawList->PushClipRect({plotMin.x - radius, plotMin.y - radius}, {plotMax.x + radius, plotMax.y + radius},
+                           true);
+    for (const ChartSeries& series : chart.series) {
+        const std::span<const ChartPoint> points = chart.Visible(series);
+        if (points.empty()) continue;
+        const ImU32 lineColour = colour(series.color);
+        // One pixel column at a time: its lowest and its highest point, in the order they come.
+        chartLine_.clear();
+        int column = INT_MIN;
+        ImVec2 low, high;
+        int lowAt = 0, highAt = 0, count = 0;
+        auto flush = [&] {
+            if (column == INT_MIN) return;
+            chartLine_.push_back(lowAt <= highAt ? low : high);
+            if (lowAt != highAt) chartLine_.push_back(lowAt <= highAt ? high : low);
+        };
+        for (const ChartPoint& point : points) {
+            const ImVec2 p{toX(point.x), toY(point.y)};
+            // Truncation, not floor: the same columns wherever the panel is on screen, except
+            // the one at the window's edge while a panel slides past it, which only merges two.
+            const int c = static_cast<int>(p.x);
+            if (c != column) {
+                flush();
+                column = c;
+                low = high = p;
+                lowAt = highAt = count = 0;
+                continue;
+            }
+            ++count;
+            // Screen y grows downwards: the lowest value has the largest y.
+            if (p.y > low.y) {
+                low = p;
+                lowAt = count;
+            }
+            if (p.y < high.y) {
+                high = p;
+                highAt = count;
+            }
+        }
+        flush();
+        if (chartLine_.size() > 1)
+            drawList->AddPolyline(chartLine_.data(), static_cast<int>(chartLine_.size()), lineColour, 0,
+                                  thickness);
+        // Points far enough apart to be told apart get a dot each.
+        if (static_cast<float>(points.size()) * radius * 4 <= plotWidth)
+            for (const ImVec2& p : chartLine_)
+                drawList->AddCircleFilled(p, radius, lineColour, 12);
+    }
+    drawList->PopClipRect();
 }

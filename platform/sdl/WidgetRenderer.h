@@ -11,6 +11,9 @@
 //  - labels draw their colour tags as coloured runs, each size from a font built for it
 //    (ImGuiFontSizes); aligned left, centred or right, wrapped or cut with an ellipsis
 //  - an image marked as a background tints its parent's whole area, behind the parent's content
+//  - a chart draws its grid, axis labels, legend and lines with the window's draw list; a series
+//    denser than the plot's pixels is reduced to each pixel column's lowest and highest point,
+//    so a frame costs the points inside the range once, not a vertex each
 //  - where each widget was drawn in the last frame is kept (LastRect), in pixels
 //  - events are collected while drawing and raised by DispatchEvents after the frame, so a
 //    handler may rebuild or destroy any part of the tree
@@ -25,9 +28,11 @@
 
 #include "platform/ui/Widget.h"
 
+class Chart;
 class ImGuiFontSizes;
 class Label;
 struct ImFont;
+struct ImVec2;
 
 struct WidgetRect {
     float x = 0, y = 0, width = 0, height = 0; // window pixels from the top left
@@ -37,6 +42,8 @@ class WidgetRenderer {
   public:
     // Interface units of a button's height when the layout gives none.
     static constexpr float DefaultButtonHeight = 150.0f;
+    // A chart's texts, relative to the normal text size.
+    static constexpr float ChartTextScale = 0.8f;
 
     // The fonts labels are drawn with; without them every text is ImGui's current font scaled.
     void SetFonts(ImGuiFontSizes* fonts) { fonts_ = fonts; }
@@ -58,6 +65,7 @@ class WidgetRenderer {
     void DrawDragList(Widget& list);
     void DrawLabel(Label& label);
     void DrawBackgroundPanel(Widget& panel, Widget& background);
+    void DrawChart(Chart& chart);
     // The height a child of a row will take, before it is drawn.
     float RowChildHeight(Widget& child, float width) const;
     struct LabelFont {
@@ -77,6 +85,8 @@ class WidgetRenderer {
     // rebuilt every frame, so a destroyed widget's entry goes with the next frame.
     std::unordered_map<const Widget*, std::string> editBuffers_, seenBuffers_;
     std::unordered_map<const Widget*, float> scrollPositions_, seenScroll_;
+    // A chart's line for this frame, kept to reuse its memory.
+    std::vector<ImVec2> chartLine_;
     std::weak_ptr<Widget> dragList_;
     int dropTarget_ = -1;
 };

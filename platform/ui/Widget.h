@@ -15,7 +15,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Signal.h"
 
-enum class WidgetKind { Panel, Label, InputField, Button, Image, ScrollView, Container, DragList };
+enum class WidgetKind { Panel, Label, InputField, Button, Image, ScrollView, Container, DragList, Chart };
 
 // How a widget's children are placed: stacked top to bottom, or side by side in one row that
 // shares the width evenly among the children without a preferred width (rows of buttons).

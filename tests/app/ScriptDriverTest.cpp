@@ -10,6 +10,7 @@
 #include "platform/FrameClock.h"
 #include "platform/headless/RecordingLog.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Chart.h"
 #include "platform/ui/DragList.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
@@ -137,6 +138,30 @@ TEST_F(ScriptCommandsTest, WidgetCommandsRaiseTheWidgetsEvents) {
     EXPECT_EQ(out.str(), "Scroll scroll at 0.25\n");
     // The driver's first frame, one after each widget command (two for the drag), and 30 waited.
     EXPECT_EQ(app->services()->frameClock.FrameCount() - framesBefore, 1 + 1 + 1 + 30 + 1 + 2 + 1);
+}
+
+// A chart lists its axes and the points inside its range, so a script can check the series.
+TEST_F(ScriptCommandsTest, DumpShowsAChartsAxesAndThePointsItDraws) {
+    Chart& chart = app->scene()->Find("TestPanel")->Add<Chart>("Progress");
+    chart.xAxis = {100, 300, {}, {{100, "1 Jun"}, {200, "2 Jun"}}};
+    chart.yAxis = {0, 20.5, "reps", {{0, "0"}, {20.5, "20.5"}}};
+    chart.series = {{"Best", Color::White(), {{50, 1}, {100, 12}, {250, 13.25}, {300, 14}, {301, 99}}},
+                    {"Total", Color::White(), {{150, 30}}}};
+    chart.emptyText = "Nothing yet.";
+    ASSERT_TRUE(Run("dump TestPanel/Progress\n")) << err.str();
+    EXPECT_EQ(out.str(), "Progress chart\n"
+                         "  x-axis from 100 to 300: \"1 Jun\" \"2 Jun\"\n"
+                         "  y-axis \"reps\" from 0 to 20.5: \"0\" \"20.5\"\n"
+                         "  series \"Best\": 100 12, 250 13.25, 300 14\n"
+                         "  series \"Total\": 150 30\n");
+    out.str("");
+    chart.xAxis.min = 400;
+    chart.xAxis.max = 500;
+    ASSERT_TRUE(Run("dump TestPanel/Progress\n")) << err.str();
+    EXPECT_EQ(out.str(), "Progress chart\n"
+                         "  x-axis from 400 to 500: \"1 Jun\" \"2 Jun\"\n"
+                         "  y-axis \"reps\" from 0 to 20.5: \"0\" \"20.5\"\n"
+                         "  empty \"Nothing yet.\"\n");
 }
 
 TEST_F(ScriptCommandsTest, WhatTheUserCouldNotDoFails) {

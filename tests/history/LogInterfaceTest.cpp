@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "HistoryTestBed.h"
+#include "app/LogScreenLayout.h"
 #include "app/ScreenNavigator.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
@@ -28,6 +29,7 @@ class LogInterfaceTest : public ::testing::Test {
         log.Add<Label>(LogInterface::descriptionLabelName);
         log.Add<Panel>(LogInterface::noSessionsPanelName).SetShown(false);
         auto& scroll = log.Add<ScrollView>(LogInterface::scrollName);
+        LogScreenLayout::BuildChart(scroll.Add<Panel>(ProgressChart::panelName));
         auto& container = scroll.Add<Container>("SessionList");
         Widget& loadMore = container.Add<Panel>("LoadMore");
         list = std::make_unique<SessionList>(
@@ -80,6 +82,23 @@ class LogInterfaceTest : public ::testing::Test {
         navigator->OpenInterface(Screen::Log);
     }
     Widget& LogPanel() const { return *root->Find("LogPanel"); }
+    ProgressChart& Chart() { return logInterface->progressChart(); }
+    // Each series of the chart: its name and the values it draws, oldest first.
+    std::vector<std::pair<std::string, std::vector<double>>> Series() {
+        std::vector<std::pair<std::string, std::vector<double>>> all;
+        for (const ChartSeries& s : Chart().chart()->series) {
+            all.push_back({s.name, {}});
+            for (const ChartPoint& p : Chart().chart()->Visible(s))
+                all.back().second.push_back(p.y);
+        }
+        return all;
+    }
+    std::string MemberName() const {
+        return LogPanel().FindAs<Label>("SessionListScroll/ChartPanel/MemberBar/MemberName")->text;
+    }
+    bool MemberBarShown() const {
+        return LogPanel().Find("SessionListScroll/ChartPanel/MemberBar")->IsShownInHierarchy();
+    }
     bool LogIsShown() const { return LogPanel().IsShown(); }
     bool MainIsShown() const { return root->Find("MainPanel")->IsShown(); }
     std::string Name() const { return logInterface->nameLabel()->text; }
@@ -244,6 +263,105 @@ TEST_F(LogInterfaceTest, TheListReturnsOnceTheRoutineHasBeenDone) {
     EXPECT_FALSE(NoSessionsShown());
     EXPECT_TRUE(ListShown());
     EXPECT_EQ(list->headers().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+using Values = std::vector<std::pair<std::string, std::vector<double>>>;
+
+TEST_F(LogInterfaceTest, AnExercisesHistoryShowsItsOwnSetsBelowItsChart) {
+    // Two blocks of Squat: three sessions (1, 2, 3 repetitions), then two (1, 2); Plank between.
+    t.AddBlocks(1, {2, 3});
+    t.AddSession(2, 30, 45);
+    navigator->OpenExerciseHistory(1);
+    ASSERT_TRUE(LogIsShown());
+    EXPECT_EQ(Name(), "Exercise: Squat");
+    EXPECT_EQ(Description(), "5 sessions");
+    EXPECT_TRUE(ListShown());
+    ASSERT_EQ(list->headers().size(), 2u);
+    EXPECT_EQ(list->headers()[0]->valueLabel()->text,
+              "2<color=#a0a0a0ff>x</color> 1-2 <color=#a0a0a0ff>reps</color>");
+    EXPECT_EQ(Series(), (Values{{"Best", {3, 2}}, {"Total", {6, 3}}}));
+    EXPECT_FALSE(MemberBarShown()) << "one exercise, nothing to step through";
+    EXPECT_EQ(Chart().chart()->yAxis.title, "reps");
+    EXPECT_EQ(Chart().chart()->xAxis.max,
+              static_cast<double>((t.bed.clock.UtcNowTicks() - DateTime::UnixEpochTicks) /
+                                  DateTime::TicksPerSecond))
+        << "the time axis ends now";
+
+    logInterface->OnBack();
+    EXPECT_EQ(logInterface->exerciseId, -1);
+    EXPECT_TRUE(Chart().chart()->series.empty()) << "hiding lets go of the sets";
+
+    // Never done: the no-sessions panel, which hides the chart with the list.
+    navigator->OpenExerciseHistory(3);
+    EXPECT_EQ(Name(), "Exercise: Other");
+    EXPECT_EQ(Description(), "0 sessions");
+    EXPECT_TRUE(NoSessionsShown());
+    EXPECT_FALSE(ListShown());
+
+    // Deleted before the screen shows: back to the main screen, with a log line.
+    logInterface->OnBack();
+    logInterface->exerciseId = 42;
+    navigator->OpenInterface(Screen::Log);
+    EXPECT_TRUE(MainIsShown());
+    EXPECT_TRUE(t.bed.log.Contains(
+        "The history screen was handed the exercise 42, which no longer exists; back to the main screen."));
+}
+
+TEST_F(LogInterfaceTest, ASavedSetChartsItsMembersOneAtATimeOverItsOwnSets) {
+    SavedExerciseSet& set = AddSavedSet(10, {1, 2}, 1);
+    // Done as the set twice, and Squat once alone the day before (no part of the set's history).
+    t.AddSession(1, 26 * 60, 60, 40);
+    for (double end : {190.0, 10.0}) {
+        t.AddSession(1, end + 5, 60, end > 100 ? 10 : 12);
+        t.AddSession(2, end, end > 100 ? 50 : 70);
+    }
+    Open(nullptr, &set);
+    EXPECT_TRUE(MemberBarShown());
+    EXPECT_EQ(MemberName(), "Squat");
+    EXPECT_EQ(Series(), (Values{{"Best", {10, 12}}, {"Total", {10, 12}}}));
+    Chart().NextMember();
+    EXPECT_EQ(MemberName(), "Plank");
+    EXPECT_EQ(Chart().chart()->yAxis.title, "time");
+    EXPECT_EQ(Series(), (Values{{"Best", {50, 70}}, {"Total", {50, 70}}}));
+    Chart().NextMember();
+    EXPECT_EQ(MemberName(), "Squat") << "round again";
+    Chart().PreviousMember();
+    EXPECT_EQ(MemberName(), "Plank");
+}
+
+TEST_F(LogInterfaceTest, TheRangeCutsTheChartAndStaysChosen) {
+    const double day = 24 * 60;
+    for (double daysAgo : {500.0, 200.0, 10.0})
+        t.AddSession(2, daysAgo * day, daysAgo);
+    navigator->OpenExerciseHistory(2);
+    EXPECT_EQ(Chart().Range(), ProgressRange::ThreeMonths);
+    EXPECT_EQ(Series(), (Values{{"Best", {10}}, {"Total", {10}}}));
+    Chart().SetRange(ProgressRange::OneYear);
+    EXPECT_EQ(Series(), (Values{{"Best", {200, 10}}, {"Total", {200, 10}}}));
+    Chart().SetRange(ProgressRange::All);
+    EXPECT_EQ(Series(), (Values{{"Best", {500, 200, 10}}, {"Total", {500, 200, 10}}}));
+    EXPECT_EQ(Chart().chart()->xAxis.min, Chart().chart()->series[0].points[0].x) << "from the first point";
+    auto* all = LogPanel().FindAs<Button>("SessionListScroll/ChartPanel/RangeBar/ButtonRangeAll");
+    auto* year = LogPanel().FindAs<Button>("SessionListScroll/ChartPanel/RangeBar/ButtonRange1Year");
+    EXPECT_EQ(all->color, ProgressChart::selectedRangeColor);
+    EXPECT_NE(year->color, ProgressChart::selectedRangeColor);
+
+    logInterface->OnBack();
+    navigator->OpenExerciseHistory(2);
+    EXPECT_EQ(Chart().Range(), ProgressRange::All);
+    EXPECT_EQ(Series()[0].second.size(), 3u);
+
+    // A range with nothing in it says so instead of drawing an empty grid.
+    t.AddSession(1, 200 * day, 60, 5);
+    logInterface->OnBack();
+    navigator->OpenExerciseHistory(1);
+    Chart().SetRange(ProgressRange::ThreeMonths);
+    EXPECT_FALSE(Chart().chart()->HasVisiblePoints());
+    EXPECT_EQ(Chart().chart()->emptyText, "Nothing done in the last 3 months.");
 }
 
 } // namespace

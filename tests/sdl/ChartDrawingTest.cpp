@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include "platform/sdl/WidgetRenderer.h"
+#include "platform/ui/Chart.h"
+
+namespace {
+
+// The renderer's chart on a bare Dear ImGui context (no window, no GPU): the draw lists it
+// leaves are the frame's whole work.
+class ChartDrawingTest : public ::testing::Test {
+  protected:
+    ChartDrawingTest() {
+        context = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = {540, 960};
+        io.DeltaTime = 1.0f / 60;
+        io.IniFilename = nullptr;
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        chart = &root->Add<Widget>("Layer").Add<Chart>("Chart");
+        chart->preferredSize = {0, 1600};
+        chart->yAxis = {0, 100, "reps", {{0, "0"}, {50, "50"}, {100, "100"}}};
+    }
+    ~ChartDrawingTest() override { ImGui::DestroyContext(context); }
+
+    int DrawnVertices() {
+        ImGui::NewFrame();
+        renderer.Draw(*root, 0.25f, 540, 960);
+        ImGui::Render();
+        return ImGui::GetDrawData()->TotalVtxCount;
+    }
+    void Fill(int points) {
+        ChartSeries series{"Best", Color::White(), {}};
+        for (int i = 0; i < points; ++i)
+            series.points.push_back({static_cast<double>(i), static_cast<double>((i * 37) % 101)});
+        chart->series = {series};
+        chart->xAxis = {0, static_cast<double>(points - 1), {}, {}};
+    }
+
+    ImGuiContext* context = nullptr;
+    std::shared_ptr<Widget> root = Widget::Create("Scene");
+    Chart* chart = nullptr;
+    WidgetRenderer renderer;
+};
+
+// A series far denser than the plot's pixels is drawn as two points a column: as many points
+// as a hundred thousand cost no more vertices than a few hundred would at this width.
+TEST_F(ChartDrawingTest, ADenseSeriesCostsVerticesByPixelsNotByPoints) {
+    Fill(2000);
+    const int columns = DrawnVertices();
+    Fill(100'000);
+    const int dense = DrawnVertices();
+    EXPECT_LT(dense, columns * 2);
+    EXPECT_LT(dense, 20'000);
+    const std::optional<WidgetRect> rect = renderer.LastRect(*chart);
+    ASSERT_TRUE(rect);
+    EXPECT_FLOAT_EQ(rect->height, 1600 * 0.25f);
+
+    // Nothing in range: the empty text instead of lines, drawn without a fault.
+    chart->xAxis = {200'000, 300'000, {}, {}};
+    chart->emptyText = "Nothing done yet.";
+    EXPECT_LT(DrawnVertices(), columns);
+}
+
+} // namespace
