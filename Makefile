@@ -52,10 +52,11 @@ fuzz: bootstrap
 	@mkdir -p fuzz-corpus
 	@./build-fuzz/fuzz/fuzz_loader -max_total_time=$(FUZZ_SECONDS) fuzz-corpus fuzz/seeds
 
-# clang-tidy's checks of .clang-tidy over the app's own sources (make test checks layers and format).
+# clang-tidy's checks of .clang-tidy over the desktop app's own sources (make test checks layers
+# and format).
 lint: bootstrap build/build.ninja
 	@cmake --build build > /dev/null
-	@git ls-files '*.cpp' | grep -v '^\(tests\|bench\|fuzz\)/' | xargs -P $$(nproc) -n 4 clang-tidy -p build --quiet 2>/dev/null \
+	@git ls-files '*.cpp' | grep -v '^\(tests\|bench\|fuzz\|app/web\|platform/web\)/' | xargs -P $$(nproc) -n 4 clang-tidy -p build --quiet 2>/dev/null \
 		| grep -E '(warning|error):' | sort -u > build/lint.txt || true
 	@if [ -s build/lint.txt ]; then cat build/lint.txt; echo "lint: $$(wc -l < build/lint.txt) findings"; exit 1; fi
 	@echo "lint: clean"
