@@ -93,7 +93,8 @@ ProgressSeries ProgressSeries::Build(std::span<const std::shared_ptr<SessionSet>
 std::span<const ProgressPoint> ProgressSeries::Since(int64_t fromUtcTicks) const {
     const auto first = std::lower_bound(points_.begin(), points_.end(), fromUtcTicks,
                                         [](const ProgressPoint& p, int64_t t) { return p.endUtcTicks < t; });
-    return {first, points_.end()};
+    // From a pointer and a length: the browser build's standard library has no iterator pair form.
+    return {points_.data() + (first - points_.begin()), static_cast<size_t>(points_.end() - first)};
 }
 
 int64_t ProgressSeries::RangeStartUtcTicks(ProgressRange range, const DateTime& now) {

@@ -96,7 +96,7 @@ std::string WithArticle(const char* kind) {
 // Shortest text that reads back as the same number: whole numbers without a fraction.
 std::string Number(double value) {
     char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, error] = FloatChars::ToChars(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : "?";
 }
 

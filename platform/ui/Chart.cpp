@@ -7,7 +7,8 @@ std::span<const ChartPoint> Chart::Visible(const ChartSeries& s) const {
                                         [](const ChartPoint& p, double x) { return p.x < x; });
     const auto last = std::upper_bound(first, s.points.end(), xAxis.max,
                                        [](double x, const ChartPoint& p) { return x < p.x; });
-    return {first, last};
+    // From a pointer and a length: the browser build's standard library has no iterator pair form.
+    return {s.points.data() + (first - s.points.begin()), static_cast<size_t>(last - first)};
 }
 
 bool Chart::HasVisiblePoints() const {
