@@ -98,6 +98,8 @@ class App {
     // Whatever did not reach the disk yet: on leaving a screen, going to the background, quitting.
     void SavePending();
     void WatchScreensAndSaves();
+    // The earliest moment anything in the main scene has work, from what this frame left.
+    FrameDue NextFrameDue() const;
     void LoadStore();
     void LoadMainScene();
     int RunWindow();
@@ -119,4 +121,5 @@ class App {
     std::unique_ptr<MainScene> mainScene_;
     Widget startScreen_{"Start"}; // what the window shows until the main scene exists
     const Widget* lastShownPanel_ = nullptr;
+    bool savesWereInFlight_ = false; // when this frame took in the finished saves
 };
