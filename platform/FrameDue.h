@@ -14,11 +14,12 @@ class FrameDue {
     // A moment already past, or a wait that is not a number, asks for the next frame.
     static FrameDue In(double seconds) { return FrameDue(seconds > 0 ? seconds : 0); }
     // Until `elapsed` (seconds counted from some origin) next reaches a whole multiple of `step`:
-    // the next tick of a beat, the next change of a whole-seconds counter. A step that is not
-    // positive has no next moment.
+    // the next tick of a beat, the next change of a whole-seconds counter. Exactly on a multiple
+    // it is the next frame, since a count that rounds toward zero or down changes just after
+    // it. A step that is not positive has no next moment.
     static FrameDue AtNextStep(double elapsed, double step) {
         if (!(step > 0) || !std::isfinite(step) || !std::isfinite(elapsed)) return None();
-        return In((std::floor(elapsed / step) + 1) * step - elapsed);
+        return In(std::ceil(elapsed / step) * step - elapsed);
     }
 
     FrameDue Earliest(FrameDue other) const { return FrameDue(std::min(seconds_, other.seconds_)); }

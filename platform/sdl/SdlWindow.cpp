@@ -383,6 +383,7 @@ void SdlWindow::SetTargetFrameRate(int framesPerSecond) {
 }
 
 void SdlWindow::SetNextFrameDue(FrameDue due) {
+    dueIsMoment_ = due.Seconds() <= maxIdleSeconds;
     const double seconds = std::min(due.Seconds(), maxIdleSeconds);
     // A millisecond late rather than early: a moment is acted on in the first frame after it.
     const double counts = (seconds + 0.001) * static_cast<double>(SDL_GetPerformanceFrequency());
@@ -411,9 +412,12 @@ void SdlWindow::WaitForNextFrame() {
         if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
     }
     if (background || FramesInMotion()) return;
+    // The frame before a moment comes a frame ahead of it, so the frame that acts on it lasts
+    // no longer than usual: a count started in it reaches back by that frame's length.
+    const uint64_t wakeAt = dueIsMoment_ && dueAt_ > frame ? dueAt_ - frame : dueAt_;
     now = SDL_GetPerformanceCounter();
-    if (dueAt_ <= now) return;
-    const uint64_t waitMs = ((dueAt_ - now) * 1000 + frequency - 1) / frequency;
+    if (wakeAt <= now) return;
+    const uint64_t waitMs = ((wakeAt - now) * 1000 + frequency - 1) / frequency;
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(waitMs, 1000 * 60)));
     nextFrameAt_ = SDL_GetPerformanceCounter(); // the beat starts again from the wake
 }

@@ -12,7 +12,8 @@
 //  - frames are paced by sleeping until the next one is due, never by spinning
 //  - in the foreground, once a frame repeats the one on screen and no input is in hand (no
 //    button held, no text field typed in, no event in the last moments), the window sleeps
-//    until input arrives or the moment the app said it needs its next frame, at most a second
+//    until input arrives or the moment the app said it needs its next frame, at most a second;
+//    a frame ahead of such a moment it draws one more, so the frame that acts on it is a short one
 //  - a frame that would look exactly like the one on screen (same draw lists, same size) is
 //    not drawn or presented: idle, the window costs only the interface pass
 //  - SaveScreenshotPng reads back the frame just rendered, before it is presented
@@ -135,8 +136,9 @@ class SdlWindow final : public FrameRateControl {
     WindowSize openedSize_;
     double resizedAt_ = -1; // a size to keep since then; -1 none
     uint64_t nextFrameAt_ = 0;
-    uint64_t dueAt_ = 0;     // when the app needs its next frame (performance counter)
-    double settleUntil_ = 0; // frames run on until then after input (Seconds)
+    uint64_t dueAt_ = 0;       // when the app needs its next frame (performance counter)
+    bool dueIsMoment_ = false; // the app named that moment; it is not the longest sleep
+    double settleUntil_ = 0;   // frames run on until then after input (Seconds)
     // What the frame on screen was drawn from, so an identical frame is skipped.
     uint64_t shownSignature_ = 0;
     bool mustDraw_ = true; // the window was exposed or resized: what is on screen may be gone
