@@ -393,6 +393,7 @@ bool App::StepFrame() {
     }
     WatchScreensAndSaves();
     platform_->ServiceFrame();
+    platform_->SetNextFrameDue(NextFrameDue());
     platform_->EndFrame(mainScene_ ? *mainScene_->scene : startScreen_);
     return true;
 }
@@ -404,6 +405,8 @@ void App::SavePending() {
 }
 
 void App::WatchScreensAndSaves() {
+    // Asked first: a save that finishes after this frame's collection is taken in by the next.
+    savesWereInFlight_ = savedData_ && savedData_->SavesInFlight();
     if (store_) store_->CollectFinishedSaves();
     if (!mainScene_) return;
     const Widget* shown = nullptr;
@@ -414,6 +417,15 @@ void App::WatchScreensAndSaves() {
         lastShownPanel_ = shown;
     }
     SaveFailureBanner::Update(*mainScene_->scene, store_->SaveFailures());
+}
+
+FrameDue App::NextFrameDue() const {
+    // A save's outcome may change the failure line; starting up, every frame counts.
+    if (!mainScene_ || savesWereInFlight_) return FrameDue::EveryFrame();
+    if (platform_->Presence() != AppPresence::Foreground) return FrameDue::None();
+    return mainScene_->soundManager.NextFrameDue()
+        .Earliest(mainScene_->timedWaits.NextFrameDue())
+        .Earliest(mainScene_->controllers.NextFrameDue());
 }
 
 void App::ApplyPresence(const FrameEvents& events) {

@@ -120,6 +120,8 @@ class App final : public BackupActions {
     void RunPendingRestore();
     // The store, the preferences and the main scene built again from the files.
     void ReloadData();
+    // The earliest moment anything in the main scene has work, from what this frame left.
+    FrameDue NextFrameDue() const;
     void LoadStore();
     void LoadMainScene();
     int RunWindow();
@@ -147,4 +149,5 @@ class App final : public BackupActions {
     std::optional<Outcome> lastRestore_;
     // A restore stopped after its commit point: nothing may be saved into the folder now.
     bool folderUnusable_ = false;
+    bool savesWereInFlight_ = false; // when this frame took in the finished saves
 };

@@ -9,6 +9,7 @@
 #include "platform/AudioVoice.h"
 #include "platform/Clipboard.h"
 #include "platform/FrameClock.h"
+#include "platform/FrameDue.h"
 #include "platform/FrameRateControl.h"
 #include "platform/NotificationService.h"
 #include "platform/ScreenWake.h"
@@ -49,6 +50,10 @@ class AppPlatform {
     // Work of the platform's own services that must run on the frame loop (held notifications,
     // vibration patterns).
     virtual void ServiceFrame() {}
+    // How soon the app needs its next frame if no input comes first, told before EndFrame. A
+    // platform whose frames are stepped by hand only remembers it.
+    virtual void SetNextFrameDue(FrameDue due) { nextFrameDue_ = due; }
+    FrameDue NextFrameDue() const { return nextFrameDue_; }
     // Ends a frame: draws the tree where there is a window, then waits for the next frame's
     // moment where time is real.
     virtual void EndFrame(Widget& root) = 0;
@@ -57,4 +62,7 @@ class AppPlatform {
     virtual bool SaveScreenshot(Widget& root, const std::string& path) = 0;
     virtual AppPresence Presence() const = 0;
     virtual BackgroundRun InBackground() const = 0;
+
+  private:
+    FrameDue nextFrameDue_ = FrameDue::EveryFrame();
 };

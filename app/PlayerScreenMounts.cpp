@@ -41,7 +41,8 @@ void MountExerciseScreen(Screen, Widget& panel, const AppServices& services, Scr
                  list.Update();
              },
          .presenceChanged = [&controller](AppPresence presence) { ForwardPresence(controller, presence); },
-         .everyBackgroundFrame = [&controller] { controller.UpdateInBackground(); }});
+         .everyBackgroundFrame = [&controller] { controller.UpdateInBackground(); },
+         .nextFrameDue = [&controller] { return controller.NextFrameDue(); }});
     navigator.Attach(&controller);
     if (widgets.backButton) MountBackSwipe(panel, *widgets.backButton, services, controllers);
 }
@@ -56,6 +57,7 @@ void MountBreakScreen(Screen, Widget& panel, const AppServices& services, Screen
         panel, std::move(breakScreen),
         {.everyFrame = [&controller] { controller.Update(); },
          .presenceChanged = [&controller](AppPresence presence) { ForwardPresence(controller, presence); },
-         .everyBackgroundFrame = [&controller] { controller.UpdateInBackground(); }});
+         .everyBackgroundFrame = [&controller] { controller.UpdateInBackground(); },
+         .nextFrameDue = [&controller] { return controller.NextFrameDue(); }});
     navigator.Attach(&controller);
 }

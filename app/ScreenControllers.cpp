@@ -13,6 +13,16 @@ void ScreenControllers::EveryBackgroundFrame() {
     RunOnShown(&Hooks::everyBackgroundFrame);
 }
 
+FrameDue ScreenControllers::NextFrameDue() const {
+    FrameDue due = FrameDue::None();
+    for (const Mounted& m : mounted_) {
+        if (!m.hooks.nextFrameDue) continue;
+        auto panel = m.panel.lock();
+        if (panel && panel->IsShownInHierarchy()) due = due.Earliest(m.hooks.nextFrameDue());
+    }
+    return due;
+}
+
 void ScreenControllers::RunOnShown(std::function<void()> Hooks::*which) {
     // By index: a hook may mount another controller (a screen building a sub-controller).
     for (size_t i = 0; i < mounted_.size(); ++i) {

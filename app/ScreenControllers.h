@@ -9,6 +9,8 @@
 //  - back: the platform's back gesture while its panel is shown (the back swipe's action)
 //  - everyBackgroundFrame: once per frame while its panel is shown and the app is in the
 //    background on a platform that keeps it running (a minimised desktop window)
+//  - nextFrameDue: while its panel is shown, how soon everyFrame next has work (none: not
+//    before input arrives)
 // Controllers are destroyed before the widget tree they point into (the App keeps this class
 // after the tree), the last mounted first.
 #include <functional>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/AppPresence.h"
+#include "platform/FrameDue.h"
 #include "platform/ui/Widget.h"
 
 // What the app calls on a mounted controller besides its widgets' events. Outside the class, so
@@ -26,6 +29,7 @@ struct ScreenHooks {
     std::function<void()> back = {};
     // While the app runs on in the background (a minimised desktop window), at its slow beat.
     std::function<void()> everyBackgroundFrame = {};
+    std::function<FrameDue()> nextFrameDue = {};
 };
 
 class ScreenControllers {
@@ -48,6 +52,8 @@ class ScreenControllers {
     // The everyFrame hooks of shown panels, in the order they were mounted.
     void EveryFrame();
     void EveryBackgroundFrame();
+    // The earliest nextFrameDue of the shown panels.
+    FrameDue NextFrameDue() const;
     void PresenceChanged(AppPresence presence);
     // The back hook of the first shown panel that has one; false when none has.
     bool Back();

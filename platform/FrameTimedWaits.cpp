@@ -32,3 +32,10 @@ void FrameTimedWaits::RunDue() {
         if (action) action();
     }
 }
+
+FrameDue FrameTimedWaits::NextFrameDue() const {
+    FrameDue due = FrameDue::None();
+    for (const Wait& wait : waits_)
+        due = due.Earliest(FrameDue::In(wait.dueTime - clock_.Time()));
+    return due;
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/FrameClock.h"
+#include "platform/FrameDue.h"
 #include "platform/TimedWaits.h"
 
 class FrameTimedWaits final : public TimedWaits {
@@ -14,6 +15,8 @@ class FrameTimedWaits final : public TimedWaits {
     WaitId RunAfter(double seconds, std::function<void()> action) override;
     void Cancel(WaitId id) override;
     void RunDue();
+    // The earliest wait's moment.
+    FrameDue NextFrameDue() const;
     size_t PendingCount() const { return waits_.size(); }
 
   private:

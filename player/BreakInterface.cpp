@@ -106,6 +106,11 @@ void BreakInterface::Update() {
     UpdateWorkoutInfo();
 }
 
+FrameDue BreakInterface::NextFrameDue() const {
+    if (!shown || nextContinuousId == -1) return FrameDue::None();
+    return FrameDue::AtNextStep((DateTime::Now(services.clock) - breakEndTime).TotalSeconds(), 1);
+}
+
 void BreakInterface::UpdateWorkoutInfo() {
     const auto workout = store.exerciseSetCurrentWorkout();
     if (!workout) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "data/DateTime.h"
+#include "platform/FrameDue.h"
 #include "services/AppServices.h"
 #include "services/RoutineRef.h"
 
@@ -44,6 +45,8 @@ class BreakInterface {
 
     // Every frame while the panel is shown.
     void Update();
+    // While shown: the next whole second of the count, the last one being the break's end.
+    FrameDue NextFrameDue() const;
     // The app goes to the background / comes back; they act only while the panel is shown.
     void OnApplicationPaused();
     void OnApplicationResumed();

@@ -524,6 +524,37 @@ void ExerciseInterface::Update() {
     UpdateWorkoutInfo();
 }
 
+FrameDue ExerciseInterface::NextFrameDue() const {
+    if (!shown || !currentExercise) return FrameDue::None();
+    const Exercise& e = *currentExercise;
+    const DateTime now = Now();
+    const std::shared_ptr<CalculatedExerciseSet> workout = store.exerciseSetCurrentWorkout();
+    FrameDue due = modifyRepeat.NextFrameDue();
+    if (timerRunning) {
+        // The counter shows whole seconds from the start, a count-down's remaining time whole
+        // seconds to its end (which need not be a whole number of seconds after the start), and
+        // the workout line the minutes begun since the workout started.
+        const double elapsed = (now - startTime).TotalSeconds();
+        due = due.Earliest(FrameDue::AtNextStep(elapsed, 1));
+        if (e.type == Type::ConsistencyTime)
+            due = due.Earliest(FrameDue::AtNextStep(elapsed - static_cast<double>(e.defaultTime), 1));
+        if (workout) due = due.Earliest(FrameDue::AtNextStep((now - workout->startTime).TotalSeconds(), 60));
+        return due;
+    }
+    // Stopped or not started yet, the workout line counts the break in whole seconds from where
+    // the last exercise ended.
+    DateTime end;
+    if (!stopTime.IsMinValue())
+        end = stopTime;
+    else if (!startTime.IsMinValue())
+        end = startTime.AddSeconds(static_cast<double>(displayTime));
+    else if (workout)
+        end = workout->endTime;
+    else
+        return due;
+    return due.Earliest(FrameDue::AtNextStep((now - end).TotalSeconds(), 1));
+}
+
 // ---- Background -------------------------------------------------------------------------------
 
 void ExerciseInterface::OnApplicationPaused() {

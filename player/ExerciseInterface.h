@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/DateTime.h"
+#include "platform/FrameDue.h"
 #include "services/AppServices.h"
 #include "services/HeldButtonRepeat.h"
 #include "services/RoutineRef.h"
@@ -104,6 +105,8 @@ class ExerciseInterface {
     // ---- Frame loop and app lifecycle ---------------------------------------------------------
     // Every frame while the panel is shown.
     void Update();
+    // While shown: the next moment Update changes what the screen shows or ends a count-down.
+    FrameDue NextFrameDue() const;
     // The app goes to the background / comes back; they act only while the panel is shown.
     void OnApplicationPaused();
     void OnApplicationResumed();

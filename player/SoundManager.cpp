@@ -73,3 +73,13 @@ void SoundManager::Update() {
         }
     }
 }
+
+FrameDue SoundManager::NextFrameDue() const {
+    const DateTime now = DateTime::Now(clock);
+    FrameDue due = FrameDue::None();
+    if (playMetronome)
+        due = FrameDue::AtNextStep(MetronomeElapsedSeconds(now), static_cast<double>(metronomeTickTime));
+    for (const ScheduledSound& cue : scheduledSounds)
+        due = due.Earliest(FrameDue::In((cue.scheduledTime - now).TotalSeconds()));
+    return due;
+}

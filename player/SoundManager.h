@@ -9,6 +9,7 @@
 
 #include "data/DateTime.h"
 #include "platform/AudioVoice.h"
+#include "platform/FrameDue.h"
 #include "platform/SoundClip.h"
 #include "platform/WallClock.h"
 
@@ -35,6 +36,9 @@ class SoundManager {
 
     // The per-frame step; the frame loop calls it every frame, whichever screen is shown.
     void Update();
+    // The next moment the step has something to play: the earliest queued cue, the metronome's
+    // next tick.
+    FrameDue NextFrameDue() const;
 
     const std::vector<ScheduledSound>& ScheduledSounds() const { return scheduledSounds; }
     bool IsMetronomePlaying() const { return playMetronome; }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/FrameDue.h"
 #include "platform/ui/Signal.h"
 
 class FrameClock;
@@ -37,6 +38,8 @@ class HeldButtonRepeat {
 
     // Once per frame while held: the step due now, if any.
     std::optional<float> DueStep();
+    // Every frame while held: the steps come at most one a frame.
+    FrameDue NextFrameDue() const { return IsHeld() ? FrameDue::EveryFrame() : FrameDue::None(); }
 
   private:
     const FrameClock& frameClock_;

@@ -86,6 +86,12 @@ void DesktopPlatform::ServiceFrame() {
     vibrator_->Update();
 }
 
+void DesktopPlatform::SetNextFrameDue(FrameDue due) {
+    due = due.Earliest(vibrator_->NextFrameDue());
+    AppPlatform::SetNextFrameDue(due);
+    window_->SetNextFrameDue(due);
+}
+
 void DesktopPlatform::EndFrame(Widget& root) {
     // Like the clicks the renderer raises, keys act just before the frame is drawn.
     std::vector<WindowKey> keys;

@@ -3,7 +3,8 @@
 // The platform of a normal run: the SDL window with its touch and mouse input, the real clocks,
 // SDL audio (falling back to the dummy driver), libnotify notifications, SDL haptics, SDL's
 // clipboard and screen-saver inhibition. Frames come at the target rate, a few a second in the
-// background, without busy-waiting. Escape and the mouse's back button are the back gesture;
+// background, without busy-waiting; idle in the foreground, only when input arrives or the app or
+// a vibration pattern needs one. Escape and the mouse's back button are the back gesture;
 // Space and Enter tap the buttons they stand for (DesktopKeys).
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ class DesktopPlatform final : public AppPlatform {
 
     FrameEvents BeginFrame() override;
     void ServiceFrame() override;
+    void SetNextFrameDue(FrameDue due) override;
     void EndFrame(Widget& root) override;
     bool SaveScreenshot(Widget& root, const std::string& path) override;
     AppPresence Presence() const override;

@@ -57,3 +57,9 @@ void SdlHapticVibrator::Update() {
             break; // an all-zero loop never ends a frame
     }
 }
+
+FrameDue SdlHapticVibrator::NextFrameDue() const {
+    if (!haptic_ || pattern_.empty()) return FrameDue::None();
+    const uint64_t now = SDL_GetTicks64();
+    return FrameDue::In(stepEndsAt_ > now ? static_cast<double>(stepEndsAt_ - now) / 1000.0 : 0.0);
+}

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "platform/DebugLog.h"
+#include "platform/FrameDue.h"
 #include "platform/Vibrator.h"
 
 class SdlHapticVibrator final : public Vibrator {
@@ -25,6 +26,8 @@ class SdlHapticVibrator final : public Vibrator {
     void StandardVibration() override { Vibrate(400); }
 
     void Update();
+    // The end of the pattern's current step; none without a pattern.
+    FrameDue NextFrameDue() const;
 
   private:
     SDL_Haptic* haptic_ = nullptr;

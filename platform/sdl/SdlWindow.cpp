@@ -24,6 +24,12 @@ constexpr float Background[3] = {0.075f, 0.085f, 0.105f};
 // so a 540-pixel-wide window gets text of roughly 19 pixels.
 constexpr float TextUnits = 72.0f;
 
+// After input, frames run on a little: ImGui answers a click over two frames and the widget
+// events it raises are drawn in the frame after. After a window event, longer: new fonts wait
+// for the scale to settle and a new size is kept once it stops changing.
+constexpr double SettleAfterInput = 0.1;
+constexpr double SettleAfterWindowEvent = 0.6;
+
 // A hash of everything a frame is drawn from: the display size and every draw list's vertices,
 // indices and commands. Equal signatures draw equal pixels.
 uint64_t Signature(const ImDrawData& data, int width, int height) {
@@ -273,6 +279,9 @@ FrameInput SdlWindow::PollEvents() {
     touch_.EndFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        settleUntil_ =
+            std::max(settleUntil_,
+                     Seconds() + (event.type == SDL_WINDOWEVENT ? SettleAfterWindowEvent : SettleAfterInput));
         ImGui_ImplSDL2_ProcessEvent(&event);
         touch_.HandleEvent(event);
         auto toBackground = [&] {
@@ -388,13 +397,29 @@ void SdlWindow::SetTargetFrameRate(int framesPerSecond) {
     targetFrameRate_ = std::clamp(framesPerSecond, 1, 240);
 }
 
+void SdlWindow::SetNextFrameDue(FrameDue due) {
+    dueIsMoment_ = due.Seconds() <= maxIdleSeconds;
+    const double seconds = std::min(due.Seconds(), maxIdleSeconds);
+    // A millisecond late rather than early: a moment is acted on in the first frame after it.
+    const double counts = (seconds + 0.001) * static_cast<double>(SDL_GetPerformanceFrequency());
+    dueAt_ = SDL_GetPerformanceCounter() + static_cast<uint64_t>(counts);
+}
+
+bool SdlWindow::FramesInMotion() const {
+    // A frame that changed may be answered by another change (a click's handler ran in it).
+    if (mustDraw_ || drawn_ || Seconds() < settleUntil_) return true;
+    const ImGuiIO& io = ImGui::GetIO();
+    return io.WantTextInput || ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown() || touch_.TouchCount() > 0;
+}
+
 void SdlWindow::WaitForNextFrame() {
     // In the background a few frames a second keep scheduled notifications on time.
-    const int rate = presence_ == AppPresence::Background ? 4 : targetFrameRate_;
+    const bool background = presence_ == AppPresence::Background;
+    const int rate = background ? 4 : targetFrameRate_;
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     const uint64_t frame = frequency / static_cast<uint64_t>(rate);
     nextFrameAt_ += frame;
-    const uint64_t now = SDL_GetPerformanceCounter();
+    uint64_t now = SDL_GetPerformanceCounter();
     // A browser draws the page and runs its events only while the frame loop waits, so every
     // frame there waits, if only for a moment.
 #if defined(__EMSCRIPTEN__)
@@ -405,8 +430,17 @@ void SdlWindow::WaitForNextFrame() {
     if (nextFrameAt_ < now) {
         nextFrameAt_ = now; // fell behind: start the beat afresh rather than rush to catch up
         if (leastWaitMs > 0) SDL_Delay(static_cast<Uint32>(leastWaitMs));
-        return;
+    } else {
+        const uint64_t waitMs = std::max((nextFrameAt_ - now) * 1000 / frequency, leastWaitMs);
+        if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
     }
-    const uint64_t waitMs = std::max((nextFrameAt_ - now) * 1000 / frequency, leastWaitMs);
-    if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+    if (background || FramesInMotion()) return;
+    // The frame before a moment comes a frame ahead of it, so the frame that acts on it lasts
+    // no longer than usual: a count started in it reaches back by that frame's length.
+    const uint64_t wakeAt = dueIsMoment_ && dueAt_ > frame ? dueAt_ - frame : dueAt_;
+    now = SDL_GetPerformanceCounter();
+    if (wakeAt <= now) return;
+    const uint64_t waitMs = ((wakeAt - now) * 1000 + frequency - 1) / frequency;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(waitMs, 1000 * 60)));
+    nextFrameAt_ = SDL_GetPerformanceCounter(); // the beat starts again from the wake
 }

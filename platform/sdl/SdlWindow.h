@@ -10,12 +10,16 @@
 //    restoring means it returned. In the background frames come slowly but keep coming, so
 //    scheduled notifications still fire
 //  - frames are paced by sleeping until the next one is due, never by spinning
+//  - in the foreground, once a frame repeats the one on screen and no input is in hand (no
+//    button held, no text field typed in, no event in the last moments), the window sleeps
+//    until input arrives or the moment the app said it needs its next frame, at most a second;
+//    a frame ahead of such a moment it draws one more, so the frame that acts on it is a short one
 //  - a frame that would look exactly like the one on screen (same draw lists, same size) is
 //    not drawn or presented: idle, the window costs only the interface pass
 //  - SaveScreenshotPng reads back the frame just rendered, before it is presented
 //
 // It does not run the app: the caller's loop is PollEvents, Render, (screenshot), Present,
-// WaitForNextFrame.
+// SetNextFrameDue, WaitForNextFrame.
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +29,7 @@
 
 #include "platform/AppPresence.h"
 #include "platform/DebugLog.h"
+#include "platform/FrameDue.h"
 #include "platform/FrameRateControl.h"
 #include "platform/sdl/ImGuiFontSizes.h"
 #include "platform/sdl/SdlTouchInput.h"
@@ -78,7 +83,12 @@ class SdlWindow final : public FrameRateControl {
     bool SaveScreenshotPng(const std::string& path) const;
     // Shows the frame Render drew; keeps the one on screen when Render found nothing new.
     void Present();
+    // How soon, counted from now, the app needs a frame even without input.
+    void SetNextFrameDue(FrameDue due);
     void WaitForNextFrame();
+
+    // The longest sleep without input: texts that follow the clock stay at most this late.
+    static constexpr double maxIdleSeconds = 1.0;
 
     void SetTargetFrameRate(int framesPerSecond) override;
     int TargetFrameRate() const { return targetFrameRate_; }
@@ -105,6 +115,8 @@ class SdlWindow final : public FrameRateControl {
     // Whether fonts were rebuilt.
     bool PrepareFonts(const Widget& root);
     void DrawToBackBuffer() const;
+    // Whether the next frame may differ from this one without any new input.
+    bool FramesInMotion() const;
 
     SafeArea& safeArea_;
     DebugLog& log_;
@@ -124,6 +136,9 @@ class SdlWindow final : public FrameRateControl {
     WindowSize openedSize_;
     double resizedAt_ = -1; // a size to keep since then; -1 none
     uint64_t nextFrameAt_ = 0;
+    uint64_t dueAt_ = 0;       // when the app needs its next frame (performance counter)
+    bool dueIsMoment_ = false; // the app named that moment; it is not the longest sleep
+    double settleUntil_ = 0;   // frames run on until then after input (Seconds)
     // What the frame on screen was drawn from, so an identical frame is skipped.
     uint64_t shownSignature_ = 0;
     bool mustDraw_ = true; // the window was exposed or resized: what is on screen may be gone

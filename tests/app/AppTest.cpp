@@ -317,3 +317,29 @@ TEST_F(AppTest, QuotedTextsKeepTheirSpacesAndDumpShowsWhatIsShown) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AppTest, IdleNoFrameIsDueAndARunningCountDownAsksForItsNextSecond) {
+    {
+        App idle = MakeApp();
+        ASSERT_EQ(RunScript(idle, "wait 1\n"), App::exitOk) << err.str();
+        EXPECT_TRUE(idle.scriptedPlatform()->NextFrameDue().IsNone());
+    }
+    TempFolder data;
+    data.Write("exercises.data", "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":1,\"name\":\"Wall sit\","
+                                 "\"defaultTime\":60,\"defaultSetupTime\":5,\"type\":4}]}\n");
+    App running = MakeApp();
+    ASSERT_EQ(RunScript(running,
+                        "tap MainPanel/ExerciseListScroll/ExerciseList/ExerciseListItem/Line/ButtonOpen\n"
+                        "tap ExercisePanel/ActionButtons/ButtonStart\n"
+                        "wait 1.5\n",
+                        data.Path()),
+              App::exitOk)
+        << err.str();
+    const FrameDue due = running.scriptedPlatform()->NextFrameDue();
+    EXPECT_GT(due.Seconds(), 0);
+    EXPECT_LE(due.Seconds(), 1);
+}
+
+} // namespace

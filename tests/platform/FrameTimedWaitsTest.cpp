@@ -55,4 +55,20 @@ TEST(FrameTimedWaitsTest, NegativeOrNotANumberDelaysRunAtTheNextFrame) {
     EXPECT_EQ(ran, 3);
 }
 
+TEST(FrameTimedWaitsTest, TheNextFrameIsDueAtTheEarliestWait) {
+    ManualClock clock;
+    FrameTimedWaits waits(clock);
+    EXPECT_TRUE(waits.NextFrameDue().IsNone());
+    const TimedWaits::WaitId soon = waits.RunAfter(3, [] {});
+    waits.RunAfter(5, [] {});
+    clock.StepFrame(1);
+    EXPECT_DOUBLE_EQ(waits.NextFrameDue().Seconds(), 2);
+    waits.Cancel(soon);
+    EXPECT_DOUBLE_EQ(waits.NextFrameDue().Seconds(), 4);
+    clock.StepFrame(4);
+    EXPECT_TRUE(waits.NextFrameDue().IsEveryFrame());
+    waits.RunDue();
+    EXPECT_TRUE(waits.NextFrameDue().IsNone());
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // the manual clock, recording sound, notifications, vibrator and screen wake, the seven panels
 // with the real layouts and bindings, the app's navigation, and a fake history list. Frame() plays one frame
 // the way the frame loop does: the sound service's step, then the shown screen's.
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -123,6 +124,16 @@ class PlayerTestBed {
         const double seconds = std::uniform_real_distribution<double>(0.005, 0.050)(random);
         Frame(seconds);
         return seconds;
+    }
+    // As the window plays them with no input: the next frame a millisecond after the earliest
+    // moment the sound service and the shown screens report, with a frame a 60 fps frame ahead
+    // of it, no sooner than a 60 fps frame and no later than a second.
+    void SleepingFrame() {
+        constexpr double frame = 1.0 / 60;
+        const FrameDue due =
+            sound.NextFrameDue().Earliest(exercise->NextFrameDue()).Earliest(breakScreen->NextFrameDue());
+        const double wait = std::clamp(due.Seconds() + 0.001, frame, 1.0);
+        Frame(due.Seconds() <= 1.0 && wait - frame > frame ? wait - frame : wait);
     }
     void FramesFor(double seconds, double frame = 1.0 / 60) {
         for (double t = 0; t < seconds - 1e-9; t += frame)

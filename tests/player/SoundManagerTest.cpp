@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/headless/ManualClock.h"
 #include "platform/headless/RecordingAudio.h"
 
@@ -23,6 +25,9 @@ class SoundManagerTest : public ::testing::Test {
         clock.StepFrame(seconds);
         sound.Update();
     }
+    // As the window sleeps: a millisecond after the next moment the service reports, no sooner
+    // than a 60 fps frame, no later than a second.
+    void SleepingFrame() { Frame(std::clamp(sound.NextFrameDue().Seconds() + 0.001, 1.0 / 60, 1.0)); }
     // Seconds from `origin` at which each tick sounded.
     std::vector<double> TickTimes(DateTime origin) const {
         std::vector<double> out;
@@ -208,6 +213,46 @@ TEST_F(SoundManagerTest, DegenerateMetronomeInputsNeverCrash) {
     for (int i = 0; i < 5; ++i)
         Frame(0.5);
     EXPECT_TRUE(audio.played.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoundManagerTest, FramesOnlyAtTheReportedMomentsStillSoundEachCueInTheFirstFrameAfterIt) {
+    EXPECT_TRUE(sound.NextFrameDue().IsNone());
+    const DateTime origin = Now();
+    const DateTime start = In(4.5);
+    sound.StartMetronome(1.0f, start);
+    sound.PlayTimerStart(start);
+    sound.PlayReminderSound(start.AddSeconds(2.25));
+    int frames = 0;
+    while ((Now() - origin).TotalSeconds() < 10) { // the last frame is the one after 10.5 s
+        SleepingFrame();
+        ++frames;
+    }
+    struct Cue {
+        std::string clip;
+        double at; // seconds after origin
+    };
+    // Ticks 4, 3, 2 and 1 s before the start, none at it, then one a second; the start and the
+    // reminder as queued.
+    const std::vector<Cue> expected = {{"tick", 0.5},   {"tick", 1.5}, {"tick", 2.5}, {"tick", 3.5},
+                                       {"single", 4.5}, {"tick", 5.5}, {"tick", 6.5}, {"double", 6.75},
+                                       {"tick", 7.5},   {"tick", 8.5}, {"tick", 9.5}, {"tick", 10.5}};
+    ASSERT_EQ(audio.played.size(), expected.size()) << ::testing::PrintToString(audio.Clips());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const double at = static_cast<double>(audio.played[i].utcTicks - origin.InstantTicks()) / 1e7;
+        EXPECT_EQ(audio.played[i].clip, expected[i].clip) << i;
+        EXPECT_GT(at, expected[i].at) << i;
+        EXPECT_LE(at, expected[i].at + 1.0 / 60 + 0.002) << i;
+    }
+    EXPECT_LT(frames, 40); // two around each cue, where sixty a second would be 600
+
+    sound.StopMetronome();
+    EXPECT_TRUE(sound.NextFrameDue().IsNone());
+    sound.PlayReminderSound(In(-1));
+    EXPECT_TRUE(sound.NextFrameDue().IsEveryFrame()); // a cue already due sounds at the next frame
 }
 
 } // namespace
