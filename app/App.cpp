@@ -31,7 +31,8 @@
 // controllers first, the widget tree they point into last.
 struct MainScene {
     MainScene(AppPlatform& platform, ExerciseManager& store, PreferenceStore& preferences,
-              const Culture& culture, DebugLog& log, FileSystem& files, const std::string& exportFolder)
+              const Culture& culture, DebugLog& log, FileSystem& files, const std::string& exportFolder,
+              BackupActions& backups)
         : scene(SceneLayout::BuildMainScene()),
           interfaceManager(SceneLayout::PanelsOf(*scene), platform.Safe()), navigator(interfaceManager, log),
           soundManager(platform.Audio(), platform.Clock(),
@@ -56,7 +57,8 @@ struct MainScene {
                                                   culture,
                                                   log,
                                                   files,
-                                                  exportFolder} {}
+                                                  exportFolder,
+                                                  &backups} {}
 
     std::shared_ptr<Widget> scene;
     InterfaceManager interfaceManager;
@@ -357,7 +359,7 @@ void App::LoadStore() {
 
 void App::LoadMainScene() {
     mainScene_ = std::make_unique<MainScene>(*platform_, *store_, *preferences_, *culture_, *log_, Files(),
-                                             ExportFolder());
+                                             ExportFolder(), *this);
     for (const ScreenMount& entry : ScreenMounts()) {
         Widget* panel = mainScene_->interfaceManager.PanelOf(entry.screen);
         if (panel)

@@ -2,6 +2,7 @@
 
 #include "app/EditorLayoutParts.h"
 #include "app/ScreenMounts.h"
+#include "platform/ui/ScrollView.h"
 #include "services/AppServices.h"
 
 using namespace EditorLayoutParts;
@@ -26,12 +27,51 @@ ToolsWidgets ToolsScreenLayout::Build(Widget& panel) {
     w.CopyText = &copied;
     AddGap(panel, 30);
     w.exportFileText = &AddLabel(panel, "ExportFileText", "", dimTextColor, 0.9f);
+
+    AddGap(panel, 60);
+    AddLabel(panel, "BackupHint",
+             "A backup keeps your exercises, sets, routines, sessions and settings in one file. One is "
+             "also made every day on the first start.",
+             dimTextColor);
+    AddGap(panel, 30);
+    Widget& buttons = AddRow(panel, "BackupButtons");
+    w.BackUpButton = &AddButton(buttons, "BackUpButton", "Back up", addColor, {0, 180});
+    w.RestoreButton = &AddButton(buttons, "RestoreButton", "Restore", quietButtonColor, {0, 180});
+    AddGap(panel, 30);
+    w.backupText = &AddLabel(panel, "BackupText", "", dimTextColor, 0.9f);
+
+    Widget& confirm = panel.Add<Panel>("ConfirmPanel");
+    AddGap(confirm, 30);
+    w.confirmText = &AddLabel(confirm, "ConfirmText", "", textColor);
+    AddGap(confirm, 30);
+    Widget& confirmButtons = AddRow(confirm, "ConfirmButtons");
+    w.ConfirmRestoreButton = &AddButton(confirmButtons, "ConfirmRestoreButton", "Restore", deleteColor);
+    w.CancelRestoreButton = &AddButton(confirmButtons, "CancelRestoreButton", "Cancel");
+    w.confirmPanel = &confirm;
+
+    // Last, so the list takes the rest of the screen's height.
+    Widget& restore = panel.Add<Panel>("RestorePanel");
+    AddGap(restore, 30);
+    w.restoreHint = &AddLabel(restore, "RestoreHint", "", dimTextColor);
+    AddGap(restore, 20);
+    w.backupList = &restore.Add<ScrollView>("BackupListScroll").Add<Container>("BackupList");
+    auto row = Widget::Create<Button>("BackupRow");
+    row->color = quietButtonColor;
+    row->preferredSize = {0, 130};
+    w.backupRowTemplate = row;
+    w.restorePanel = &restore;
     return w;
 }
 
 void ToolsScreenLayout::Bind(Widget& panel, ToolsInterface& c) {
     OnTap(panel, backButtonPath, c, [](ToolsInterface& t) { t.ButtonBackToMainInterface(); });
     OnTap(panel, "CopyButton", c, [](ToolsInterface& t) { t.ButtonCopyDataToClipboard(); });
+    OnTap(panel, "BackupButtons/BackUpButton", c, [](ToolsInterface& t) { t.ButtonBackUp(); });
+    OnTap(panel, "BackupButtons/RestoreButton", c, [](ToolsInterface& t) { t.ButtonShowBackups(); });
+    OnTap(panel, "ConfirmPanel/ConfirmButtons/ConfirmRestoreButton", c,
+          [](ToolsInterface& t) { t.ButtonConfirmRestore(); });
+    OnTap(panel, "ConfirmPanel/ConfirmButtons/CancelRestoreButton", c,
+          [](ToolsInterface& t) { t.ButtonCancelRestore(); });
 }
 
 std::unique_ptr<ToolsInterface> ToolsScreenLayout::Create(Widget& panel, const AppServices& services,
@@ -44,9 +84,10 @@ std::unique_ptr<ToolsInterface> ToolsScreenLayout::Create(Widget& panel, const A
 
 void MountToolsScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
                       ScreenNavigator&) {
-    controllers.Mount(panel,
-                      ToolsScreenLayout::Create(panel, services, {&services.files, services.exportFolder}),
-                      {.everyFrame = {}, .presenceChanged = {}});
+    auto controller = ToolsScreenLayout::Create(panel, services, {&services.files, services.exportFolder});
+    ToolsInterface& tools = *controller;
+    controllers.Mount(panel, std::move(controller),
+                      {.everyFrame = [&tools] { tools.Update(); }, .presenceChanged = {}});
     if (Button* back = panel.FindAs<Button>(ToolsScreenLayout::backButtonPath))
         MountBackSwipe(panel, *back, services, controllers);
 }

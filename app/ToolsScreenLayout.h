@@ -2,7 +2,8 @@
 
 // The tools screen's panel written in code: the top bar with the back button and the title, the
 // copy button and the confirmation that stands in its place for a moment, and the line that
-// says where the export file went.
+// says where the export file went; then the backups: "Back up" and "Restore", the line that says
+// how they went, the question before a restore and the list of backups to choose from.
 #include <memory>
 
 #include "history/ToolsInterface.h"

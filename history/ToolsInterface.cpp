@@ -7,9 +7,11 @@
 #include "platform/Clipboard.h"
 #include "platform/DebugLog.h"
 #include "platform/FileSystem.h"
+#include "platform/FrameClock.h"
 #include "services/AppServices.h"
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
+#include "store/DataBackup.h"
 #include "store/ExerciseManager.h"
 
 namespace {
@@ -40,18 +42,59 @@ void Show(Widget* widget, bool shown) {
     if (widget) widget->SetShown(shown);
 }
 
+constexpr Color statusColor{0.63f, 0.63f, 0.63f, 1};
+
+struct NamedKind {
+    DataBackup::Kind kind;
+    const char* caption;
+};
+constexpr NamedKind namedKinds[] = {
+    {DataBackup::Kind::ByHand, "your backup"},
+    {DataBackup::Kind::Automatic, "automatic"},
+    {DataBackup::Kind::BeforeRestore, "before a restore"},
+};
+
+const NamedKind* KindOfName(std::string_view name) {
+    for (const NamedKind& named : namedKinds)
+        if (name.starts_with(DataBackup::NamePrefix(named.kind))) return &named;
+    return nullptr;
+}
+
+// Digits at `at`, as a number; -1 unless all `count` of them are digits.
+int DigitsAt(std::string_view text, size_t at, size_t count) {
+    if (at + count > text.size()) return -1;
+    int value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
 } // namespace
 
 ToolsInterface::ToolsInterface(const ToolsWidgets& widgets, const AppServices& services_,
                                ExportFolder exportFolder)
     : w(widgets), services(services_), exportFolder_(std::move(exportFolder)) {
-    if (w.panel) hiddenListener_ = w.panel->onHidden.Add([this] { OnHide(); });
+    if (w.panel) {
+        hiddenListener_ = w.panel->onHidden.Add([this] { OnHide(); });
+        shownListener_ = w.panel->onShown.Add([this] { OnShow(); });
+    }
     ShowReady();
     Show(w.exportFileText, false);
+    Show(w.restorePanel, false);
+    Show(w.confirmPanel, false);
+    ShowLastRestore();
+    // Without the app's backups there is nothing to offer.
+    Show(w.BackUpButton, services.backups != nullptr);
+    Show(w.RestoreButton, services.backups != nullptr);
 }
 
 ToolsInterface::~ToolsInterface() {
-    if (w.panel) w.panel->onHidden.Remove(hiddenListener_);
+    if (w.panel) {
+        w.panel->onHidden.Remove(hiddenListener_);
+        w.panel->onShown.Remove(shownListener_);
+    }
     if (pendingWait_) services.timedWaits.Cancel(*pendingWait_);
 }
 
@@ -132,6 +175,132 @@ void ToolsInterface::OnHide() {
     pendingWait_.reset();
     ShowReady();
     Show(w.exportFileText, false);
+    Show(w.restorePanel, false);
+    Show(w.confirmPanel, false);
+    chosen_.reset();
+}
+
+void ToolsInterface::OnShow() {
+    ShowLastRestore();
+}
+
+void ToolsInterface::Update() {
+    if (restoreAskedInFrame_ == noFrame || services.frameClock.FrameCount() <= restoreAskedInFrame_) return;
+    restoreAskedInFrame_ = noFrame;
+    ShowLastRestore();
+}
+
+std::optional<std::string> ToolsInterface::BackupDateText(std::string_view archiveName) {
+    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const NamedKind* named = KindOfName(archiveName);
+    if (!named) return std::nullopt;
+    // "2026-06-15-120005" after the prefix, then ".zip" or "-2.zip" for a second in the same second.
+    const std::string_view stamp = archiveName.substr(DataBackup::NamePrefix(named->kind).size());
+    if (stamp.size() < 17 || stamp[4] != '-' || stamp[7] != '-' || stamp[10] != '-') return std::nullopt;
+    const int year = DigitsAt(stamp, 0, 4), month = DigitsAt(stamp, 5, 2), day = DigitsAt(stamp, 8, 2);
+    const int hour = DigitsAt(stamp, 11, 2), minute = DigitsAt(stamp, 13, 2), second = DigitsAt(stamp, 15, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %s %04d, %02d:%02d:%02d", day, months[month - 1], year, hour, minute,
+                  second);
+    return std::string(text);
+}
+
+std::string ToolsInterface::BackupCaption(std::string_view archiveName) {
+    const std::optional<std::string> date = BackupDateText(archiveName);
+    if (!date) return std::string(archiveName);
+    return *date + " (" + KindOfName(archiveName)->caption + ")";
+}
+
+std::string ToolsInterface::ConfirmRestoreText(std::string_view archiveName) {
+    return "Replace your data with the backup of " +
+           BackupDateText(archiveName).value_or(std::string(archiveName)) +
+           "? Your current data is backed up first.";
+}
+
+void ToolsInterface::ShowBackupStatus(const std::string& message, bool ok) {
+    if (!w.backupText) return;
+    w.backupText->text = message;
+    w.backupText->color = ok ? statusColor : failureColor;
+    w.backupText->SetShown(!message.empty());
+}
+
+void ToolsInterface::ShowLastRestore() {
+    const std::optional<BackupActions::Outcome> last =
+        services.backups ? services.backups->LastRestore() : std::nullopt;
+    if (last)
+        ShowBackupStatus(last->message, last->ok);
+    else
+        ShowBackupStatus({}, true);
+}
+
+void ToolsInterface::ButtonBackUp() {
+    if (!services.backups) return;
+    const BackupActions::Outcome outcome = services.backups->BackUp();
+    ShowBackupStatus(outcome.message, outcome.ok);
+    if (w.restorePanel && w.restorePanel->IsShown()) FillBackupList();
+}
+
+void ToolsInterface::ButtonShowBackups() {
+    if (!services.backups) return;
+    chosen_.reset();
+    Show(w.confirmPanel, false);
+    const bool open = w.restorePanel && w.restorePanel->IsShown();
+    if (open) {
+        Show(w.restorePanel, false);
+        return;
+    }
+    FillBackupList();
+    Show(w.restorePanel, true);
+}
+
+void ToolsInterface::FillBackupList() {
+    listed_ = services.backups ? services.backups->AvailableBackups() : std::vector<BackupActions::Listing>{};
+    if (w.restoreHint)
+        w.restoreHint->text = listed_.empty() ? "There are no backups yet." : "Tap the backup to restore:";
+    if (!w.backupList || !w.backupRowTemplate) return;
+    w.backupList->DestroyChildren();
+    for (size_t i = 0; i < listed_.size(); ++i) {
+        Widget& row = w.backupList->InstantiateRow(*w.backupRowTemplate);
+        auto* button = dynamic_cast<Button*>(&row);
+        if (!button) continue;
+        button->caption = BackupCaption(listed_[i].name);
+        button->AddClickAction([this] { ButtonVibrate(); });
+        button->AddClickAction([this, i] { ChooseBackup(i); });
+    }
+}
+
+void ToolsInterface::ChooseBackup(size_t index) {
+    if (index >= listed_.size()) return;
+    chosen_ = listed_[index];
+    if (w.confirmText) w.confirmText->text = ConfirmRestoreText(chosen_->name);
+    Show(w.restorePanel, false);
+    Show(w.confirmPanel, true);
+}
+
+void ToolsInterface::ButtonConfirmRestore() {
+    if (!services.backups || !chosen_) return;
+    const BackupActions::Listing chosen = *chosen_;
+    chosen_.reset();
+    Show(w.confirmPanel, false);
+    const BackupActions::Outcome accepted = services.backups->Restore(chosen.path);
+    if (!accepted.ok) {
+        ShowBackupStatus(accepted.message, false);
+        return;
+    }
+    ShowBackupStatus("Restoring the backup of " + BackupDateText(chosen.name).value_or(chosen.name) + "...",
+                     true);
+    restoreAskedInFrame_ = services.frameClock.FrameCount();
+}
+
+void ToolsInterface::ButtonCancelRestore() {
+    chosen_.reset();
+    Show(w.confirmPanel, false);
+    FillBackupList();
+    Show(w.restorePanel, true);
 }
 
 void ToolsInterface::ButtonBackToMainInterface() {

@@ -4,12 +4,22 @@
 // line per session, newest first, and writes the same text to a file in the user's documents
 // folder, named with the date. For three seconds after a copy a confirmation stands in place of
 // the copy button; a line below says where the file went, or why it could not be written.
+//
+// It also makes and restores backups through the app (BackupActions): "Back up" writes one and
+// says where; "Restore" lists the backups to choose from, newest first, and asks before one
+// replaces the data. The app carries an accepted restore out before the next frame and rebuilds
+// every screen; the status line tells how the last restore ended whenever the screen shows.
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/TimedWaits.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Container.h"
 #include "platform/ui/Label.h"
+#include "services/BackupActions.h"
 
 struct AppServices;
 class DateTime;
@@ -21,6 +31,18 @@ struct ToolsWidgets {
     Button* CopyButton = nullptr;
     Label* CopyText = nullptr;
     Label* exportFileText = nullptr; // where the file went
+
+    Button* BackUpButton = nullptr;
+    Button* RestoreButton = nullptr; // shows or hides the list of backups
+    Label* backupText = nullptr;     // where the backup went, why not, how a restore ended
+    Widget* restorePanel = nullptr;  // the list and its hint
+    Label* restoreHint = nullptr;
+    Container* backupList = nullptr;
+    std::shared_ptr<Widget> backupRowTemplate; // a Button, its caption the backup's date
+    Widget* confirmPanel = nullptr;
+    Label* confirmText = nullptr;
+    Button* ConfirmRestoreButton = nullptr;
+    Button* CancelRestoreButton = nullptr;
 };
 
 // Where the export file is written; no file is written without a folder.
@@ -44,7 +66,17 @@ class ToolsInterface {
     void ButtonCopyDataToClipboard();
     void ButtonBackToMainInterface();
     void ButtonVibrate();
+    void OnShow();
     void OnHide();
+    // Every frame while shown: the end of a restore that was accepted but could not be carried
+    // out (one that succeeded rebuilds the screen instead).
+    void Update();
+
+    void ButtonBackUp();
+    void ButtonShowBackups();
+    void ChooseBackup(size_t index);
+    void ButtonConfirmRestore();
+    void ButtonCancelRestore();
 
     // The export text: the header line, then one line per session in the store's order. A name
     // holding a comma, a quote or a line break is quoted (quotes inside doubled), so every
@@ -55,15 +87,32 @@ class ToolsInterface {
     // "brisklantern-sessions-2026-06-15.csv" for a local date.
     static std::string ExportFileName(const DateTime& localNow);
 
+    // "15 Jun 2026, 12:00:05" from an archive name the app gave; none for any other name.
+    static std::optional<std::string> BackupDateText(std::string_view archiveName);
+    // The row of a backup in the list: its date and where it came from.
+    static std::string BackupCaption(std::string_view archiveName);
+    static std::string ConfirmRestoreText(std::string_view archiveName);
+
     bool IsConfirming() const { return pendingWait_.has_value(); }
+    const std::vector<BackupActions::Listing>& ListedBackups() const { return listed_; }
 
   private:
     void WriteExportFile(const std::string& text);
     void ShowReady();
+    void FillBackupList();
+    void ShowBackupStatus(const std::string& message, bool ok);
+    void ShowLastRestore();
+
+    static constexpr int noFrame = -1;
 
     ToolsWidgets w;
     const AppServices& services;
     ExportFolder exportFolder_;
     Signal<>::ListenerId hiddenListener_ = 0;
     std::optional<TimedWaits::WaitId> pendingWait_;
+    Signal<>::ListenerId shownListener_ = 0;
+    std::vector<BackupActions::Listing> listed_;
+    std::optional<BackupActions::Listing> chosen_;
+    // The frame in which an accepted restore was asked for; it runs before the next one.
+    int restoreAskedInFrame_ = noFrame;
 };

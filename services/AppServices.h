@@ -5,6 +5,7 @@
 // Everything a screen controller may be built with, handed out by the App once the main scene
 // exists. All of it lives as long as the App's main scene; controllers keep a reference to the
 // struct and take what they use from it.
+class BackupActions;
 class Clipboard;
 class Culture;
 class DebugLog;
@@ -41,4 +42,6 @@ struct AppServices {
     // The user's files outside the data folder: exports go to `exportFolder` (none when empty).
     FileSystem& files;
     std::string exportFolder;
+    // The tools screen's "Back up" and "Restore"; none where the app offers no backups.
+    BackupActions* backups = nullptr;
 };

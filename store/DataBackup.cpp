@@ -131,6 +131,10 @@ const std::vector<std::string>& DataBackup::FileNames() {
     return names;
 }
 
+std::string_view DataBackup::NamePrefix(Kind kind) {
+    return PrefixOf(kind);
+}
+
 std::string DataBackup::ArchiveName(Kind kind, int64_t utcTicks) {
     return PrefixOf(kind) + LocalStamp(utcTicks, "%04d-%02d-%02d-%02d%02d%02d") + std::string(archiveSuffix);
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileSetSwitch.h"
@@ -97,6 +98,8 @@ class DataBackup {
 
     // "brisklantern-backup-2026-06-15-120000.zip" and the like, for the local time of `utcTicks`.
     static std::string ArchiveName(Kind kind, int64_t utcTicks);
+    // What every archive name of that kind starts with; the date and time follow it.
+    static std::string_view NamePrefix(Kind kind);
     // The names of the files a backup holds, in the order they are written.
     static const std::vector<std::string>& FileNames();
 
