@@ -497,10 +497,14 @@ void SetTodaysWorkout(const GroupingInput& input, DerivedHistory& derived) {
 
 template <typename Set>
 void RememberSegments(const std::vector<std::shared_ptr<Set>>& sets, const std::vector<uint32_t>& counts,
-                      std::vector<GroupingMemo::SegmentEntry>& out) {
+                      const RecordLookup& records, std::vector<GroupingMemo::SegmentEntry>& out) {
     out.clear();
-    for (size_t i = 0; i < sets.size(); ++i)
-        out.push_back({sets[i].get(), i < counts.size() ? counts[i] : 0});
+    for (size_t i = 0; i < sets.size(); ++i) {
+        GroupingMemo::SegmentEntry entry{sets[i].get(), i < counts.size() ? counts[i] : 0, {}};
+        for (const Requirement& r : Requirements(*sets[i], records))
+            entry.required.emplace_back(r.exerciseId, r.occurrences);
+        out.push_back(std::move(entry));
+    }
 }
 
 DerivedHistory RunGrouping(const GroupingInput& input, GroupingMemo* memo) {
@@ -562,8 +566,8 @@ DerivedHistory RunGrouping(const GroupingInput& input, GroupingMemo* memo) {
         }
         memo->exercises.push_back(entry);
     }
-    RememberSegments(input.routines, routineCounts, memo->routines);
-    RememberSegments(input.savedSets, savedSetCounts, memo->savedSets);
+    RememberSegments(input.routines, routineCounts, input.records, memo->routines);
+    RememberSegments(input.savedSets, savedSetCounts, input.records, memo->savedSets);
     memo->valid = sessions.size() < GroupingMemo::unknownPosition;
     return derived;
 }
@@ -632,6 +636,13 @@ bool SegmentStarts(const std::vector<std::shared_ptr<Set>>& sets,
                    const std::vector<GroupingMemo::SegmentEntry>& memo, size_t flatSize,
                    std::vector<std::pair<size_t, uint32_t>>& out) {
     if (sets.size() != memo.size()) return false;
+    out.clear();
+    size_t next = 0;
+    for (size_t i = 0; i < sets.size() && sets[i].get() == memo[i].set; ++i) {
+        out.emplace_back(next, memo[i].matchCount);
+        next += memo[i].matchCount;
+    }
+    if (out.size() == sets.size()) return next == flatSize;
     std::unordered_map<const ExerciseSetBase*, std::pair<size_t, uint32_t>> byPointer;
     size_t start = 0;
     for (const auto& entry : memo) {
@@ -649,55 +660,98 @@ bool SegmentStarts(const std::vector<std::shared_ptr<Set>>& sets,
     return true;
 }
 
+// The remade groups that hold enough of every step of `set`, each reduced to the set's sessions.
+std::vector<SetPtr> MatchesAmong(int setId, const std::vector<std::pair<int, int64_t>>& required,
+                                 const std::vector<SetPtr>& remadeGroups) {
+    std::vector<SetPtr> matches;
+    if (required.empty()) return matches;
+    std::vector<int> members;
+    for (const auto& [exerciseId, occurrences] : required)
+        members.push_back(exerciseId);
+    std::sort(members.begin(), members.end());
+    for (const SetPtr& group : remadeGroups) {
+        bool covered = true;
+        for (const auto& [exerciseId, occurrences] : required) {
+            if (group->GetSessionCountForExercise(exerciseId) < occurrences) {
+                covered = false;
+                break;
+            }
+        }
+        if (!covered) continue;
+        auto reduced = std::make_shared<SessionSet>();
+        for (const auto& session : group->sessions)
+            if (std::binary_search(members.begin(), members.end(), session->exerciseId))
+                reduced->AddSession(session);
+        reduced->setId = setId;
+        matches.push_back(std::move(reduced));
+    }
+    return matches;
+}
+
+void ReplaceRange(std::vector<SetPtr>& groups, size_t start, size_t count, std::vector<SetPtr>&& remade);
+
 // Each set's matches among the remade groups, then its older matches beyond them.
 template <typename Set>
 void RemakeSegments(const std::vector<std::shared_ptr<Set>>& sets,
                     const std::vector<std::pair<size_t, uint32_t>>& starts, const RecordLookup& records,
                     const std::vector<SetPtr>& remadeGroups, const SessionLookup& replaced,
                     std::vector<SetPtr>& flat, std::vector<GroupingMemo::SegmentEntry>& memo) {
-    std::vector<SetPtr> result;
-    result.reserve(flat.size() + remadeGroups.size());
-    memo.clear();
-    for (size_t i = 0; i < sets.size(); ++i) {
-        const size_t before = result.size();
-        const std::vector<Requirement> required = Requirements(*sets[i], records);
-        if (!required.empty()) {
-            std::vector<int> members;
-            for (const Requirement& r : required)
-                members.push_back(r.exerciseId);
-            std::sort(members.begin(), members.end());
-            for (const SetPtr& group : remadeGroups) {
-                bool covered = true;
-                for (const Requirement& r : required) {
-                    if (group->GetSessionCountForExercise(r.exerciseId) < r.occurrences) {
-                        covered = false;
-                        break;
-                    }
-                }
-                if (!covered) continue;
-                auto reduced = std::make_shared<SessionSet>();
-                for (const auto& session : group->sessions)
-                    if (std::binary_search(members.begin(), members.end(), session->exerciseId))
-                        reduced->AddSession(session);
-                reduced->setId = sets[i]->id;
-                result.push_back(std::move(reduced));
-            }
-        }
-        const auto [start, count] = starts[i];
+    // How many of a segment's first matches lie in the replaced groups: they come first, newest
+    // first like the groups.
+    auto replacedIn = [&](size_t start, uint32_t count) {
         size_t k = start;
         while (k < start + count && Holds(replaced, flat[k]->sessions.front().get()))
             ++k;
-        for (; k < start + count; ++k)
+        return k - start;
+    };
+    bool inOrder = sets.size() == memo.size();
+    for (size_t i = 0; i < sets.size() && inOrder; ++i)
+        inOrder = sets[i].get() == memo[i].set;
+    if (inOrder) {
+        // Back to front, so that the segments not yet replaced keep their starts.
+        for (size_t i = sets.size(); i-- > 0;) {
+            const auto [start, count] = starts[i];
+            const size_t gone = replacedIn(start, count);
+            std::vector<SetPtr> matches = MatchesAmong(sets[i]->id, memo[i].required, remadeGroups);
+            memo[i].matchCount = static_cast<uint32_t>(count - gone + matches.size());
+            ReplaceRange(flat, start, gone, std::move(matches));
+        }
+        return;
+    }
+    std::vector<SetPtr> result;
+    result.reserve(flat.size() + remadeGroups.size());
+    std::vector<GroupingMemo::SegmentEntry> reordered;
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const auto [start, count] = starts[i];
+        const size_t gone = replacedIn(start, count);
+        GroupingMemo::SegmentEntry entry{sets[i].get(), 0, {}};
+        for (const Requirement& r : Requirements(*sets[i], records))
+            entry.required.emplace_back(r.exerciseId, r.occurrences);
+        std::vector<SetPtr> matches = MatchesAmong(sets[i]->id, entry.required, remadeGroups);
+        entry.matchCount = static_cast<uint32_t>(count - gone + matches.size());
+        reordered.push_back(std::move(entry));
+        for (auto& match : matches)
+            result.push_back(std::move(match));
+        for (size_t k = start + gone; k < start + count; ++k)
             result.push_back(std::move(flat[k]));
-        memo.push_back({sets[i].get(), static_cast<uint32_t>(result.size() - before)});
     }
     flat = std::move(result);
+    memo = std::move(reordered);
 }
 
-void ReplaceFront(std::vector<SetPtr>& groups, size_t replaced, std::vector<SetPtr>&& remade) {
-    groups.erase(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(replaced));
-    groups.insert(groups.begin(), std::make_move_iterator(remade.begin()),
-                  std::make_move_iterator(remade.end()));
+// Puts `remade` in place of `count` groups from `start`, moving the groups after them only when
+// the numbers differ.
+void ReplaceRange(std::vector<SetPtr>& groups, size_t start, size_t count, std::vector<SetPtr>&& remade) {
+    const auto at = [&](size_t i) { return groups.begin() + static_cast<std::ptrdiff_t>(i); };
+    const size_t common = std::min(count, remade.size());
+    if (remade.size() > count)
+        groups.insert(at(start + count),
+                      std::make_move_iterator(remade.begin() + static_cast<std::ptrdiff_t>(count)),
+                      std::make_move_iterator(remade.end()));
+    else if (count > remade.size())
+        groups.erase(at(start + remade.size()), at(start + count));
+    for (size_t i = 0; i < common; ++i)
+        groups[start + i] = std::move(remade[i]);
 }
 
 } // namespace
@@ -804,6 +858,7 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
     struct Block {
         size_t oldStart = 0;
         size_t keptFrom = 0; // old runs from here on are kept
+        bool reached = false;
         std::vector<SetPtr> remade;
     };
     const std::vector<SetPtr>& oldRuns = derived.sessionSetsForExercises;
@@ -821,6 +876,7 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
             block.keptFrom = block.oldStart;
             continue;
         }
+        block.reached = true;
         std::vector<SessionPtr> chain;
         for (size_t i = 0; i < newFront; ++i)
             if (sessions[i]->exerciseId == exercise.id) chain.push_back(sessions[i]);
@@ -886,27 +942,50 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
             return false;
     }
 
-    // Nothing can fail from here on.
-    std::vector<SetPtr> runs;
-    runs.reserve(oldRuns.size() + newFront + 8);
-    std::vector<std::shared_ptr<Exercise>> exercises;
-    exercises.reserve(order.size());
-    std::vector<GroupingMemo::ExerciseEntry> sortedEntries;
-    sortedEntries.reserve(order.size());
-    for (size_t e : order) {
-        Block& block = blocks[e];
-        const size_t end = block.oldStart + memo.exercises[e].runCount;
-        for (auto& remade : block.remade)
-            runs.push_back(std::move(remade));
-        for (size_t r = block.keptFrom; r < end; ++r)
-            runs.push_back(std::move(derived.sessionSetsForExercises[r]));
-        exercises.push_back(std::move(input.exercises[e]));
-        sortedEntries.push_back(entries[e]);
+    // Nothing can fail from here on. Exercises from the first one that keeps its place and its
+    // runs onwards are left where they are.
+    std::vector<SetPtr>& runs = derived.sessionSetsForExercises;
+    size_t settled = order.size();
+    while (settled > 0 && order[settled - 1] == settled - 1 && !blocks[settled - 1].reached)
+        --settled;
+    bool inOrder = true;
+    for (size_t i = 0; i < settled && inOrder; ++i)
+        inOrder = order[i] == i;
+    if (inOrder) {
+        // Back to front, so that the blocks not yet replaced keep their starts.
+        for (size_t e = settled; e-- > 0;)
+            if (blocks[e].reached)
+                ReplaceRange(runs, blocks[e].oldStart, blocks[e].keptFrom - blocks[e].oldStart,
+                             std::move(blocks[e].remade));
+        for (size_t e = 0; e < settled; ++e)
+            memo.exercises[e] = entries[e];
+        // The tag groups follow the exercise order alone, which stayed.
+    } else {
+        const size_t oldEnd = settled < blocks.size() ? blocks[settled].oldStart : runs.size();
+        std::vector<SetPtr> front;
+        front.reserve(oldEnd + newFront + 8);
+        std::vector<std::shared_ptr<Exercise>> exercises;
+        exercises.reserve(settled);
+        for (size_t i = 0; i < settled; ++i) {
+            const size_t e = order[i];
+            Block& block = blocks[e];
+            const size_t end = block.oldStart + memo.exercises[e].runCount;
+            for (auto& remade : block.remade)
+                front.push_back(std::move(remade));
+            for (size_t r = block.keptFrom; r < end; ++r)
+                front.push_back(std::move(runs[r]));
+            exercises.push_back(std::move(input.exercises[e]));
+        }
+        ReplaceRange(runs, 0, oldEnd, std::move(front));
+        for (size_t i = 0; i < settled; ++i) {
+            input.exercises[i] = std::move(exercises[i]);
+        }
+        std::vector<GroupingMemo::ExerciseEntry> sortedEntries(settled);
+        for (size_t i = 0; i < settled; ++i)
+            sortedEntries[i] = entries[order[i]];
+        std::copy(sortedEntries.begin(), sortedEntries.end(), memo.exercises.begin());
+        derived.exerciseSetsBasedOnTags = BuildTagGroups(input.exercises, input.culture);
     }
-    input.exercises = std::move(exercises);
-    derived.sessionSetsForExercises = std::move(runs);
-    memo.exercises = std::move(sortedEntries);
-    derived.exerciseSetsBasedOnTags = BuildTagGroups(input.exercises, input.culture);
 
     const SessionLookup replaced = LookupOf(workouts, replacedWorkouts);
     std::vector<SetPtr> remadeWorkouts = GroupsOfFront(sessions, newRegion, thresholdWorkout);
@@ -915,8 +994,8 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
                    derived.sessionSetsForRoutines, memo.routines);
     RemakeSegments(input.savedSets, savedSetStarts, input.records, remadeSets, replaced,
                    derived.sessionSetsForSavedSessionSets, memo.savedSets);
-    ReplaceFront(derived.sessionSetsWorkouts, replacedWorkouts, std::move(remadeWorkouts));
-    ReplaceFront(derived.sessionSets, replacedSets, std::move(remadeSets));
+    ReplaceRange(derived.sessionSetsWorkouts, 0, replacedWorkouts, std::move(remadeWorkouts));
+    ReplaceRange(derived.sessionSets, 0, replacedSets, std::move(remadeSets));
     SetTodaysWorkout(input, derived);
     memo.sessionCount = sessions.size();
     return true;

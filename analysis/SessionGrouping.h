@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "analysis/DerivedHistory.h"
@@ -67,6 +68,8 @@ struct GroupingMemo {
     struct SegmentEntry {
         const ExerciseSetBase* set = nullptr;
         uint32_t matchCount = 0;
+        // The distinct exercise ids of the set's expanded sequence, with how often each occurs.
+        std::vector<std::pair<int, int64_t>> required;
     };
     bool valid = false;
     size_t sessionCount = 0;
