@@ -665,10 +665,7 @@ std::vector<SetPtr> MatchesAmong(int setId, const std::vector<std::pair<int, int
                                  const std::vector<SetPtr>& remadeGroups) {
     std::vector<SetPtr> matches;
     if (required.empty()) return matches;
-    std::vector<int> members;
-    for (const auto& [exerciseId, occurrences] : required)
-        members.push_back(exerciseId);
-    std::sort(members.begin(), members.end());
+    std::vector<int> members; // sorted, once some group is covered
     for (const SetPtr& group : remadeGroups) {
         bool covered = true;
         for (const auto& [exerciseId, occurrences] : required) {
@@ -678,6 +675,12 @@ std::vector<SetPtr> MatchesAmong(int setId, const std::vector<std::pair<int, int
             }
         }
         if (!covered) continue;
+        if (members.empty()) {
+            members.reserve(required.size());
+            for (const auto& [exerciseId, occurrences] : required)
+                members.push_back(exerciseId);
+            std::sort(members.begin(), members.end());
+        }
         auto reduced = std::make_shared<SessionSet>();
         for (const auto& session : group->sessions)
             if (std::binary_search(members.begin(), members.end(), session->exerciseId))
