@@ -883,7 +883,6 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
         std::vector<SessionPtr> chain;
         for (size_t i = 0; i < newFront; ++i)
             if (sessions[i]->exerciseId == exercise.id) chain.push_back(sessions[i]);
-        const size_t newInFront = chain.size();
         const size_t end = block.oldStart + entry.runCount;
         size_t run = block.oldStart;
         while (run < end && Holds(oldFrontSessions, oldRuns[run]->sessions.front().get()))
@@ -908,15 +907,7 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
             entry.newestFromEnd = 0;
         } else {
             entry.newestEnd = chain.front()->endTimeSerializable;
-            entry.newestFromEnd = newInFront > 0
-                                      ? static_cast<uint32_t>(sessions.size() - 1 -
-                                                              [&] {
-                                                                  for (size_t i = 0; i < newFront; ++i)
-                                                                      if (sessions[i] == chain.front())
-                                                                          return i;
-                                                                  return size_t{0};
-                                                              }())
-                                      : fromEndOf(chain.front().get());
+            entry.newestFromEnd = fromEndOf(chain.front().get());
         }
     }
     if (runStart != oldRuns.size()) return false;
