@@ -6,8 +6,9 @@
 #include "data/CalculatedExerciseSet.h"
 #include "data/SessionSet.h"
 
-// Everything the history analysis derives from the stored sessions in one run. Rebuilt from
-// scratch each time; objects handed out earlier stay alive with whoever holds them.
+// Everything the history analysis derives from the stored sessions in one run. A group, once
+// made, never changes: a run makes new ones for whatever changed and keeps the others, and
+// objects handed out earlier stay alive with whoever holds them.
 struct DerivedHistory {
     std::vector<std::shared_ptr<SessionSet>> sessionSets;
     std::vector<std::shared_ptr<SessionSet>> sessionSetsForExercises;

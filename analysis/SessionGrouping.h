@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "analysis/DerivedHistory.h"
@@ -50,6 +52,50 @@ inline constexpr float thresholdWorkout = 30.0f;
 inline constexpr const char* untaggedGroupName = "Untagged";
 
 DerivedHistory Recalculate(const GroupingInput& input);
+
+// What a regrouping after a small change needs to know of the previous run, beyond its result.
+// Only Recalculate and Regroup write it.
+struct GroupingMemo {
+    struct ExerciseEntry {
+        const Exercise* exercise = nullptr;
+        uint32_t runCount = 0;
+        int64_t newestEnd = 0;
+        // The newest session's position counted from the end of the session list, which a change
+        // nearer the front leaves as it is; unknownPosition when it was not worked out.
+        uint32_t newestFromEnd = 0;
+    };
+    static constexpr uint32_t unknownPosition = UINT32_MAX;
+    struct SegmentEntry {
+        const ExerciseSetBase* set = nullptr;
+        uint32_t matchCount = 0;
+        // The distinct exercise ids of the set's expanded sequence, with how often each occurs.
+        std::vector<std::pair<int, int64_t>> required;
+    };
+    bool valid = false;
+    size_t sessionCount = 0;
+    std::vector<ExerciseEntry> exercises; // in the order the run left the exercise list
+    std::vector<SegmentEntry> routines;   // in the order of the run's routine list
+    std::vector<SegmentEntry> savedSets;  // likewise
+};
+
+// One change of the session list since the run that made `derived`: the sessions at positions
+// [position, position + removed) of that run's list are now those at [position, position +
+// inserted), and every other session is the same record, unchanged. A session added at the
+// front is {0, 0, 1}, one removed is {p, 1, 0}, one corrected in place is {p, 1, 1}.
+struct SessionSplice {
+    size_t position = 0;
+    size_t removed = 0;
+    size_t inserted = 0;
+};
+
+// Recalculate, also filling `memo` for Regroup.
+DerivedHistory RecalculateWithMemo(const GroupingInput& input, GroupingMemo& memo);
+// Brings `derived` up to date after `change`, remaking only the groups the change can reach, to
+// exactly what Recalculate would give. Returns false, leaving `derived` and the exercise order as
+// they were, whenever it cannot be sure (a change far from the front, lists that differ from the
+// memo's, ties it cannot break); the caller then runs RecalculateWithMemo.
+bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMemo& memo,
+             DerivedHistory& derived);
 
 // `newer` is the session earlier in the store's list. Overlapping sessions are always close.
 bool SessionsAreCloseEnough(const Session& newer, const Session& older, double thresholdMinutes);

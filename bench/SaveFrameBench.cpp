@@ -1,5 +1,5 @@
 // What the frame that saves a session pays on a long history: the whole store operation
-// (BM_SaveFrame), and the regrouping alone (BM_RegroupAppend).
+// (BM_SaveFrame), and the regrouping of the appended session alone (BM_RegroupAppend).
 //
 // The store works on a fresh folder under $TMPDIR (default /tmp), as the app works on its data
 // folder. Both benchmarks take the session out again between iterations, untimed, so the
@@ -129,16 +129,22 @@ void BM_RegroupAppend(benchmark::State& state) {
                               records,
                               culture,
                               now};
-    DerivedHistory derived = SessionGrouping::Recalculate(input);
+    SessionGrouping::GroupingMemo memo;
+    DerivedHistory derived = SessionGrouping::RecalculateWithMemo(input, memo);
     int nextId = static_cast<int>(sessions.size()) + 1;
     for (auto _ : state) {
         state.PauseTiming();
         sessions.insert(sessions.begin(), NextSession(*sessions.front(), nextId++));
         state.ResumeTiming();
-        derived = SessionGrouping::Recalculate(input);
+        // As in the store: the regrouping of the change, the full one only when it gives up.
+        if (!SessionGrouping::Regroup(input, {0, 0, 1}, memo, derived)) {
+            state.SkipWithError("the append was regrouped in full");
+            break;
+        }
         state.PauseTiming();
         sessions.erase(sessions.begin());
-        derived = SessionGrouping::Recalculate(input);
+        if (!SessionGrouping::Regroup(input, {0, 1, 0}, memo, derived))
+            derived = SessionGrouping::RecalculateWithMemo(input, memo);
         state.ResumeTiming();
     }
     benchmark::DoNotOptimize(derived.sessionSets.data());

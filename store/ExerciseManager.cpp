@@ -162,6 +162,7 @@ void ExerciseManager::LoadSessionData() {
 }
 
 void ExerciseManager::LoadAllData() {
+    ForgetGroupingMemo();
     LoadRoutineData();
     LoadExerciseData();
     LoadSavedExerciseSetData();
@@ -274,6 +275,8 @@ std::vector<ExerciseManager::SaveFailure> ExerciseManager::SaveFailures() const 
 }
 
 void ExerciseManager::NoteUnsavedChange(const std::string& fileName) {
+    // A screen changed records in place.
+    ForgetGroupingMemo();
     unsavedChanges_.insert(fileName);
 }
 
@@ -287,6 +290,7 @@ bool ExerciseManager::SaveRoutineData() {
 }
 
 bool ExerciseManager::SaveExerciseData() {
+    ForgetGroupingMemo(); // an editor may have changed an exercise's kind or tags in place
     if (!IsLoaded(exerciseData_.get(), exerciseFile)) return false;
     return HandOverSave(*exerciseData_, exerciseFile);
 }
@@ -298,6 +302,11 @@ bool ExerciseManager::SaveSavedExerciseSetData() {
 }
 
 bool ExerciseManager::SaveSessionData() {
+    ForgetGroupingMemo(); // a screen may have corrected sessions in place
+    return HandOverSessionSave();
+}
+
+bool ExerciseManager::HandOverSessionSave() {
     if (!IsLoaded(sessionData_.get(), sessionFile)) return false;
     return HandOverSave(*sessionData_, sessionFile);
 }
@@ -344,6 +353,7 @@ void ExerciseManager::LogKeptReferences(const char* where, bool checksSavedSets)
 }
 
 void ExerciseManager::Validate() {
+    ForgetGroupingMemo();
     if (sessionData_ && !sessionData_->data.empty()) {
         // Stable, so sessions ending at the same instant keep their stored order.
         std::stable_sort(
@@ -361,6 +371,7 @@ void ExerciseManager::Validate() {
 }
 
 void ExerciseManager::ValidateExercisesInRoutines() {
+    ForgetGroupingMemo();
     if (!routineData_) return;
     bool changed = false;
     bool kept = false;
@@ -386,6 +397,7 @@ void ExerciseManager::ValidateExercisesInRoutines() {
 }
 
 void ExerciseManager::ValidateExercisesInSavedExerciseSets() {
+    ForgetGroupingMemo();
     if (!savedExerciseSetData_) return;
     bool changed = false;
     bool kept = false;
@@ -626,17 +638,49 @@ std::vector<std::shared_ptr<Session>> ExerciseManager::GetAllSessions() const {
 void ExerciseManager::SaveNewSession(std::shared_ptr<Session> session) {
     if (!session || !IsLoaded(sessionData_.get(), sessionFile)) return;
     sessionData_->data.insert(sessionData_->data.begin(), std::move(session));
-    RecalculateSets();
-    SaveSessionData();
+    RegroupAfter({0, 0, 1});
+    HandOverSessionSave();
 }
 
 void ExerciseManager::RemoveSession(int sessionId) {
-    RemoveFirstWithId(sessionData_.get(), sessionId);
+    if (sessionData_) {
+        auto& sessions = sessionData_->data;
+        auto found = std::find_if(sessions.begin(), sessions.end(),
+                                  [&](const auto& session) { return session->id == sessionId; });
+        if (found != sessions.end()) {
+            const auto position = static_cast<size_t>(found - sessions.begin());
+            sessions.erase(found);
+            RegroupAfter({position, 1, 0});
+            HandOverSessionSave();
+            return;
+        }
+    }
     RecalculateSets();
     SaveSessionData();
 }
 
 // ---- The derived history ------------------------------------------------------------------------
+
+void ExerciseManager::RegroupAfter(const SessionGrouping::SessionSplice& change) {
+    if (groupingReplaced_ || !exerciseData_ || !sessionData_) {
+        RecalculateSets();
+        return;
+    }
+    static const std::vector<std::shared_ptr<Routine>> noRoutines;
+    static const std::vector<std::shared_ptr<SavedExerciseSet>> noSavedSets;
+    const GroupingInput input{exerciseData_->data,
+                              sessionData_->data,
+                              routineData_ ? routineData_->data : noRoutines,
+                              savedExerciseSetData_ ? savedExerciseSetData_->data : noSavedSets,
+                              *this,
+                              culture_,
+                              DateTime::Now(clock_)};
+    if (!SessionGrouping::Regroup(input, change, groupingMemo_, derived_)) {
+        RecalculateSets();
+        return;
+    }
+    SortSavedExerciseSets();
+}
 
 void ExerciseManager::RecalculateSets() {
     static const std::vector<std::shared_ptr<Session>> noSessions;
@@ -653,7 +697,10 @@ void ExerciseManager::RecalculateSets() {
                               *this,
                               culture_,
                               DateTime::Now(clock_)};
-    derived_ = grouping_(input);
+    if (groupingReplaced_)
+        derived_ = grouping_(input);
+    else
+        derived_ = SessionGrouping::RecalculateWithMemo(input, groupingMemo_);
     // Without exercises or sessions the grouping stops early and the saved sets keep their order.
     if (exercises.empty() || sessions.empty()) return;
     SortSavedExerciseSets();

@@ -9,6 +9,7 @@
 
 #include "analysis/DerivedHistory.h"
 #include "analysis/HistoryQueries.h"
+#include "analysis/SessionGrouping.h"
 #include "data/DataContainer.h"
 #include "data/DateTime.h"
 #include "data/Exercise.h"
@@ -20,7 +21,6 @@
 
 class Culture;
 class DebugLog;
-struct GroupingInput;
 class PreferenceStore;
 class WallClock;
 
@@ -187,7 +187,11 @@ class ExerciseManager final : public RecordLookup {
 
     // The grouping RecalculateSets runs; SessionGrouping::Recalculate unless a test replaces it.
     using Grouping = std::function<DerivedHistory(const GroupingInput&)>;
-    void ReplaceGrouping(Grouping grouping) { grouping_ = std::move(grouping); }
+    void ReplaceGrouping(Grouping grouping) {
+        grouping_ = std::move(grouping);
+        groupingReplaced_ = true;
+        groupingMemo_.valid = false;
+    }
 
     // The store's own names for three of the history questions, answered by Queries().
     std::vector<std::shared_ptr<Session>> GetSessions(int exerciseId) const {
@@ -228,6 +232,13 @@ class ExerciseManager final : public RecordLookup {
     bool MayDropDanglingId(int id, bool checksSavedSets) const;
     void LogKeptReferences(const char* where, bool checksSavedSets);
 
+    // After one change of the session list the store knows exactly: regroups only what the
+    // change can reach when nothing else changed since the last grouping, else in full.
+    void RegroupAfter(const SessionGrouping::SessionSplice& change);
+    // Records may have changed where the store cannot see how: the next grouping is a full one.
+    void ForgetGroupingMemo() { groupingMemo_.valid = false; }
+    bool HandOverSessionSave();
+
     void Validate();
     void ValidateExercisesInRoutines();
     void ValidateExercisesInSavedExerciseSets();
@@ -258,5 +269,9 @@ class ExerciseManager final : public RecordLookup {
     bool savingPending_ = false;
     DerivedHistory derived_;
     Grouping grouping_;
+    bool groupingReplaced_ = false;
+    // What the last grouping leaves for the next one after a single change; invalid whenever a
+    // record may have changed since then without the store regrouping.
+    SessionGrouping::GroupingMemo groupingMemo_;
     HistoryQueries queries_;
 };

@@ -8,9 +8,11 @@
 #include <set>
 #include <sstream>
 
+#include "analysis/HistoryQueries.h"
 #include "analysis/SessionGrouping.h"
 #include "data/CalculatedExerciseSet.h"
 #include "oracle/LiteralSessionGrouping.h"
+#include "platform/headless/ManualClock.h"
 #include "support/AnalysisRecords.h"
 #include "support/PinnedEnglishCulture.h"
 
@@ -115,34 +117,9 @@ class HistoryMaker {
         return history;
     }
 
-  private:
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-
-    int AnExercise(const std::vector<int>& exerciseIds, int unknownId) {
-        if (exerciseIds.empty() || Chance(0.04)) return unknownId + 100;
-        return exerciseIds[static_cast<size_t>(Uniform(0, static_cast<int>(exerciseIds.size()) - 1))];
-    }
-
-    int NextExercise(const AnalysisRecords& r, const std::vector<int>& exerciseIds, std::vector<int>& playing,
-                     int unknownId) {
-        if (playing.empty() && Chance(0.5)) {
-            if (!r.routines.empty() && Chance(0.5))
-                playing = r.routines[static_cast<size_t>(Uniform(0, static_cast<int>(r.routines.size()) - 1))]
-                              ->GetAllExerciseIds(r);
-            else if (!r.savedSets.empty())
-                playing =
-                    r.savedSets[static_cast<size_t>(Uniform(0, static_cast<int>(r.savedSets.size()) - 1))]
-                        ->GetAllExerciseIds(r);
-            std::shuffle(playing.begin(), playing.end(), rng_);
-        }
-        if (!playing.empty()) {
-            const int next = playing.back();
-            playing.pop_back();
-            return next;
-        }
-        return AnExercise(exerciseIds, unknownId);
-    }
+    std::mt19937& rng() { return rng_; }
 
     // From one session's start back to the older one's end. The thresholds themselves, a second
     // either side, overlaps, equal ends, and gaps of hours and days (so midnights get crossed).
@@ -167,6 +144,32 @@ class HistoryMaker {
         default:
             return Uniform(0, 12 * 60) * 10'000'000LL;
         }
+    }
+
+  private:
+    int AnExercise(const std::vector<int>& exerciseIds, int unknownId) {
+        if (exerciseIds.empty() || Chance(0.04)) return unknownId + 100;
+        return exerciseIds[static_cast<size_t>(Uniform(0, static_cast<int>(exerciseIds.size()) - 1))];
+    }
+
+    int NextExercise(const AnalysisRecords& r, const std::vector<int>& exerciseIds, std::vector<int>& playing,
+                     int unknownId) {
+        if (playing.empty() && Chance(0.5)) {
+            if (!r.routines.empty() && Chance(0.5))
+                playing = r.routines[static_cast<size_t>(Uniform(0, static_cast<int>(r.routines.size()) - 1))]
+                              ->GetAllExerciseIds(r);
+            else if (!r.savedSets.empty())
+                playing =
+                    r.savedSets[static_cast<size_t>(Uniform(0, static_cast<int>(r.savedSets.size()) - 1))]
+                        ->GetAllExerciseIds(r);
+            std::shuffle(playing.begin(), playing.end(), rng_);
+        }
+        if (!playing.empty()) {
+            const int next = playing.back();
+            playing.pop_back();
+            return next;
+        }
+        return AnExercise(exerciseIds, unknownId);
     }
 
     std::mt19937 rng_;
@@ -321,5 +324,165 @@ TEST(SessionGroupingAgainstLiteralShape, ListsHeldBySetsStayEqualAfterASecondRun
     EXPECT_TRUE(order == history.records.exercises);
     EXPECT_EQ(Compare(first, second), "");
 }
+
+// ---- Regrouping after one change against the full regrouping -------------------------------------
+
+// What the screens ask, answered from both groupings.
+std::string CompareQueries(const DerivedHistory& real, const DerivedHistory& full, const AnalysisRecords& r,
+                           const DateTime& now) {
+    ManualClock clock(now.ToUniversalTime().InstantTicks());
+    const HistoryQueries a(real, r.sessions, r, clock);
+    const HistoryQueries b(full, r.sessions, r, clock);
+    const auto current = a.GetSessionSetCurrentSession();
+    const auto fullCurrent = b.GetSessionSetCurrentSession();
+    if ((current == nullptr) != (fullCurrent == nullptr) || (current && !Same(*current, *fullCurrent)))
+        return "current session set";
+    for (const auto& exercise : r.exercises) {
+        if (std::string d = FirstDifference("GetSessionSets", a.GetSessionSets(exercise->id),
+                                            b.GetSessionSets(exercise->id));
+            !d.empty())
+            return d;
+        if (a.GetSessionCount(exercise->id) != b.GetSessionCount(exercise->id)) return "GetSessionCount";
+    }
+    for (const auto& routine : r.routines) {
+        if (std::string d =
+                FirstDifference("GetSessionSetsForRoutine", a.GetSessionSetsForRoutine(routine->id),
+                                b.GetSessionSetsForRoutine(routine->id));
+            !d.empty())
+            return d;
+        if (a.GetProgressInRoutine(*routine, 0, *routine) != b.GetProgressInRoutine(*routine, 0, *routine))
+            return "GetProgressInRoutine";
+    }
+    for (const auto& set : r.savedSets) {
+        if (std::string d = FirstDifference("GetSessionSetsForSavedExerciseSet",
+                                            a.GetSessionSetsForSavedExerciseSet(set->id),
+                                            b.GetSessionSetsForSavedExerciseSet(set->id));
+            !d.empty())
+            return d;
+        if (a.GetOverallProgress(*set) != b.GetOverallProgress(*set)) return "GetOverallProgress";
+    }
+    return {};
+}
+
+struct StepTally {
+    size_t steps = 0, regrouped = 0, appends = 0, removals = 0, corrections = 0, moves = 0;
+};
+
+// Random appends, corrections (in place and moved in the list) and removals, most of them near
+// the front where the app makes them; after each, the regrouping must equal a full one.
+void CheckChanges(uint32_t seed, StepTally& tally) {
+    ScopedLocalZone zone;
+    const PinnedEnglishCulture culture;
+    HistoryMaker maker(seed);
+    RandomHistory history = maker.Make();
+    AnalysisRecords& r = history.records;
+    if (r.exercises.empty()) return;
+    std::vector<int> ids;
+    for (const auto& e : r.exercises)
+        ids.push_back(e->id);
+    int nextSessionId = static_cast<int>(r.sessions.size()) + 1000;
+    DateTime now = history.now;
+
+    SessionGrouping::GroupingMemo memo;
+    DerivedHistory derived = SessionGrouping::RecalculateWithMemo(r.Input(culture, now), memo);
+    for (int step = 0; step < 60; ++step) {
+        auto& sessions = r.sessions;
+        auto aPosition = [&](size_t count) {
+            const int last = static_cast<int>(count) - 1;
+            return static_cast<size_t>(maker.Chance(0.8) ? maker.Uniform(0, std::min(last, 25))
+                                                         : maker.Uniform(0, last));
+        };
+        auto anId = [&] {
+            return maker.Chance(0.05)
+                       ? 9999
+                       : ids[static_cast<size_t>(maker.Uniform(0, static_cast<int>(ids.size()) - 1))];
+        };
+        SessionGrouping::SessionSplice change;
+        std::string what;
+        const int kind = sessions.empty() ? 0 : maker.Uniform(0, 9);
+        if (kind < 5) {
+            auto session = std::make_shared<Session>();
+            session->id = nextSessionId++;
+            session->exerciseId =
+                maker.Chance(0.5) && !sessions.empty() ? sessions.front()->exerciseId : anId();
+            const int64_t newestEnd =
+                sessions.empty() ? now.ToUniversalTime().InstantTicks() - DateTime::FileTimeEpochTicks
+                                 : sessions.front()->endTimeSerializable;
+            session->startTimeSerializable = newestEnd + maker.Gap();
+            session->endTimeSerializable =
+                session->startTimeSerializable + maker.Uniform(0, 20 * 60) * 10'000'000LL;
+            if (maker.Chance(0.1)) session->endTimeSerializable = newestEnd; // the same instant
+            sessions.insert(sessions.begin(), std::move(session));
+            change = {0, 0, 1};
+            ++tally.appends;
+            what = "append";
+        } else if (kind < 7) {
+            const size_t p = aPosition(sessions.size());
+            sessions.erase(sessions.begin() + static_cast<std::ptrdiff_t>(p));
+            change = {p, 1, 0};
+            ++tally.removals;
+            what = "removal at " + std::to_string(p);
+        } else {
+            const size_t p = aPosition(sessions.size());
+            Session& corrected = *sessions[p];
+            const int64_t shift = maker.Uniform(-40, 40) * Minute + maker.Uniform(-59, 59) * 10'000'000LL;
+            corrected.startTimeSerializable += shift;
+            corrected.endTimeSerializable +=
+                maker.Chance(0.3) ? shift + maker.Uniform(-5, 5) * Minute : shift;
+            if (maker.Chance(0.3)) corrected.exerciseId = anId();
+            change = {p, 1, 1};
+            what = "correction at " + std::to_string(p);
+            if (maker.Chance(0.5)) {
+                const int last = static_cast<int>(sessions.size()) - 1;
+                const size_t q =
+                    static_cast<size_t>(std::clamp(static_cast<int>(p) + maker.Uniform(-8, 8), 0, last));
+                auto moved = sessions[p];
+                sessions.erase(sessions.begin() + static_cast<std::ptrdiff_t>(p));
+                sessions.insert(sessions.begin() + static_cast<std::ptrdiff_t>(q), std::move(moved));
+                change = {std::min(p, q), std::max(p, q) - std::min(p, q) + 1,
+                          std::max(p, q) - std::min(p, q) + 1};
+                what += " moved to " + std::to_string(q);
+                ++tally.moves;
+            }
+            ++tally.corrections;
+        }
+        // The store re-sorts the saved sets after each grouping, and the routines on their saves.
+        if (maker.Chance(0.1)) std::shuffle(r.savedSets.begin(), r.savedSets.end(), maker.rng());
+        if (maker.Chance(0.05)) std::shuffle(r.routines.begin(), r.routines.end(), maker.rng());
+        if (maker.Chance(0.2)) now = now + TimeSpan::FromMinutes(maker.Uniform(0, 40));
+
+        std::vector<std::shared_ptr<Exercise>> fullExercises = r.exercises;
+        const DerivedHistory full = SessionGrouping::Recalculate(
+            GroupingInput{fullExercises, r.sessions, r.routines, r.savedSets, r, culture, now});
+        ++tally.steps;
+        if (SessionGrouping::Regroup(r.Input(culture, now), change, memo, derived))
+            ++tally.regrouped;
+        else
+            derived = SessionGrouping::RecalculateWithMemo(r.Input(culture, now), memo);
+
+        ASSERT_EQ(Compare(derived, full), "") << "seed " << seed << ", step " << step << ": " << what;
+        ASSERT_TRUE(r.exercises == fullExercises)
+            << "exercise order, seed " << seed << ", step " << step << ": " << what;
+        ASSERT_EQ(CompareQueries(derived, full, r, now), "")
+            << "seed " << seed << ", step " << step << ": " << what;
+    }
+}
+
+class RegroupAgainstFull : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(RegroupAgainstFull, EveryStepEqualsAFullRegrouping) {
+    StepTally tally;
+    for (uint32_t seed = GetParam() * 10; seed < GetParam() * 10 + 10; ++seed) {
+        CheckChanges(seed, tally);
+        if (HasFatalFailure()) return;
+    }
+    // Most steps must take the short way, or the comparison proves little about it.
+    EXPECT_GT(tally.regrouped, tally.steps / 2);
+    EXPECT_GT(tally.appends, 0u);
+    EXPECT_GT(tally.removals, 0u);
+    EXPECT_GT(tally.moves, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RegroupAgainstFull, ::testing::Range(0u, 8u));
 
 } // namespace

@@ -560,8 +560,6 @@ TEST_F(StoreTest, RecordsOnlyFirstLineAndByteOrderMarkAreRead) {
     EXPECT_EQ(bed.log.CountAt(LogLevel::Error), 0);
 }
 
-} // namespace
-
 TEST_F(StoreTest, QueriesAnswerFromTheCurrentSessionsAndGrouping) {
     ExerciseManager& store = Start();
     store.ReplaceGrouping(SessionGrouping::Recalculate);
@@ -578,3 +576,77 @@ TEST_F(StoreTest, QueriesAnswerFromTheCurrentSessionsAndGrouping) {
     EXPECT_EQ(queries.GetSessionCount(0), 0);
     EXPECT_EQ(queries.GetSessionSetCurrentSession(), nullptr);
 }
+
+// ---- Regrouping after a saved or removed session -------------------------------------------------
+
+bool SameGroups(const std::vector<std::shared_ptr<SessionSet>>& a,
+                const std::vector<std::shared_ptr<SessionSet>>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x->setId == y->setId && x->exerciseIds == y->exerciseIds && x->sessions == y->sessions;
+    });
+}
+
+// What the store holds against a full grouping of its records as they stand.
+::testing::AssertionResult MatchesFullGrouping(ExerciseManager& store, const StoreTestBed& bed) {
+    std::vector<std::shared_ptr<Exercise>> exercises = store.GetExercises();
+    const DerivedHistory full = SessionGrouping::Recalculate(
+        GroupingInput{exercises, store.sessionData()->data, store.routineData()->data,
+                      store.savedExerciseSetData()->data, store, bed.culture, DateTime::Now(bed.clock)});
+    const DerivedHistory& held = store.derivedHistory();
+    if (!SameGroups(held.sessionSets, full.sessionSets))
+        return ::testing::AssertionFailure() << "session sets";
+    if (!SameGroups(held.sessionSetsWorkouts, full.sessionSetsWorkouts))
+        return ::testing::AssertionFailure() << "workouts";
+    if (!SameGroups(held.sessionSetsForExercises, full.sessionSetsForExercises))
+        return ::testing::AssertionFailure() << "exercise runs";
+    if (!SameGroups(held.sessionSetsForRoutines, full.sessionSetsForRoutines))
+        return ::testing::AssertionFailure() << "routine matches";
+    if (!SameGroups(held.sessionSetsForSavedSessionSets, full.sessionSetsForSavedSessionSets))
+        return ::testing::AssertionFailure() << "saved-set matches";
+    if (store.GetExercises() != exercises) return ::testing::AssertionFailure() << "exercise order";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(StoreRegrouping, SavedAndRemovedSessionsAndCorrectionsLeaveWhatAFullGroupingGives) {
+    StoreTestBed bed;
+    ExerciseManager& store = bed.store();
+    store.Start();
+    for (int id = 0; id < 3; ++id)
+        store.SaveNewExercise(MakeExercise(id, {id == 2 ? "legs" : "arms"}));
+    store.SaveNewSavedExerciseSet(MakeSet(store.GetNewUniqueSavedExerciseSetId(), {0, 1}));
+    store.SaveNewRoutine(MakeRoutine(store.GetNewUniqueRoutineId(), {2, 0}));
+    int64_t end = bed.clock.UtcNowTicks() - 3 * kDay;
+    auto save = [&](int exerciseId, int64_t gap) {
+        end += gap;
+        store.SaveNewSession(MakeSession(store.GetNewUniqueSessionId(), exerciseId, end));
+    };
+    // Days of workouts: sets and routines are recognised, runs cross workouts.
+    for (int day = 0; day < 3; ++day) {
+        for (int i = 0; i < 6; ++i) {
+            save(i % 3, (i == 3 ? 20 : 4) * kMinute);
+            ASSERT_TRUE(MatchesFullGrouping(store, bed)) << "day " << day << ", session " << i;
+        }
+        end += 20 * 60 * kMinute;
+    }
+    ASSERT_FALSE(store.derivedHistory().sessionSetsForRoutines.empty());
+    ASSERT_FALSE(store.derivedHistory().sessionSetsForSavedSessionSets.empty());
+
+    const std::vector<int> removals = {store.sessionData()->data[0]->id, store.sessionData()->data[4]->id,
+                                       store.sessionData()->data[9]->id};
+    for (int id : removals) {
+        store.RemoveSession(id);
+        ASSERT_TRUE(MatchesFullGrouping(store, bed)) << "removing " << id;
+    }
+    // A correction made in place and only noted, as the history rows do: the next save must
+    // not build on the grouping from before it.
+    Session& corrected = *store.sessionData()->data[6];
+    corrected.exerciseId = 2;
+    corrected.endTimeSerializable += 90 * kMinute;
+    store.NoteUnsavedChange(ExerciseManager::sessionFile);
+    save(1, 3 * kMinute);
+    EXPECT_TRUE(MatchesFullGrouping(store, bed)) << "after a noted correction";
+    save(0, 3 * kMinute);
+    EXPECT_TRUE(MatchesFullGrouping(store, bed));
+}
+
+} // namespace
