@@ -10,6 +10,7 @@ struct AppOptions {
     std::optional<std::string> script;
     std::optional<std::string> screenshot;
     bool headless = false;
+    bool live = false;
     bool help = false;
     bool version = false;
 };
@@ -18,7 +19,7 @@ class CommandLine {
   public:
     static constexpr const char* version = "0.1.0";
     static constexpr const char* usage =
-        "usage: brisklantern [--data-dir DIR] [--script FILE [--headless | --screenshot FILE.png]]";
+        "usage: brisklantern [--data-dir DIR] [--script FILE [--live] [--headless | --screenshot FILE.png]]";
 
     struct Result {
         AppOptions options;

@@ -9,8 +9,10 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/AppServices.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptedPlatform.h"
+#include "platform/Clipboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragList.h"
 #include "platform/ui/InputField.h"
@@ -200,6 +202,38 @@ bool Wait(ScriptContext& context, const ScriptArguments& a) {
     return context.RunSeconds(seconds);
 }
 
+// Runs frames until the widget at the path is shown (or, for `shown` false, hidden or gone),
+// for at most the given seconds: what a script waits for while the user acts in a live window.
+bool WaitUntil(ScriptContext& context, const ScriptArguments& a, bool shown) {
+    double seconds = 0;
+    if (!NumberArgument(context, a.words[1], seconds)) return false;
+    if (seconds < 0) return context.Fail("cannot wait a negative time");
+    auto reached = [&] {
+        Widget* widget = FindByScriptPath(context.Scene(), a.words[0]);
+        return (widget && widget->IsShownInHierarchy()) == shown;
+    };
+    const FrameClock& frames = context.Platform().Frames();
+    const double end = frames.Time() + seconds;
+    while (!reached()) {
+        if (frames.Time() >= end)
+            return context.Fail(a.words[0] + (shown ? " was not shown" : " was still shown") + " after " +
+                                a.words[1] + " s");
+        if (!context.RunFrames(1)) return false;
+    }
+    return true;
+}
+
+bool Where(ScriptContext& context, const ScriptArguments& a) {
+    Widget* widget = context.FindShown(a.words[0]);
+    if (!widget) return false;
+    if (!context.Platform().HasWindow()) return context.Fail("no window draws " + a.words[0]);
+    const std::optional<ScreenRect> rect = context.Platform().LastRect(*widget);
+    if (!rect) return context.Fail(a.words[0] + " was not drawn in the last frame");
+    context.Out() << a.words[0] << " at " << std::lround(rect->x) << " " << std::lround(rect->y) << " size "
+                  << std::lround(rect->width) << " " << std::lround(rect->height) << std::endl;
+    return true;
+}
+
 bool Frames(ScriptContext& context, const ScriptArguments& a) {
     int count = 0;
     return CountArgument(context, a.words[0], count) && context.RunFrames(count);
@@ -302,6 +336,12 @@ bool KeepAwake(ScriptContext& context, const ScriptArguments&) {
     return true;
 }
 
+// Sets the clipboard through the app's own clipboard service, as copying an export does.
+bool Copy(ScriptContext& context, const ScriptArguments& a) {
+    context.Services().clipboard.SetText(a.text);
+    return context.RunFrames(1);
+}
+
 bool Echo(ScriptContext& context, const ScriptArguments& a) {
     context.Out() << a.text << "\n";
     return true;
@@ -324,6 +364,8 @@ std::vector<ScriptCommand> CoreScriptCommands() {
         // Time and the app's lifecycle.
         {"wait", "SECONDS", 1, 1, false, Wait},
         {"frames", "COUNT", 1, 1, false, Frames},
+        {"wait-shown", "PATH SECONDS", 2, 2, false, [](C c, A a) { return WaitUntil(c, a, true); }},
+        {"wait-hidden", "PATH SECONDS", 2, 2, false, [](C c, A a) { return WaitUntil(c, a, false); }},
         {"background", "", 0, 0, false,
          [](C c, A) {
              c.Platform().GoToBackground();
@@ -336,12 +378,14 @@ std::vector<ScriptCommand> CoreScriptCommands() {
          }},
         // What the app shows and logged.
         {"dump", "[PATH]", 0, 1, false, DumpCommand},
+        {"where", "PATH", 1, 1, false, Where},
         {"expect", "PATH TEXT", 1, 1, true, Expect},
         {"expect-shown", "PATH", 1, 1, false, [](C c, A a) { return ExpectShown(c, a, true); }},
         {"expect-hidden", "PATH", 1, 1, false, [](C c, A a) { return ExpectShown(c, a, false); }},
         {"expect-log", "MESSAGE", 0, 0, true, ExpectLog},
         {"log", "", 0, 0, false, PrintLog},
         {"echo", "TEXT", 0, 0, true, Echo},
+        {"copy", "TEXT", 0, 0, true, Copy},
         // What the recording fakes saw since the run began.
         {"sounds", "", 0, 0, false, Sounds},
         {"notifications", "", 0, 0, false, Notifications},

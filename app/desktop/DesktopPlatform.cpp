@@ -1,10 +1,6 @@
 #include "app/desktop/DesktopPlatform.h"
 
 #include "app/LastErrorLog.h"
-#include "platform/sdl/LibnotifyService.h"
-#include "platform/sdl/SdlAudioVoice.h"
-#include "platform/sdl/SdlDesktopServices.h"
-#include "platform/sdl/SdlHapticVibrator.h"
 #include "platform/sdl/SdlWindow.h"
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(DebugLog& log, std::string& error) {
@@ -17,11 +13,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(DebugLog& log, std::strin
         return nullptr;
     }
     platform->windowLog_.PassOnErrors();
-    platform->audio_ = std::make_unique<SdlAudioVoice>(log);
-    platform->notifications_ = std::make_unique<LibnotifyService>(platform->wallClock_, log);
-    platform->vibrator_ = std::make_unique<SdlHapticVibrator>(log);
-    platform->screenWake_ = std::make_unique<SdlScreenWake>();
-    platform->clipboard_ = std::make_unique<SdlClipboard>();
+    platform->services_ =
+        std::make_unique<DesktopServices>(platform->wallClock_, DesktopServices::Video::StartedByWindow, log);
     return platform;
 }
 
@@ -29,34 +22,12 @@ DesktopPlatform::DesktopPlatform(DebugLog& log) : log_(log), windowLog_(log) {}
 
 DesktopPlatform::~DesktopPlatform() {
     // The services talk to SDL subsystems the window started; they go first.
-    clipboard_.reset();
-    screenWake_.reset();
-    vibrator_.reset();
-    notifications_.reset();
-    audio_.reset();
+    services_.reset();
     window_.reset();
 }
 
 const TouchInput& DesktopPlatform::Touch() const {
     return window_->Touch();
-}
-AudioVoice& DesktopPlatform::Audio() {
-    return *audio_;
-}
-int DesktopPlatform::AudioSampleRate() const {
-    return audio_->SampleRate();
-}
-NotificationService& DesktopPlatform::Notifications() {
-    return *notifications_;
-}
-Vibrator* DesktopPlatform::VibratorService() {
-    return vibrator_.get();
-}
-ScreenWake& DesktopPlatform::Wake() {
-    return *screenWake_;
-}
-Clipboard& DesktopPlatform::SystemClipboard() {
-    return *clipboard_;
 }
 FrameRateControl& DesktopPlatform::FrameRate() {
     return *window_;
@@ -69,11 +40,6 @@ FrameEvents DesktopPlatform::BeginFrame() {
     frameClock_.BeginFrame();
     const FrameInput input = window_->PollEvents();
     return {input.quitRequested, input.wentToBackground, input.returnedToForeground};
-}
-
-void DesktopPlatform::ServiceFrame() {
-    notifications_->Update();
-    vibrator_->Update();
 }
 
 void DesktopPlatform::EndFrame(Widget& root) {

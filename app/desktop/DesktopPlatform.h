@@ -1,22 +1,17 @@
 #pragma once
 
-// The platform of a normal run: the SDL window with its touch and mouse input, the real clocks,
-// SDL audio (falling back to the dummy driver), libnotify notifications, SDL haptics, SDL's
-// clipboard and screen-saver inhibition. Frames come at the target rate, a few a second in the
-// background, without busy-waiting.
+// The platform of a normal run: the SDL window with its touch and mouse input, the real clocks
+// and the desktop's own services (DesktopServices). Frames come at the target rate, a few a
+// second in the background, without busy-waiting.
 #include <memory>
 #include <string>
 
 #include "app/AppPlatform.h"
 #include "app/LastErrorLog.h"
+#include "app/desktop/DesktopServices.h"
 #include "platform/DebugLog.h"
 #include "platform/posix/SystemClock.h"
 
-class LibnotifyService;
-class SdlAudioVoice;
-class SdlClipboard;
-class SdlHapticVibrator;
-class SdlScreenWake;
 class SdlWindow;
 
 class DesktopPlatform final : public AppPlatform {
@@ -28,17 +23,17 @@ class DesktopPlatform final : public AppPlatform {
     const WallClock& Clock() const override { return wallClock_; }
     const FrameClock& Frames() const override { return frameClock_; }
     const TouchInput& Touch() const override;
-    AudioVoice& Audio() override;
-    int AudioSampleRate() const override;
-    NotificationService& Notifications() override;
-    Vibrator* VibratorService() override;
-    ScreenWake& Wake() override;
-    Clipboard& SystemClipboard() override;
+    AudioVoice& Audio() override { return services_->Audio(); }
+    int AudioSampleRate() const override { return services_->AudioSampleRate(); }
+    NotificationService& Notifications() override { return services_->Notifications(); }
+    Vibrator* VibratorService() override { return services_->VibratorService(); }
+    ScreenWake& Wake() override { return services_->Wake(); }
+    Clipboard& SystemClipboard() override { return services_->SystemClipboard(); }
     FrameRateControl& FrameRate() override;
     SafeArea& Safe() override { return safeArea_; }
 
     FrameEvents BeginFrame() override;
-    void ServiceFrame() override;
+    void ServiceFrame() override { services_->ServiceFrame(); }
     void EndFrame(Widget& root) override;
     bool SaveScreenshot(Widget& root, const std::string& path) override;
     AppPresence Presence() const override;
@@ -52,9 +47,5 @@ class DesktopPlatform final : public AppPlatform {
     SteadyFrameClock frameClock_;
     SafeArea safeArea_;
     std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<SdlAudioVoice> audio_;
-    std::unique_ptr<LibnotifyService> notifications_;
-    std::unique_ptr<SdlHapticVibrator> vibrator_;
-    std::unique_ptr<SdlScreenWake> screenWake_;
-    std::unique_ptr<SdlClipboard> clipboard_;
+    std::unique_ptr<DesktopServices> services_;
 };

@@ -1,12 +1,20 @@
 #include "platform/sdl/SdlAudioVoice.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 constexpr float Volume = 0.8f;
-}
+// Short buffers keep a cue's wait for the next one small.
+constexpr int BuffersPerSecond = 100;
+// The lag is the least lead of the samples handed over in each window: callbacks that come
+// late make the lead look shorter, never longer.
+constexpr double LagWindowSeconds = 1.0;
+constexpr int BaselineWindows = 3;
+} // namespace
 
-SdlAudioVoice::SdlAudioVoice(DebugLog& log) {
+SdlAudioVoice::SdlAudioVoice(DebugLog& log) : log_(log) {
     if (Open()) return;
     const std::string reason = SDL_GetError();
     // No sound card: the dummy driver keeps the timing of every cue without any output.
@@ -29,13 +37,18 @@ bool SdlAudioVoice::Open() {
     wanted.freq = 48'000;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 1;
-    wanted.samples = 512;
+    wanted.samples = static_cast<Uint16>(wanted.freq / BuffersPerSecond);
     wanted.callback = &SdlAudioVoice::Mix;
     wanted.userdata = this;
     SDL_AudioSpec got{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) return false;
     sampleRate_ = got.freq;
+    firstCallAt_ = 0;
+    samplesHandedOver_ = 0;
+    windowsSeen_ = 0;
+    lagGrowth_ = 0;
+    reopenWanted_ = false;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -52,13 +65,67 @@ void SdlAudioVoice::Play(const SoundClip& clip) {
     playing_ = clip.samples;
     position_ = 0;
     step_ = clip.sampleRate > 0 ? static_cast<double>(clip.sampleRate) / sampleRate_ : 1.0;
+    sounding_ = playing_ != nullptr;
     SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioVoice::Update() {
+    if (device_ == 0 || !reopenWanted_ || sounding_) return;
+    const double growth = lagGrowth_;
+    const uint64_t started = SDL_GetPerformanceCounter();
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    playing_.reset();
+    const bool reopened = Open();
+    ++reopens_;
+    const double took = static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+    char message[160];
+    if (reopened) {
+        std::snprintf(message, sizeof message,
+                      "audio output lagged %.1f ms more than at its start; reopened it in %.1f ms",
+                      growth * 1000, took * 1000);
+        log_.Log(message);
+    } else {
+        log_.LogError(std::string("cannot reopen the audio device, sounds are dropped: ") + SDL_GetError());
+    }
+}
+
+void SdlAudioVoice::MeasureLag(size_t samplesAsked) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (firstCallAt_ == 0) {
+        firstCallAt_ = now;
+        windowEndsAt_ = now + static_cast<uint64_t>(LagWindowSeconds * frequency);
+        windowLeastLead_ = 0;
+    }
+    // How far the samples handed over so far reach beyond the time that passed since the first
+    // call: the output's lag, up to a constant that depends on the device.
+    const double lead = static_cast<double>(samplesHandedOver_) / sampleRate_ -
+                        static_cast<double>(now - firstCallAt_) / frequency;
+    samplesHandedOver_ += samplesAsked;
+    windowLeastLead_ = std::min(windowLeastLead_, lead);
+    if (now < windowEndsAt_) return;
+    // The first window holds the start-up, when the device takes its whole buffer at once. Of
+    // the next few, the longest least lead is the one no late callback spoiled.
+    if (windowsSeen_ == 1) baselineLead_ = windowLeastLead_;
+    if (windowsSeen_ > 1 && windowsSeen_ <= BaselineWindows)
+        baselineLead_ = std::max(baselineLead_, windowLeastLead_);
+    if (windowsSeen_ > BaselineWindows) {
+        const double growth = windowLeastLead_ - baselineLead_;
+        lagGrowth_ = growth;
+        if (growth > MaxLagGrowth) reopenWanted_ = true;
+    }
+    ++windowsSeen_;
+    windowEndsAt_ += static_cast<uint64_t>(LagWindowSeconds * frequency);
+    windowLeastLead_ = 1e9;
 }
 
 void SdlAudioVoice::Mix(void* self, Uint8* stream, int length) {
     auto& voice = *static_cast<SdlAudioVoice*>(self);
     auto* out = reinterpret_cast<float*>(stream);
     const size_t count = static_cast<size_t>(length) / sizeof(float);
+    voice.MeasureLag(count);
     std::memset(stream, 0, static_cast<size_t>(length));
     if (!voice.playing_) return;
     const std::vector<float>& samples = *voice.playing_;
@@ -66,6 +133,7 @@ void SdlAudioVoice::Mix(void* self, Uint8* stream, int length) {
         const auto index = static_cast<size_t>(voice.position_);
         if (index >= samples.size()) {
             voice.playing_.reset(); // frees nothing: the clip's owner still holds it
+            voice.sounding_ = false;
             return;
         }
         out[i] = samples[index] * Volume;

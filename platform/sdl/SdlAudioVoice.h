@@ -4,6 +4,13 @@
 //  - mono float output; a new clip cuts off the one playing
 //  - clips at another sample rate are stepped through at the device's rate
 //  - no usable device (no sound card): falls back to SDL's dummy driver, logged once
+//  - keeps time: 10 ms buffers, and the output's lag behind the wall clock is measured on the
+//    audio thread (samples handed over against the time that passed). Some outputs let it
+//    grow (SDL over PulseAudio gains about 10 ms a minute); once it has grown by MaxLagGrowth
+//    the device is reopened, on the frame loop and only while nothing sounds, which brings the
+//    lag back to where it started
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,28 +22,49 @@
 
 class SdlAudioVoice final : public AudioVoice {
   public:
+    static constexpr double MaxLagGrowth = 0.005; // seconds
+
     explicit SdlAudioVoice(DebugLog& log);
     ~SdlAudioVoice() override;
     SdlAudioVoice(const SdlAudioVoice&) = delete;
     SdlAudioVoice& operator=(const SdlAudioVoice&) = delete;
 
     void Play(const SoundClip& clip) override;
+    // The frame loop's call: reopens the device when its lag has grown too far.
+    void Update();
 
     bool IsOpen() const { return device_ != 0; }
     int SampleRate() const { return sampleRate_; }
     std::string DriverName() const;
     // How many clips were started, for the smoke test.
     int PlayCount() const { return playCount_; }
+    // How far the output's lag has grown since the device was opened (seconds, measured once a
+    // second), and how often the device was reopened for it.
+    double LagGrowth() const { return lagGrowth_.load(); }
+    int Reopens() const { return reopens_; }
 
   private:
     bool Open();
     static void Mix(void* self, Uint8* stream, int length);
+    void MeasureLag(size_t samplesAsked);
 
+    DebugLog& log_;
     SDL_AudioDeviceID device_ = 0;
     int sampleRate_ = 48'000;
     int playCount_ = 0;
+    int reopens_ = 0;
     // Guarded by the device lock: the audio thread reads them.
     std::shared_ptr<const std::vector<float>> playing_;
     double position_ = 0;
     double step_ = 1;
+    // The audio thread's lag measurement; reset only while the device is closed.
+    uint64_t firstCallAt_ = 0;
+    uint64_t samplesHandedOver_ = 0;
+    uint64_t windowEndsAt_ = 0;
+    int windowsSeen_ = 0;
+    double windowLeastLead_ = 0;
+    double baselineLead_ = 0;
+    std::atomic<double> lagGrowth_{0};
+    std::atomic<bool> reopenWanted_{false};
+    std::atomic<bool> sounding_{false};
 };
