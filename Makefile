@@ -3,8 +3,9 @@
 
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
+SOAK_MINUTES ?= 60
 
-.PHONY: run test test-asan bench fuzz screenshots lint bootstrap clean
+.PHONY: run test test-asan bench fuzz soak screenshots lint bootstrap clean
 
 bootstrap:
 	@tools/bootstrap
@@ -19,6 +20,13 @@ run: bootstrap build/build.ninja
 test: bootstrap build/build.ninja
 	@cmake --build build
 	@ctest --test-dir build --output-on-failure -j $$(nproc)
+
+# A live run of SOAK_MINUTES (default 60) of metronome through the real sound server: the cues'
+# onset delays in its first and last minute, and a failure if the delay grew by more than 10 ms.
+soak: bootstrap build/build.ninja
+	@cmake --build build
+	@BL_PROGRAM=$(CURDIR)/build/brisklantern BL_HELPERS=$(CURDIR)/build/tests BL_WORK=$(CURDIR)/build/soak \
+		tests/live/soak $(SOAK_MINUTES)
 
 # The README's pictures, from the scripts in docs/screenshots (no display needed).
 screenshots: bootstrap build/build.ninja

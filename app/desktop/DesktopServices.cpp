@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopServices.h"
 
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -12,9 +13,13 @@
 DesktopServices::DesktopServices(const WallClock& clock, Video video, DebugLog& log) {
     if (video == Video::OwnForClipboard) {
         ownVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!ownVideo_)
-            log.LogWarning(std::string("no clipboard without a display (") + SDL_GetError() +
-                           "); copied text is dropped");
+        const char* driver = ownVideo_ ? SDL_GetCurrentVideoDriver() : nullptr;
+        const std::string_view name = driver ? driver : "";
+        // SDL's stand-ins for a display keep copied text inside the app, where nobody reads it.
+        if (!ownVideo_ || name == "offscreen" || name == "dummy")
+            log.LogWarning("no clipboard without a display (" +
+                           (ownVideo_ ? "video driver " + std::string(name) : std::string(SDL_GetError())) +
+                           "); copied text reaches no other program");
     }
     audio_ = std::make_unique<SdlAudioVoice>(log);
     notifications_ = std::make_unique<LibnotifyService>(clock, log);

@@ -1,6 +1,5 @@
 #include "platform/sdl/SdlAudioVoice.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -8,10 +7,6 @@ namespace {
 constexpr float Volume = 0.8f;
 // Short buffers keep a cue's wait for the next one small.
 constexpr int BuffersPerSecond = 100;
-// The lag is the least lead of the samples handed over in each window: callbacks that come
-// late make the lead look shorter, never longer.
-constexpr double LagWindowSeconds = 1.0;
-constexpr int BaselineWindows = 3;
 } // namespace
 
 SdlAudioVoice::SdlAudioVoice(DebugLog& log) : log_(log) {
@@ -44,9 +39,7 @@ bool SdlAudioVoice::Open() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) return false;
     sampleRate_ = got.freq;
-    firstCallAt_ = 0;
-    samplesHandedOver_ = 0;
-    windowsSeen_ = 0;
+    lagMeter_ = AudioLagMeter(sampleRate_);
     lagGrowth_ = 0;
     reopenWanted_ = false;
     SDL_PauseAudioDevice(device_, 0);
@@ -91,41 +84,17 @@ void SdlAudioVoice::Update() {
     }
 }
 
-void SdlAudioVoice::MeasureLag(size_t samplesAsked) {
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    if (firstCallAt_ == 0) {
-        firstCallAt_ = now;
-        windowEndsAt_ = now + static_cast<uint64_t>(LagWindowSeconds * frequency);
-        windowLeastLead_ = 0;
-    }
-    // How far the samples handed over so far reach beyond the time that passed since the first
-    // call: the output's lag, up to a constant that depends on the device.
-    const double lead = static_cast<double>(samplesHandedOver_) / sampleRate_ -
-                        static_cast<double>(now - firstCallAt_) / frequency;
-    samplesHandedOver_ += samplesAsked;
-    windowLeastLead_ = std::min(windowLeastLead_, lead);
-    if (now < windowEndsAt_) return;
-    // The first window holds the start-up, when the device takes its whole buffer at once. Of
-    // the next few, the longest least lead is the one no late callback spoiled.
-    if (windowsSeen_ == 1) baselineLead_ = windowLeastLead_;
-    if (windowsSeen_ > 1 && windowsSeen_ <= BaselineWindows)
-        baselineLead_ = std::max(baselineLead_, windowLeastLead_);
-    if (windowsSeen_ > BaselineWindows) {
-        const double growth = windowLeastLead_ - baselineLead_;
-        lagGrowth_ = growth;
-        if (growth > MaxLagGrowth) reopenWanted_ = true;
-    }
-    ++windowsSeen_;
-    windowEndsAt_ += static_cast<uint64_t>(LagWindowSeconds * frequency);
-    windowLeastLead_ = 1e9;
-}
-
 void SdlAudioVoice::Mix(void* self, Uint8* stream, int length) {
     auto& voice = *static_cast<SdlAudioVoice*>(self);
     auto* out = reinterpret_cast<float*>(stream);
     const size_t count = static_cast<size_t>(length) / sizeof(float);
-    voice.MeasureLag(count);
+    voice.lagMeter_.Callback(static_cast<double>(SDL_GetPerformanceCounter()) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency()),
+                             count);
+    if (voice.lagMeter_.HasBaseline()) {
+        voice.lagGrowth_ = voice.lagMeter_.Growth();
+        if (voice.lagGrowth_ > MaxLagGrowth) voice.reopenWanted_ = true;
+    }
     std::memset(stream, 0, static_cast<size_t>(length));
     if (!voice.playing_) return;
     const std::vector<float>& samples = *voice.playing_;

@@ -4,11 +4,10 @@
 //  - mono float output; a new clip cuts off the one playing
 //  - clips at another sample rate are stepped through at the device's rate
 //  - no usable device (no sound card): falls back to SDL's dummy driver, logged once
-//  - keeps time: 10 ms buffers, and the output's lag behind the wall clock is measured on the
-//    audio thread (samples handed over against the time that passed). Some outputs let it
-//    grow (SDL over PulseAudio gains about 10 ms a minute); once it has grown by MaxLagGrowth
-//    the device is reopened, on the frame loop and only while nothing sounds, which brings the
-//    lag back to where it started
+//  - keeps time: 10 ms buffers, and the output's lag is measured on the audio thread
+//    (AudioLagMeter). Some outputs let it grow (SDL over PulseAudio gains up to 15 ms a minute);
+//    once it has grown by MaxLagGrowth the device is reopened, on the frame loop and only while
+//    nothing sounds, which brings the lag back to where it started
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "platform/AudioVoice.h"
 #include "platform/DebugLog.h"
+#include "platform/sdl/AudioLagMeter.h"
 
 class SdlAudioVoice final : public AudioVoice {
   public:
@@ -46,7 +46,6 @@ class SdlAudioVoice final : public AudioVoice {
   private:
     bool Open();
     static void Mix(void* self, Uint8* stream, int length);
-    void MeasureLag(size_t samplesAsked);
 
     DebugLog& log_;
     SDL_AudioDeviceID device_ = 0;
@@ -57,13 +56,8 @@ class SdlAudioVoice final : public AudioVoice {
     std::shared_ptr<const std::vector<float>> playing_;
     double position_ = 0;
     double step_ = 1;
-    // The audio thread's lag measurement; reset only while the device is closed.
-    uint64_t firstCallAt_ = 0;
-    uint64_t samplesHandedOver_ = 0;
-    uint64_t windowEndsAt_ = 0;
-    int windowsSeen_ = 0;
-    double windowLeastLead_ = 0;
-    double baselineLead_ = 0;
+    // The audio thread's; made afresh only while the device is closed.
+    AudioLagMeter lagMeter_{48'000};
     std::atomic<double> lagGrowth_{0};
     std::atomic<bool> reopenWanted_{false};
     std::atomic<bool> sounding_{false};

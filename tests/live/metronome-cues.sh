@@ -3,7 +3,8 @@
 # the real sound server and recorded from its output: every cue (the lead-in's ticks, the start
 # note, the ticks, the double note at the end) is heard within 50 ms after its moment, none
 # before it, and nothing else sounds.
-. "$(dirname "$0")/live-lib.sh"
+# Timed: the delays are bounded to 50 ms.
+. "$(dirname "$0")/live-lib.bash"
 fresh_work
 write_exercises "$(exercise 1 Plank 4 8 3 1)"
 cat >"$BL_WORK/run.script" <<'SCRIPT'

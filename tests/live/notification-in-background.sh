@@ -3,7 +3,8 @@
 # daemon shows "0:04 timer for Plank ended." at the end's moment (within the background's
 # quarter-second beat), and the notification is withdrawn when the app returns. Nothing
 # sounds: the cues rest in the background and stay quiet on return.
-. "$(dirname "$0")/live-lib.sh"
+# Timed: the notification is bounded to half a second.
+. "$(dirname "$0")/live-lib.bash"
 fresh_work
 write_exercises "$(exercise 1 Plank 4 4 2 0)"
 cat >"$BL_WORK/run.script" <<'SCRIPT'
