@@ -212,10 +212,11 @@ bool WaitUntil(ScriptContext& context, const ScriptArguments& a, bool shown) {
         Widget* widget = FindByScriptPath(context.Scene(), a.words[0]);
         return (widget && widget->IsShownInHierarchy()) == shown;
     };
-    const FrameClock& frames = context.Platform().Frames();
-    const double end = frames.Time() + seconds;
+    ScriptedPlatform& platform = context.Platform();
+    const double end = platform.Frames().Time() + seconds;
     while (!reached()) {
-        if (frames.Time() >= end)
+        // The slack of `wait`: half a frame.
+        if (end - platform.Frames().Time() <= platform.FrameSeconds() / 2)
             return context.Fail(a.words[0] + (shown ? " was not shown" : " was still shown") + " after " +
                                 a.words[1] + " s");
         if (!context.RunFrames(1)) return false;

@@ -79,6 +79,7 @@ TEST_F(AppTest, BadCommandLinesGetTheUsageExitCodeAndTouchNothing) {
         {{"--data-dir", ""}, "--data-dir needs a value"},
         {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir is given twice"},
         {{"--headless"}, "--headless needs --script FILE"},
+        {{"--live", "--data-dir", "d"}, "--live needs --script FILE"},
         {{"--screenshot", "x.png"}, "--screenshot needs --script FILE"},
         {{"--script", "s", "--headless"}, "--script needs --data-dir DIR"},
         {{"--data-dir", "d", "--script", "s", "--headless", "--screenshot", "x.png"}, "leave out --headless"},

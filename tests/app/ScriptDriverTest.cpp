@@ -161,6 +161,30 @@ TEST_F(ScriptCommandsTest, WhatTheUserCouldNotDoFails) {
     EXPECT_NE(err.str().find("TestPanel/Held is not shown"), std::string::npos) << err.str();
 }
 
+TEST_F(ScriptCommandsTest, WaitsForAWidgetEndWhenItIsShownOrHiddenOrFailAfterTheirTime) {
+    Widget& later = app->scene()->Find("TestPanel")->Add<Label>("Later", "");
+    later.SetShown(false);
+    int frames = 0;
+    app->controllers()->Mount(
+        *app->scene()->Find("TestPanel"), std::make_unique<int>(0),
+        {.everyFrame = [&] { later.SetShown(++frames >= 10 && frames < 40); }, .presenceChanged = {}});
+    ASSERT_TRUE(Run("wait-shown TestPanel/Later 1\n")) << err.str();
+    EXPECT_EQ(frames, 10) << "no frame more than it took";
+    ASSERT_TRUE(Run("wait-hidden TestPanel/Later 1\nwait-hidden TestPanel/Missing 0\n")) << err.str();
+    EXPECT_EQ(frames, 40);
+    EXPECT_FALSE(Run("wait-shown TestPanel/Later 0.5\n"));
+    EXPECT_NE(err.str().find("TestPanel/Later was not shown after 0.5 s"), std::string::npos) << err.str();
+    EXPECT_EQ(frames, 40 + 1 + 30) << "the driver's first frame, then half a second";
+}
+
+TEST_F(ScriptCommandsTest, CopySetsTheClipboardAndWhereNeedsAWindow) {
+    ASSERT_TRUE(Run("copy Plank, 2 sessions\nclipboard\n")) << err.str();
+    EXPECT_EQ(app->scriptedPlatform()->clipboard.text, "Plank, 2 sessions");
+    EXPECT_EQ(out.str(), "clipboard \"Plank, 2 sessions\"\n");
+    EXPECT_FALSE(Run("where TestPanel/Held\n"));
+    EXPECT_NE(err.str().find("no window draws TestPanel/Held"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptCommandsTest, ASwipeIsOneFingerFromTheTopLeftDownMovingAndLifted) {
     ScriptedTouch& touch = app->scriptedPlatform()->touch;
     std::vector<Touch> seen;
