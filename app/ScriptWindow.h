@@ -19,8 +19,8 @@ class ScriptWindow {
   public:
     virtual ~ScriptWindow() = default;
 
-    // Handles the window's own events and reports its size.
-    virtual void PollEvents() = 0;
+    // Handles the window's own events; true when the user asked to close the window.
+    virtual bool PollEvents() = 0;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     // Draws one frame of the tree and shows it.

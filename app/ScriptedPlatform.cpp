@@ -52,7 +52,7 @@ double ScriptedPlatform::FrameSeconds() const {
 FrameEvents ScriptedPlatform::BeginFrame() {
     FrameEvents events;
     if (window_) {
-        window_->PollEvents();
+        events.quitRequested = window_->PollEvents();
         touch.SetScreenSize(window_->Width(), window_->Height());
     }
     if (wantedPresence_ != presence_) {

@@ -20,8 +20,8 @@ std::unique_ptr<ScriptWindow> SdlScriptWindow::Open(SafeArea& safeArea, ScriptWi
 SdlScriptWindow::SdlScriptWindow(DebugLog& log) : windowLog_(log) {}
 SdlScriptWindow::~SdlScriptWindow() = default;
 
-void SdlScriptWindow::PollEvents() {
-    window_->PollEvents();
+bool SdlScriptWindow::PollEvents() {
+    return window_->PollEvents().quitRequested;
 }
 int SdlScriptWindow::Width() const {
     return window_->DrawableWidth();

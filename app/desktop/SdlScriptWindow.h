@@ -20,7 +20,7 @@ class SdlScriptWindow final : public ScriptWindow {
                                               std::string& error);
     ~SdlScriptWindow() override;
 
-    void PollEvents() override;
+    bool PollEvents() override;
     int Width() const override;
     int Height() const override;
     void Draw(Widget& root) override;
