@@ -12,6 +12,7 @@
 #include "app/AppServices.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptedPlatform.h"
+#include "data/DateTime.h"
 #include "platform/Clipboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragList.h"
@@ -343,6 +344,18 @@ bool Copy(ScriptContext& context, const ScriptArguments& a) {
     return context.RunFrames(1);
 }
 
+// The wall clock now, both as the recordings count it and as the epoch, so that a program
+// watching a live run can set the recordings' times beside its own.
+bool Time(ScriptContext& context, const ScriptArguments&) {
+    const int64_t now = context.Platform().Clock().UtcNowTicks();
+    const int64_t sinceEpoch = now - DateTime::UnixEpochTicks;
+    char epoch[48];
+    std::snprintf(epoch, sizeof epoch, "%lld.%06lld", static_cast<long long>(sinceEpoch / 10'000'000),
+                  static_cast<long long>(sinceEpoch % 10'000'000 / 10));
+    context.Out() << "time " << Seconds(context.SecondsSinceStart(now)) << ", epoch " << epoch << "\n";
+    return true;
+}
+
 bool Echo(ScriptContext& context, const ScriptArguments& a) {
     context.Out() << a.text << "\n";
     return true;
@@ -385,6 +398,7 @@ std::vector<ScriptCommand> CoreScriptCommands() {
         {"expect-hidden", "PATH", 1, 1, false, [](C c, A a) { return ExpectShown(c, a, false); }},
         {"expect-log", "MESSAGE", 0, 0, true, ExpectLog},
         {"log", "", 0, 0, false, PrintLog},
+        {"time", "", 0, 0, false, Time},
         {"echo", "TEXT", 0, 0, true, Echo},
         {"copy", "TEXT", 0, 0, true, Copy},
         // What the recording fakes saw since the run began.

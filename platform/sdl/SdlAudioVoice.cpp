@@ -28,6 +28,10 @@ SdlAudioVoice::~SdlAudioVoice() {
 
 bool SdlAudioVoice::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    return OpenDevice();
+}
+
+bool SdlAudioVoice::OpenDevice() {
     SDL_AudioSpec wanted{};
     wanted.freq = 48'000;
     wanted.format = AUDIO_F32SYS;
@@ -69,7 +73,7 @@ void SdlAudioVoice::Update() {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     playing_.reset();
-    const bool reopened = Open();
+    const bool reopened = OpenDevice();
     ++reopens_;
     const double took = static_cast<double>(SDL_GetPerformanceCounter() - started) /
                         static_cast<double>(SDL_GetPerformanceFrequency());

@@ -5,9 +5,10 @@
 //  - clips at another sample rate are stepped through at the device's rate
 //  - no usable device (no sound card): falls back to SDL's dummy driver, logged once
 //  - keeps time: 10 ms buffers, and the output's lag is measured on the audio thread
-//    (AudioLagMeter). Some outputs let it grow (SDL over PulseAudio gains up to 15 ms a minute);
-//    once it has grown by MaxLagGrowth the device is reopened, on the frame loop and only while
-//    nothing sounds, which brings the lag back to where it started
+//    (AudioLagMeter). Some outputs let it grow (SDL over PulseAudio gained 15 ms a minute with
+//    512-sample buffers, about 1 ms with 10 ms ones); once it has grown by MaxLagGrowth the
+//    device is reopened, on the frame loop and only while nothing sounds, which brings the lag
+//    back to where it started
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,7 @@ class SdlAudioVoice final : public AudioVoice {
 
   private:
     bool Open();
+    bool OpenDevice();
     static void Mix(void* self, Uint8* stream, int length);
 
     DebugLog& log_;

@@ -177,10 +177,12 @@ TEST_F(ScriptCommandsTest, WaitsForAWidgetEndWhenItIsShownOrHiddenOrFailAfterThe
     EXPECT_EQ(frames, 40 + 1 + 30) << "the driver's first frame, then half a second";
 }
 
-TEST_F(ScriptCommandsTest, CopySetsTheClipboardAndWhereNeedsAWindow) {
-    ASSERT_TRUE(Run("copy Plank, 2 sessions\nclipboard\n")) << err.str();
+TEST_F(ScriptCommandsTest, CopySetsTheClipboardTimeTellsTheClockAndWhereNeedsAWindow) {
+    ASSERT_TRUE(Run("copy Plank, 2 sessions\nclipboard\ntime\n")) << err.str();
     EXPECT_EQ(app->scriptedPlatform()->clipboard.text, "Plank, 2 sessions");
-    EXPECT_EQ(out.str(), "clipboard \"Plank, 2 sessions\"\n");
+    // Two frames into this script (its first, then the copy's), three frames of 1/60 s after
+    // 2026-06-15 12:00:00 UTC (the empty script of the set-up ran one).
+    EXPECT_EQ(out.str(), "clipboard \"Plank, 2 sessions\"\ntime 0.033 s, epoch 1781524800.049999\n");
     EXPECT_FALSE(Run("where TestPanel/Held\n"));
     EXPECT_NE(err.str().find("no window draws TestPanel/Held"), std::string::npos) << err.str();
 }

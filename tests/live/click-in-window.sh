@@ -39,8 +39,12 @@ inside() {
     }
     # click X Y: over the window, as the pointer moves there and presses.
     click() {
-        window=$(xdotool search --onlyvisible --name '^Brisk Lantern$' | head -n1)
-        [ -n "$window" ] || { echo "no window"; return 1; }
+        for _ in $(seq 200); do
+            window=$(xdotool search --onlyvisible --name '^Brisk Lantern$' | head -n1)
+            [ -n "$window" ] && break
+            sleep 0.05
+        done
+        [ -n "$window" ] || { echo "no window named Brisk Lantern is shown"; return 1; }
         timeout 5 xdotool windowfocus "$window" || true # without a window manager it may not confirm
         eval "$(xdotool getwindowgeometry --shell "$window")"
         # (xdotool's own --sync waits far too long when moving within a window; look instead)
