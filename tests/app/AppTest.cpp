@@ -161,6 +161,16 @@ TEST_F(AppTest, AnUnknownDefaultFolderIsAnError) {
     EXPECT_NE(err.str().find("--data-dir DIR"), std::string::npos);
 }
 
+TEST_F(AppTest, ALiveRunWithoutTheDesktopServicesStopsBeforeLoading) {
+    temp.Write("test.script", "");
+    App app = MakeApp();
+    EXPECT_EQ(app.Run({"--live", "--headless", "--data-dir", temp.PathOf("data"), "--script",
+                       temp.PathOf("test.script")}),
+              App::exitFailure);
+    EXPECT_NE(err.str().find("--live needs the desktop build's services"), std::string::npos) << err.str();
+    EXPECT_EQ(app.store(), nullptr);
+}
+
 TEST_F(AppTest, ADamagedFileLoadsAsEmptyAndStaysOnDisk) {
     TempFolder data;
     data.Write("sessions.data", "not json at all\n");
