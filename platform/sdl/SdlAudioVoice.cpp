@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlAudioVoice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -62,6 +63,8 @@ void SdlAudioVoice::Play(const SoundClip& clip) {
     playing_ = clip.samples;
     position_ = 0;
     step_ = clip.sampleRate > 0 ? static_cast<double>(clip.sampleRate) / sampleRate_ : 1.0;
+    startAsked_ = SDL_GetPerformanceCounter();
+    startPending_ = true;
     sounding_ = playing_ != nullptr;
     SDL_UnlockAudioDevice(device_);
 }
@@ -92,17 +95,27 @@ void SdlAudioVoice::Mix(void* self, Uint8* stream, int length) {
     auto& voice = *static_cast<SdlAudioVoice*>(self);
     auto* out = reinterpret_cast<float*>(stream);
     const size_t count = static_cast<size_t>(length) / sizeof(float);
-    voice.lagMeter_.Callback(static_cast<double>(SDL_GetPerformanceCounter()) /
-                                 static_cast<double>(SDL_GetPerformanceFrequency()),
-                             count);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    voice.lagMeter_.Callback(static_cast<double>(now) / frequency, count);
     if (voice.lagMeter_.HasBaseline()) {
         voice.lagGrowth_ = voice.lagMeter_.Growth();
         if (voice.lagGrowth_ > MaxLagGrowth) voice.reopenWanted_ = true;
     }
     std::memset(stream, 0, static_cast<size_t>(length));
     if (!voice.playing_) return;
+    size_t first = 0;
+    if (voice.startPending_) {
+        // A clip starts one buffer after it was asked for, wherever in the buffer that falls, so
+        // its lag does not depend on how long it waited for this call. A late call starts it
+        // sooner, never before it was asked for.
+        voice.startPending_ = false;
+        const double sinceAsked = static_cast<double>(now - voice.startAsked_) / frequency;
+        const double into = (static_cast<double>(count) / voice.sampleRate_ - sinceAsked) * voice.sampleRate_;
+        first = into > 0 ? std::min(count, static_cast<size_t>(into)) : 0;
+    }
     const std::vector<float>& samples = *voice.playing_;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = first; i < count; ++i) {
         const auto index = static_cast<size_t>(voice.position_);
         if (index >= samples.size()) {
             voice.playing_.reset(); // frees nothing: the clip's owner still holds it

@@ -4,7 +4,9 @@
 //  - mono float output; a new clip cuts off the one playing
 //  - clips at another sample rate are stepped through at the device's rate
 //  - no usable device (no sound card): falls back to SDL's dummy driver, logged once
-//  - keeps time: 10 ms buffers, and the output's lag is measured on the audio thread
+//  - keeps time: 10 ms buffers, each clip placed in its buffer to start one buffer after it
+//    was asked for (so its lag is the same whenever the next buffer is taken), and the
+//    output's lag is measured on the audio thread
 //    (AudioLagMeter). Some outputs let it grow (SDL over PulseAudio gained 15 ms a minute with
 //    512-sample buffers, about 1 ms with 10 ms ones); once it has grown by MaxLagGrowth the
 //    device is reopened, on the frame loop and only while nothing sounds, which brings the lag
@@ -58,6 +60,8 @@ class SdlAudioVoice final : public AudioVoice {
     std::shared_ptr<const std::vector<float>> playing_;
     double position_ = 0;
     double step_ = 1;
+    uint64_t startAsked_ = 0;   // when Play was called, on SDL's performance counter
+    bool startPending_ = false; // the clip has not reached a buffer yet
     // The audio thread's; made afresh only while the device is closed.
     AudioLagMeter lagMeter_{48'000};
     std::atomic<double> lagGrowth_{0};
