@@ -45,6 +45,7 @@ bool SdlAudioVoice::OpenDevice() {
     if (device_ == 0) return false;
     sampleRate_ = got.freq;
     lagMeter_ = AudioLagMeter(sampleRate_);
+    openedAt_ = SDL_GetPerformanceCounter();
     lagGrowth_ = 0;
     reopenWanted_ = false;
     SDL_PauseAudioDevice(device_, 0);
@@ -70,17 +71,21 @@ void SdlAudioVoice::Play(const SoundClip& clip) {
 }
 
 void SdlAudioVoice::Update() {
-    if (device_ == 0 || !reopenWanted_ || sounding_) return;
-    const double growth = lagGrowth_;
+    if (device_ == 0 || sounding_) return;
     const uint64_t started = SDL_GetPerformanceCounter();
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const bool due = static_cast<double>(started - openedAt_) / frequency >= ReopenEverySeconds;
+    if (!reopenWanted_ && !due) return;
+    const bool grown = reopenWanted_;
+    const double growth = lagGrowth_;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     playing_.reset();
     const bool reopened = OpenDevice();
     ++reopens_;
-    const double took = static_cast<double>(SDL_GetPerformanceCounter() - started) /
-                        static_cast<double>(SDL_GetPerformanceFrequency());
+    const double took = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
     char message[160];
+    if (reopened && !grown) return;
     if (reopened) {
         std::snprintf(message, sizeof message,
                       "audio output lagged %.1f ms more than at its start; reopened it in %.1f ms",

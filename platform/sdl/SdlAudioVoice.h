@@ -26,6 +26,9 @@
 class SdlAudioVoice final : public AudioVoice {
   public:
     static constexpr double MaxLagGrowth = 0.005; // seconds
+    // A lag can also grow past the device, where no callback sees it (a sound server that falls
+    // behind under load); reopening now and then in silence bounds that too.
+    static constexpr double ReopenEverySeconds = 300;
 
     explicit SdlAudioVoice(DebugLog& log);
     ~SdlAudioVoice() override;
@@ -56,6 +59,7 @@ class SdlAudioVoice final : public AudioVoice {
     int sampleRate_ = 48'000;
     int playCount_ = 0;
     int reopens_ = 0;
+    uint64_t openedAt_ = 0; // on SDL's performance counter
     // Guarded by the device lock: the audio thread reads them.
     std::shared_ptr<const std::vector<float>> playing_;
     double position_ = 0;
