@@ -3,8 +3,9 @@
 
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
+SOAK_MINUTES ?= 60
 
-.PHONY: run test test-asan bench idle fuzz screenshots lint bootstrap clean web web-deps serve-web test-web
+.PHONY: run test test-asan bench idle fuzz soak screenshots lint bootstrap clean web web-deps serve-web test-web
 
 bootstrap:
 	@tools/bootstrap
@@ -23,6 +24,13 @@ test: bootstrap build/build.ninja
 	@# a fresh machine skips them rather than spend that time on every run.
 	@if command -v emcc > /dev/null && command -v chromium > /dev/null && [ -f $(WEB_DEPS)/prefix/.simdjson.done ]; then \
 		$(MAKE) --no-print-directory test-web; else echo "web tests skipped: run make web-deps once to include them"; fi
+
+# A live run of SOAK_MINUTES (default 60) of metronome through the real sound server: the cues'
+# onset delays in its first and last minute, and a failure if the delay grew by more than 10 ms.
+soak: bootstrap build/build.ninja
+	@cmake --build build
+	@BL_PROGRAM=$(CURDIR)/build/brisklantern BL_HELPERS=$(CURDIR)/build/tests BL_WORK=$(CURDIR)/build/soak \
+		tests/live/soak $(SOAK_MINUTES)
 
 # The README's pictures, from the scripts in docs/screenshots (no display needed).
 screenshots: bootstrap build/build.ninja

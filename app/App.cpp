@@ -180,8 +180,10 @@ bool App::OpenPlatform(const AppOptions& options) {
     if (options.script) {
         auto scripted = std::make_unique<ScriptedPlatform>();
         if (!options.headless) {
+            const ScriptWindowInput input =
+                options.live ? ScriptWindowInput::FromUser : ScriptWindowInput::Ignored;
             auto window = environment_.openScriptWindow
-                              ? environment_.openScriptWindow(scripted->safeArea, *log_, error)
+                              ? environment_.openScriptWindow(scripted->safeArea, input, *log_, error)
                               : nullptr;
             if (!window) {
                 err() << "brisklantern: cannot open a window ("
@@ -190,6 +192,18 @@ bool App::OpenPlatform(const AppOptions& options) {
                 return false;
             }
             scripted->AttachWindow(std::move(window));
+        }
+        if (options.live) {
+            // The services open after the window, so that they share the SDL it started.
+            auto services =
+                environment_.openLiveServices
+                    ? environment_.openLiveServices(scripted->SystemClock(), !options.headless, *log_)
+                    : nullptr;
+            if (!services) {
+                err() << "brisklantern: --live needs the desktop build's services, which this build lacks\n";
+                return false;
+            }
+            scripted->GoLive(std::move(services));
         }
         scripted_ = scripted.get();
         platform_ = std::move(scripted);

@@ -16,6 +16,7 @@
 
 #include "app/AppPlatform.h"
 #include "app/CommandLine.h"
+#include "app/LiveServices.h"
 #include "app/ScriptWindow.h"
 #include "app/TranscriptLog.h"
 #include "platform/CloudProvider.h"
@@ -45,9 +46,14 @@ struct AppEnvironment {
     std::function<std::unique_ptr<AppPlatform>(const std::string& dataFolder, DebugLog& log,
                                                std::string& error)>
         openDesktop;
-    // The window a script draws into for --screenshot, opened on the given safe area.
-    std::function<std::unique_ptr<ScriptWindow>(SafeArea& safeArea, DebugLog& log, std::string& error)>
+    // The window a script draws into, opened on the given safe area.
+    std::function<std::unique_ptr<ScriptWindow>(SafeArea& safeArea, ScriptWindowInput input, DebugLog& log,
+                                                std::string& error)>
         openScriptWindow;
+    // The device's own services for a live script run, on the run's clock; absent where the
+    // build has none.
+    std::function<std::unique_ptr<LiveServices>(const WallClock& clock, bool withWindow, DebugLog& log)>
+        openLiveServices;
     // Replace the standard-error log and the standard streams (tests listen to them).
     DebugLog* log = nullptr;
     std::ostream* out = nullptr;

@@ -20,6 +20,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
             o.version = true;
         } else if (argument == "--headless") {
             o.headless = true;
+        } else if (argument == "--live") {
+            o.live = true;
         } else if (argument == "--data-dir" || argument == "--script" || argument == "--screenshot" ||
                    argument == "--restore") {
             std::optional<std::string>& slot = argument == "--data-dir"  ? o.dataDir
@@ -35,6 +37,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
     }
     if (o.help || o.version) return result;
     if (o.headless && !o.script) return fail("--headless needs --script FILE");
+    if (o.live && !o.script) return fail("--live needs --script FILE");
     // A script on a manual clock must never save into the user's own data by accident.
     if (o.script && !o.dataDir) return fail("--script needs --data-dir DIR");
     if (o.screenshot && !o.script) return fail("--screenshot needs --script FILE");
@@ -53,6 +56,9 @@ std::string CommandLine::HelpText() {
            "  --script FILE         run an automation script (see docs/automation.md) on a manual\n"
            "                        clock, with sounds, notifications and vibrations recorded;\n"
            "                        needs --data-dir\n"
+           "  --live                with --script: the real clock, sound, notifications, clipboard\n"
+           "                        and haptics; waits last as long as they say, and the window\n"
+           "                        takes the user's clicks\n"
            "  --headless            with --script: no window at all\n"
            "  --screenshot FILE.png with --script: save the last frame as a PNG\n"
            "  --restore FILE.zip    restore a backup before starting: the archive is checked\n"

@@ -11,6 +11,7 @@ struct AppOptions {
     std::optional<std::string> screenshot;
     std::optional<std::string> restore;
     bool headless = false;
+    bool live = false;
     bool help = false;
     bool version = false;
 };
@@ -19,7 +20,7 @@ class CommandLine {
   public:
     static constexpr const char* version = "0.1.0";
     static constexpr const char* usage = "usage: brisklantern [--data-dir DIR] [--restore FILE.zip] "
-                                         "[--script FILE [--headless | --screenshot FILE.png]]";
+                                         "[--script FILE [--live] [--headless | --screenshot FILE.png]]";
 
     struct Result {
         AppOptions options;

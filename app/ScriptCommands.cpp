@@ -11,6 +11,8 @@
 
 #include "app/ScriptDriver.h"
 #include "app/ScriptedPlatform.h"
+#include "data/DateTime.h"
+#include "platform/Clipboard.h"
 #include "platform/FloatChars.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Chart.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "services/AppServices.h"
 
 namespace {
 
@@ -250,6 +253,39 @@ bool Background(ScriptContext& context, const ScriptArguments& a) {
     return context.RunFrames(1);
 }
 
+// Runs frames until the widget at the path is shown (or, for `shown` false, hidden or gone),
+// for at most the given seconds: what a script waits for while the user acts in a live window.
+bool WaitUntil(ScriptContext& context, const ScriptArguments& a, bool shown) {
+    double seconds = 0;
+    if (!NumberArgument(context, a.words[1], seconds)) return false;
+    if (seconds < 0) return context.Fail("cannot wait a negative time");
+    auto reached = [&] {
+        Widget* widget = FindByScriptPath(context.Scene(), a.words[0]);
+        return (widget && widget->IsShownInHierarchy()) == shown;
+    };
+    ScriptedPlatform& platform = context.Platform();
+    const double end = platform.Frames().Time() + seconds;
+    while (!reached()) {
+        // The slack of `wait`: half a frame.
+        if (end - platform.Frames().Time() <= platform.FrameSeconds() / 2)
+            return context.Fail(a.words[0] + (shown ? " was not shown" : " was still shown") + " after " +
+                                a.words[1] + " s");
+        if (!context.RunFrames(1)) return false;
+    }
+    return true;
+}
+
+bool Where(ScriptContext& context, const ScriptArguments& a) {
+    Widget* widget = context.FindShown(a.words[0]);
+    if (!widget) return false;
+    if (!context.Platform().HasWindow()) return context.Fail("no window draws " + a.words[0]);
+    const std::optional<ScreenRect> rect = context.Platform().LastRect(*widget);
+    if (!rect) return context.Fail(a.words[0] + " was not drawn in the last frame");
+    context.Out() << a.words[0] << " at " << std::lround(rect->x) << " " << std::lround(rect->y) << " size "
+                  << std::lround(rect->width) << " " << std::lround(rect->height) << std::endl;
+    return true;
+}
+
 bool Frames(ScriptContext& context, const ScriptArguments& a) {
     int count = 0;
     return CountArgument(context, a.words[0], count) && context.RunFrames(count);
@@ -363,6 +399,24 @@ bool KeepAwake(ScriptContext& context, const ScriptArguments&) {
     return true;
 }
 
+// Sets the clipboard through the app's own clipboard service, as copying an export does.
+bool Copy(ScriptContext& context, const ScriptArguments& a) {
+    context.Services().clipboard.SetText(a.text);
+    return context.RunFrames(1);
+}
+
+// The wall clock now, both as the recordings count it and as the epoch, so that a program
+// watching a live run can set the recordings' times beside its own.
+bool Time(ScriptContext& context, const ScriptArguments&) {
+    const int64_t now = context.Platform().Clock().UtcNowTicks();
+    const int64_t sinceEpoch = now - DateTime::UnixEpochTicks;
+    char epoch[48];
+    std::snprintf(epoch, sizeof epoch, "%lld.%06lld", static_cast<long long>(sinceEpoch / 10'000'000),
+                  static_cast<long long>(sinceEpoch % 10'000'000 / 10));
+    context.Out() << "time " << Seconds(context.SecondsSinceStart(now)) << ", epoch " << epoch << "\n";
+    return true;
+}
+
 bool Echo(ScriptContext& context, const ScriptArguments& a) {
     context.Out() << a.text << "\n";
     return true;
@@ -386,6 +440,8 @@ std::vector<ScriptCommand> CoreScriptCommands() {
         {"wait", "SECONDS", 1, 1, false, Wait},
         {"frames", "COUNT", 1, 1, false, Frames},
         {"background", "[phone]", 0, 1, false, Background},
+        {"wait-shown", "PATH SECONDS", 2, 2, false, [](C c, A a) { return WaitUntil(c, a, true); }},
+        {"wait-hidden", "PATH SECONDS", 2, 2, false, [](C c, A a) { return WaitUntil(c, a, false); }},
         {"foreground", "", 0, 0, false,
          [](C c, A) {
              c.Platform().ReturnToForeground();
@@ -398,12 +454,15 @@ std::vector<ScriptCommand> CoreScriptCommands() {
          }},
         // What the app shows and logged.
         {"dump", "[PATH]", 0, 1, false, DumpCommand},
+        {"where", "PATH", 1, 1, false, Where},
         {"expect", "PATH TEXT", 1, 1, true, Expect},
         {"expect-shown", "PATH", 1, 1, false, [](C c, A a) { return ExpectShown(c, a, true); }},
         {"expect-hidden", "PATH", 1, 1, false, [](C c, A a) { return ExpectShown(c, a, false); }},
         {"expect-log", "MESSAGE", 0, 0, true, ExpectLog},
         {"log", "", 0, 0, false, PrintLog},
+        {"time", "", 0, 0, false, Time},
         {"echo", "TEXT", 0, 0, true, Echo},
+        {"copy", "TEXT", 0, 0, true, Copy},
         // What the recording fakes saw since the run began.
         {"sounds", "", 0, 0, false, Sounds},
         {"notifications", "", 0, 0, false, Notifications},

@@ -74,7 +74,7 @@ Widget* FindByScriptPath(const Widget& root, std::string_view path) {
 }
 
 ScriptContext::ScriptContext(App& app, ScriptedPlatform& platform, TranscriptLog& log, std::ostream& out)
-    : app_(app), platform_(platform), log_(log), out_(out), startTicks_(platform.clock.UtcNowTicks()) {}
+    : app_(app), platform_(platform), log_(log), out_(out), startTicks_(platform.Clock().UtcNowTicks()) {}
 
 bool ScriptContext::HasScene() {
     return app_.scene() != nullptr;
@@ -115,9 +115,10 @@ bool ScriptContext::RunFrames(int count) {
 }
 
 bool ScriptContext::RunSeconds(double seconds) {
-    const double end = platform_.clock.Time() + seconds;
+    const FrameClock& frames = platform_.Frames();
+    const double end = frames.Time() + seconds;
     // Half a frame of slack, so that "wait 1" is exactly 60 frames despite rounding.
-    while (end - platform_.clock.Time() > platform_.FrameSeconds() / 2)
+    while (end - frames.Time() > platform_.FrameSeconds() / 2)
         if (!RunFrames(1)) return false;
     return true;
 }
@@ -202,7 +203,10 @@ bool ScriptDriver::Run(const std::vector<ScriptLine>& lines) {
     for (const ScriptLine& line : lines) {
         context_.failure.clear();
         const ScriptCommand* command = FindScriptCommand(line.command);
-        if (command->run(context_, line.arguments)) continue;
+        const bool passed = command->run(context_, line.arguments);
+        // Whoever watches a live run learns what each command printed as soon as it ran.
+        context_.Out().flush();
+        if (passed) continue;
         err_ << line.file << ":" << line.number << ": " << line.command << ": "
              << (context_.failure.empty() ? "failed" : context_.failure) << "\n";
         context_.Out().flush();

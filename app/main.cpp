@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/desktop/DesktopPlatform.h"
+#include "app/desktop/DesktopServices.h"
 #include "app/desktop/SdlScriptWindow.h"
 #include "platform/posix/FreedMemoryReuse.h"
 #include "platform/sdl/SdlDataFolder.h"
@@ -17,6 +18,13 @@ int main(int argc, char** argv) {
         return DesktopPlatform::Open(dataFolder, log, error);
     };
     environment.openScriptWindow = SdlScriptWindow::Open;
+    environment.openLiveServices = [](const WallClock& clock, bool withWindow,
+                                      DebugLog& log) -> std::unique_ptr<LiveServices> {
+        return std::make_unique<DesktopServices>(clock,
+                                                 withWindow ? DesktopServices::Video::StartedByWindow
+                                                            : DesktopServices::Video::OwnForClipboard,
+                                                 log);
+    };
     App app(std::move(environment));
     return app.Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -2,10 +2,6 @@
 
 #include "app/LastErrorLog.h"
 #include "app/desktop/DesktopKeys.h"
-#include "platform/sdl/LibnotifyService.h"
-#include "platform/sdl/SdlAudioVoice.h"
-#include "platform/sdl/SdlDesktopServices.h"
-#include "platform/sdl/SdlHapticVibrator.h"
 #include "platform/sdl/SdlWindow.h"
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const std::string& dataFolder, DebugLog& log,
@@ -20,11 +16,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const std::string& dataFo
         return nullptr;
     }
     platform->windowLog_.PassOnErrors();
-    platform->audio_ = std::make_unique<SdlAudioVoice>(log);
-    platform->notifications_ = std::make_unique<LibnotifyService>(platform->wallClock_, log);
-    platform->vibrator_ = std::make_unique<SdlHapticVibrator>(log);
-    platform->screenWake_ = std::make_unique<SdlScreenWake>();
-    platform->clipboard_ = std::make_unique<SdlClipboard>();
+    platform->services_ =
+        std::make_unique<DesktopServices>(platform->wallClock_, DesktopServices::Video::StartedByWindow, log);
     return platform;
 }
 
@@ -32,34 +25,12 @@ DesktopPlatform::DesktopPlatform(DebugLog& log) : windowLog_(log) {}
 
 DesktopPlatform::~DesktopPlatform() {
     // The services talk to SDL subsystems the window started; they go first.
-    clipboard_.reset();
-    screenWake_.reset();
-    vibrator_.reset();
-    notifications_.reset();
-    audio_.reset();
+    services_.reset();
     window_.reset();
 }
 
 const TouchInput& DesktopPlatform::Touch() const {
     return window_->Touch();
-}
-AudioVoice& DesktopPlatform::Audio() {
-    return *audio_;
-}
-int DesktopPlatform::AudioSampleRate() const {
-    return audio_->SampleRate();
-}
-NotificationService& DesktopPlatform::Notifications() {
-    return *notifications_;
-}
-Vibrator* DesktopPlatform::VibratorService() {
-    return vibrator_.get();
-}
-ScreenWake& DesktopPlatform::Wake() {
-    return *screenWake_;
-}
-Clipboard& DesktopPlatform::SystemClipboard() {
-    return *clipboard_;
 }
 FrameRateControl& DesktopPlatform::FrameRate() {
     return *window_;
@@ -82,12 +53,11 @@ FrameEvents DesktopPlatform::BeginFrame() {
 }
 
 void DesktopPlatform::ServiceFrame() {
-    notifications_->Update();
-    vibrator_->Update();
+    services_->ServiceFrame();
 }
 
 void DesktopPlatform::SetNextFrameDue(FrameDue due) {
-    due = due.Earliest(vibrator_->NextFrameDue());
+    due = due.Earliest(services_->NextFrameDue());
     AppPlatform::SetNextFrameDue(due);
     window_->SetNextFrameDue(due);
 }

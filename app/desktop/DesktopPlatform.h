@@ -1,25 +1,19 @@
 #pragma once
 
-// The platform of a normal run: the SDL window with its touch and mouse input, the real clocks,
-// SDL audio (falling back to the dummy driver), libnotify notifications, SDL haptics, SDL's
-// clipboard and screen-saver inhibition. Frames come at the target rate, a few a second in the
-// background, without busy-waiting; idle in the foreground, only when input arrives or the app or
-// a vibration pattern needs one. Escape and the mouse's back button are the back gesture;
-// Space and Enter tap the buttons they stand for (DesktopKeys).
+// The platform of a normal run: the SDL window with its touch and mouse input, the real clocks
+// and the desktop's own services (DesktopServices). Frames come at the target rate, a few a
+// second in the background, without busy-waiting; idle in the foreground, only when input
+// arrives or the app or a vibration pattern needs one. Escape and the mouse's back button are the
+// back gesture; Space and Enter tap the buttons they stand for (DesktopKeys).
 #include <memory>
 #include <string>
 
 #include "app/AppPlatform.h"
 #include "app/LastErrorLog.h"
+#include "app/desktop/DesktopServices.h"
 #include "platform/DebugLog.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/sdl/SdlWindow.h"
-
-class LibnotifyService;
-class SdlAudioVoice;
-class SdlClipboard;
-class SdlHapticVibrator;
-class SdlScreenWake;
 
 class DesktopPlatform final : public AppPlatform {
   public:
@@ -32,12 +26,12 @@ class DesktopPlatform final : public AppPlatform {
     const WallClock& Clock() const override { return wallClock_; }
     const FrameClock& Frames() const override { return frameClock_; }
     const TouchInput& Touch() const override;
-    AudioVoice& Audio() override;
-    int AudioSampleRate() const override;
-    NotificationService& Notifications() override;
-    Vibrator* VibratorService() override;
-    ScreenWake& Wake() override;
-    Clipboard& SystemClipboard() override;
+    AudioVoice& Audio() override { return services_->Audio(); }
+    int AudioSampleRate() const override { return services_->AudioSampleRate(); }
+    NotificationService& Notifications() override { return services_->Notifications(); }
+    Vibrator* VibratorService() override { return services_->VibratorService(); }
+    ScreenWake& Wake() override { return services_->Wake(); }
+    Clipboard& SystemClipboard() override { return services_->SystemClipboard(); }
     FrameRateControl& FrameRate() override;
     SafeArea& Safe() override { return safeArea_; }
 
@@ -58,10 +52,6 @@ class DesktopPlatform final : public AppPlatform {
     SteadyFrameClock frameClock_;
     SafeArea safeArea_;
     std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<SdlAudioVoice> audio_;
-    std::unique_ptr<LibnotifyService> notifications_;
-    std::unique_ptr<SdlHapticVibrator> vibrator_;
-    std::unique_ptr<SdlScreenWake> screenWake_;
-    std::unique_ptr<SdlClipboard> clipboard_;
+    std::unique_ptr<DesktopServices> services_;
     std::vector<WindowKey> pendingKeys_; // Space and Enter, pressed since the last drawn frame
 };

@@ -3,10 +3,11 @@
 #include "app/LastErrorLog.h"
 #include "platform/sdl/SdlWindow.h"
 
-std::unique_ptr<ScriptWindow> SdlScriptWindow::Open(SafeArea& safeArea, DebugLog& log, std::string& error) {
+std::unique_ptr<ScriptWindow> SdlScriptWindow::Open(SafeArea& safeArea, ScriptWindowInput input,
+                                                    DebugLog& log, std::string& error) {
     std::unique_ptr<SdlScriptWindow> opened(new SdlScriptWindow(log));
     SdlWindowOptions options;
-    options.ignoreInput = true;
+    options.ignoreInput = input == ScriptWindowInput::Ignored;
     opened->window_ = SdlWindow::Open(options, safeArea, opened->windowLog_);
     if (!opened->window_) {
         error = opened->windowLog_.LastError();
@@ -19,8 +20,8 @@ std::unique_ptr<ScriptWindow> SdlScriptWindow::Open(SafeArea& safeArea, DebugLog
 SdlScriptWindow::SdlScriptWindow(DebugLog& log) : windowLog_(log) {}
 SdlScriptWindow::~SdlScriptWindow() = default;
 
-void SdlScriptWindow::PollEvents() {
-    window_->PollEvents();
+bool SdlScriptWindow::PollEvents() {
+    return window_->PollEvents().quitRequested;
 }
 int SdlScriptWindow::Width() const {
     return window_->DrawableWidth();
@@ -39,4 +40,10 @@ bool SdlScriptWindow::DrawAndSave(Widget& root, const std::string& path) {
     const bool saved = window_->SaveScreenshotPng(path);
     window_->Present();
     return saved;
+}
+
+std::optional<ScreenRect> SdlScriptWindow::LastRect(const Widget& widget) const {
+    const std::optional<WidgetRect> drawn = window_->LastRect(widget);
+    if (!drawn) return std::nullopt;
+    return ScreenRect{drawn->x, drawn->y, drawn->width, drawn->height};
 }

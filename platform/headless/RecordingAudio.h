@@ -1,7 +1,8 @@
 #pragma once
 
-// An audio voice that plays nothing and remembers every clip it was asked to start, with the
-// wall-clock moment when a clock is given.
+// An audio voice that remembers every clip it was asked to start, with the wall-clock moment
+// when a clock is given. It plays nothing itself; given a voice to pass them on to (a live
+// script run), that voice plays them.
 #include <string>
 #include <vector>
 
@@ -15,9 +16,11 @@ class RecordingAudio final : public AudioVoice {
         int64_t utcTicks; // 0 without a clock
     };
 
-    explicit RecordingAudio(const WallClock* clock = nullptr) : clock_(clock) {}
+    explicit RecordingAudio(const WallClock* clock = nullptr, AudioVoice* passOnTo = nullptr)
+        : clock_(clock), passOnTo_(passOnTo) {}
 
     void Play(const SoundClip& clip) override {
+        if (passOnTo_) passOnTo_->Play(clip);
         played.push_back({clip.name, clock_ ? clock_->UtcNowTicks() : 0});
     }
 
@@ -34,4 +37,5 @@ class RecordingAudio final : public AudioVoice {
 
   private:
     const WallClock* clock_;
+    AudioVoice* passOnTo_;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
-// A notification service that shows nothing: it keeps what was sent and what was withdrawn,
-// and tells whether a notification is still active (sent, not cancelled). Ids count from 1.
+// A notification service that keeps what was sent and what was withdrawn, and tells whether a
+// notification is still active (sent, not cancelled). Ids count from 1. It shows nothing
+// itself; given a service to pass them on to (a live script run), that service shows them.
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "platform/NotificationService.h"
@@ -14,12 +16,19 @@ class RecordingNotifications final : public NotificationService {
         LocalNotification notification;
     };
 
+    explicit RecordingNotifications(NotificationService* passOnTo = nullptr) : passOnTo_(passOnTo) {}
+
     int Send(const LocalNotification& notification) override {
         const int id = nextId_++;
         sent.push_back({id, notification});
+        if (passOnTo_) passedOnIds_[id] = passOnTo_->Send(notification);
         return id;
     }
-    void Cancel(int id) override { cancelled.push_back(id); }
+    void Cancel(int id) override {
+        cancelled.push_back(id);
+        if (auto passedOn = passedOnIds_.find(id); passedOn != passedOnIds_.end())
+            passOnTo_->Cancel(passedOn->second);
+    }
 
     bool IsActive(int id) const {
         const bool wasSent =
@@ -34,5 +43,7 @@ class RecordingNotifications final : public NotificationService {
     std::vector<Sent> sent;
     std::vector<int> cancelled; // every Cancel call, unknown ids included
   private:
+    NotificationService* passOnTo_;
+    std::map<int, int> passedOnIds_; // our id -> the id the other service gave
     int nextId_ = 1;
 };

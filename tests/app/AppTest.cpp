@@ -81,6 +81,7 @@ TEST_F(AppTest, BadCommandLinesGetTheUsageExitCodeAndTouchNothing) {
         {{"--data-dir", ""}, "--data-dir needs a value"},
         {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir is given twice"},
         {{"--headless"}, "--headless needs --script FILE"},
+        {{"--live", "--data-dir", "d"}, "--live needs --script FILE"},
         {{"--screenshot", "x.png"}, "--screenshot needs --script FILE"},
         {{"--script", "s", "--headless"}, "--script needs --data-dir DIR"},
         {{"--data-dir", "d", "--script", "s", "--headless", "--screenshot", "x.png"}, "leave out --headless"},
@@ -215,6 +216,16 @@ TEST_F(AppTest, AnUnknownDefaultFolderIsAnError) {
     EXPECT_EQ(app.Run({}), App::exitFailure);
     EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
     EXPECT_NE(err.str().find("--data-dir DIR"), std::string::npos);
+}
+
+TEST_F(AppTest, ALiveRunWithoutTheDesktopServicesStopsBeforeLoading) {
+    temp.Write("test.script", "");
+    App app = MakeApp();
+    EXPECT_EQ(app.Run({"--live", "--headless", "--data-dir", temp.PathOf("data"), "--script",
+                       temp.PathOf("test.script")}),
+              App::exitFailure);
+    EXPECT_NE(err.str().find("--live needs the desktop build's services"), std::string::npos) << err.str();
+    EXPECT_EQ(app.store(), nullptr);
 }
 
 TEST_F(AppTest, ADamagedFileLoadsAsEmptyAndStaysOnDisk) {

@@ -186,6 +186,32 @@ TEST_F(ScriptCommandsTest, WhatTheUserCouldNotDoFails) {
     EXPECT_NE(err.str().find("TestPanel/Held is not shown"), std::string::npos) << err.str();
 }
 
+TEST_F(ScriptCommandsTest, WaitsForAWidgetEndWhenItIsShownOrHiddenOrFailAfterTheirTime) {
+    Widget& later = app->scene()->Find("TestPanel")->Add<Label>("Later", "");
+    later.SetShown(false);
+    int frames = 0;
+    app->controllers()->Mount(
+        *app->scene()->Find("TestPanel"), std::make_unique<int>(0),
+        {.everyFrame = [&] { later.SetShown(++frames >= 10 && frames < 40); }, .presenceChanged = {}});
+    ASSERT_TRUE(Run("wait-shown TestPanel/Later 1\n")) << err.str();
+    EXPECT_EQ(frames, 10) << "no frame more than it took";
+    ASSERT_TRUE(Run("wait-hidden TestPanel/Later 1\nwait-hidden TestPanel/Missing 0\n")) << err.str();
+    EXPECT_EQ(frames, 40);
+    EXPECT_FALSE(Run("wait-shown TestPanel/Later 0.5\n"));
+    EXPECT_NE(err.str().find("TestPanel/Later was not shown after 0.5 s"), std::string::npos) << err.str();
+    EXPECT_EQ(frames, 40 + 1 + 30) << "the driver's first frame, then half a second";
+}
+
+TEST_F(ScriptCommandsTest, CopySetsTheClipboardTimeTellsTheClockAndWhereNeedsAWindow) {
+    ASSERT_TRUE(Run("copy Plank, 2 sessions\nclipboard\ntime\n")) << err.str();
+    EXPECT_EQ(app->scriptedPlatform()->clipboard.text, "Plank, 2 sessions");
+    // Two frames into this script (its first, then the copy's), three frames of 1/60 s after
+    // 2026-06-15 12:00:00 UTC (the empty script of the set-up ran one).
+    EXPECT_EQ(out.str(), "clipboard \"Plank, 2 sessions\"\ntime 0.033 s, epoch 1781524800.049999\n");
+    EXPECT_FALSE(Run("where TestPanel/Held\n"));
+    EXPECT_NE(err.str().find("no window draws TestPanel/Held"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptCommandsTest, ASwipeIsOneFingerFromTheTopLeftDownMovingAndLifted) {
     ScriptedTouch& touch = app->scriptedPlatform()->touch;
     std::vector<Touch> seen;
