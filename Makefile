@@ -21,7 +21,7 @@ test: bootstrap build/build.ninja
 	@ctest --test-dir build --output-on-failure -j $$(nproc)
 	@# The web tests join in once the web libraries are built (make web-deps, a few minutes);
 	@# a fresh machine skips them rather than spend that time on every run.
-	@if command -v emcc > /dev/null && command -v chromium > /dev/null && [ -f $(WEB_DEPS)/prefix/.simdjson.done ]; then \
+	@if command -v emcc > /dev/null && command -v chromium > /dev/null && [ -f $(WEB_DEPS)/prefix/.googletest.done ]; then \
 		$(MAKE) --no-print-directory test-web; else echo "web tests skipped: run make web-deps once to include them"; fi
 
 # The README's pictures, from the scripts in docs/screenshots (no display needed).
@@ -78,8 +78,16 @@ build-web/build.ninja: | web-deps
 web: web-deps build-web/build.ninja
 	@$(WEB_ENV) cmake --build build-web
 
-# The page in headless Chromium on a phone-sized touch screen (tests/web/e2e.js).
-test-web: web
+# The core's unit tests as WebAssembly under Node (tests/web/CMakeLists.txt, build-web-tests/),
+# then the page in headless Chromium on a phone-sized touch screen (tests/web/e2e.js).
+WEB_NODE = /usr/bin/node;--no-experimental-fetch
+build-web-tests/build.ninja: | web-deps
+	@$(WEB_ENV) emcmake cmake -S . -B build-web-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON \
+		-DBL_WEB_TESTS=ON -DBL_WEB_DEPS=$(CURDIR)/$(WEB_DEPS)/prefix "-DCMAKE_CROSSCOMPILING_EMULATOR=$(WEB_NODE)" > /dev/null
+
+test-web: web build-web-tests/build.ninja
+	@$(WEB_ENV) cmake --build build-web-tests
+	@ctest --test-dir build-web-tests --output-on-failure -j $$(nproc)
 	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }
 	@cd tests/web && node e2e.js ../../build-web
 
@@ -90,4 +98,4 @@ serve-web: web
 	@cd build-web && python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST)
 
 clean:
-	rm -rf build build-asan build-release build-fuzz build-web
+	rm -rf build build-asan build-release build-fuzz build-web build-web-tests
