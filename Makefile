@@ -4,7 +4,7 @@
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-asan bench idle fuzz screenshots lint bootstrap clean web web-deps serve-web test-web
+.PHONY: run test test-asan bench idle fuzz screenshots lint bootstrap clean web web-deps serve-web test-web web-figures
 
 bootstrap:
 	@tools/bootstrap
@@ -90,6 +90,17 @@ test-web: web build-web-tests/build.ninja
 	@ctest --test-dir build-web-tests --output-on-failure -j $$(nproc)
 	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }
 	@cd tests/web && node e2e.js ../../build-web
+
+# The browser build's figures: the page's download (gzip), BM_RecalculateSets/N as WebAssembly
+# under Node, and the first frame in headless Chromium on the 100,000-session history.
+web-figures: test-web
+	@$(WEB_ENV) cmake --build build-web-tests --target web_figures
+	@echo "download (gzip -9): $$(cat build-web/brisklantern.html build-web/brisklantern.js build-web/brisklantern.wasm \
+		build-web/brisklantern.data build-web/sw.js build-web/manifest.webmanifest build-web/icon.svg | gzip -9 | wc -c) bytes"
+	@for n in 1000 10000 100000; do node --no-experimental-fetch build-web-tests/tests/web/web_figures.js recalculate $$n; done
+	@mkdir -p build-web-tests/history-100000
+	@node --no-experimental-fetch build-web-tests/tests/web/web_figures.js history 100000 build-web-tests/history-100000
+	@cd tests/web && node first-frame.js ../../build-web ../../build-web-tests/history-100000
 
 # For a phone on the same network use WEB_HOST=0.0.0.0 (installing needs https or localhost).
 WEB_HOST ?= 127.0.0.1
