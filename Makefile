@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 60
 
-.PHONY: run test test-asan bench idle fuzz soak screenshots lint bootstrap clean web web-deps serve-web test-web
+.PHONY: run test test-asan bench idle fuzz soak screenshots lint bootstrap clean web web-deps serve-web test-web web-figures
 
 bootstrap:
 	@tools/bootstrap
@@ -22,7 +22,7 @@ test: bootstrap build/build.ninja
 	@ctest --test-dir build --output-on-failure -j $$(nproc)
 	@# The web tests join in once the web libraries are built (make web-deps, a few minutes);
 	@# a fresh machine skips them rather than spend that time on every run.
-	@if command -v emcc > /dev/null && command -v chromium > /dev/null && [ -f $(WEB_DEPS)/prefix/.simdjson.done ]; then \
+	@if command -v emcc > /dev/null && command -v chromium > /dev/null && [ -f $(WEB_DEPS)/prefix/.googletest.done ]; then \
 		$(MAKE) --no-print-directory test-web; else echo "web tests skipped: run make web-deps once to include them"; fi
 
 # A live run of SOAK_MINUTES (default 60) of metronome through the real sound server: the cues'
@@ -86,10 +86,29 @@ build-web/build.ninja: | web-deps
 web: web-deps build-web/build.ninja
 	@$(WEB_ENV) cmake --build build-web
 
-# The page in headless Chromium on a phone-sized touch screen (tests/web/e2e.js).
-test-web: web
+# The core's unit tests as WebAssembly under Node (tests/web/CMakeLists.txt, build-web-tests/),
+# then the page in headless Chromium on a phone-sized touch screen (tests/web/e2e.js).
+WEB_NODE = /usr/bin/node;--no-experimental-fetch
+build-web-tests/build.ninja: | web-deps
+	@$(WEB_ENV) emcmake cmake -S . -B build-web-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON \
+		-DBL_WEB_TESTS=ON -DBL_WEB_DEPS=$(CURDIR)/$(WEB_DEPS)/prefix "-DCMAKE_CROSSCOMPILING_EMULATOR=$(WEB_NODE)" > /dev/null
+
+test-web: web build-web-tests/build.ninja
+	@$(WEB_ENV) cmake --build build-web-tests
+	@ctest --test-dir build-web-tests --output-on-failure -j $$(nproc)
 	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }
 	@cd tests/web && node e2e.js ../../build-web
+
+# The browser build's figures: the page's download (gzip), BM_RecalculateSets/N as WebAssembly
+# under Node, and the first frame in headless Chromium on the 100,000-session history.
+web-figures: test-web
+	@$(WEB_ENV) cmake --build build-web-tests --target web_figures
+	@echo "download (gzip -9): $$(cat build-web/brisklantern.html build-web/brisklantern.js build-web/brisklantern.wasm \
+		build-web/brisklantern.data build-web/sw.js build-web/manifest.webmanifest build-web/icon.svg | gzip -9 | wc -c) bytes"
+	@for n in 1000 10000 100000; do node --no-experimental-fetch build-web-tests/tests/web/web_figures.js recalculate $$n; done
+	@mkdir -p build-web-tests/history-100000
+	@node --no-experimental-fetch build-web-tests/tests/web/web_figures.js history 100000 build-web-tests/history-100000
+	@cd tests/web && node first-frame.js ../../build-web ../../build-web-tests/history-100000
 
 # For a phone on the same network use WEB_HOST=0.0.0.0 (installing needs https or localhost).
 WEB_HOST ?= 127.0.0.1
@@ -98,4 +117,4 @@ serve-web: web
 	@cd build-web && python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST)
 
 clean:
-	rm -rf build build-asan build-release build-fuzz build-web
+	rm -rf build build-asan build-release build-fuzz build-web build-web-tests

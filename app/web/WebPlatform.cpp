@@ -1,15 +1,76 @@
 #include "app/web/WebPlatform.h"
 
+#include <cstdio>
+
 #include <emscripten.h>
 
+#include "app/ScriptDriver.h"
 #include "app/desktop/DesktopKeys.h"
 #include "platform/sdl/SdlAudioVoice.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
 #include "platform/web/BrowserServices.h"
 
 // clang-format off
 EM_JS(int, bl_page_width, (), { return window.innerWidth || 400; });
 EM_JS(int, bl_page_height, (), { return window.innerHeight || 800; });
 // clang-format on
+
+namespace {
+// The page's last drawn scene, for bl_widget_at_path.
+const WebPlatform* drawnPlatform = nullptr;
+const Widget* drawnRoot = nullptr;
+
+void AppendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+const std::string* TextOf(const Widget& widget) {
+    if (auto* label = dynamic_cast<const Label*>(&widget)) return &label->text;
+    if (auto* button = dynamic_cast<const Button*>(&widget)) return &button->caption;
+    if (auto* input = dynamic_cast<const InputField*>(&widget)) return &input->text;
+    return nullptr;
+}
+} // namespace
+
+// The widget at a scene path as the page last drew it, as JSON: whether it is shown, its
+// rectangle in CSS pixels from the page's top left and its text; null when there is none. What
+// the page's end-to-end test taps and reads, as a user sees the screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_widget_at_path(const char* path) {
+    static std::string json;
+    json = "null";
+    if (!drawnRoot || !drawnPlatform) return json.c_str();
+    const Widget* widget = FindByScriptPath(*drawnRoot, path);
+    if (!widget) return json.c_str();
+    json = "{\"shown\":";
+    json += widget->IsShownInHierarchy() ? "true" : "false";
+    if (const auto rect = drawnPlatform->LastRect(*widget)) {
+        char numbers[128];
+        std::snprintf(numbers, sizeof numbers, ",\"x\":%.1f,\"y\":%.1f,\"width\":%.1f,\"height\":%.1f",
+                      rect->x, rect->y, rect->width, rect->height);
+        json += numbers;
+    }
+    if (const std::string* text = TextOf(*widget)) {
+        json += ",\"text\":";
+        AppendJsonString(json, *text);
+    }
+    json += "}";
+    return json.c_str();
+}
 
 std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error) {
     std::unique_ptr<WebPlatform> platform(new WebPlatform(log));
@@ -34,6 +95,10 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error
 WebPlatform::WebPlatform(DebugLog& log) : windowLog_(log) {}
 
 WebPlatform::~WebPlatform() {
+    if (drawnPlatform == this) {
+        drawnPlatform = nullptr;
+        drawnRoot = nullptr;
+    }
     audio_.reset();
     window_.reset();
 }
@@ -89,8 +154,14 @@ void WebPlatform::EndFrame(Widget& root) {
     for (WindowKey key : keys)
         DesktopKeys::Press(root, key);
     window_->Render(root);
+    drawnPlatform = this;
+    drawnRoot = &root;
     window_->Present();
     window_->WaitForNextFrame();
+}
+
+std::optional<WidgetRect> WebPlatform::LastRect(const Widget& widget) const {
+    return window_->LastRect(widget);
 }
 
 bool WebPlatform::SaveScreenshot(Widget& root, const std::string& path) {

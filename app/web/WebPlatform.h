@@ -6,6 +6,7 @@
 // notifications (BrowserServices). The page hidden is the app in the background; the frame
 // loop runs on there at the slow beat the browser allows.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ class WebPlatform final : public AppPlatform {
     void EndFrame(Widget& root) override;
     bool SaveScreenshot(Widget& root, const std::string& path) override;
     AppPresence Presence() const override;
+    // Where the last frame drew a widget, in window pixels (CSS pixels of the page).
+    std::optional<WidgetRect> LastRect(const Widget& widget) const;
     BackgroundRun InBackground() const override { return BackgroundRun::KeepsRunning; }
 
   private:

@@ -1,6 +1,9 @@
-// The web build in headless Chromium on a phone-sized, touch-emulated viewport: the page starts
-// and draws, a tap on "Add an exercise" reaches the app, and the exercise it saved is there
-// after a reload (IndexedDB).
+// The web build in headless Chromium on a phone-sized, touch-emulated viewport, driven as a user
+// drives it: on the first start a tap adds an exercise, its name is typed on the keyboard, a
+// count-down kind with a short time is picked and saved; the count-down is played to its end
+// and the session saved; after a reload (the data folder comes back from IndexedDB) the
+// exercise's history holds the session. Taps are touch events through the DevTools protocol at
+// the widget's place on screen, which the page reports (bl_widget_at_path).
 //   node tests/web/e2e.js BUILD_WEB_DIR [SCREENSHOT.png]
 const { chromium } = require("playwright-core");
 const fs = require("fs");
@@ -21,7 +24,8 @@ function findChromium() {
   throw new Error("no Chromium on PATH (set BL_CHROMIUM)");
 }
 
-function fail(message) { console.error("web e2e: " + message); process.exit(1); }
+class Failure extends Error {}
+function fail(message) { throw new Failure(message); }
 
 const server = http.createServer((request, response) => {
   const file = path.join(root, decodeURIComponent(request.url.split("?")[0]));
@@ -35,54 +39,159 @@ const server = http.createServer((request, response) => {
 
 async function started(page) {
   await page.waitForFunction(() => window.blFirstFrameAt, null, { timeout: 30000 });
-  await page.waitForTimeout(500);
 }
 
-function pixels(png) { return png.toString("base64"); }
+// The widget at a scene path as the page last drew it: { shown, x, y, width, height, text }, or
+// null when the scene has none.
+async function widget(page, scenePath) {
+  // ccall would wait for main() to end, which the frame loop never does; the query itself runs
+  // between frames.
+  return page.evaluate(p => {
+    const bytes = new TextEncoder().encode(p + "\0");
+    const argument = Module._malloc(bytes.length);
+    Module.HEAPU8.set(bytes, argument);
+    const result = Module._bl_widget_at_path(argument);
+    Module._free(argument);
+    const end = Module.HEAPU8.indexOf(0, result);
+    return JSON.parse(new TextDecoder().decode(Module.HEAPU8.subarray(result, end)));
+  }, scenePath);
+}
+
+// Waits until the widget is drawn on screen (and `test` holds for it), and returns it.
+async function shown(page, scenePath, { timeout = 10000, test = () => true, what = "shown" } = {}) {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    last = await widget(page, scenePath);
+    if (last && last.shown && last.width > 0 && last.height > 0 && test(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  fail(`${scenePath} was not ${what} within ${timeout} ms (last seen: ${JSON.stringify(last)})`);
+}
+
+// A finger down at the widget's middle and up again a few frames later, as a real tap lasts:
+// a touch that starts and ends within one frame is a click Dear ImGui never sees.
+async function tap(page, scenePath) {
+  const target = await shown(page, scenePath);
+  const point = { x: target.x + target.width / 2, y: target.y + target.height / 2 };
+  const cdp = await touchSession(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
+  await page.waitForTimeout(80);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  // The frames after the touch are the ones that answer it.
+  await page.waitForTimeout(150);
+}
+
+const touchSessions = new WeakMap();
+async function touchSession(page) {
+  if (!touchSessions.has(page)) touchSessions.set(page, await page.context().newCDPSession(page));
+  return touchSessions.get(page);
+}
+
+// A key held for a few frames: Dear ImGui reads keys as held or not once a frame, so a press
+// and release between two frames would not reach it (typed characters are queued and do).
+async function press(page, key) {
+  const keys = key.split("+");
+  for (const k of keys) await page.keyboard.down(k);
+  await page.waitForTimeout(80);
+  for (const k of keys.reverse()) await page.keyboard.up(k);
+  await page.waitForTimeout(50);
+}
+
+// Tapping an input field focuses it (a phone would bring up its keyboard); the text comes from
+// key presses, replacing what the field held, and Enter ends the edit.
+async function type(page, scenePath, text) {
+  await tap(page, scenePath);
+  await press(page, "Control+A");
+  await press(page, "Backspace");
+  await page.keyboard.type(text, { delay: 20 });
+  await press(page, "Enter");
+  await page.waitForTimeout(100);
+  const field = await widget(page, scenePath);
+  return field && field.text;
+}
+
+async function expectText(page, scenePath, expected) {
+  await shown(page, scenePath, { test: w => w.text === expected, what: `showing "${expected}"` });
+}
+
+const exerciseItem = "MainPanel/ExerciseListScroll/ExerciseList/ExerciseListItem";
+const firstSession = "ExercisePanel/SessionListScroll/SessionList/SessionListSet/ItemParent/SessionListItem/Line/ValueLabel";
 
 server.listen(0, "127.0.0.1", async () => {
   const url = `http://127.0.0.1:${server.address().port}/brisklantern.html`;
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
   const browser = await chromium.launch({ executablePath: findChromium(), args });
+  const log = [];
+  let failed = false;
+  let page = null;
   try {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
                                                isMobile: true, hasTouch: true });
-    const page = await context.newPage();
+    page = await context.newPage();
     const errors = [];
     page.on("pageerror", e => errors.push(e.message));
-    const log = [];
     page.on("console", m => log.push(m.text()));
 
     const loadStart = Date.now();
     await page.goto(url);
     await started(page);
     console.log(`web e2e: first frame after ${Date.now() - loadStart} ms`);
-    if (!log.some(line => line.includes("Loaded 0 exercises"))) fail("the first start did not load an empty store:\n" + log.join("\n"));
+    if (!log.some(line => line.includes("Loaded 0 exercises"))) fail("the first start did not load an empty store");
 
-    // A tap on "Add an exercise" leaves the main screen.
-    const before = await page.screenshot();
-    await page.touchscreen.tap(195, 250);
-    await page.waitForTimeout(500);
-    const after = await page.screenshot();
-    if (pixels(before) === pixels(after)) fail("a tap on the main screen changed nothing");
-    if (screenshot) fs.writeFileSync(screenshot, before);
+    // A new exercise: named, of a count-down kind, 3 s without a lead-in.
+    await tap(page, "MainPanel/NoExercisesPanel/ButtonAddFirstExercise");
+    const name = await type(page, "EditExercisePanel/MainEditPanel/NameRow/NameInput", "Wall sit");
+    if (name !== "Wall sit") fail(`the name field holds "${name}" after typing "Wall sit"`);
+    await tap(page, "EditExercisePanel/MainEditPanel/TypeRow/ButtonType");
+    await tap(page, "EditExercisePanel/TypeOptionsPanel/ButtonConsistencyTime");
+    await shown(page, "EditExercisePanel/MainEditPanel/DefaultTimerPanel/DefaultTimerInput");
+    const leadIn = await type(page, "EditExercisePanel/MainEditPanel/SetupTimePanel/SetupTimeInput", "0");
+    const countDown = await type(page, "EditExercisePanel/MainEditPanel/DefaultTimerPanel/DefaultTimerInput", "3");
+    if (countDown !== "3") fail(`the count-down field holds "${countDown}" after typing 3`);
+    await tap(page, "EditExercisePanel/MainEditPanel/ButtonsSaveCancelDelete/ButtonSave");
+    await expectText(page, `${exerciseItem}/Line/Texts/NameLabel`, "Wall sit");
 
-    // The data files the first start wrote reach IndexedDB, and come back after a reload.
+    // Played to its end and saved.
+    await tap(page, `${exerciseItem}/Line/ButtonOpen`);
+    await tap(page, "ExercisePanel/ActionButtons/ButtonStart");
+    const playStart = Date.now();
+    await shown(page, "ExercisePanel/ActionButtons/ButtonSave", { timeout: 15000, what: "offered after the count-down" });
+    const played = Date.now() - playStart;
+    if (played < 2500) fail(`the 3 s count-down (lead-in "${leadIn}") ended after ${played} ms`);
+    await tap(page, "ExercisePanel/ActionButtons/ButtonSave");
+    const session = await shown(page, firstSession, { what: "in the exercise's history after saving" });
+    console.log(`web e2e: count-down played in ${played} ms, saved as "${session.text}"`);
+
+    // The saved files reach IndexedDB; a reload starts from them.
     await page.waitForTimeout(500);
     const saved = await page.evaluate(() => Module.FS.readdir("/data").filter(n => n.endsWith(".data")).sort());
-    await page.reload();
     log.length = 0;
+    await page.reload();
     await started(page);
     const reloaded = await page.evaluate(() => Module.FS.readdir("/data").filter(n => n.endsWith(".data")).sort());
     if (JSON.stringify(saved) !== JSON.stringify(reloaded)) fail(`files before reload ${saved}, after ${reloaded}`);
-    // "Add an exercise" made and saved one; the reloaded page loads it from IndexedDB.
-    if (!saved.includes("exercises.data")) fail("the new exercise was not saved: " + saved);
-    if (!log.some(line => line.includes("Loaded 1 exercises"))) fail("after a reload the new exercise was missing:\n" + log.join("\n"));
+    if (!log.some(line => line.includes("Loaded 1 exercises"))) fail("after a reload the new exercise was missing");
+    // With a session done the list opens on "Last done", under today's workout; A-Z lists it plainly.
+    await tap(page, "MainPanel/SortBar/SortButton[0]/Button");
+    await expectText(page, `${exerciseItem}/Line/Texts/NameLabel`, "Wall sit");
+    await tap(page, `${exerciseItem}/Line/ButtonOpen`);
+    await expectText(page, firstSession, session.text);
+    if (screenshot) fs.writeFileSync(screenshot, await page.screenshot());
     if (errors.length) fail("page errors: " + errors.join("; "));
-    console.log(`web e2e: passed (${reloaded.length} data files kept across a reload)`);
+    console.log(`web e2e: passed (the session "${session.text}" is in the history after a reload; ${reloaded.length} data files)`);
+  } catch (e) {
+    failed = true;
+    console.error("web e2e: " + (e instanceof Failure ? e.message : e.stack));
+    console.error("page log:\n  " + log.join("\n  "));
+    if (page) {
+      const picture = path.join(require("os").tmpdir(), "brisklantern-web-e2e-failure.png");
+      await page.screenshot({ path: picture }).then(() => console.error("the page at the failure: " + picture), () => {});
+    }
   } finally {
     await browser.close();
     server.close();
   }
+  if (failed) process.exit(1);
 });
