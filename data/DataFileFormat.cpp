@@ -326,10 +326,38 @@ constexpr size_t WrittenFrame = [] {
     return length;
 }();
 
+// One field of the written form: the key expected at position I, found in order, and its value.
+// False when the key is missing (the record is not in the written form) or `result` failed.
+template <typename Record, size_t I>
+simdjson_inline bool ReadWrittenField(od::object& object, Record& record, uint32_t& read,
+                                      RecordFailure& failure, simdjson::error_code& result, size_t& written,
+                                      const char*& end) {
+    // A constant key, so that matching it compiles to a few compares instead of a memcmp call.
+    constexpr std::string_view key = std::get<I>(Fields<Record>::list).key;
+    od::value fieldValue;
+    result = object.find_field(key).get(fieldValue);
+    if (result == simdjson::NO_SUCH_FIELD) {
+        result = simdjson::SUCCESS;
+        return false;
+    }
+    if (!result) {
+        const std::string_view token = fieldValue.raw_json_token();
+        written += token.size();
+        end = token.data() + token.size();
+        result = ReadValue(fieldValue, record.*(std::get<I>(Fields<Record>::list).member));
+    }
+    if (result) {
+        failure.key = key;
+        return false;
+    }
+    read |= uint32_t{1} << I;
+    return true;
+}
+
 // Sessions, the long list, first try the written form: the record's keys found in order, and
 // the record's text exactly as long as its keys and values take when written compactly. Then no
-// key can be unknown or repeated: it would take room. Any other record (another writer, an older version, a
-// hand edit), and every record of the short lists, is read by the reader above.
+// key can be unknown or repeated: it would take room. Any other record (another writer, an older
+// version, a hand edit), and every record of the short lists, is read by the reader above.
 template <typename Record>
 simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record, uint32_t& read,
                                                 RecordFailure& failure) {
@@ -338,35 +366,12 @@ simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record
         const char* start = value.raw_json_token().data();
         if (auto error = value.get_object().get(object)) return error;
         simdjson::error_code result = simdjson::SUCCESS;
-        bool found = true;
         size_t written = WrittenFrame<Record>;
         const char* end = nullptr;
-        auto readField = [&]<size_t I>(std::integral_constant<size_t, I>) {
-            if (result || !found) return;
-            // A constant key, so that matching it compiles to a few compares instead of a memcmp call.
-            constexpr std::string_view key = std::get<I>(Fields<Record>::list).key;
-            od::value fieldValue;
-            result = object.find_field(key).get(fieldValue);
-            if (result == simdjson::NO_SUCH_FIELD) {
-                result = simdjson::SUCCESS;
-                found = false;
-                return;
-            }
-            if (!result) {
-                const std::string_view token = fieldValue.raw_json_token();
-                written += token.size();
-                end = token.data() + token.size();
-            }
-            auto& member = record.*(std::get<I>(Fields<Record>::list).member);
-            if (!result) result = ReadValue(fieldValue, member);
-            if (result) {
-                failure.key = key;
-                return;
-            }
-            read |= uint32_t{1} << I;
-        };
-        [&]<size_t... I>(std::index_sequence<I...>) {
-            (readField(std::integral_constant<size_t, I>{}), ...);
+        // Each field is inlined into the record loop: a call per field would cost about as much
+        // as reading it.
+        const bool found = [&]<size_t... I>(std::index_sequence<I...>) {
+            return (ReadWrittenField<Record, I>(object, record, read, failure, result, written, end) && ...);
         }
         (std::make_index_sequence<FieldCount<Record>>{});
         if (result) return result;
@@ -418,6 +423,17 @@ template <typename Record> size_t ExpectedRecords(size_t textSize) {
     return 0;
 }
 
+// Out of the record loop: only a record that cannot be read needs it.
+[[gnu::noinline]] std::string FailureNote(size_t index, uint32_t read, int id, const RecordFailure& failure,
+                                          simdjson::error_code error) {
+    std::string note = RecordName(index, read, id);
+    note.append(": ");
+    if (!failure.key.empty()) note.append("\"").append(failure.key).append("\" ");
+    note.append(failure.reason.data() ? std::string_view(failure.reason)
+                                      : std::string_view(simdjson::error_message(error)));
+    return note;
+}
+
 template <typename Record> void AddNote(ReadResult<Record>& result, std::string note) {
     if (result.notes.size() < ReadResult<Record>::MaxNotes) result.notes.push_back(std::move(note));
 }
@@ -441,10 +457,7 @@ simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& contai
         RecordFailure failure;
         if (simdjson::error_code error = ReadRecord(element, record, read, failure)) {
             if (!failure.reason.data() && !ConcernsOneValue(error)) return error;
-            std::string note = RecordName(index, read, record.id) + ": ";
-            if (!failure.key.empty()) note += "\"" + std::string(failure.key) + "\" ";
-            note += failure.reason.data() ? std::string(failure.reason) : simdjson::error_message(error);
-            AddNote(result, std::move(note));
+            AddNote(result, FailureNote(index, read, record.id, failure, error));
             ++result.skippedRecords;
             if (read & 1u) result.skippedIds.push_back(record.id);
             records.pop_back();

@@ -355,10 +355,14 @@ void ExerciseManager::LogKeptReferences(const char* where, bool checksSavedSets)
 void ExerciseManager::Validate() {
     ForgetGroupingMemo();
     if (sessionData_ && !sessionData_->data.empty()) {
-        // Stable, so sessions ending at the same instant keep their stored order.
-        std::stable_sort(
-            sessionData_->data.begin(), sessionData_->data.end(),
-            [](const auto& a, const auto& b) { return a->endTimeSerializable > b->endTimeSerializable; });
+        // Stable, so sessions ending at the same instant keep their stored order. A file the app
+        // wrote is in this order already, and a check is far cheaper than a sort.
+        auto newestFirst = [](const auto& a, const auto& b) {
+            return a->endTimeSerializable > b->endTimeSerializable;
+        };
+        auto& sessions = sessionData_->data;
+        if (!std::is_sorted(sessions.begin(), sessions.end(), newestFirst))
+            std::stable_sort(sessions.begin(), sessions.end(), newestFirst);
     }
     if (exerciseData_) {
         for (const auto& exercise : exerciseData_->data) {
