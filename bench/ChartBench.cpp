@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "BenchRecords.h"
 #include "HistoryGenerator.h"
 #include "analysis/HistoryQueries.h"
 #include "analysis/ProgressSeries.h"
@@ -20,39 +21,9 @@
 
 namespace {
 
-class Records final : public RecordLookup {
-  public:
-    explicit Records(const GeneratedHistory& history) {
-        for (const auto& e : history.exercises.data)
-            exercises_.try_emplace(e->id, e.get());
-        for (const auto& s : history.savedSets.data)
-            savedSets_.try_emplace(s->id, s.get());
-    }
-    bool IdIsExercise(int exerciseId) const override { return exercises_.count(exerciseId) != 0; }
-    Exercise* GetExercise(int exerciseId) const override {
-        auto it = exercises_.find(exerciseId);
-        return it == exercises_.end() ? nullptr : it->second;
-    }
-    SavedExerciseSet* GetSavedExerciseSet(int savedExerciseSetId) const override {
-        auto it = savedSets_.find(savedExerciseSetId);
-        return it == savedSets_.end() ? nullptr : it->second;
-    }
-
-  private:
-    std::map<int, Exercise*> exercises_;
-    std::map<int, SavedExerciseSet*> savedSets_;
-};
-
-class ByteOrderCulture final : public Culture {
-  public:
-    int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
-    int CompareIgnoreCase(std::string_view a, std::string_view b) const override { return a.compare(b); }
-    std::string ToUpper(std::string_view text) const override { return std::string(text); }
-};
-
 struct History {
     GeneratedHistory history = GenerateHistory(BenchmarkShape(100'000), ManualClock::DefaultStart());
-    Records records{history};
+    HashedRecords records{history};
     ByteOrderCulture culture;
     ManualClock clock;
     DerivedHistory derived;

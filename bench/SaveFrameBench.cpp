@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFolder.h"
+#include "BenchRecords.h"
 #include "HistoryGenerator.h"
 #include "analysis/SessionGrouping.h"
 #include "data/RecordLookup.h"
@@ -23,13 +24,6 @@
 #include "store/ExerciseManager.h"
 
 namespace {
-
-class PlainCulture final : public Culture {
-  public:
-    int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
-    int CompareIgnoreCase(std::string_view a, std::string_view b) const override { return a.compare(b); }
-    std::string ToUpper(std::string_view text) const override { return std::string(text); }
-};
 
 // Discards everything: a long run would otherwise keep every line.
 class NoLog final : public DebugLog {
@@ -55,7 +49,7 @@ struct StoreBench {
     NoLog log;
     ManualClock clock;
     MemoryPreferenceStore preferences;
-    PlainCulture culture;
+    ByteOrderCulture culture;
     std::unique_ptr<SavedData> saved;
     std::unique_ptr<ExerciseManager> store;
     int nextId = 0;
@@ -91,35 +85,11 @@ void BM_SaveFrame(benchmark::State& state) {
     store.SaveAllPending();
 }
 
-// Hashed, so that the figures are not those of classifying ids.
-class HashedRecords final : public RecordLookup {
-  public:
-    explicit HashedRecords(const GeneratedHistory& history) {
-        for (const auto& e : history.exercises.data)
-            exercises_.try_emplace(e->id, e.get());
-        for (const auto& s : history.savedSets.data)
-            savedSets_.try_emplace(s->id, s.get());
-    }
-    bool IdIsExercise(int exerciseId) const override { return exercises_.count(exerciseId) != 0; }
-    Exercise* GetExercise(int exerciseId) const override {
-        auto it = exercises_.find(exerciseId);
-        return it == exercises_.end() ? nullptr : it->second;
-    }
-    SavedExerciseSet* GetSavedExerciseSet(int savedExerciseSetId) const override {
-        auto it = savedSets_.find(savedExerciseSetId);
-        return it == savedSets_.end() ? nullptr : it->second;
-    }
-
-  private:
-    std::map<int, Exercise*> exercises_;
-    std::map<int, SavedExerciseSet*> savedSets_;
-};
-
 void BM_RegroupAppend(benchmark::State& state) {
     GeneratedHistory history =
         GenerateHistory(BenchmarkShape(static_cast<int>(state.range(0))), ManualClock::DefaultStart());
     HashedRecords records(history);
-    PlainCulture culture;
+    ByteOrderCulture culture;
     const DateTime now = DateTime::FromLocalInstantTicks(ManualClock::DefaultStart());
     auto& sessions = history.sessions.data;
     const GroupingInput input{history.exercises.data,
