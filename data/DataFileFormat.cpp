@@ -326,38 +326,46 @@ constexpr size_t WrittenFrame = [] {
     return length;
 }();
 
-// One field of the written form: the key expected at position I, found in order, and its value.
-// False when the key is missing (the record is not in the written form) or `result` failed.
+// One field of the written form: the key expected at position I, found in order, with a plain
+// integer that fits its member. False when the record is not in that form (the general reader
+// then reads it and names any fault), or when `result` failed. `written` grows by the length of
+// the value's text; `end` is left past it.
 template <typename Record, size_t I>
-simdjson_inline bool ReadWrittenField(od::object& object, Record& record, uint32_t& read,
-                                      RecordFailure& failure, simdjson::error_code& result, size_t& written,
-                                      const char*& end) {
+simdjson_inline bool ReadWrittenField(od::object& object, Record& record, RecordFailure& failure,
+                                      simdjson::error_code& result, size_t& written, const char*& end) {
     // A constant key, so that matching it compiles to a few compares instead of a memcmp call.
     constexpr std::string_view key = std::get<I>(Fields<Record>::list).key;
+    auto& member = record.*(std::get<I>(Fields<Record>::list).member);
+    using Member = std::remove_reference_t<decltype(member)>;
     od::value fieldValue;
     result = object.find_field(key).get(fieldValue);
-    if (result == simdjson::NO_SUCH_FIELD) {
-        result = simdjson::SUCCESS;
+    // Unlikely, as they are: every field's key compare then stays on the fast path.
+    if (result) [[unlikely]] {
+        if (result == simdjson::NO_SUCH_FIELD)
+            result = simdjson::SUCCESS;
+        else
+            failure.key = key;
         return false;
     }
-    if (!result) {
-        const std::string_view token = fieldValue.raw_json_token();
-        written += token.size();
-        end = token.data() + token.size();
-        result = ReadValue(fieldValue, record.*(std::get<I>(Fields<Record>::list).member));
-    }
-    if (result) {
-        failure.key = key;
+    // The value's text up to the next comma or brace: two loads from the parser's index.
+    const std::string_view token = fieldValue.raw_json_token();
+    written += token.size();
+    end = token.data() + token.size();
+    int64_t number = 0;
+    if (fieldValue.get_int64().get(number) != simdjson::SUCCESS) [[unlikely]]
         return false;
-    }
-    read |= uint32_t{1} << I;
+    if (number < std::numeric_limits<Member>::min() || number > std::numeric_limits<Member>::max())
+        [[unlikely]]
+        return false;
+    member = static_cast<Member>(number);
     return true;
 }
 
-// Sessions, the long list, first try the written form: the record's keys found in order, and
-// the record's text exactly as long as its keys and values take when written compactly. Then no
-// key can be unknown or repeated: it would take room. Any other record (another writer, an older
-// version, a hand edit), and every record of the short lists, is read by the reader above.
+// Sessions, the long list, first try the written form: the record's keys found in order, each
+// with a plain integer, and the record's text exactly as long as its keys and values take when
+// written compactly. Then no key can be unknown or repeated: it would take room. Any other
+// record (another writer, an older version, a hand edit), and every record of the short lists,
+// is read by the reader above.
 template <typename Record>
 simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record, uint32_t& read,
                                                 RecordFailure& failure) {
@@ -370,15 +378,17 @@ simdjson_inline simdjson::error_code ReadRecord(od::value& value, Record& record
         const char* end = nullptr;
         // Each field is inlined into the record loop: a call per field would cost about as much
         // as reading it.
-        const bool found = [&]<size_t... I>(std::index_sequence<I...>) {
-            return (ReadWrittenField<Record, I>(object, record, read, failure, result, written, end) && ...);
+        const bool found = [&]<size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
+            return (ReadWrittenField<Record, I>(object, record, failure, result, written, end) && ...);
         }
         (std::make_index_sequence<FieldCount<Record>>{});
         if (result) return result;
-        if (found && *end == '}' && static_cast<size_t>(end + 1 - start) == written) return simdjson::SUCCESS;
+        if (found && *end == '}' && static_cast<size_t>(end + 1 - start) == written) {
+            read = (uint32_t{1} << FieldCount<Record>)-1;
+            return simdjson::SUCCESS;
+        }
         if (auto error = object.reset().error()) return error;
         record = Record{};
-        read = 0;
     } else {
         if (auto error = value.get_object().get(object)) return error;
     }
@@ -439,8 +449,10 @@ template <typename Record> void AddNote(ReadResult<Record>& result, std::string 
 }
 
 template <typename Record>
-simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container,
-                                 ReadResult<Record>& result, size_t textSize) {
+// Hot: GCC otherwise judges the later fields of the record loop cold and compares their keys
+// with calls to memcmp, which cost about a tenth of a long history's load.
+[[gnu::hot]] simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container,
+                                              ReadResult<Record>& result, size_t textSize) {
     od::array array;
     if (auto error = value.get_array().get(array)) return error;
     // One block holds every record; each shared_ptr aliases its element, so the records cost
