@@ -1,5 +1,6 @@
 // What the frame that saves a session pays on a long history: the whole store operation
-// (BM_SaveFrame), and the regrouping of the appended session alone (BM_RegroupAppend).
+// (BM_SaveFrame), the regrouping of the appended session alone (BM_RegroupAppend), and the
+// frame in which a correction made in the history is written (BM_CorrectionFrame).
 //
 // The store works on a fresh folder under $TMPDIR (default /tmp), as the app works on its data
 // folder. Both benchmarks take the session out again between iterations, untimed, so the
@@ -85,6 +86,22 @@ void BM_SaveFrame(benchmark::State& state) {
     store.SaveAllPending();
 }
 
+// A history row's correction of a session in the newest workout, as its panel closes: ten
+// seconds more, then ten less, so the history stays as it was.
+void BM_CorrectionFrame(benchmark::State& state) {
+    StoreBench bench(static_cast<int>(state.range(0)));
+    ExerciseManager& store = *bench.store;
+    Session& corrected = *store.sessionData()->data.at(2);
+    int64_t step = 10 * 10'000'000LL;
+    for (auto _ : state) {
+        corrected.endTimeSerializable += step;
+        step = -step;
+        store.NoteSessionCorrected(corrected);
+        store.SaveSessionCorrections();
+    }
+    store.SaveAllPending();
+}
+
 void BM_RegroupAppend(benchmark::State& state) {
     GeneratedHistory history =
         GenerateHistory(BenchmarkShape(static_cast<int>(state.range(0))), ManualClock::DefaultStart());
@@ -124,4 +141,5 @@ void BM_RegroupAppend(benchmark::State& state) {
 
 // Compare BM_SaveFrame by real time: the frame waits for whatever the save waits on.
 BENCHMARK(BM_SaveFrame)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorrectionFrame)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegroupAppend)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -87,8 +87,7 @@ void SessionList::WritePendingCorrections() {
     for (const auto& item : sessionListItems_) {
         if (item->HasUnsavedChanges()) {
             // One write for every row: the rows share the one sessions file.
-            services_.store.SaveSessionData();
-            services_.store.RecalculateSets();
+            services_.store.SaveSessionCorrections();
             return;
         }
     }

@@ -118,7 +118,7 @@ void SessionListItem::ModifySession(float modification) {
     }
     modifiedSession = true;
     // Written when the panel closes, or by the app on quitting or going to the background.
-    services.store.NoteUnsavedChange(ExerciseManager::sessionFile);
+    services.store.NoteSessionCorrected(s);
     UpdateDisplay();
     services.mobileVibrate.Tap();
 }
@@ -133,8 +133,7 @@ void SessionListItem::SaveModificationsAndShowEditButton() {
     Show(editAmountPanel(), false);
     if (!modifiedSession) return;
     modifiedSession = false;
-    services.store.SaveSessionData();
-    services.store.RecalculateSets();
+    services.store.SaveSessionCorrections();
     if (auto header = header_.lock()) header->UpdateDisplay();
 }
 

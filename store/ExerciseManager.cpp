@@ -280,6 +280,17 @@ void ExerciseManager::NoteUnsavedChange(const std::string& fileName) {
     unsavedChanges_.insert(fileName);
 }
 
+void ExerciseManager::NoteSessionCorrected(const Session& session) {
+    if (std::find(correctedSessions_.begin(), correctedSessions_.end(), &session) == correctedSessions_.end())
+        correctedSessions_.push_back(&session);
+    unsavedChanges_.insert(sessionFile);
+}
+
+bool ExerciseManager::SaveSessionCorrections() {
+    if (!correctedSessions_.empty()) RegroupAfter({0, 0, 0});
+    return HandOverSessionSave();
+}
+
 bool ExerciseManager::SaveRoutineData() {
     if (!IsLoaded(routineData_.get(), routineFile)) return false;
     // Stable, so routines done at the same instant keep their order from save to save.
@@ -665,11 +676,37 @@ void ExerciseManager::RemoveSession(int sessionId) {
 
 // ---- The derived history ------------------------------------------------------------------------
 
-void ExerciseManager::RegroupAfter(const SessionGrouping::SessionSplice& change) {
-    if (groupingReplaced_ || !exerciseData_ || !sessionData_) {
+bool ExerciseManager::WidenByCorrections(SessionGrouping::SessionSplice& change) const {
+    const auto& sessions = sessionData_->data;
+    // Positions in the list as it stands: before the change they are the old ones, after it
+    // they are shifted by what the change added.
+    const bool empty = change.removed == 0 && change.inserted == 0;
+    size_t start = empty ? sessions.size() : change.position;
+    size_t end = empty ? 0 : change.position + change.inserted;
+    for (const Session* corrected : correctedSessions_) {
+        const auto found = std::find_if(sessions.begin(), sessions.end(),
+                                        [&](const auto& session) { return session.get() == corrected; });
+        // Gone with the change itself (a removed session), so already inside it.
+        if (found == sessions.end()) continue;
+        const auto at = static_cast<size_t>(found - sessions.begin());
+        start = std::min(start, at);
+        end = std::max(end, at + 1);
+    }
+    if (start >= end && empty) return true; // nothing to remake
+    if (end - change.inserted + change.removed > groupingMemo_.sessionCount) return false;
+    const size_t inserted = end - start;
+    change = {start, inserted - change.inserted + change.removed, inserted};
+    return true;
+}
+
+void ExerciseManager::RegroupAfter(const SessionGrouping::SessionSplice& requested) {
+    SessionGrouping::SessionSplice change = requested;
+    if (groupingReplaced_ || !exerciseData_ || !sessionData_ || !WidenByCorrections(change)) {
         RecalculateSets();
         return;
     }
+    correctedSessions_.clear();
+    if (change.removed == 0 && change.inserted == 0) return;
     static const std::vector<std::shared_ptr<Routine>> noRoutines;
     static const std::vector<std::shared_ptr<SavedExerciseSet>> noSavedSets;
     const GroupingInput input{exerciseData_->data,
@@ -687,6 +724,7 @@ void ExerciseManager::RegroupAfter(const SessionGrouping::SessionSplice& change)
 }
 
 void ExerciseManager::RecalculateSets() {
+    correctedSessions_.clear(); // a full grouping sees every correction
     static const std::vector<std::shared_ptr<Session>> noSessions;
     static const std::vector<std::shared_ptr<Routine>> noRoutines;
     static const std::vector<std::shared_ptr<SavedExerciseSet>> noSavedSets;

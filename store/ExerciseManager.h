@@ -142,6 +142,13 @@ class ExerciseManager final : public RecordLookup {
     std::vector<SaveFailure> SaveFailures() const;
     // A change made in memory that its screen writes later (a correction still open on screen).
     void NoteUnsavedChange(const std::string& fileName);
+    // A session a screen corrected in place (its end, count or amount; never its start, so the
+    // list keeps its order), to be written later. Unlike a change only noted, the grouping
+    // stays usable: the next regrouping also remakes what the corrected sessions reach.
+    void NoteSessionCorrected(const Session& session);
+    // Writes the sessions with the corrections noted since the last grouping, and regroups only
+    // what they can change.
+    bool SaveSessionCorrections();
     // Also while a save is still on its way to the disk.
     bool HasUnsavedChanges() const;
     // Writes every file whose save failed or that holds a noted change, and waits for every save
@@ -235,6 +242,9 @@ class ExerciseManager final : public RecordLookup {
     // After one change of the session list the store knows exactly: regroups only what the
     // change can reach when nothing else changed since the last grouping, else in full.
     void RegroupAfter(const SessionGrouping::SessionSplice& change);
+    // `change` widened to cover the sessions corrected in place since the last grouping; false
+    // when one of them cannot be placed.
+    bool WidenByCorrections(SessionGrouping::SessionSplice& change) const;
     // Records may have changed where the store cannot see how: the next grouping is a full one.
     void ForgetGroupingMemo() { groupingMemo_.valid = false; }
     bool HandOverSessionSave();
@@ -273,5 +283,7 @@ class ExerciseManager final : public RecordLookup {
     // What the last grouping leaves for the next one after a single change; invalid whenever a
     // record may have changed since then without the store regrouping.
     SessionGrouping::GroupingMemo groupingMemo_;
+    // Sessions corrected in place since the last grouping (by address: they are the same records).
+    std::vector<const Session*> correctedSessions_;
     HistoryQueries queries_;
 };

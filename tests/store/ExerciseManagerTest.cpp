@@ -647,6 +647,31 @@ TEST(StoreRegrouping, SavedAndRemovedSessionsAndCorrectionsLeaveWhatAFullGroupin
     EXPECT_TRUE(MatchesFullGrouping(store, bed)) << "after a noted correction";
     save(0, 3 * kMinute);
     EXPECT_TRUE(MatchesFullGrouping(store, bed));
+
+    // Corrections the store is told of, as the history rows make them: written alone, then
+    // pending while a session is saved, then pending on a session that is removed.
+    auto correct = [&](size_t position, int64_t endShift) -> Session& {
+        Session& session = *store.sessionData()->data[position];
+        session.endTimeSerializable += endShift;
+        session.repetitions += 1;
+        store.NoteSessionCorrected(session);
+        return session;
+    };
+    correct(1, 40 * kMinute);
+    correct(7, -2 * kMinute);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    store.SaveSessionCorrections();
+    EXPECT_TRUE(MatchesFullGrouping(store, bed)) << "after two corrections";
+    correct(3, 25 * kMinute);
+    save(2, 2 * kMinute);
+    EXPECT_TRUE(MatchesFullGrouping(store, bed)) << "a correction pending while a session is saved";
+    const int removed = correct(2, 5 * kMinute).id;
+    store.RemoveSession(removed);
+    EXPECT_TRUE(MatchesFullGrouping(store, bed)) << "a correction pending on the removed session";
+    store.SaveSessionCorrections();
+    EXPECT_TRUE(MatchesFullGrouping(store, bed));
+    ASSERT_TRUE(store.SaveAllPending());
+    EXPECT_FALSE(store.HasUnsavedChanges());
 }
 
 } // namespace
