@@ -133,6 +133,20 @@ void BM_SaveSessions(benchmark::State& state) {
                             static_cast<int64_t>(fixture.line.size()));
 }
 
+// The part of a save that is ours alone: the text made from the records, into a buffer kept
+// between saves as the store keeps it.
+void BM_SerializeSessions(benchmark::State& state) {
+    const Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
+    std::string text;
+    for (auto _ : state) {
+        DataFileFormat::SerializeTo(fixture.sessions, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    if (text + "\n" != fixture.line) state.SkipWithError("the text differs from the fixture's");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(fixture.line.size()));
+}
+
 // The ceiling of a save: the same protocol in bare system calls, on bytes already made.
 bool RawDurableWrite(const std::string& folder, const std::string& name, const std::string& bytes) {
     const std::string path = folder + "/" + name;
@@ -202,6 +216,7 @@ BENCHMARK(BM_LoadSessions)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 BENCHMARK(BM_RawParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSessions)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SerializeSessions)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawDurableWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawDurableWrite2K)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -70,6 +71,37 @@ template <> struct Fields<Session> {
                         F("repetitions", &Session::repetitions), F("amount", &Session::amount));
 };
 
+template <typename Record> constexpr size_t FieldCount = std::tuple_size_v<decltype(Fields<Record>::list)>;
+
+template <typename Record, size_t... I> constexpr auto KeysOf(std::index_sequence<I...>) {
+    return std::array<std::string_view, sizeof...(I)>{std::get<I>(Fields<Record>::list).key...};
+}
+template <typename Record>
+constexpr auto Keys = KeysOf<Record>(std::make_index_sequence<FieldCount<Record>>{});
+static_assert(Keys<Exercise>[0] == "id" && Keys<SavedExerciseSet>[0] == "id" && Keys<Routine>[0] == "id" &&
+              Keys<Session>[0] == "id");
+
+template <typename Record>
+constexpr bool AllIntegers = [] {
+    return std::apply(
+        [](const auto&... field) {
+            return (
+                std::is_integral_v<std::remove_cvref_t<decltype(std::declval<Record&>().*(field.member))>> &&
+                ...);
+        },
+        Fields<Record>::list);
+}();
+
+// The length of a record's text as the writer writes it, without the values: braces, keys,
+// colons and commas.
+template <typename Record>
+constexpr size_t WrittenFrame = [] {
+    size_t length = 2 + FieldCount<Record> - 1;
+    for (std::string_view key : Keys<Record>)
+        length += key.size() + 3;
+    return length;
+}();
+
 // ---- Writing ------------------------------------------------------------------------------
 
 using JsonText::Sink;
@@ -111,7 +143,102 @@ void WriteValue(Sink& out, const std::vector<std::string>& values) {
     out.Put(']');
 }
 
+// The text before field I's value: `{"id":` for the first, `,"exerciseId":` after it.
+template <typename Record, size_t I>
+constexpr auto FieldLead = [] {
+    constexpr std::string_view key = std::get<I>(Fields<Record>::list).key;
+    std::array<char, key.size() + 4> lead{};
+    lead[0] = I == 0 ? '{' : ',';
+    lead[1] = '"';
+    for (size_t i = 0; i < key.size(); ++i)
+        lead[i + 2] = key[i];
+    lead[key.size() + 2] = '"';
+    lead[key.size() + 3] = ':';
+    return lead;
+}();
+
+// The eight decimal digits of `value` (below 10^8, leading zeros included) as eight ASCII
+// bytes, the first digit in the lowest byte: split into halves, quarters and digits in the
+// lanes of one register, so that nothing goes through memory before the one store.
+simdjson_inline uint64_t EightDigits(uint32_t value) {
+    static_assert(std::endian::native == std::endian::little,
+                  "the digits are stored byte by byte from the lowest");
+    uint64_t lanes = (value / 10000) | (static_cast<uint64_t>(value % 10000) << 32);
+    // Two 32-bit lanes below 10,000 to four 16-bit lanes below 100 (x * 5243 >> 19 is x / 100
+    // there), then to eight bytes below 10 (x * 103 >> 10 is x / 10 below 179).
+    uint64_t quotients = ((lanes * 5243) >> 19) & 0x000000FF000000FFULL;
+    lanes = quotients | ((lanes - quotients * 100) << 16);
+    quotients = ((lanes * 103) >> 10) & 0x000F000F000F000FULL;
+    lanes = quotients | ((lanes - quotients * 10) << 8);
+    return lanes + 0x3030303030303030ULL;
+}
+
+simdjson_inline void WriteEightDigits(char* at, uint32_t value) {
+    const uint64_t digits = EightDigits(value);
+    std::memcpy(at, &digits, 8);
+}
+
+// Up to eight digits of `value` (below 10^8), without leading zeros. Writes eight bytes: the
+// caller's room holds the longest number.
+simdjson_inline char* WriteShortDecimal(char* at, uint32_t value) {
+    static constexpr uint32_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    // log10 from log2 (1233 / 4096 is just above log10(2)), then one correction; the lowest bit
+    // never moves a number across a power of ten and makes 0 one digit long.
+    const uint32_t odd = value | 1;
+    const uint32_t guess = static_cast<uint32_t>((32 - __builtin_clz(odd)) * 1233) >> 12;
+    const uint32_t length = guess + (odd >= powers[guess]);
+    const uint64_t digits = EightDigits(value) >> (8 * (8 - length));
+    std::memcpy(at, &digits, 8);
+    return at + length;
+}
+
+// The decimal form std::to_chars gives, in eight-digit blocks: the times, 18 digits long, take
+// three short chains of work instead of one long one.
+template <typename Integer> simdjson_inline char* WriteDecimal(char* at, Integer value) {
+    uint64_t magnitude = static_cast<uint64_t>(value);
+    if constexpr (std::is_signed_v<Integer>) {
+        if (value < 0) {
+            *at++ = '-';
+            magnitude = 0 - magnitude;
+        }
+    }
+    constexpr uint64_t block = 100000000;
+    if (magnitude < block) return WriteShortDecimal(at, static_cast<uint32_t>(magnitude));
+    const uint64_t upper = magnitude / block;
+    const auto lowest = static_cast<uint32_t>(magnitude % block);
+    if (upper < block) {
+        at = WriteShortDecimal(at, static_cast<uint32_t>(upper));
+    } else {
+        at = WriteShortDecimal(at, static_cast<uint32_t>(upper / block)); // at most four digits
+        WriteEightDigits(at, static_cast<uint32_t>(upper % block));
+        at += 8;
+    }
+    WriteEightDigits(at, lowest);
+    return at + 8;
+}
+
+// Records of integers alone (sessions, the long list) have a longest form: room for it is made
+// once, and the record is written into it with constant pieces and no further checks.
+template <typename Record> void WriteIntegerRecord(Sink& out, const Record& record) {
+    constexpr size_t longestNumber = 20; // "-9223372036854775808"
+    char* const begin = out.Room(WrittenFrame<Record> + longestNumber * FieldCount<Record>);
+    char* at = begin;
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        ((std::memcpy(at, FieldLead<Record, I>.data(), FieldLead<Record, I>.size()),
+          at = WriteDecimal(at + FieldLead<Record, I>.size(),
+                            record.*(std::get<I>(Fields<Record>::list).member))),
+         ...);
+    }
+    (std::make_index_sequence<FieldCount<Record>>{});
+    *at++ = '}';
+    out.Advance(static_cast<size_t>(at - begin));
+}
+
 template <typename Record> void WriteRecord(Sink& out, const Record& record) {
+    if constexpr (AllIntegers<Record>) {
+        WriteIntegerRecord(out, record);
+        return;
+    }
     out.Put('{');
     bool first = true;
     std::apply(
@@ -135,8 +262,8 @@ template <typename Record> const Record& RecordOf(const std::shared_ptr<Record>&
 template <typename Records>
 void WriteContainer(double lastSaveSinceEpoch, const Records& records, std::string& text) {
     // Sessions take about 130 bytes each; one growth up front instead of many on the way.
-    text.reserve(text.size() + 136 * records.size() + 64);
-    Sink out(text);
+    text.reserve(136 * records.size() + 64);
+    Sink out(text, 0);
     out.Put("{\"lastSaveSinceEpoch\":");
     WriteNumber(out, lastSaveSinceEpoch);
     out.Put(",\"data\":[");
@@ -233,16 +360,6 @@ simdjson_inline simdjson::error_code ReadFieldAt(Record& record, size_t index, o
     return result;
 }
 
-template <typename Record> constexpr size_t FieldCount = std::tuple_size_v<decltype(Fields<Record>::list)>;
-
-template <typename Record, size_t... I> constexpr auto KeysOf(std::index_sequence<I...>) {
-    return std::array<std::string_view, sizeof...(I)>{std::get<I>(Fields<Record>::list).key...};
-}
-template <typename Record>
-constexpr auto Keys = KeysOf<Record>(std::make_index_sequence<FieldCount<Record>>{});
-static_assert(Keys<Exercise>[0] == "id" && Keys<SavedExerciseSet>[0] == "id" && Keys<Routine>[0] == "id" &&
-              Keys<Session>[0] == "id");
-
 // The index of `key` in the record's field list, FieldCount when it names no field.
 template <typename Record> size_t FieldIndex(std::string_view key) {
     for (size_t i = 0; i < FieldCount<Record>; ++i)
@@ -304,27 +421,6 @@ simdjson::error_code ReadRecordAnyOrder(od::object& object, Record& record, uint
     }
     return simdjson::SUCCESS;
 }
-
-template <typename Record>
-constexpr bool AllIntegers = [] {
-    return std::apply(
-        [](const auto&... field) {
-            return (
-                std::is_integral_v<std::remove_cvref_t<decltype(std::declval<Record&>().*(field.member))>> &&
-                ...);
-        },
-        Fields<Record>::list);
-}();
-
-// The length of a record's text as the writer writes it, without the values: braces, keys,
-// colons and commas.
-template <typename Record>
-constexpr size_t WrittenFrame = [] {
-    size_t length = 2 + FieldCount<Record> - 1;
-    for (std::string_view key : Keys<Record>)
-        length += key.size() + 3;
-    return length;
-}();
 
 // One field of the written form: the key expected at position I, found in order, with a plain
 // integer that fits its member. False when the record is not in that form (the general reader

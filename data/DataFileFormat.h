@@ -44,7 +44,8 @@ template <typename Record> struct ReadResult {
 
 template <typename Record> std::string Serialize(const DataContainer<Record>& container);
 
-// Appends to `out` (so a caller can reuse one buffer). No line feed is written.
+// Replaces the contents of `out`, whose bytes and room are reused as they are (so a buffer kept
+// between saves is neither freed nor zero-filled again). No line feed is written.
 template <typename Record> void SerializeTo(const DataContainer<Record>& container, std::string& out);
 // The same text for records held by value (a snapshot of a container).
 template <typename Record>

@@ -118,7 +118,6 @@ template <typename Record> SavedData::LoadResult<Record> SavedData::Load(const s
 template <typename Record>
 bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileName) {
     WaitForSaves();
-    saveBuffer_.clear();
     DataFileFormat::SerializeTo(data, saveBuffer_);
     saveBuffer_.push_back('\n');
     const bool saved = File(fileName).Save(saveBuffer_);
@@ -140,7 +139,6 @@ void SavedData::SaveInBackground(const DataContainer<Record>& data, double lastS
     const int64_t utcNowTicks = clock_.UtcNowTicks();
     const uint64_t ticket =
         writer_.Submit(fileName, [file, buffer, records, lastSaveSinceEpoch, utcNowTicks](DebugLog& log) {
-            buffer->clear();
             DataFileFormat::SerializeTo(lastSaveSinceEpoch, *records, *buffer);
             buffer->push_back('\n');
             SaveWriter::Outcome outcome;

@@ -31,12 +31,17 @@ namespace od = simdjson::ondemand;
 class Sink {
   public:
     explicit Sink(std::string& text) : text_(text), size_(text.size()) {}
+    // Writes from `at` on; the bytes after it are room to overwrite, so a string kept between
+    // uses is not zero-filled again as it grows back to its old length.
+    Sink(std::string& text, size_t at) : text_(text), size_(std::min(at, text.size())) {}
     ~Sink() { text_.resize(size_); }
     Sink(const Sink&) = delete;
     Sink& operator=(const Sink&) = delete;
 
     char* Room(size_t bytes) {
-        if (text_.size() - size_ < bytes) text_.resize(std::max(text_.size() * 2, size_ + bytes + 4096));
+        // Grown a little at a time: the string's room still grows geometrically, and what a
+        // resize zero-fills stays small.
+        if (text_.size() - size_ < bytes) text_.resize(size_ + bytes + 4096);
         return text_.data() + size_;
     }
     void Advance(size_t bytes) { size_ += bytes; }

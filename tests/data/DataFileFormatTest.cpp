@@ -43,6 +43,44 @@ TEST(DataFileFormat, SessionsRoundTripInFieldOrder) {
     EXPECT_EQ(DataFileFormat::Serialize(*parsed), json);
 }
 
+// Every length of number, and the ends of both integer types, written as std::to_string
+// writes them; and a buffer reused from a longer text ends up holding this one alone.
+TEST(DataFileFormat, SessionNumbersOfEveryLengthAreWrittenExactly) {
+    std::vector<int64_t> longs = {0, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+                                  -1};
+    std::vector<int> ints = {0, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -1};
+    for (int64_t power = 1; power <= 1'000'000'000'000'000'000; power *= 10) {
+        for (int64_t value : {power, power - 1, power + 1, 7 * power, -power, -(power - 1)}) {
+            longs.push_back(value);
+            if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+                ints.push_back(static_cast<int>(value));
+        }
+    }
+    DataContainer<Session> container;
+    std::string expected = "{\"lastSaveSinceEpoch\":0,\"data\":[";
+    for (size_t i = 0; i < std::max(longs.size(), ints.size()); ++i) {
+        auto session = std::make_shared<Session>();
+        session->id = ints[i % ints.size()];
+        session->exerciseId = ints[(i + 1) % ints.size()];
+        session->startTimeSerializable = longs[i % longs.size()];
+        session->endTimeSerializable = longs[(i + 3) % longs.size()];
+        session->repetitions = ints[(i + 2) % ints.size()];
+        session->amount = ints[(i + 5) % ints.size()];
+        if (i) expected += ",";
+        expected += "{\"id\":" + std::to_string(session->id) +
+                    ",\"exerciseId\":" + std::to_string(session->exerciseId) +
+                    ",\"startTimeSerializable\":" + std::to_string(session->startTimeSerializable) +
+                    ",\"endTimeSerializable\":" + std::to_string(session->endTimeSerializable) +
+                    ",\"repetitions\":" + std::to_string(session->repetitions) +
+                    ",\"amount\":" + std::to_string(session->amount) + "}";
+        container.data.push_back(std::move(session));
+    }
+    expected += "]}";
+    std::string text(expected.size() * 3, 'x');
+    DataFileFormat::SerializeTo(container, text);
+    EXPECT_EQ(text, expected);
+}
+
 TEST(DataFileFormat, EveryKindWritesItsKeysInFieldOrder) {
     DataContainer<Exercise> exercises;
     exercises.data.push_back(std::make_shared<Exercise>());
