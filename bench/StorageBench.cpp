@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -225,6 +226,10 @@ BENCHMARK(BM_RawDurableWrite2K)->Unit(benchmark::kMillisecond);
 // The app's own allocator settings, so the figures are those of the app.
 int main(int argc, char** argv) {
     FreedMemoryReuse::Enable();
+    // The app always runs other threads (the save writer, sound), and once a second thread has
+    // run the C++ library counts shared records with atomic operations. Without this the
+    // figures would depend on whether a benchmark that starts a thread ran before them.
+    std::thread([] {}).join();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
