@@ -201,8 +201,8 @@ void WidgetRenderer::DrawRow(Widget& row) {
     const float gaps = spacing * static_cast<float>(slots.size() - 1);
     const float share =
         flexible > 0 ? std::max(1.0f, (available - fixed - gaps) / static_cast<float>(flexible)) : 0.0f;
-    // Texts share one baseline: a button's caption (which ImGui centres) and each label's
-    // first line. The row is as tall as that needs; other children are centred on its height.
+    // Texts share one baseline: a button's caption (which ImGui centres), an input's text and
+    // each label's first line. The row is as tall as that needs; other children are centred on its height.
     const ImGuiIO& io = ImGui::GetIO();
     const float captionAscent = ImGui::GetFont()->Ascent * io.FontGlobalScale;
     float baseline = 0;
@@ -214,6 +214,10 @@ void WidgetRenderer::DrawRow(Widget& row) {
         } else if (slot.child->Kind() == WidgetKind::Label) {
             const LabelFont lf = FontOf(static_cast<Label&>(*slot.child));
             slot.ascent = (lf.font ? lf.font : ImGui::GetFont())->Ascent * io.FontGlobalScale * lf.scale;
+        } else if (slot.child->Kind() == WidgetKind::InputField) {
+            // ImGui draws an input's text one frame padding below its top.
+            slot.ascent = ImGui::GetStyle().FramePadding.y + captionAscent;
+            slot.height = std::max(slot.height, ImGui::GetFrameHeight());
         }
         if (slot.ascent >= 0) baseline = std::max(baseline, slot.ascent);
     }
@@ -431,10 +435,14 @@ void WidgetRenderer::DrawDragList(Widget& list) {
         }
         ImGui::PushID(row.get());
         const bool dragged = dragList.DraggedRow() == row.get();
-        ImGui::PushStyleColor(ImGuiCol_Button,
-                              dragged ? ImVec4{1.0f, 0.65f, 0.0f, 1.0f} : ImVec4{0.85f, 0.85f, 0.85f, 1.0f});
-        ImGui::Button("=");
-        ImGui::PopStyleColor();
+        // A handle as tall as a row's buttons, in their quiet colour; orange while it is carried.
+        const ImVec4 handleColor =
+            dragged ? ImVec4{1.0f, 0.65f, 0.0f, 1.0f} : ImVec4{0.20f, 0.24f, 0.30f, 1.0f};
+        ImGui::PushStyleColor(ImGuiCol_Button, handleColor);
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered,
+                              dragged ? handleColor : ImVec4{0.26f, 0.31f, 0.39f, 1.0f});
+        ImGui::Button("=", {DragHandleWidth * scale_, DefaultButtonHeight * scale_});
+        ImGui::PopStyleColor(2);
         if (ImGui::IsItemActivated() && !dragList.IsDragging()) {
             dragList_ = list.Handle();
             dropTarget_ = index;
