@@ -49,12 +49,13 @@ TEST(DataFileFormat, SessionNumbersOfEveryLengthAreWrittenExactly) {
     std::vector<int64_t> longs = {0, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
                                   -1};
     std::vector<int> ints = {0, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -1};
-    for (int64_t power = 1; power <= 1'000'000'000'000'000'000; power *= 10) {
+    for (int64_t power = 1;; power *= 10) {
         for (int64_t value : {power, power - 1, power + 1, 7 * power, -power, -(power - 1)}) {
             longs.push_back(value);
             if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
                 ints.push_back(static_cast<int>(value));
         }
+        if (power == 1'000'000'000'000'000'000) break; // the last power of ten below 2^63
     }
     DataContainer<Session> container;
     std::string expected = "{\"lastSaveSinceEpoch\":0,\"data\":[";
