@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -435,7 +434,7 @@ simdjson_inline bool ReadWrittenField(od::object& object, Record& record, Record
     using Member = std::remove_reference_t<decltype(member)>;
     od::value fieldValue;
     result = object.find_field(key).get(fieldValue);
-    // Unlikely, as they are: every field's key compare then stays on the fast path.
+    // Unlikely, as they are: the compiler then keeps the fields' reads together on the fast path.
     if (result) [[unlikely]] {
         if (result == simdjson::NO_SUCH_FIELD)
             result = simdjson::SUCCESS;
@@ -544,9 +543,9 @@ template <typename Record> void AddNote(ReadResult<Record>& result, std::string 
     if (result.notes.size() < ReadResult<Record>::MaxNotes) result.notes.push_back(std::move(note));
 }
 
-template <typename Record>
 // Hot: GCC otherwise judges the later fields of the record loop cold and compares their keys
 // with calls to memcmp, which cost about a tenth of a long history's load.
+template <typename Record>
 [[gnu::hot]] simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container,
                                               ReadResult<Record>& result, size_t textSize) {
     od::array array;
