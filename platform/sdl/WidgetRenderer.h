@@ -42,6 +42,7 @@ class WidgetRenderer {
   public:
     // Interface units of a button's height when the layout gives none.
     static constexpr float DefaultButtonHeight = 150.0f;
+    // Interface units of the handle beside each row of a drag-to-reorder list.
     static constexpr float DragHandleWidth = 130.0f;
     // A chart's texts, relative to the normal text size.
     static constexpr float ChartTextScale = 0.8f;
