@@ -32,3 +32,21 @@ bool DesktopKeys::Press(Widget& scene, WindowKey key) {
     }
     return false;
 }
+
+FrameEvents DesktopKeys::Take(const FrameInput& input) {
+    FrameEvents events{input.quitRequested, input.wentToBackground, input.returnedToForeground};
+    for (WindowKey key : input.keys) {
+        if (key == WindowKey::Back)
+            events.backRequested = true;
+        else
+            waiting_.push_back(key);
+    }
+    return events;
+}
+
+void DesktopKeys::PressWaiting(Widget& scene) {
+    std::vector<WindowKey> keys;
+    keys.swap(waiting_);
+    for (WindowKey key : keys)
+        Press(scene, key);
+}

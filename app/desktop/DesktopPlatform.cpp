@@ -41,15 +41,7 @@ AppPresence DesktopPlatform::Presence() const {
 
 FrameEvents DesktopPlatform::BeginFrame() {
     frameClock_.BeginFrame();
-    const FrameInput input = window_->PollEvents();
-    FrameEvents events{input.quitRequested, input.wentToBackground, input.returnedToForeground};
-    for (WindowKey key : input.keys) {
-        if (key == WindowKey::Back)
-            events.backRequested = true;
-        else
-            pendingKeys_.push_back(key);
-    }
-    return events;
+    return keys_.Take(window_->PollEvents());
 }
 
 void DesktopPlatform::ServiceFrame() {
@@ -63,11 +55,7 @@ void DesktopPlatform::SetNextFrameDue(FrameDue due) {
 }
 
 void DesktopPlatform::EndFrame(Widget& root) {
-    // Like the clicks the renderer raises, keys act just before the frame is drawn.
-    std::vector<WindowKey> keys;
-    keys.swap(pendingKeys_);
-    for (WindowKey key : keys)
-        DesktopKeys::Press(root, key);
+    keys_.PressWaiting(root);
     window_->Render(root);
     window_->Present();
     window_->WaitForNextFrame();

@@ -10,6 +10,7 @@
 
 #include "app/AppPlatform.h"
 #include "app/LastErrorLog.h"
+#include "app/desktop/DesktopKeys.h"
 #include "app/desktop/DesktopServices.h"
 #include "platform/DebugLog.h"
 #include "platform/posix/SystemClock.h"
@@ -53,5 +54,5 @@ class DesktopPlatform final : public AppPlatform {
     SafeArea safeArea_;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<DesktopServices> services_;
-    std::vector<WindowKey> pendingKeys_; // Space and Enter, pressed since the last drawn frame
+    DesktopKeys keys_;
 };

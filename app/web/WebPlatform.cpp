@@ -133,15 +133,7 @@ AppPresence WebPlatform::Presence() const {
 
 FrameEvents WebPlatform::BeginFrame() {
     frameClock_.BeginFrame();
-    const FrameInput input = window_->PollEvents();
-    FrameEvents events{input.quitRequested, input.wentToBackground, input.returnedToForeground};
-    for (WindowKey key : input.keys) {
-        if (key == WindowKey::Back)
-            events.backRequested = true;
-        else
-            pendingKeys_.push_back(key);
-    }
-    return events;
+    return keys_.Take(window_->PollEvents());
 }
 
 void WebPlatform::ServiceFrame() {
@@ -149,10 +141,7 @@ void WebPlatform::ServiceFrame() {
 }
 
 void WebPlatform::EndFrame(Widget& root) {
-    std::vector<WindowKey> keys;
-    keys.swap(pendingKeys_);
-    for (WindowKey key : keys)
-        DesktopKeys::Press(root, key);
+    keys_.PressWaiting(root);
     window_->Render(root);
     drawnPlatform = this;
     drawnRoot = &root;

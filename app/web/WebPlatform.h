@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/AppPlatform.h"
 #include "app/LastErrorLog.h"
+#include "app/desktop/DesktopKeys.h"
 #include "platform/DebugLog.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/sdl/SdlWindow.h"
@@ -61,5 +61,5 @@ class WebPlatform final : public AppPlatform {
     std::unique_ptr<BrowserVibrator> vibrator_;
     std::unique_ptr<BrowserScreenWake> screenWake_;
     std::unique_ptr<BrowserClipboard> clipboard_;
-    std::vector<WindowKey> pendingKeys_;
+    DesktopKeys keys_;
 };
