@@ -1,8 +1,6 @@
 #include "data/SavedData.h"
 
 #include <chrono>
-#include <climits>
-#include <cstdlib>
 #include <random>
 #include <set>
 #include <thread>
@@ -18,27 +16,18 @@
 #include "platform/headless/ManualClock.h"
 #include "platform/headless/RecordingLog.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "support/HelperProgram.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
 
 namespace {
 
-std::string HelperPath() {
-    if (const char* dir = std::getenv("BL_TEST_HELPERS"); dir && *dir)
-        return std::string(dir) + "/SaveLoopHelper";
-    // Run by hand: the helpers are built next to the test programs.
-    char self[PATH_MAX] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, n > 0 ? static_cast<size_t>(n) : 0);
-    return path.substr(0, path.rfind('/')) + "/SaveLoopHelper";
-}
-
 // A child saving the sessions file in a loop is killed at random moments; after every kill the
 // file parses and holds exactly one of the states that were saved. Every other round the child
 // saves through its writer thread.
 TEST(SavedDataKill, FileSurvivesSigkillAtAnyMoment) {
-    const std::string helper = HelperPath();
+    const std::string helper = HelperProgramPath("SaveLoopHelper");
     ASSERT_EQ(::access(helper.c_str(), X_OK), 0) << "helper not found: " << helper;
     TempFolder folder;
     PosixFileSystem fs;

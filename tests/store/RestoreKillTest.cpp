@@ -1,8 +1,6 @@
 #include "store/DataBackup.h"
 
 #include <chrono>
-#include <climits>
-#include <cstdlib>
 #include <random>
 #include <set>
 #include <thread>
@@ -19,20 +17,12 @@
 #include "platform/headless/ManualClock.h"
 #include "platform/headless/RecordingLog.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "support/HelperProgram.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
 
 namespace {
-
-std::string HelperPath() {
-    if (const char* dir = std::getenv("BL_TEST_HELPERS"); dir && *dir)
-        return std::string(dir) + "/RestoreLoopHelper";
-    char self[PATH_MAX] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, n > 0 ? static_cast<size_t>(n) : 0);
-    return path.substr(0, path.rfind('/')) + "/RestoreLoopHelper";
-}
 
 // The five files of one state of the data, k sessions long.
 void WriteState(const TempFolder& folder, int k) {
@@ -53,7 +43,7 @@ void WriteState(const TempFolder& folder, int k) {
 // A child restoring two backups in turn is killed at random moments; after every kill, the next
 // start finds all five files of one backup or all five of the other.
 TEST(RestoreKill, EverySurvivorIsTheOldDataOrTheNew) {
-    const std::string helper = HelperPath();
+    const std::string helper = HelperProgramPath("RestoreLoopHelper");
     ASSERT_EQ(::access(helper.c_str(), X_OK), 0) << "helper not found: " << helper;
     PosixFileSystem fs;
     ZipArchive zip;
