@@ -7,6 +7,7 @@
 
 #include "BenchFolder.h"
 #include "HistoryGenerator.h"
+#include "SavedHistory.h"
 #include "app/MainScreenLayout.h"
 #include "data/SavedData.h"
 #include "platform/CloudProvider.h"
@@ -47,11 +48,7 @@ struct MainScreen {
 
     explicit MainScreen(int sessions) {
         GeneratedHistory history = GenerateHistory(BenchmarkShape(sessions), ManualClock::DefaultStart());
-        if (!saved.Save(history.exercises, ExerciseManager::exerciseFile) ||
-            !saved.Save(history.savedSets, ExerciseManager::savedExerciseSetFile) ||
-            !saved.Save(history.routines, ExerciseManager::routineFile) ||
-            !saved.Save(history.sessions, ExerciseManager::sessionFile))
-            throw std::runtime_error("could not write the history");
+        if (!SaveHistory(saved, history)) throw std::runtime_error("could not write the history");
         store = std::make_unique<ExerciseManager>(saved, preferences, log, clock, culture);
         store->Start();
         if (!store->exerciseSetTodaysLastWorkout()) throw std::runtime_error("the history must end today");

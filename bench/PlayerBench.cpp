@@ -10,6 +10,7 @@
 
 #include "BenchFolder.h"
 #include "HistoryGenerator.h"
+#include "SavedHistory.h"
 #include "app/ExerciseScreenLayout.h"
 #include "app/ScreenNavigator.h"
 #include "data/SavedData.h"
@@ -89,11 +90,7 @@ struct ExerciseScreen {
 
     explicit ExerciseScreen(int sessions) {
         GeneratedHistory history = GenerateHistory(BenchmarkShape(sessions), ManualClock::DefaultStart());
-        if (!saved.Save(history.exercises, ExerciseManager::exerciseFile) ||
-            !saved.Save(history.savedSets, ExerciseManager::savedExerciseSetFile) ||
-            !saved.Save(history.routines, ExerciseManager::routineFile) ||
-            !saved.Save(history.sessions, ExerciseManager::sessionFile))
-            throw std::runtime_error("could not write the history");
+        if (!SaveHistory(saved, history)) throw std::runtime_error("could not write the history");
         store = std::make_unique<ExerciseManager>(saved, preferences, log, clock, culture);
         store->Start();
         if (!store->exerciseSetCurrentWorkout())

@@ -13,6 +13,7 @@
 #include "BenchFolder.h"
 #include "BenchRecords.h"
 #include "HistoryGenerator.h"
+#include "SavedHistory.h"
 #include "analysis/SessionGrouping.h"
 #include "data/RecordLookup.h"
 #include "data/SavedData.h"
@@ -60,10 +61,7 @@ struct StoreBench {
         // As in the app's window: the frame hands saves to the writer thread.
         saved =
             std::make_unique<SavedData>(fs, folder.path, cloud, log, clock, SavedData::Writes::WriterThread);
-        saved->Save(history.routines, ExerciseManager::routineFile);
-        saved->Save(history.exercises, ExerciseManager::exerciseFile);
-        saved->Save(history.savedSets, ExerciseManager::savedExerciseSetFile);
-        saved->Save(history.sessions, ExerciseManager::sessionFile);
+        SaveHistory(*saved, history);
         store = std::make_unique<ExerciseManager>(*saved, preferences, log, clock, culture);
         store->Start();
         nextId = store->GetNewUniqueSessionId();
