@@ -7,35 +7,16 @@
 //   node tests/web/e2e.js BUILD_WEB_DIR [SCREENSHOT.png]
 const { chromium } = require("playwright-core");
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
-const { execFileSync } = require("child_process");
+const { pageServer, findChromium } = require("./page-server");
 
 const root = path.resolve(process.argv[2] || "build-web");
 const screenshot = process.argv[3];
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json" };
-
-function findChromium() {
-  if (process.env.BL_CHROMIUM) return process.env.BL_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    try { return execFileSync("which", [name]).toString().trim(); } catch (e) {}
-  }
-  throw new Error("no Chromium on PATH (set BL_CHROMIUM)");
-}
 
 class Failure extends Error {}
 function fail(message) { throw new Failure(message); }
 
-const server = http.createServer((request, response) => {
-  const file = path.join(root, decodeURIComponent(request.url.split("?")[0]));
-  if (!file.startsWith(root)) { response.writeHead(403); response.end(); return; }
-  fs.readFile(file, (error, data) => {
-    if (error) { response.writeHead(404); response.end(); return; }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    response.end(data);
-  });
-});
+const server = pageServer(root);
 
 async function started(page) {
   await page.waitForFunction(() => window.blFirstFrameAt, null, { timeout: 30000 });

@@ -5,24 +5,13 @@
 //   node tests/web/first-frame.js BUILD_WEB_DIR HISTORY_DIR
 const { chromium } = require("playwright-core");
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
-const { execFileSync } = require("child_process");
+const { pageServer, findChromium } = require("./page-server");
 
 const root = path.resolve(process.argv[2] || "build-web");
 const historyDir = process.argv[3];
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-const chromiumPath = process.env.BL_CHROMIUM || execFileSync("which", ["chromium"]).toString().trim();
 
-const server = http.createServer((request, response) => {
-  const file = path.join(root, decodeURIComponent(request.url.split("?")[0]));
-  if (!file.startsWith(root)) { response.writeHead(403); response.end(); return; }
-  fs.readFile(file, (error, data) => {
-    if (error) { response.writeHead(404); response.end(); return; }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    response.end(data);
-  });
-});
+const server = pageServer(root);
 
 // Milliseconds from the start of navigation to the first frame that placed the main screen.
 async function firstFrame(page) {
@@ -46,7 +35,7 @@ server.listen(0, "127.0.0.1", async () => {
   const url = `http://127.0.0.1:${server.address().port}/brisklantern.html`;
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-  const browser = await chromium.launch({ executablePath: chromiumPath, args });
+  const browser = await chromium.launch({ executablePath: findChromium(), args });
   let failed = false;
   try {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
