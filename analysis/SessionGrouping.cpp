@@ -357,18 +357,12 @@ class GroupCounts {
     std::vector<std::vector<Entry>> byDense_;
 };
 
-struct Requirement {
-    int exerciseId;
-    int64_t occurrences;
-};
+using Requirement = ExpandedSequence::Occurrence;
 
 // The distinct ids of the expanded sequence, in order of first occurrence, with how often each
 // occurs: worked out on the set's runs, whatever its repetition count.
 std::vector<Requirement> Requirements(const ExerciseSetBase& set, const RecordLookup& records) {
-    std::vector<Requirement> required;
-    for (const ExpandedSequence::Occurrence& occurrence : set.Expansion(records).Occurrences())
-        required.push_back({occurrence.exerciseId, occurrence.count});
-    return required;
+    return set.Expansion(records).Occurrences();
 }
 
 // The groups that hold enough sessions of every step of some routines or saved sets, found
@@ -400,11 +394,10 @@ uint32_t Recognise(const ExerciseSetBase& set, const RecordLookup& records, cons
     const auto membersIndex = static_cast<uint32_t>(found.memberLists.size());
     uint32_t matchCount = 0;
     for (const GroupCounts::Entry& candidate : *lists[rarest]) {
-        if (candidate.count < required[rarest].occurrences) continue;
+        if (candidate.count < required[rarest].count) continue;
         bool covered = true;
         for (size_t j = 0; j < required.size() && covered; ++j) {
-            if (j != rarest)
-                covered = GroupCounts::CountIn(*lists[j], candidate.group) >= required[j].occurrences;
+            if (j != rarest) covered = GroupCounts::CountIn(*lists[j], candidate.group) >= required[j].count;
         }
         if (!covered) continue;
         found.matches.push_back({candidate.group, set.id, membersIndex});
@@ -472,7 +465,7 @@ bool SessionSetContainsEnoughExerciseSessions(const SessionSet& set, const Exerc
     const std::vector<Requirement> required = Requirements(exerciseSet, records);
     if (required.empty()) return false;
     for (const Requirement& r : required) {
-        if (set.GetSessionCountForExercise(r.exerciseId) < r.occurrences) return false;
+        if (set.GetSessionCountForExercise(r.exerciseId) < r.count) return false;
     }
     return true;
 }
@@ -501,8 +494,7 @@ void RememberSegments(const std::vector<std::shared_ptr<Set>>& sets, const std::
     out.clear();
     for (size_t i = 0; i < sets.size(); ++i) {
         GroupingMemo::SegmentEntry entry{sets[i].get(), i < counts.size() ? counts[i] : 0, {}};
-        for (const Requirement& r : Requirements(*sets[i], records))
-            entry.required.emplace_back(r.exerciseId, r.occurrences);
+        entry.required = Requirements(*sets[i], records);
         out.push_back(std::move(entry));
     }
 }
@@ -661,7 +653,7 @@ bool SegmentStarts(const std::vector<std::shared_ptr<Set>>& sets,
 }
 
 // The remade groups that hold enough of every step of `set`, each reduced to the set's sessions.
-std::vector<SetPtr> MatchesAmong(int setId, const std::vector<std::pair<int, int64_t>>& required,
+std::vector<SetPtr> MatchesAmong(int setId, const std::vector<ExpandedSequence::Occurrence>& required,
                                  const std::vector<SetPtr>& remadeGroups) {
     std::vector<SetPtr> matches;
     if (required.empty()) return matches;
@@ -728,8 +720,7 @@ void RemakeSegments(const std::vector<std::shared_ptr<Set>>& sets,
         const auto [start, count] = starts[i];
         const size_t gone = replacedIn(start, count);
         GroupingMemo::SegmentEntry entry{sets[i].get(), 0, {}};
-        for (const Requirement& r : Requirements(*sets[i], records))
-            entry.required.emplace_back(r.exerciseId, r.occurrences);
+        entry.required = Requirements(*sets[i], records);
         std::vector<SetPtr> matches = MatchesAmong(sets[i]->id, entry.required, remadeGroups);
         entry.matchCount = static_cast<uint32_t>(count - gone + matches.size());
         reordered.push_back(std::move(entry));

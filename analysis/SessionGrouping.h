@@ -7,6 +7,7 @@
 
 #include "analysis/DerivedHistory.h"
 #include "data/DateTime.h"
+#include "data/ExpandedSequence.h"
 
 class Culture;
 class Exercise;
@@ -69,7 +70,7 @@ struct GroupingMemo {
         const ExerciseSetBase* set = nullptr;
         uint32_t matchCount = 0;
         // The distinct exercise ids of the set's expanded sequence, with how often each occurs.
-        std::vector<std::pair<int, int64_t>> required;
+        std::vector<ExpandedSequence::Occurrence> required;
     };
     bool valid = false;
     size_t sessionCount = 0;
