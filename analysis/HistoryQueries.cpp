@@ -14,11 +14,6 @@ namespace {
 
 using SetPtr = std::shared_ptr<SessionSet>;
 
-int ClampedToInt(int64_t value) {
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 std::vector<SetPtr> WithSetId(const std::vector<SetPtr>& sets, int setId) {
     std::vector<SetPtr> found;
     for (const auto& set : sets)
@@ -74,13 +69,13 @@ int HistoryQueries::GetOverallProgress(const ExerciseSetBase& esb) const {
     int64_t missing = 0;
     for (const ExpandedSequence::Occurrence& occurrence : progress->sequence.Occurrences())
         missing += std::max<int64_t>(0, occurrence.count - progress->Done(occurrence.exerciseId));
-    return ClampedToInt(progress->sequence.Length() - missing);
+    return ClampToInt(progress->sequence.Length() - missing);
 }
 
 int HistoryQueries::GetContinuousNext(const ExerciseSetBase& esb) const {
     const auto progress = PrepareProgress(esb);
     if (!progress) return 0;
-    return ClampedToInt(
+    return ClampToInt(
         progress->sequence.FirstNotDone([&](int exerciseId) { return progress->Done(exerciseId); }));
 }
 
@@ -90,7 +85,7 @@ int HistoryQueries::GetProgressInRoutine(const ExerciseSetBase& esb, int listId,
     if (!progress) return 0;
     const int start = routine.GetContinuousIdFromListId(records_, listId);
     // Earlier occurrences in the routine, before the set, must be covered first.
-    return ClampedToInt(progress->sequence.CountDoneWithin(
+    return ClampToInt(progress->sequence.CountDoneWithin(
         routine.Expansion(records_), start, [&](int exerciseId) { return progress->Done(exerciseId); }));
 }
 

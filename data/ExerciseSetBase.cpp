@@ -5,12 +5,6 @@
 
 #include "data/RecordLookup.h"
 
-namespace {
-int ClampedToInt(int64_t value) {
-    return static_cast<int>(std::min<int64_t>(value, std::numeric_limits<int>::max()));
-}
-} // namespace
-
 ExpandedSequence ExerciseSetBase::Expansion(const RecordLookup&) const {
     ExpandedSequence sequence;
     sequence.Append(exerciseIds, 1);
@@ -29,12 +23,12 @@ std::vector<int> ExerciseSetBase::GetUniqueExerciseIds(const RecordLookup& recor
 }
 
 int ExerciseSetBase::GetExerciseOccurances(const RecordLookup& records, int exerciseId) const {
-    return ClampedToInt(Expansion(records).OccurrencesOf(exerciseId));
+    return ClampToInt(Expansion(records).OccurrencesOf(exerciseId));
 }
 
 int ExerciseSetBase::GetExerciseCountAtContinuousId(const RecordLookup& records, int exerciseId,
                                                     int continuousId) const {
-    return ClampedToInt(Expansion(records).CountUpTo(exerciseId, continuousId));
+    return ClampToInt(Expansion(records).CountUpTo(exerciseId, continuousId));
 }
 
 int ExerciseSetBase::GetContinuousIdFromListId(const RecordLookup&, int listId) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // The sequence of single exercises a set or routine plays, held as runs: a member list played a
@@ -55,3 +57,9 @@ class ExpandedSequence {
     std::vector<Run> runs_;
     int64_t length_ = 0;
 };
+
+// A 64-bit count or position as the int the records and screens use, clamped to its range.
+inline int ClampToInt(int64_t value) {
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}

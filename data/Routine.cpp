@@ -24,11 +24,6 @@ int64_t ItemLength(const RecordLookup& records, int id) {
     return set ? static_cast<int64_t>(set->exerciseIds.size()) * set->defaultReps : 0;
 }
 
-int Clamped(int64_t value) {
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 } // namespace
 
 void Routine::setLastDone(const DateTime& value) {
@@ -56,16 +51,16 @@ int Routine::ExerciseCount(const RecordLookup& records) const {
     int64_t total = 0;
     for (int item : exerciseIds)
         total += ItemLength(records, item);
-    return Clamped(total);
+    return ClampToInt(total);
 }
 
 int Routine::GetContinuousIdFromListId(const RecordLookup& records, int listId) const {
     int64_t sum = 0;
     for (int i = 0; i < static_cast<int>(exerciseIds.size()); ++i) {
-        if (i == listId) return Clamped(sum);
+        if (i == listId) return ClampToInt(sum);
         sum += ItemLength(records, exerciseIds[static_cast<size_t>(i)]);
     }
-    return Clamped(sum - 1);
+    return ClampToInt(sum - 1);
 }
 
 int Routine::GetListIdFromContinuousId(const RecordLookup& records, int continuousIndex) const {

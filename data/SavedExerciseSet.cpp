@@ -32,7 +32,5 @@ int SavedExerciseSet::ExerciseCount(const RecordLookup&) const {
 
 int SavedExerciseSet::ExerciseCount() const {
     // A damaged file may hold a repetition count whose product with the members overflows an int.
-    const int64_t count = static_cast<int64_t>(exerciseIds.size()) * defaultReps;
-    return static_cast<int>(
-        std::clamp<int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return ClampToInt(static_cast<int64_t>(exerciseIds.size()) * defaultReps);
 }
