@@ -1,6 +1,7 @@
 #include "platform/JsonText.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 
 namespace JsonText {
 
@@ -46,14 +47,11 @@ std::string RepairUtf8(std::string_view text) {
     repaired.reserve(text.size() + 8);
     size_t i = 0;
     while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length > 1 && i + length <= text.size() && simdjson::validate_utf8(text.data() + i, length)) {
-            repaired.append(text.substr(i, length));
-            i += length;
-        } else if (length == 1) {
-            repaired.push_back(static_cast<char>(c));
-            ++i;
+        // Each byte of an ill-formed sequence becomes one replacement character.
+        const Utf8::CodePoint c = Utf8::Next(text, i);
+        if (c.wellFormed) {
+            repaired.append(text.substr(i, c.end - i));
+            i = c.end;
         } else {
             repaired.append("\xEF\xBF\xBD");
             ++i;
