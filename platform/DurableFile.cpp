@@ -21,9 +21,8 @@ DurableFile::ReadOutcome DurableFile::Read(std::string& buffer, std::string_view
         return ReadOutcome::Unreadable;
     }
     line = FirstLineOf(buffer);
-    const size_t lineEnd = static_cast<size_t>(line.data() + line.size() - buffer.data());
     // We write exactly one line; anything after it came from elsewhere and is kept likewise.
-    if (HoldsContent(std::string_view(buffer).substr(lineEnd))) {
+    if (HoldsMoreThanFirstLine(buffer, line)) {
         log_.LogWarning(path_ + " holds more than one line; only the first is read, and the file will be "
                                 "kept beside the next save.");
         keepBesideNextSave_ = true;

@@ -134,6 +134,10 @@ std::string_view FirstLineOf(std::string_view text) {
     return text.substr(0, end);
 }
 
+bool HoldsMoreThanFirstLine(std::string_view text, std::string_view line) {
+    return HoldsContent(text.substr(static_cast<size_t>(line.data() + line.size() - text.data())));
+}
+
 bool HoldsContent(std::string_view bytes) {
     for (char c : bytes)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') return true;

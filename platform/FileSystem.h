@@ -93,6 +93,8 @@ std::string DamagedStamp(int64_t utcTicks);
 // The first line of a one-line file's text: a UTF-8 byte-order mark is skipped, and the line ends
 // at LF, CR or CRLF.
 std::string_view FirstLineOf(std::string_view text);
+// Whether anything HoldsContent counts follows `line`, the first line of `text` (FirstLineOf).
+bool HoldsMoreThanFirstLine(std::string_view text, std::string_view line);
 
 // Whether bytes hold anything a user might want back: whitespace and NUL padding do not count.
 bool HoldsContent(std::string_view bytes);

@@ -61,8 +61,7 @@ std::optional<std::string> WhyNotWhole(const std::string& name, std::string_view
     // An empty file loads as an empty one.
     if (!HoldsContent(bytes)) return std::nullopt;
     const std::string_view line = FirstLineOf(bytes);
-    const size_t lineEnd = static_cast<size_t>(line.data() + line.size() - bytes.data());
-    if (HoldsContent(bytes.substr(lineEnd))) return std::string("it holds more than one line");
+    if (HoldsMoreThanFirstLine(bytes, line)) return std::string("it holds more than one line");
     if (name == ExerciseManager::routineFile) return CheckDataLine<Routine>(line);
     if (name == ExerciseManager::exerciseFile) return CheckDataLine<Exercise>(line);
     if (name == ExerciseManager::savedExerciseSetFile) return CheckDataLine<SavedExerciseSet>(line);
