@@ -164,8 +164,12 @@ float WidgetRenderer::RowChildHeight(Widget& child, float width) const {
         ImFont* font = lf.font ? lf.font : ImGui::GetFont();
         const float size = font->FontSize * ImGui::GetIO().FontGlobalScale * lf.scale;
         float textWidth = 0;
-        for (const TextRun& run : RunsOf(label))
-            textWidth += font->CalcTextSizeA(size, FLT_MAX, 0.0f, run.text.c_str()).x;
+        if (!label.richText || label.text.find('<') == std::string::npos) {
+            textWidth = font->CalcTextSizeA(size, FLT_MAX, 0.0f, label.text.c_str()).x;
+        } else {
+            for (const TextRun& run : RunsOf(label))
+                textWidth += font->CalcTextSizeA(size, FLT_MAX, 0.0f, run.text.c_str()).x;
+        }
         // A text that wraps takes the height it took last time.
         if (!label.elide && textWidth > width && last != rects_.end()) return last->second.height;
         return size;

@@ -115,6 +115,11 @@ std::optional<Color> ParseColor(std::string_view value) {
 }
 
 std::vector<TextRun> Parse(std::string_view text, Color baseColor) {
+    // Most texts hold no tag at all: one run, without walking them.
+    if (text.find('<') == std::string_view::npos) {
+        if (text.empty()) return {};
+        return {{std::string(text), baseColor}};
+    }
     std::vector<TextRun> runs;
     Walk(text, baseColor, [&runs](std::string_view part, Color color) {
         if (!runs.empty() && runs.back().color == color)
