@@ -218,16 +218,6 @@ bool App::OpenPlatform(const AppOptions& options) {
     return true;
 }
 
-std::string App::ExportFolder() {
-    // A scripted run keeps to its own data folder, as it does for the data files.
-    if (scripted_) return dataFolder_ + "/Documents";
-    const auto environment = [](const char* name) -> std::optional<std::string> {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    };
-    return DocumentsFolder::Find(environment, Files()).value_or(std::string());
-}
-
 FileSystem& App::Files() {
     return environment_.fileSystem ? *environment_.fileSystem : fileSystem_;
 }
@@ -277,7 +267,8 @@ bool App::PrepareDataFolder(const AppOptions& options) {
     return restored.ok;
 }
 
-std::string App::BackupFolder() {
+std::string App::DocumentsFolderPath() {
+    // A scripted run keeps to its own data folder, as it does for the data files.
     if (scripted_) return dataFolder_ + "/Documents";
     const auto environment = [](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
@@ -290,7 +281,7 @@ BackupActions::Outcome App::BackUp() {
     if (!backups_ || folderUnusable_) return {false, "No backup was made: the data is not loaded.", {}};
     // What is still only in memory goes into the files first, so the backup holds it.
     if (store_ && store_->HasUnsavedChanges()) store_->SaveAllPending();
-    const std::string folder = BackupFolder();
+    const std::string folder = DocumentsFolderPath();
     if (folder.empty())
         return {false, "No backup was made: the documents folder is unknown (HOME is not set).", {}};
     const DataBackup::BackupResult result = backups_->BackUp(folder, DataBackup::Kind::ByHand);
@@ -311,7 +302,7 @@ BackupActions::Outcome App::Restore(const std::string& archivePath) {
 std::vector<BackupActions::Listing> App::AvailableBackups() {
     std::vector<Listing> listings;
     if (!backups_) return listings;
-    for (const DataBackup::Listing& backup : backups_->ListBackups(BackupFolder()))
+    for (const DataBackup::Listing& backup : backups_->ListBackups(DocumentsFolderPath()))
         listings.push_back({backup.path, backup.name});
     return listings;
 }
@@ -373,7 +364,7 @@ void App::LoadStore() {
 
 void App::LoadMainScene() {
     mainScene_ = std::make_unique<MainScene>(*platform_, *store_, *preferences_, *culture_, *log_, Files(),
-                                             ExportFolder(), *this);
+                                             DocumentsFolderPath(), *this);
     for (const ScreenMount& entry : ScreenMounts()) {
         Widget* panel = mainScene_->interfaceManager.PanelOf(entry.screen);
         if (panel)

@@ -95,16 +95,17 @@ class App final : public BackupActions {
     // The platform of a scripted run; none otherwise.
     ScriptedPlatform* scriptedPlatform() { return scripted_; }
 
-    // Backups: "Back up" writes into BackupFolder(); a restore runs at the start of the next
+    // Backups: "Back up" writes into DocumentsFolderPath(); a restore runs at the start of the next
     // frame (StepFrame), after the store's pending saves, and reloads the store and the main
     // scene.
     Outcome BackUp() override;
     Outcome Restore(const std::string& archivePath) override;
     std::vector<Listing> AvailableBackups() override;
     std::optional<Outcome> LastRestore() const override { return lastRestore_; }
-    // The user's documents folder; in a scripted run "Documents" in its data folder, so a script
-    // never writes into the user's own files. Empty when unknown.
-    std::string BackupFolder();
+    // Where backups and the tools screen's export go: the user's documents folder; in a
+    // scripted run "Documents" in its data folder, so a script never writes into the user's own
+    // files. Empty when unknown.
+    std::string DocumentsFolderPath();
 
   private:
     DebugLog& sinkLog();
@@ -115,8 +116,6 @@ class App final : public BackupActions {
     // A folder the app cannot write and read back is an error now, not a loss at the first save.
     bool CheckDataFolder();
     FileSystem& Files();
-    // Where the tools screen writes its export: the user's documents folder.
-    std::string ExportFolder();
     // Whatever did not reach the disk yet: on leaving a screen, going to the background, quitting.
     void SavePending();
     void WatchScreensAndSaves();

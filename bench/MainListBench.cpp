@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFolder.h"
+#include "BenchRecords.h"
 #include "HistoryGenerator.h"
 #include "SavedHistory.h"
 #include "app/MainScreenLayout.h"
@@ -23,13 +24,6 @@
 
 namespace {
 
-class PlainCulture final : public Culture {
-  public:
-    int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
-    int CompareIgnoreCase(std::string_view a, std::string_view b) const override { return a.compare(b); }
-    std::string ToUpper(std::string_view text) const override { return std::string(text); }
-};
-
 struct MainScreen {
     BenchFolder folder{"brisklantern-main-list-bench"};
     PosixFileSystem fs;
@@ -37,7 +31,7 @@ struct MainScreen {
     RecordingLog log;
     ManualClock clock;
     MemoryPreferenceStore preferences;
-    PlainCulture culture;
+    ByteOrderCulture culture;
     SavedData saved{fs, folder.path, cloud, log, clock};
     std::unique_ptr<ExerciseManager> store;
     std::unique_ptr<StringTools> texts;

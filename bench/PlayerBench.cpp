@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "BenchFolder.h"
+#include "BenchRecords.h"
 #include "HistoryGenerator.h"
 #include "SavedHistory.h"
 #include "app/ExerciseScreenLayout.h"
@@ -41,13 +42,6 @@
 
 namespace {
 
-class PlainCulture final : public Culture {
-  public:
-    int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
-    int CompareIgnoreCase(std::string_view a, std::string_view b) const override { return a.compare(b); }
-    std::string ToUpper(std::string_view text) const override { return std::string(text); }
-};
-
 // The history list is rebuilt only on showing and saving, never in the frame step.
 class NoSessionList final : public SessionListView {
   public:
@@ -63,7 +57,7 @@ struct ExerciseScreen {
     RecordingLog log;
     ManualClock clock;
     MemoryPreferenceStore preferences;
-    PlainCulture culture;
+    ByteOrderCulture culture;
     SavedData saved{fs, folder.path, cloud, log, clock};
     std::unique_ptr<ExerciseManager> store;
     RecordingAudio audio;
