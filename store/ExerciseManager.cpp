@@ -707,43 +707,35 @@ void ExerciseManager::RegroupAfter(const SessionGrouping::SessionSplice& request
     }
     correctedSessions_.clear();
     if (change.removed == 0 && change.inserted == 0) return;
-    static const std::vector<std::shared_ptr<Routine>> noRoutines;
-    static const std::vector<std::shared_ptr<SavedExerciseSet>> noSavedSets;
-    const GroupingInput input{exerciseData_->data,
-                              sessionData_->data,
-                              routineData_ ? routineData_->data : noRoutines,
-                              savedExerciseSetData_ ? savedExerciseSetData_->data : noSavedSets,
-                              *this,
-                              culture_,
-                              DateTime::Now(clock_)};
-    if (!SessionGrouping::Regroup(input, change, groupingMemo_, derived_)) {
+    if (!SessionGrouping::Regroup(GroupingInputNow(), change, groupingMemo_, derived_)) {
         RecalculateSets();
         return;
     }
     SortSavedExerciseSets();
 }
 
-void ExerciseManager::RecalculateSets() {
-    correctedSessions_.clear(); // a full grouping sees every correction
+GroupingInput ExerciseManager::GroupingInputNow() {
     static const std::vector<std::shared_ptr<Session>> noSessions;
     static const std::vector<std::shared_ptr<Routine>> noRoutines;
     static const std::vector<std::shared_ptr<SavedExerciseSet>> noSavedSets;
-    std::vector<std::shared_ptr<Exercise>> noExercises;
+    noExercises_.clear();
+    return GroupingInput{exerciseData_ ? exerciseData_->data : noExercises_,
+                         sessionData_ ? sessionData_->data : noSessions,
+                         routineData_ ? routineData_->data : noRoutines,
+                         savedExerciseSetData_ ? savedExerciseSetData_->data : noSavedSets,
+                         *this,
+                         culture_,
+                         DateTime::Now(clock_)};
+}
 
-    auto& exercises = exerciseData_ ? exerciseData_->data : noExercises;
-    const auto& sessions = sessionData_ ? sessionData_->data : noSessions;
-    const GroupingInput input{exercises,
-                              sessions,
-                              routineData_ ? routineData_->data : noRoutines,
-                              savedExerciseSetData_ ? savedExerciseSetData_->data : noSavedSets,
-                              *this,
-                              culture_,
-                              DateTime::Now(clock_)};
+void ExerciseManager::RecalculateSets() {
+    correctedSessions_.clear(); // a full grouping sees every correction
+    const GroupingInput input = GroupingInputNow();
     if (groupingReplaced_)
         derived_ = grouping_(input);
     else
         derived_ = SessionGrouping::RecalculateWithMemo(input, groupingMemo_);
     // Without exercises or sessions the grouping stops early and the saved sets keep their order.
-    if (exercises.empty() || sessions.empty()) return;
+    if (input.exercises.empty() || input.sessions.empty()) return;
     SortSavedExerciseSets();
 }

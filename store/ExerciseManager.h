@@ -245,6 +245,8 @@ class ExerciseManager final : public RecordLookup {
     // `change` widened to cover the sessions corrected in place since the last grouping; false
     // when one of them cannot be placed.
     bool WidenByCorrections(SessionGrouping::SessionSplice& change) const;
+    // The records as the grouping reads them, missing files as empty lists.
+    GroupingInput GroupingInputNow();
     // Records may have changed where the store cannot see how: the next grouping is a full one.
     void ForgetGroupingMemo() { groupingMemo_.valid = false; }
     bool HandOverSessionSave();
@@ -285,5 +287,6 @@ class ExerciseManager final : public RecordLookup {
     SessionGrouping::GroupingMemo groupingMemo_;
     // Sessions corrected in place since the last grouping (by address: they are the same records).
     std::vector<const Session*> correctedSessions_;
+    std::vector<std::shared_ptr<Exercise>> noExercises_; // the list GroupingInputNow gives when none loaded
     HistoryQueries queries_;
 };
