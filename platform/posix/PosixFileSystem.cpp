@@ -53,24 +53,17 @@ IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& content
     contents.resize(expected + 1);
     size_t filled = 0;
     for (;;) {
-        if (filled == contents.size()) {
-            if (filled > MaxReadSize)
-                return fail(IoResult::Failure(path + " grew past " + std::to_string(MaxReadSize >> 20) +
-                                              " MB while being read"));
-            contents.resize(contents.size() + (contents.size() >> 1) + 4096);
-        }
+        if (filled == contents.size()) contents.resize(contents.size() + (contents.size() >> 1) + 4096);
         ssize_t n = ::read(fd, contents.data() + filled, contents.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fail(Errno("read", path));
         if (n == 0) break;
         filled += static_cast<size_t>(n);
+        if (filled > MaxReadSize)
+            return fail(IoResult::Failure(path + " grew past " + std::to_string(MaxReadSize >> 20) +
+                                          " MB while being read"));
     }
     ::close(fd);
-    if (filled > MaxReadSize) {
-        contents.clear();
-        return IoResult::Failure(path + " grew past " + std::to_string(MaxReadSize >> 20) +
-                                 " MB while being read");
-    }
     contents.resize(filled);
     if (contents.capacity() < filled + ReadSlack) contents.reserve(filled + ReadSlack);
     return IoResult::Success();
