@@ -16,20 +16,20 @@ ExerciseListItemRoutineEdit::ExerciseListItemRoutineEdit(Widget& row, const Exer
 void ExerciseListItemRoutineEdit::SetExercise(const std::shared_ptr<Exercise>& e) {
     const std::string name = e && !e->name.empty() ? e->name : "Unnamed exercise";
     ExerciseListItemBase::SetExercise(e);
-    if (auto* label = Lock<Label>(exerciseNameLabel)) label->text = name;
+    if (auto* label = LockedAs<Label>(exerciseNameLabel)) label->text = name;
 }
 
 void ExerciseListItemRoutineEdit::SetSavedExerciseSet(const std::shared_ptr<SavedExerciseSet>& s) {
     const std::string name = "Set: " + (s && !s->name.empty() ? s->name : std::string("Unnamed set"));
     ExerciseListItemBase::SetSavedExerciseSet(s);
-    if (auto* label = Lock<Label>(exerciseNameLabel)) label->text = name;
+    if (auto* label = LockedAs<Label>(exerciseNameLabel)) label->text = name;
 }
 
 void ExerciseListItemRoutineEdit::HideModificationButtons(bool hide) {
-    Widget* remove = Lock<Widget>(deleteButton);
+    Widget* remove = LockedAs<Widget>(deleteButton);
     if (!remove) return;
     remove->SetShown(!hide);
-    if (Widget* duplicate = Lock<Widget>(duplicateButton)) duplicate->SetShown(!hide);
+    if (Widget* duplicate = LockedAs<Widget>(duplicateButton)) duplicate->SetShown(!hide);
 }
 
 int ExerciseListItemRoutineEdit::SiblingIndex() const {
@@ -59,14 +59,14 @@ void ExerciseListItemRoutineEdit::AddThisExerciseToRoutine() {
 }
 
 void ExerciseListItemRoutineEdit::UpdateDisplay() {
-    auto* button = Lock<Button>(buttonLabel);
+    auto* button = LockedAs<Button>(buttonLabel);
     if (!button) return;
     const Exercise* e = exercise();
     const SavedExerciseSet* s = savedExerciseSet();
     // A saved set's own entry cannot go into a saved set: sets hold exercises only.
     const bool addable = e || (s && routineInterface && routineInterface->AcceptsSavedExerciseSets());
     button->SetShown(addable);
-    auto* image = Lock<Image>(buttonImage);
+    auto* image = LockedAs<Image>(buttonImage);
     if (image) image->SetShown(addable);
     if (!addable) return;
     int count = 0;

@@ -11,11 +11,6 @@
 #include "store/ExerciseManager.h"
 
 namespace {
-std::weak_ptr<Widget> PartOf(Widget& root, const char* name) {
-    Widget* found = root.FindDescendant(name);
-    return found ? found->Handle() : std::weak_ptr<Widget>();
-}
-
 std::string Counted(int count, const char* unit) {
     return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
 }
@@ -23,9 +18,10 @@ std::string Counted(int count, const char* unit) {
 
 LogInterface::LogInterface(Widget& panel, SessionList& sessionList, const AppServices& services)
     : panel_(panel.Handle()), sessionList_(sessionList), services_(services),
-      nameLabel_(PartOf(panel, nameLabelName)), descriptionLabel_(PartOf(panel, descriptionLabelName)),
-      noSessionsPanel_(PartOf(panel, noSessionsPanelName)), scroll_(PartOf(panel, scrollName)),
-      chart_(panel, services) {
+      nameLabel_(panel.FindDescendantHandle(nameLabelName)),
+      descriptionLabel_(panel.FindDescendantHandle(descriptionLabelName)),
+      noSessionsPanel_(panel.FindDescendantHandle(noSessionsPanelName)),
+      scroll_(panel.FindDescendantHandle(scrollName)), chart_(panel, services) {
     shownListener_ = panel.onShown.Add([this] { OnShow(); });
 }
 

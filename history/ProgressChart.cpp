@@ -13,11 +13,6 @@ namespace {
 
 using DateStep = StringTools::ChartDateStep;
 
-std::weak_ptr<Widget> PartOf(Widget& root, const char* name) {
-    Widget* found = root.FindDescendant(name);
-    return found ? found->Handle() : std::weak_ptr<Widget>();
-}
-
 // The chart's time axis: whole seconds since 1970, which read the same in any dump.
 double UnixSeconds(int64_t utcTicks) {
     const int64_t ticks = utcTicks - DateTime::UnixEpochTicks;
@@ -153,13 +148,13 @@ const char* EmptyText(ProgressRange range) {
 } // namespace
 
 ProgressChart::ProgressChart(Widget& screen, const AppServices& services)
-    : screen_(screen.Handle()), services_(services), panel_(PartOf(screen, panelName)),
-      chart_(PartOf(screen, chartName)), memberBar_(PartOf(screen, memberBarName)),
-      memberLabel_(PartOf(screen, memberLabelName)) {
+    : screen_(screen.Handle()), services_(services), panel_(screen.FindDescendantHandle(panelName)),
+      chart_(screen.FindDescendantHandle(chartName)), memberBar_(screen.FindDescendantHandle(memberBarName)),
+      memberLabel_(screen.FindDescendantHandle(memberLabelName)) {
     for (size_t i = 0; i < std::size(rangeButtonNames); ++i) {
-        rangeButtons_[i] = PartOf(screen, rangeButtonNames[i]);
+        rangeButtons_[i] = screen.FindDescendantHandle(rangeButtonNames[i]);
         if (!rangeButtonColor_)
-            if (auto* button = Lock<Button>(rangeButtons_[i])) rangeButtonColor_ = button->color;
+            if (auto* button = LockedAs<Button>(rangeButtons_[i])) rangeButtonColor_ = button->color;
     }
     hiddenListener_ = screen.onHidden.Add([this] { Clear(); });
 }
@@ -217,14 +212,14 @@ void ProgressChart::BuildSeries() {
         series_.reset();
         return;
     }
-    if (auto* label = Lock<Label>(memberLabel_)) label->text = exercise->name;
+    if (auto* label = LockedAs<Label>(memberLabel_)) label->text = exercise->name;
     series_ = ProgressSeries::Build(sets_, *exercise);
     Fill();
 }
 
 void ProgressChart::ShowRange() {
     for (size_t i = 0; i < std::size(rangeButtons_); ++i)
-        if (auto* button = Lock<Button>(rangeButtons_[i]); button && rangeButtonColor_)
+        if (auto* button = LockedAs<Button>(rangeButtons_[i]); button && rangeButtonColor_)
             button->color = static_cast<size_t>(range_) == i ? selectedRangeColor : *rangeButtonColor_;
 }
 

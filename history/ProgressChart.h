@@ -55,12 +55,9 @@ class ProgressChart {
     // -1 while nothing is charted.
     int MemberExerciseId() const;
 
-    Chart* chart() const { return Lock<Chart>(chart_); }
+    Chart* chart() const { return LockedAs<Chart>(chart_); }
 
   private:
-    template <typename T> static T* Lock(const std::weak_ptr<Widget>& w) {
-        return dynamic_cast<T*>(w.lock().get());
-    }
     void StepMember(int by);
     void BuildSeries();
     void Fill();

@@ -55,12 +55,12 @@ class SessionListItem final : public SessionListItemBase {
     void Delete();
     void ButtonVibrate();
 
-    Button* editButton() const { return Lock<Button>(editButton_); }
+    Button* editButton() const { return LockedAs<Button>(editButton_); }
     Widget* editPanel() const { return editPanel_.lock().get(); }
-    Label* editExtraLabel() const { return Lock<Label>(editExtraLabel_); }
-    Button* editTimeButton() const { return Lock<Button>(editTimeButton_); }
-    Button* editCountButton() const { return Lock<Button>(editCountButton_); }
-    Button* editAmountButton() const { return Lock<Button>(editAmountButton_); }
+    Label* editExtraLabel() const { return LockedAs<Label>(editExtraLabel_); }
+    Button* editTimeButton() const { return LockedAs<Button>(editTimeButton_); }
+    Button* editCountButton() const { return LockedAs<Button>(editCountButton_); }
+    Button* editAmountButton() const { return LockedAs<Button>(editAmountButton_); }
     Widget* editTimePanel() const { return editTimePanel_.lock().get(); }
     Widget* editCountPanel() const { return editCountPanel_.lock().get(); }
     Widget* editAmountPanel() const { return editAmountPanel_.lock().get(); }

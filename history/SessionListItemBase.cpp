@@ -9,8 +9,7 @@ SessionListItemBase::SessionListItemBase(Widget& row, const SessionListServices&
       background_(PartOf(row, backgroundName)) {}
 
 std::weak_ptr<Widget> SessionListItemBase::PartOf(Widget& row, std::string_view name) {
-    Widget* found = row.FindDescendant(name);
-    return found ? found->Handle() : std::weak_ptr<Widget>();
+    return row.FindDescendantHandle(name);
 }
 
 const Exercise* SessionListItemBase::SessionExercise() const {

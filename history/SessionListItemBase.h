@@ -37,16 +37,13 @@ class SessionListItemBase : public std::enable_shared_from_this<SessionListItemB
 
     const std::shared_ptr<Session>& session() const { return session_; }
     Widget* row() const { return row_.lock().get(); }
-    Label* valueLabel() const { return Lock<Label>(valueLabel_); }
-    Image* background() const { return Lock<Image>(background_); }
+    Label* valueLabel() const { return LockedAs<Label>(valueLabel_); }
+    Image* background() const { return LockedAs<Image>(background_); }
 
   protected:
     // None when the session's exercise is gone.
     const Exercise* SessionExercise() const;
     static std::weak_ptr<Widget> PartOf(Widget& row, std::string_view name);
-    template <typename T> static T* Lock(const std::weak_ptr<Widget>& handle) {
-        return dynamic_cast<T*>(handle.lock().get());
-    }
 
     SessionListServices services;
     std::shared_ptr<Session> session_;

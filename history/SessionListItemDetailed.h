@@ -14,8 +14,8 @@ class SessionListItemDetailed final : public SessionListItemBase {
 
     void UpdateDisplay() override;
 
-    Label* exerciseNameLabel() const { return Lock<Label>(exerciseNameLabel_); }
-    Label* dateLabel() const { return Lock<Label>(dateLabel_); }
+    Label* exerciseNameLabel() const { return LockedAs<Label>(exerciseNameLabel_); }
+    Label* dateLabel() const { return LockedAs<Label>(dateLabel_); }
 
   private:
     std::weak_ptr<Widget> exerciseNameLabel_;

@@ -5,28 +5,19 @@
 #include "data/SessionSet.h"
 #include "text/StringTools.h"
 
-namespace {
-std::weak_ptr<Widget> PartOf(Widget& root, const char* name) {
-    Widget* found = root.FindDescendant(name);
-    return found ? found->Handle() : std::weak_ptr<Widget>();
-}
-template <typename T> T* Lock(const std::weak_ptr<Widget>& handle) {
-    return dynamic_cast<T*>(handle.lock().get());
-}
-} // namespace
-
 SessionListSet::SessionListSet(Widget& header, const SessionListServices& services)
-    : services_(services), header_(header.Handle()), timeLabel_(PartOf(header, timeLabelName)),
-      valueLabel_(PartOf(header, valueLabelName)), itemParent_(PartOf(header, itemParentName)) {}
+    : services_(services), header_(header.Handle()), timeLabel_(header.FindDescendantHandle(timeLabelName)),
+      valueLabel_(header.FindDescendantHandle(valueLabelName)),
+      itemParent_(header.FindDescendantHandle(itemParentName)) {}
 
 Label* SessionListSet::timeLabel() const {
-    return Lock<Label>(timeLabel_);
+    return LockedAs<Label>(timeLabel_);
 }
 Label* SessionListSet::valueLabel() const {
-    return Lock<Label>(valueLabel_);
+    return LockedAs<Label>(valueLabel_);
 }
 Container* SessionListSet::itemParent() const {
-    return Lock<Container>(itemParent_);
+    return LockedAs<Container>(itemParent_);
 }
 
 void SessionListSet::SetSessionSet(std::shared_ptr<SessionSet> s) {

@@ -49,9 +49,9 @@ class ExerciseListItem final : public ExerciseListItemBase {
     void ShowHistory();
     void ButtonVibrate();
 
-    Label* nameLabel() const { return Lock<Label>(nameLabel_); }
-    Label* dateLabel() const { return Lock<Label>(dateLabel_); }
-    Button* optionsButton() const { return Lock<Button>(optionsButton_); }
+    Label* nameLabel() const { return LockedAs<Label>(nameLabel_); }
+    Label* dateLabel() const { return LockedAs<Label>(dateLabel_); }
+    Button* optionsButton() const { return LockedAs<Button>(optionsButton_); }
     Widget* optionsPanel() const { return optionsPanel_.lock().get(); }
 
   private:

@@ -5,6 +5,5 @@ ExerciseListItemBase::ExerciseListItemBase(Widget& row, const ExerciseListServic
 
 std::weak_ptr<Widget> ExerciseListItemBase::PartOf(const char* name) const {
     Widget* root = row();
-    Widget* found = root ? root->FindDescendant(name) : nullptr;
-    return found ? found->Handle() : std::weak_ptr<Widget>();
+    return root ? root->FindDescendantHandle(name) : std::weak_ptr<Widget>();
 }

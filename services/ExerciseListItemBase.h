@@ -41,9 +41,6 @@ class ExerciseListItemBase : public std::enable_shared_from_this<ExerciseListIte
     Widget* row() const { return row_.lock().get(); }
 
   protected:
-    template <typename T> static T* Lock(const std::weak_ptr<Widget>& handle) {
-        return dynamic_cast<T*>(handle.lock().get());
-    }
     // The first widget of that name below the row; none when the template has no such part.
     std::weak_ptr<Widget> PartOf(const char* name) const;
 

@@ -19,11 +19,6 @@ constexpr const char* buttonNames[7] = {
     ExerciseListSet::queueButtonName,
 };
 
-std::weak_ptr<Widget> PartOf(Widget& root, const char* name) {
-    Widget* found = root.FindDescendant(name);
-    return found ? found->Handle() : std::weak_ptr<Widget>();
-}
-
 void Show(const std::weak_ptr<Widget>& handle, bool shown) {
     if (auto widget = handle.lock()) widget->SetShown(shown);
 }
@@ -38,13 +33,13 @@ std::string Count(int count, const char* unit) {
 ExerciseListSet::ExerciseListSet(Widget& header_widget, const ExerciseListServices& services_,
                                  ExerciseListRowHost& host_, ExerciseList* list_)
     : services(services_), host(host_), list(list_), header_(header_widget.Handle()),
-      setLabelTop_(PartOf(header_widget, setLabelTopName)),
-      setLabelBottom_(PartOf(header_widget, setLabelBottomName)),
-      itemParent_(PartOf(header_widget, itemParentName)),
-      collapseArrowDown_(PartOf(header_widget, collapseArrowDownName)),
-      collapseArrowRight_(PartOf(header_widget, collapseArrowRightName)) {
+      setLabelTop_(header_widget.FindDescendantHandle(setLabelTopName)),
+      setLabelBottom_(header_widget.FindDescendantHandle(setLabelBottomName)),
+      itemParent_(header_widget.FindDescendantHandle(itemParentName)),
+      collapseArrowDown_(header_widget.FindDescendantHandle(collapseArrowDownName)),
+      collapseArrowRight_(header_widget.FindDescendantHandle(collapseArrowRightName)) {
     for (size_t i = 0; i < 7; ++i)
-        buttons_[i] = PartOf(header_widget, buttonNames[i]);
+        buttons_[i] = header_widget.FindDescendantHandle(buttonNames[i]);
 }
 
 void ExerciseListSet::SetLabels(const std::string& top, const std::string& bottom) {

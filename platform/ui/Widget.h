@@ -62,6 +62,11 @@ class Widget : public std::enable_shared_from_this<Widget> {
     template <typename T> T* FindAs(std::string_view path) const { return dynamic_cast<T*>(Find(path)); }
     // The first widget of that name anywhere below, depth first.
     Widget* FindDescendant(std::string_view name) const;
+    // The same as a handle, which a screen keeps: empty when there is none.
+    std::weak_ptr<Widget> FindDescendantHandle(std::string_view name) const {
+        Widget* found = FindDescendant(name);
+        return found ? found->Handle() : std::weak_ptr<Widget>();
+    }
     // Names from the root down, joined by '/'; the root's own name is left out.
     std::string Path() const;
 
@@ -100,3 +105,8 @@ class Widget : public std::enable_shared_from_this<Widget> {
 
 // A full-screen screen, a sub-panel or a row: a widget that only groups others.
 using Panel = Widget;
+
+// The widget a handle leads to, as a T; null when it is gone or is no T.
+template <typename T> T* LockedAs(const std::weak_ptr<Widget>& handle) {
+    return dynamic_cast<T*>(handle.lock().get());
+}
