@@ -8,4 +8,12 @@
 template <typename Record> struct DataContainer {
     double lastSaveSinceEpoch = 0; // whole seconds since 1970-01-01 UTC
     std::vector<std::shared_ptr<Record>> data;
+
+    // The first record with that id (a damaged file may hold two); an empty pointer when none.
+    const std::shared_ptr<Record>& Find(int id) const {
+        static const std::shared_ptr<Record> none;
+        for (const auto& record : data)
+            if (record->id == id) return record;
+        return none;
+    }
 };

@@ -21,10 +21,7 @@ void Show(Widget* widget, bool shown) {
 }
 
 template <typename Record> std::shared_ptr<Record> SharedOf(const DataContainer<Record>* container, int id) {
-    if (!container) return nullptr;
-    for (const auto& record : container->data)
-        if (record->id == id) return record;
-    return nullptr;
+    return container ? container->Find(id) : nullptr;
 }
 
 } // namespace
@@ -143,8 +140,8 @@ void EditExerciseSetInterface::OnShow() {
     for (int id : set->exerciseIds) {
         ExerciseListItemRoutineEdit* row = AddRow();
         if (!row) continue;
-        if (store.IdIsExercise(id))
-            row->SetExercise(SharedOf(store.exerciseData(), id));
+        if (auto exercise = SharedOf(store.exerciseData(), id))
+            row->SetExercise(std::move(exercise));
         else
             row->SetSavedExerciseSet(SharedOf(store.savedExerciseSetData(), id));
     }

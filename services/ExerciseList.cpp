@@ -116,13 +116,11 @@ ExerciseListItemBase* ExerciseList::MakeItem(Container& parent) {
 
 ExerciseListItemBase* ExerciseList::AddExerciseListItem(int exerciseId, Container& parent) {
     const ExerciseManager& store = services_.store;
-    if (store.IdIsExercise(exerciseId)) {
-        for (const auto& e : store.exerciseData()->data)
-            if (e->id == exerciseId) return AddExerciseListItem(e, parent);
+    if (const auto* exercises = store.exerciseData()) {
+        if (const auto& e = exercises->Find(exerciseId)) return AddExerciseListItem(e, parent);
     }
     if (const auto* sets = store.savedExerciseSetData()) {
-        for (const auto& s : sets->data)
-            if (s->id == exerciseId) return AddSavedExerciseSetListItem(s, parent);
+        if (const auto& s = sets->Find(exerciseId)) return AddSavedExerciseSetListItem(s, parent);
     }
     // An id that names nothing still gets its entry, which shows nothing of its own.
     return AddSavedExerciseSetListItem(nullptr, parent);

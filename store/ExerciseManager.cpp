@@ -13,10 +13,7 @@
 namespace {
 
 template <typename Record> Record* FindById(const DataContainer<Record>* container, int id) {
-    if (!container) return nullptr;
-    for (const auto& record : container->data)
-        if (record->id == id) return record.get();
-    return nullptr;
+    return container ? container->Find(id).get() : nullptr;
 }
 
 template <typename Record>
