@@ -473,13 +473,8 @@ void ExerciseInterface::UpdateWorkoutInfo() {
     } else {
         start = workout->startTime;
     }
-    DateTime end;
-    if (!stopTime.IsMinValue())
-        end = stopTime;
-    else if (!startTime.IsMinValue())
-        end = startTime.AddSeconds(static_cast<double>(displayTime));
-    else
-        end = workout->endTime;
+    // Past the early return, a break without a timed exercise lies in the current workout.
+    const DateTime end = LastEnd(workout.get()).value_or(DateTime());
     std::string text = StringTools::GetWorkoutTime(start, end, "workout", StringTools::TotalTime::Omit,
                                                    StringTools::SoFar::Include);
     if (timerRunning) {
@@ -543,16 +538,16 @@ FrameDue ExerciseInterface::NextFrameDue() const {
     }
     // Stopped or not started yet, the workout line counts the break in whole seconds from where
     // the last exercise ended.
-    DateTime end;
-    if (!stopTime.IsMinValue())
-        end = stopTime;
-    else if (!startTime.IsMinValue())
-        end = startTime.AddSeconds(static_cast<double>(displayTime));
-    else if (workout)
-        end = workout->endTime;
-    else
-        return due;
-    return due.Earliest(FrameDue::AtNextStep((now - end).TotalSeconds(), 1));
+    const std::optional<DateTime> end = LastEnd(workout.get());
+    if (!end) return due;
+    return due.Earliest(FrameDue::AtNextStep((now - *end).TotalSeconds(), 1));
+}
+
+std::optional<DateTime> ExerciseInterface::LastEnd(const CalculatedExerciseSet* workout) const {
+    if (!stopTime.IsMinValue()) return stopTime;
+    if (!startTime.IsMinValue()) return startTime.AddSeconds(static_cast<double>(displayTime));
+    if (workout) return workout->endTime;
+    return std::nullopt;
 }
 
 // ---- Background -------------------------------------------------------------------------------
@@ -692,8 +687,7 @@ bool ExerciseInterface::ShouldAutoContinue() const {
         if (nextListId < 0 || nextListId >= static_cast<int>(currentRoutine->exerciseIds.size()))
             return false;
         const int nextId = currentRoutine->exerciseIds[static_cast<size_t>(nextListId)];
-        const SavedExerciseSet* next =
-            store.IdIsSavedExerciseSet(nextId) ? store.GetSavedExerciseSet(nextId) : nullptr;
+        const SavedExerciseSet* next = store.GetSavedExerciseSet(nextId);
         return next && next->autoContinue;
     }
     return currentContinuousId < currentSavedExerciseSet->ExerciseCount() - 1;

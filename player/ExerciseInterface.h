@@ -23,6 +23,7 @@
 #include "services/RoutineRef.h"
 
 class Button;
+class CalculatedExerciseSet;
 class Exercise;
 class ExerciseSetBase;
 class Label;
@@ -145,6 +146,9 @@ class ExerciseInterface {
     void UpdateCounterLabel();
     void UpdateCounterInfo();
     void UpdateWorkoutInfo();
+    // Where the break the workout line counts began: the timer's stop, else the end of its
+    // shown time, else the workout's last session; none when there is none of them.
+    std::optional<DateTime> LastEnd(const CalculatedExerciseSet* workout) const;
     void UpdateSetInfo();
     void TimerEnded();
     void EnableActionButtons(bool start, bool stop, bool save, bool reset);
