@@ -65,7 +65,7 @@ void ExerciseListSet::SetTag(const std::string& headerText, int exerciseCount) {
 void ExerciseListSet::SetRoutine(const std::shared_ptr<Routine>& routine) {
     associatedRoutine_ = routine;
     if (!routine) return;
-    const std::string bottom = routine->GetAllExerciseIds(services.store).empty()
+    const std::string bottom = routine->Expansion(services.store).Length() == 0
                                    ? emptyRoutine
                                    : services.texts.GetResultLabel(*routine, StringTools::TotalTime::Include);
     SetLabels(routine->name.empty() ? unnamedRoutine : routine->name, bottom);

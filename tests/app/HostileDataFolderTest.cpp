@@ -127,10 +127,11 @@ std::vector<Row> Rows() {
           {"exercisesets.data", After::Unchanged},
           {"routines.data", After::Unchanged}},
          {keptInRoutines + "exercises.data" + mayBeThere}},
-        {"a set repeated two billion times starts, plays and shows its history",
+        {"a set repeated two billion times starts, plays, shows its history and its routine",
          with("exercisesets.data", SetsWithRepetitions("2000000000")),
          "open-routine 20 1\nexpect ExercisePanel/PanelBackNameEdit/ExerciseName Wall sit\nopen-log set "
-         "10\nexpect-shown LogPanel\n",
+         "10\nexpect-shown LogPanel\nback\ntap MainPanel/SortBar/SortButton[3]/Button\n"
+         "expect-shown MainPanel/ExerciseListScroll/ExerciseList/ExerciseListSet\n",
          0,
          App::exitOk,
          allUnchanged,
