@@ -229,10 +229,9 @@ void ProgressChart::Fill() {
     if (!c || !series_ || !exercise) return;
     const DateTime now = DateTime::Now(services_.clock);
     const int64_t nowTicks = now.InstantTicks();
-    const std::span<const ProgressPoint> shown =
-        series_->Since(ProgressSeries::RangeStartUtcTicks(range_, now));
-
     int64_t from = ProgressSeries::RangeStartUtcTicks(range_, now);
+    const std::span<const ProgressPoint> shown = series_->Since(from);
+
     int64_t to = nowTicks;
     if (!shown.empty()) to = std::max(to, shown.back().endUtcTicks);
     if (range_ == ProgressRange::All) {
