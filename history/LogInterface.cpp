@@ -9,12 +9,7 @@
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
 #include "store/ExerciseManager.h"
-
-namespace {
-std::string Counted(int count, const char* unit) {
-    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
-}
-} // namespace
+#include "text/StringTools.h"
 
 LogInterface::LogInterface(Widget& panel, SessionList& sessionList, const AppServices& services)
     : panel_(panel.Handle()), sessionList_(sessionList), services_(services),
@@ -60,18 +55,17 @@ void LogInterface::OnShow() {
     std::string description;
     if (shownRoutine) {
         name = "Routine: " + shownRoutine->name;
-        description = Counted(shownRoutine->ExerciseCount(store), "exercise");
+        description = StringTools::Counted(shownRoutine->ExerciseCount(store), "exercise");
         sets = store.Queries().GetSessionSetsForRoutine(shownRoutine->id);
         members = shownRoutine->GetUniqueExerciseIds(store);
     } else if (shownSet) {
         name = "Set: " + shownSet->name;
-        description = Counted(shownSet->defaultReps, "repetition") + " of " +
-                      Counted(static_cast<int>(shownSet->exerciseIds.size()), "exercise");
+        description = StringTools::GetSetSizeLabel(*shownSet);
         sets = store.Queries().GetSessionSetsForSavedExerciseSet(shownSet->id);
         members = shownSet->GetUniqueExerciseIds(store);
     } else {
         name = "Exercise: " + shownExercise->name;
-        description = Counted(store.Queries().GetSessionCount(shownExercise->id), "session");
+        description = StringTools::Counted(store.Queries().GetSessionCount(shownExercise->id), "session");
         sets = store.Queries().GetSessionSets(shownExercise->id);
         members = {shownExercise->id};
     }

@@ -23,11 +23,6 @@ void Show(const std::weak_ptr<Widget>& handle, bool shown) {
     if (auto widget = handle.lock()) widget->SetShown(shown);
 }
 
-// "1 exercise", "0 exercises", "3 repetitions".
-std::string Count(int count, const char* unit) {
-    return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
-}
-
 } // namespace
 
 ExerciseListSet::ExerciseListSet(Widget& header_widget, const ExerciseListServices& services_,
@@ -58,7 +53,7 @@ void ExerciseListSet::SetTodaysWorkout(const DateTime& startTime, const DateTime
 }
 
 void ExerciseListSet::SetTag(const std::string& headerText, int exerciseCount) {
-    SetLabels(headerText, Count(exerciseCount, "exercise"));
+    SetLabels(headerText, StringTools::Counted(exerciseCount, "exercise"));
     EnableButtons(false, false, false, false, false, false, false);
 }
 
@@ -77,9 +72,7 @@ void ExerciseListSet::SetSavedExerciseSet(const std::shared_ptr<SavedExerciseSet
     associatedSavedExerciseSet_ = set;
     if (!set) return;
     const int members = static_cast<int>(set->exerciseIds.size());
-    const std::string bottom =
-        members == 0 ? std::string(emptySet)
-                     : Count(set->defaultReps, "repetition") + " of " + Count(members, "exercise");
+    const std::string bottom = members == 0 ? std::string(emptySet) : StringTools::GetSetSizeLabel(*set);
     SetLabels(set->name.empty() ? unnamedSet : set->name, bottom);
     EnableButtons(true, false, false, false, false, false, false);
 }

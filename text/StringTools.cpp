@@ -85,6 +85,15 @@ double RoundHalfToEven(double value) {
 
 } // namespace
 
+std::string StringTools::Counted(int64_t count, std::string_view unit) {
+    return Int(count) + " " + std::string(unit) + Plural(count);
+}
+
+std::string StringTools::GetSetSizeLabel(const SavedExerciseSet& set) {
+    return Counted(set.defaultReps, "repetition") + " of " +
+           Counted(static_cast<int64_t>(set.exerciseIds.size()), "exercise");
+}
+
 std::string StringTools::GetStopwatchLabel(float seconds) {
     const float minutes = std::floor(seconds / 60.0f);
     const float secs = std::floor(std::fmod(seconds, 60.0f));

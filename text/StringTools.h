@@ -35,6 +35,10 @@ class StringTools {
                 const HistoryQueries& queries)
         : clock_(clock), culture_(culture), records_(records), queries_(queries) {}
 
+    // "1 exercise", "0 exercises", "3 repetitions".
+    static std::string Counted(int64_t count, std::string_view unit);
+    // A saved set's size: "3 repetitions of 2 exercises".
+    static std::string GetSetSizeLabel(const SavedExerciseSet& set);
     // Minutes and seconds, "m:ss"; no hour field, fractions dropped.
     static std::string GetStopwatchLabel(float seconds);
     // The running counter: a lead-in counts down as "-m:ss" with the seconds rounded up; with
