@@ -58,14 +58,6 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// The text a widget shows, for dump and expect; none for widgets without one.
-std::optional<std::string> TextOf(const Widget& widget) {
-    if (auto* label = dynamic_cast<const Label*>(&widget)) return label->text;
-    if (auto* button = dynamic_cast<const Button*>(&widget)) return button->caption;
-    if (auto* input = dynamic_cast<const InputField*>(&widget)) return input->text;
-    return std::nullopt;
-}
-
 const char* KindName(WidgetKind kind) {
     switch (kind) {
     case WidgetKind::Panel:
@@ -134,7 +126,7 @@ void DumpChart(std::ostream& out, const Chart& chart, int depth) {
 void Dump(std::ostream& out, const Widget& widget, int depth) {
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << widget.Name() << " "
         << KindName(widget.Kind());
-    if (std::optional<std::string> text = TextOf(widget)) out << " " << Quoted(*text);
+    if (const std::string* text = ShownTextOf(widget)) out << " " << Quoted(*text);
     if (auto* button = dynamic_cast<const Button*>(&widget); button && !button->interactable)
         out << " (not interactable)";
     if (auto* input = dynamic_cast<const InputField*>(&widget)) {
@@ -311,7 +303,8 @@ std::optional<std::string> ExpectedTextOf(const Widget& widget) {
                       static_cast<double>(scroll->VerticalNormalizedPosition()));
         return position;
     }
-    return TextOf(widget);
+    if (const std::string* text = ShownTextOf(widget)) return *text;
+    return std::nullopt;
 }
 
 bool Expect(ScriptContext& context, const ScriptArguments& a) {

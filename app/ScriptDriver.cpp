@@ -7,6 +7,9 @@
 
 #include "app/App.h"
 #include "app/ScriptedPlatform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
 
 namespace {
 
@@ -61,6 +64,13 @@ Widget* FindChild(const Widget& parent, std::string_view segment) {
 }
 
 } // namespace
+
+const std::string* ShownTextOf(const Widget& widget) {
+    if (auto* label = dynamic_cast<const Label*>(&widget)) return &label->text;
+    if (auto* button = dynamic_cast<const Button*>(&widget)) return &button->caption;
+    if (auto* input = dynamic_cast<const InputField*>(&widget)) return &input->text;
+    return nullptr;
+}
 
 Widget* FindByScriptPath(const Widget& root, std::string_view path) {
     if (path.empty()) return nullptr;

@@ -39,6 +39,9 @@ struct ScriptLine {
 // The widget a script's path names below `root`: names joined by '/', where "Name" is the
 // first child of that name and "Name[2]" the third; none when there is no such widget.
 Widget* FindByScriptPath(const Widget& root, std::string_view path);
+// The text a widget shows: a label's text, a button's caption, an input field's text; none for
+// widgets without one.
+const std::string* ShownTextOf(const Widget& widget);
 
 // What a command works with.
 class ScriptContext {

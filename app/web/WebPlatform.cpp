@@ -39,12 +39,6 @@ void AppendJsonString(std::string& out, const std::string& text) {
     out += '"';
 }
 
-const std::string* TextOf(const Widget& widget) {
-    if (auto* label = dynamic_cast<const Label*>(&widget)) return &label->text;
-    if (auto* button = dynamic_cast<const Button*>(&widget)) return &button->caption;
-    if (auto* input = dynamic_cast<const InputField*>(&widget)) return &input->text;
-    return nullptr;
-}
 } // namespace
 
 // The widget at a scene path as the page last drew it, as JSON: whether it is shown, its
@@ -64,7 +58,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_widget_at_path(const char* path) 
                       rect->x, rect->y, rect->width, rect->height);
         json += numbers;
     }
-    if (const std::string* text = TextOf(*widget)) {
+    if (const std::string* text = ShownTextOf(*widget)) {
         json += ",\"text\":";
         AppendJsonString(json, *text);
     }
