@@ -87,12 +87,16 @@ void WidgetRenderer::WantTextSizes(const Widget& root, ImGuiFontSizes& fonts) {
     WantSizesBelow(root, fonts);
 }
 
-WidgetRenderer::LabelFont WidgetRenderer::FontOf(const Label& label) const {
+WidgetRenderer::LabelFont WidgetRenderer::FontFor(float textScale) const {
     if (fonts_) {
-        const ImGuiFontSizes::Choice choice = fonts_->Font(label.fontScale);
+        const ImGuiFontSizes::Choice choice = fonts_->Font(textScale);
         if (choice.font) return {choice.font, choice.scale};
     }
-    return {nullptr, label.fontScale};
+    return {nullptr, textScale};
+}
+
+WidgetRenderer::LabelFont WidgetRenderer::FontOf(const Label& label) const {
+    return FontFor(label.fontScale);
 }
 
 void WidgetRenderer::Defer(Widget& widget, std::function<void(Widget&)> event) {
@@ -476,15 +480,9 @@ void WidgetRenderer::DrawChart(Chart& chart) {
     if (!ImGui::IsItemVisible() || width < 8 || height < 8) return;
 
     const ImGuiIO& io = ImGui::GetIO();
-    ImFont* font = ImGui::GetFont();
-    float fontScale = ChartTextScale;
-    if (fonts_) {
-        const ImGuiFontSizes::Choice choice = fonts_->Font(ChartTextScale);
-        if (choice.font) {
-            font = choice.font;
-            fontScale = choice.scale;
-        }
-    }
+    const LabelFont chartFont = FontFor(ChartTextScale);
+    ImFont* font = chartFont.font ? chartFont.font : ImGui::GetFont();
+    const float fontScale = chartFont.scale;
     const float textSize = font->FontSize * io.FontGlobalScale * fontScale;
     auto textWidth = [&](const std::string& text) {
         return font->CalcTextSizeA(textSize, FLT_MAX, 0.0f, text.c_str()).x;

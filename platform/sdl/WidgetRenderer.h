@@ -75,6 +75,7 @@ class WidgetRenderer {
         float scale = 1;
     };
     LabelFont FontOf(const Label& label) const;
+    LabelFont FontFor(float textScale) const;
     void Defer(Widget& widget, std::function<void(Widget&)> event);
 
     ImGuiFontSizes* fonts_ = nullptr;
