@@ -50,17 +50,6 @@ bool Unescape(std::string_view text, std::string& out) {
     return true;
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 FileSetSwitch::FileSetSwitch(FileSystem& fileSystem, std::string folder)
@@ -123,7 +112,7 @@ IoResult FileSetSwitch::RollBack(const std::vector<Pair>& pairs) {
         const std::string staged = Resolve(pair.staged);
         if (fs_.Exists(staged))
             if (IoResult removed = fs_.Remove(staged); !removed) return removed;
-        folders.insert(FolderOf(staged));
+        folders.insert(SplitPath(staged).directory);
     }
     for (const std::string& folder : folders)
         fs_.SyncDirectory(folder);
@@ -139,7 +128,7 @@ IoResult FileSetSwitch::CarryForward(const std::vector<Pair>& pairs) {
         const std::string staged = Resolve(pair.staged);
         if (fs_.Exists(staged))
             if (IoResult renamed = fs_.Rename(staged, Resolve(pair.target)); !renamed) return renamed;
-        folders.insert(FolderOf(staged));
+        folders.insert(SplitPath(staged).directory);
     }
     // The renames must be on disk before the journal that repeats them is gone.
     for (const std::string& folder : folders)
@@ -153,7 +142,8 @@ IoResult FileSetSwitch::CompleteInterrupted(Recovery& recovery) {
     recovery = Recovery::Nothing;
     // What a crash inside one of the atomic writes leaves: never a file anyone reads.
     auto removeTemp = [this](const std::string& path) {
-        const std::string temp = FolderOf(path) + "/" + TempFileName(NameOf(path));
+        const RealFile split = SplitPath(path);
+        const std::string temp = split.directory + "/" + TempFileName(split.name);
         if (fs_.Exists(temp)) fs_.Remove(temp);
     };
     removeTemp(folder_ + "/" + journalName);
@@ -200,8 +190,8 @@ FileSetSwitch::Result FileSetSwitch::Replace(const std::vector<NewFile>& files) 
         return {prepared, false};
     }
     for (size_t i = 0; i < files.size(); ++i) {
-        const std::string staged = Resolve(pairs[i].staged);
-        if (IoResult written = WriteFileAtomically(fs_, FolderOf(staged), NameOf(staged), files[i].bytes);
+        const RealFile staged = SplitPath(Resolve(pairs[i].staged));
+        if (IoResult written = WriteFileAtomically(fs_, staged.directory, staged.name, files[i].bytes);
             !written)
             return abandon(written);
     }

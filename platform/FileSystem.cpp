@@ -11,6 +11,12 @@ constexpr std::string_view tempSuffix = ".brisklantern-tmp";
 
 } // namespace
 
+RealFile SplitPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
 IoResult FindRealFile(FileSystem& fs, const std::string& directory, const std::string& name, RealFile& real) {
     const std::string path = directory + "/" + name;
     std::string resolved;
@@ -21,12 +27,7 @@ IoResult FindRealFile(FileSystem& fs, const std::string& directory, const std::s
         real = {directory, name};
         return IoResult::Success();
     }
-    const size_t slash = resolved.rfind('/');
-    if (slash == std::string::npos) {
-        real = {".", resolved};
-    } else {
-        real = {slash == 0 ? "/" : resolved.substr(0, slash), resolved.substr(slash + 1)};
-    }
+    real = SplitPath(resolved);
     return IoResult::Success();
 }
 

@@ -57,6 +57,8 @@ struct RealFile {
     std::string name;
     std::string Path() const { return directory + "/" + name; }
 };
+// A path's folder and last name: "." for a bare name, "/" for a name at the root.
+RealFile SplitPath(const std::string& path);
 IoResult FindRealFile(FileSystem& fs, const std::string& directory, const std::string& name, RealFile& real);
 
 // Replaces directory/name with `bytes` so that a crash or failure at any moment leaves either
