@@ -8,6 +8,7 @@
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
 #include "store/ExerciseManager.h"
+#include "text/StringTools.h"
 
 namespace {
 
@@ -57,13 +58,6 @@ float FloatOf(const InputField* input) {
 
 int IntOf(const InputField* input) {
     return NumberText::ParseInt(TextOf(input)).value_or(0);
-}
-
-std::string TrimmedName(const std::string& text) {
-    constexpr const char* space = " \t\n\r\f\v";
-    const size_t first = text.find_first_not_of(space);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 } // namespace
@@ -245,7 +239,7 @@ void EditExerciseInterface::SaveExercise() {
         services.navigation.OpenMainInterface();
         return;
     }
-    exercise->name = TrimmedName(TextOf(w.nameInput));
+    exercise->name = std::string(StringTools::Trimmed(TextOf(w.nameInput)));
     exercise->notes = TextOf(w.noteInput);
     exercise->tags = tagsInterface_.GetTags();
     exercise->amountSuffix = TextOf(w.defaultAmountSuffixInput);

@@ -4,6 +4,7 @@
 
 #include "data/Exercise.h"
 #include "store/ExerciseManager.h"
+#include "text/StringTools.h"
 
 namespace {
 
@@ -13,13 +14,6 @@ bool Contains(const std::vector<std::string>& list, const std::string& text) {
 
 void AppendOnce(std::vector<std::string>& list, const std::string& text) {
     if (!Contains(list, text)) list.push_back(text);
-}
-
-std::string Trim(const std::string& text) {
-    constexpr const char* space = " \t\n\r\f\v";
-    const size_t first = text.find_first_not_of(space);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 } // namespace
@@ -55,8 +49,8 @@ void EditTagsInterface::AddNewTags() {
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
-        const std::string piece =
-            Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::string piece = std::string(StringTools::Trimmed(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (!piece.empty()) {
             AppendOnce(editingExerciseTags, piece);
             AppendOnce(allTags, piece);

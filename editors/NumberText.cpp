@@ -7,17 +7,10 @@
 #include <limits>
 
 #include "platform/FloatChars.h"
+#include "text/StringTools.h"
 
 namespace NumberText {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    constexpr std::string_view space = " \t\n\r\f\v";
-    const size_t first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(space);
-    return text.substr(first, last - first + 1);
-}
 
 // The digits after an optional sign; `negative` says which sign it was.
 std::string_view Unsigned(std::string_view text, bool& negative) {
@@ -33,7 +26,7 @@ std::string_view Unsigned(std::string_view text, bool& negative) {
 
 std::optional<float> ParseFloat(std::string_view text) {
     bool negative = false;
-    const std::string_view digits = Unsigned(Trimmed(text), negative);
+    const std::string_view digits = Unsigned(StringTools::Trimmed(text), negative);
     // Only digits, a point and an exponent: from_chars alone would also take "inf" and "nan".
     if (digits.empty() || digits.find_first_not_of("0123456789.eE+-") != std::string_view::npos ||
         !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
@@ -55,7 +48,7 @@ std::optional<float> ParseFloat(std::string_view text) {
 }
 
 std::optional<int> ParseInt(std::string_view text) {
-    const std::string_view trimmed = Trimmed(text);
+    const std::string_view trimmed = StringTools::Trimmed(text);
     std::string_view digits = trimmed;
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     if (digits.empty() || digits.front() == '+') return std::nullopt;

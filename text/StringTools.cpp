@@ -85,6 +85,13 @@ double RoundHalfToEven(double value) {
 
 } // namespace
 
+std::string_view StringTools::Trimmed(std::string_view text) {
+    constexpr std::string_view space = " \t\n\r\f\v";
+    const size_t first = text.find_first_not_of(space);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
 std::string StringTools::Counted(int64_t count, std::string_view unit) {
     return Int(count) + " " + std::string(unit) + Plural(count);
 }

@@ -35,6 +35,8 @@ class StringTools {
                 const HistoryQueries& queries)
         : clock_(clock), culture_(culture), records_(records), queries_(queries) {}
 
+    // The text without white space at either end.
+    static std::string_view Trimmed(std::string_view text);
     // "1 exercise", "0 exercises", "3 repetitions".
     static std::string Counted(int64_t count, std::string_view unit);
     // A saved set's size: "3 repetitions of 2 exercises".
