@@ -221,15 +221,11 @@ void EditExerciseSetInterface::ToggleAutoContinueEnabled() {
 // ---- The add-exercise panel ---------------------------------------------------------------------
 
 void EditExerciseSetInterface::LoadAddExerciseListSortingFromDisk() {
-    const std::string stored = services.preferences.GetString(addExerciseListSortingKey, "Alphabetical");
-    std::optional<Sorting> sorting = ExerciseList::ParseSorting(stored);
-    if (!sorting) {
-        services.log.Log(unknownSortingMessage);
-        sorting = Sorting::Alphabetical;
-        services.preferences.SetString(addExerciseListSortingKey, "Alphabetical");
-    }
+    const Sorting sorting =
+        ExerciseList::StoredSorting(services.preferences, services.log, addExerciseListSortingKey,
+                                    Sorting::Alphabetical, unknownSortingMessage);
     if (!addExerciseList_) return;
-    addExerciseList_->sorting = *sorting;
+    addExerciseList_->sorting = sorting;
     addExerciseList_->UpdateList();
 }
 

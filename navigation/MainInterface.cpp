@@ -46,14 +46,8 @@ void MainInterface::OnShow() {
 }
 
 void MainInterface::LoadListSortingFromDisk() {
-    const std::string stored = services.preferences.GetString(sortingKey, "LastDone");
-    std::optional<Sorting> sorting = ExerciseList::ParseSorting(stored);
-    if (!sorting) {
-        services.log.Log(unknownSortingMessage);
-        sorting = Sorting::LastDone;
-        services.preferences.SetString(sortingKey, "LastDone");
-    }
-    exerciseList_->sorting = *sorting;
+    exerciseList_->sorting = ExerciseList::StoredSorting(services.preferences, services.log, sortingKey,
+                                                         Sorting::LastDone, unknownSortingMessage);
     UpdateInterfaceAfterSorting();
 }
 

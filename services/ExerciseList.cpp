@@ -9,6 +9,8 @@
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "platform/Culture.h"
+#include "platform/DebugLog.h"
+#include "platform/PreferenceStore.h"
 #include "services/ExerciseListRowHost.h"
 #include "services/ExerciseListSortInterface.h"
 #include "store/ExerciseManager.h"
@@ -44,6 +46,17 @@ std::optional<ExerciseList::Sorting> ExerciseList::ParseSorting(std::string_view
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return static_cast<Sorting>(value);
+}
+
+ExerciseList::Sorting ExerciseList::StoredSorting(PreferenceStore& preferences, DebugLog& log,
+                                                  const char* key, Sorting fallback,
+                                                  const char* unknownMessage) {
+    const std::string fallbackName = SortingName(fallback);
+    if (std::optional<Sorting> sorting = ParseSorting(preferences.GetString(key, fallbackName)))
+        return *sorting;
+    log.Log(unknownMessage);
+    preferences.SetString(key, fallbackName);
+    return fallback;
 }
 
 std::string ExerciseList::TagCollapseKey(const std::string& tag) {

@@ -24,8 +24,10 @@
 #include "services/ExerciseListServices.h"
 #include "services/ExerciseListSet.h"
 
+class DebugLog;
 class ExerciseListRowHost;
 class ExerciseListSortInterface;
+class PreferenceStore;
 
 class ExerciseList {
   public:
@@ -43,6 +45,10 @@ class ExerciseList {
     static std::string SortingName(Sorting sorting);
     // An exact, case-sensitive name, or a decimal number taken as the value; none otherwise.
     static std::optional<Sorting> ParseSorting(std::string_view text);
+    // The sorting stored under `key`. One that reads as none is logged with `unknownMessage` and
+    // replaced, in the store too, by `fallback`.
+    static Sorting StoredSorting(PreferenceStore& preferences, DebugLog& log, const char* key,
+                                 Sorting fallback, const char* unknownMessage);
 
     // Collapse keys of the groups; they do not depend on the screen, so every list showing a
     // group shares its collapsed state.
