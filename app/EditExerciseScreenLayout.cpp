@@ -10,10 +10,6 @@ namespace {
 
 using ExerciseType = Exercise::ExerciseType;
 
-constexpr ExerciseType kinds[] = {ExerciseType::EnduranceTime,   ExerciseType::EnduranceCount,
-                                  ExerciseType::StretchCount,    ExerciseType::PracticeTime,
-                                  ExerciseType::ConsistencyTime, ExerciseType::EnduranceAmount};
-
 std::string KindButtonName(ExerciseType type) {
     return std::string("Button") + EditExerciseInterface::TypeName(type);
 }
@@ -117,7 +113,7 @@ EditExerciseWidgets EditExerciseScreenLayout::Build(Widget& panel) {
     w.typeOptionsPanel = &typeOptions;
     AddTopBar(typeOptions, "Kind");
     w.typeOptionLabel = &AddLabel(typeOptions, "TypeOptionLabel", "");
-    for (ExerciseType type : kinds) {
+    for (ExerciseType type : Exercise::allTypes) {
         AddGap(typeOptions, 20);
         AddButton(typeOptions, KindButtonName(type).c_str(), Exercise::TypeCaption(type));
     }
@@ -162,7 +158,7 @@ void EditExerciseScreenLayout::Bind(Widget& panel, EditExerciseInterface& c) {
           [](C& e) { e.DeleteExercise(); });
     OnTap(panel, "MainEditPanel/ButtonsDeleteAreYouSure/Answers/ButtonDeleteNo", c,
           [](C& e) { e.CancelDelete(); });
-    for (ExerciseType type : kinds) {
+    for (ExerciseType type : Exercise::allTypes) {
         const std::string name = KindButtonName(type);
         OnTap(panel, ("TypeOptionsPanel/" + name).c_str(), c,
               [type](C& e) { e.SetExerciseType(EditExerciseInterface::TypeName(type)); });

@@ -17,6 +17,10 @@ class Exercise {
         ConsistencyTime = 4,
         EnduranceAmount = 5,
     };
+    // Every kind, in the order of their values (the order the editor offers them in).
+    static constexpr ExerciseType allTypes[] = {ExerciseType::EnduranceTime,   ExerciseType::EnduranceCount,
+                                                ExerciseType::StretchCount,    ExerciseType::PracticeTime,
+                                                ExerciseType::ConsistencyTime, ExerciseType::EnduranceAmount};
 
     int id = -1;
     std::string name;

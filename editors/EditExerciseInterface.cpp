@@ -14,10 +14,6 @@ namespace {
 
 using ExerciseType = Exercise::ExerciseType;
 
-constexpr ExerciseType allTypes[] = {ExerciseType::EnduranceTime,   ExerciseType::EnduranceCount,
-                                     ExerciseType::StretchCount,    ExerciseType::PracticeTime,
-                                     ExerciseType::ConsistencyTime, ExerciseType::EnduranceAmount};
-
 void Show(Widget* widget, bool shown) {
     if (widget) widget->SetShown(shown);
 }
@@ -150,7 +146,7 @@ void EditExerciseInterface::CloseTypeOptions() {
 void EditExerciseInterface::SetExerciseType(const std::string& typeName) {
     Exercise* exercise = EditingExercise();
     if (!exercise) return;
-    for (ExerciseType type : allTypes) {
+    for (ExerciseType type : Exercise::allTypes) {
         if (typeName != TypeName(type)) continue;
         exercise->type = type;
         if (w.typeLabel) w.typeLabel->text = Exercise::TypeCaption(type);
