@@ -621,25 +621,33 @@ std::vector<SetPtr> RunsOf(const std::vector<SessionPtr>& sessions, bool sameDay
     return runs;
 }
 
+// A set's matches in the flat list of the previous run, and its entry in the memo.
+struct SegmentStart {
+    size_t start = 0;
+    uint32_t count = 0;
+    size_t memoIndex = 0;
+};
+
 // Where each set's matches begin in the flat list of the previous run, checked against the sets
 // as they stand: the same sets, each once, in any order.
 template <typename Set>
 bool SegmentStarts(const std::vector<std::shared_ptr<Set>>& sets,
                    const std::vector<GroupingMemo::SegmentEntry>& memo, size_t flatSize,
-                   std::vector<std::pair<size_t, uint32_t>>& out) {
+                   std::vector<SegmentStart>& out) {
     if (sets.size() != memo.size()) return false;
     out.clear();
     size_t next = 0;
     for (size_t i = 0; i < sets.size() && sets[i].get() == memo[i].set; ++i) {
-        out.emplace_back(next, memo[i].matchCount);
+        out.push_back({next, memo[i].matchCount, i});
         next += memo[i].matchCount;
     }
     if (out.size() == sets.size()) return next == flatSize;
-    std::unordered_map<const ExerciseSetBase*, std::pair<size_t, uint32_t>> byPointer;
+    std::unordered_map<const ExerciseSetBase*, SegmentStart> byPointer;
     size_t start = 0;
-    for (const auto& entry : memo) {
-        if (!byPointer.try_emplace(entry.set, start, entry.matchCount).second) return false;
-        start += entry.matchCount;
+    for (size_t m = 0; m < memo.size(); ++m) {
+        if (!byPointer.try_emplace(memo[m].set, SegmentStart{start, memo[m].matchCount, m}).second)
+            return false;
+        start += memo[m].matchCount;
     }
     if (start != flatSize) return false;
     out.clear();
@@ -687,8 +695,7 @@ void ReplaceRange(std::vector<SetPtr>& groups, size_t start, size_t count, std::
 
 // Each set's matches among the remade groups, then its older matches beyond them.
 template <typename Set>
-void RemakeSegments(const std::vector<std::shared_ptr<Set>>& sets,
-                    const std::vector<std::pair<size_t, uint32_t>>& starts, const RecordLookup& records,
+void RemakeSegments(const std::vector<std::shared_ptr<Set>>& sets, const std::vector<SegmentStart>& starts,
                     const std::vector<SetPtr>& remadeGroups, const SessionLookup& replaced,
                     std::vector<SetPtr>& flat, std::vector<GroupingMemo::SegmentEntry>& memo) {
     // How many of a segment's first matches lie in the replaced groups: they come first, newest
@@ -705,7 +712,7 @@ void RemakeSegments(const std::vector<std::shared_ptr<Set>>& sets,
     if (inOrder) {
         // Back to front, so that the segments not yet replaced keep their starts.
         for (size_t i = sets.size(); i-- > 0;) {
-            const auto [start, count] = starts[i];
+            const auto [start, count, memoIndex] = starts[i];
             const size_t gone = replacedIn(start, count);
             std::vector<SetPtr> matches = MatchesAmong(sets[i]->id, memo[i].required, remadeGroups);
             memo[i].matchCount = static_cast<uint32_t>(count - gone + matches.size());
@@ -717,10 +724,10 @@ void RemakeSegments(const std::vector<std::shared_ptr<Set>>& sets,
     result.reserve(flat.size() + remadeGroups.size());
     std::vector<GroupingMemo::SegmentEntry> reordered;
     for (size_t i = 0; i < sets.size(); ++i) {
-        const auto [start, count] = starts[i];
+        const auto [start, count, memoIndex] = starts[i];
         const size_t gone = replacedIn(start, count);
-        GroupingMemo::SegmentEntry entry{sets[i].get(), 0, {}};
-        entry.required = Requirements(*sets[i], records);
+        // The set's requirements as the memo holds them: reordering does not change a set.
+        GroupingMemo::SegmentEntry entry{sets[i].get(), 0, std::move(memo[memoIndex].required)};
         std::vector<SetPtr> matches = MatchesAmong(sets[i]->id, entry.required, remadeGroups);
         entry.matchCount = static_cast<uint32_t>(count - gone + matches.size());
         reordered.push_back(std::move(entry));
@@ -819,8 +826,8 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
             return false;
     }
 
-    std::vector<std::pair<size_t, uint32_t>> routineStarts;
-    std::vector<std::pair<size_t, uint32_t>> savedSetStarts;
+    std::vector<SegmentStart> routineStarts;
+    std::vector<SegmentStart> savedSetStarts;
     if (!SegmentStarts(input.routines, memo.routines, derived.sessionSetsForRoutines.size(), routineStarts) ||
         !SegmentStarts(input.savedSets, memo.savedSets, derived.sessionSetsForSavedSessionSets.size(),
                        savedSetStarts))
@@ -975,9 +982,9 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
     const SessionLookup replaced = LookupOf(workouts, replacedWorkouts);
     std::vector<SetPtr> remadeWorkouts = GroupsOfFront(sessions, newRegion, thresholdWorkout);
     std::vector<SetPtr> remadeSets = GroupsOfFront(sessions, newRegion, thresholdSessionSet);
-    RemakeSegments(input.routines, routineStarts, input.records, remadeWorkouts, replaced,
-                   derived.sessionSetsForRoutines, memo.routines);
-    RemakeSegments(input.savedSets, savedSetStarts, input.records, remadeSets, replaced,
+    RemakeSegments(input.routines, routineStarts, remadeWorkouts, replaced, derived.sessionSetsForRoutines,
+                   memo.routines);
+    RemakeSegments(input.savedSets, savedSetStarts, remadeSets, replaced,
                    derived.sessionSetsForSavedSessionSets, memo.savedSets);
     ReplaceRange(derived.sessionSetsWorkouts, 0, replacedWorkouts, std::move(remadeWorkouts));
     ReplaceRange(derived.sessionSets, 0, replacedSets, std::move(remadeSets));
