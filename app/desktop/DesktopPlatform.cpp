@@ -2,6 +2,7 @@
 
 #include "app/LastErrorLog.h"
 #include "app/desktop/DesktopKeys.h"
+#include "app/desktop/OpenedWindow.h"
 #include "platform/sdl/SdlWindow.h"
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const std::string& dataFolder, DebugLog& log,
@@ -10,12 +11,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const std::string& dataFo
     SdlWindowOptions options;
     options.requireDisplay = true;
     options.sizeFolder = dataFolder;
-    platform->window_ = SdlWindow::Open(options, platform->safeArea_, platform->windowLog_);
-    if (!platform->window_) {
-        error = platform->windowLog_.LastError();
-        return nullptr;
-    }
-    platform->windowLog_.PassOnErrors();
+    platform->window_ = OpenWindow(options, platform->safeArea_, platform->windowLog_, error);
+    if (!platform->window_) return nullptr;
     platform->services_ =
         std::make_unique<DesktopServices>(platform->wallClock_, DesktopServices::Video::StartedByWindow, log);
     return platform;
@@ -62,8 +59,5 @@ void DesktopPlatform::EndFrame(Widget& root) {
 }
 
 bool DesktopPlatform::SaveScreenshot(Widget& root, const std::string& path) {
-    window_->Render(root);
-    const bool saved = window_->SaveScreenshotPng(path);
-    window_->Present();
-    return saved;
+    return window_->RenderAndSave(root, path);
 }

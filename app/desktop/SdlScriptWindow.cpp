@@ -1,6 +1,7 @@
 #include "app/desktop/SdlScriptWindow.h"
 
 #include "app/LastErrorLog.h"
+#include "app/desktop/OpenedWindow.h"
 #include "platform/sdl/SdlWindow.h"
 
 std::unique_ptr<ScriptWindow> SdlScriptWindow::Open(SafeArea& safeArea, ScriptWindowInput input,
@@ -8,12 +9,8 @@ std::unique_ptr<ScriptWindow> SdlScriptWindow::Open(SafeArea& safeArea, ScriptWi
     std::unique_ptr<SdlScriptWindow> opened(new SdlScriptWindow(log));
     SdlWindowOptions options;
     options.ignoreInput = input == ScriptWindowInput::Ignored;
-    opened->window_ = SdlWindow::Open(options, safeArea, opened->windowLog_);
-    if (!opened->window_) {
-        error = opened->windowLog_.LastError();
-        return nullptr;
-    }
-    opened->windowLog_.PassOnErrors();
+    opened->window_ = OpenWindow(options, safeArea, opened->windowLog_, error);
+    if (!opened->window_) return nullptr;
     return opened;
 }
 
@@ -36,10 +33,7 @@ void SdlScriptWindow::Draw(Widget& root) {
 }
 
 bool SdlScriptWindow::DrawAndSave(Widget& root, const std::string& path) {
-    window_->Render(root);
-    const bool saved = window_->SaveScreenshotPng(path);
-    window_->Present();
-    return saved;
+    return window_->RenderAndSave(root, path);
 }
 
 std::optional<ScreenRect> SdlScriptWindow::LastRect(const Widget& widget) const {

@@ -6,6 +6,7 @@
 
 #include "app/ScriptDriver.h"
 #include "app/desktop/DesktopKeys.h"
+#include "app/desktop/OpenedWindow.h"
 #include "platform/sdl/SdlAudioVoice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -72,12 +73,8 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error
     options.width = bl_page_width();
     options.height = bl_page_height();
     options.fontPath = "/fonts/DejaVuSans.ttf";
-    platform->window_ = SdlWindow::Open(options, platform->safeArea_, platform->windowLog_);
-    if (!platform->window_) {
-        error = platform->windowLog_.LastError();
-        return nullptr;
-    }
-    platform->windowLog_.PassOnErrors();
+    platform->window_ = OpenWindow(options, platform->safeArea_, platform->windowLog_, error);
+    if (!platform->window_) return nullptr;
     platform->audio_ = std::make_unique<SdlAudioVoice>(log);
     platform->notifications_ = std::make_unique<BrowserNotifications>(platform->wallClock_);
     platform->vibrator_ = std::make_unique<BrowserVibrator>();
@@ -148,8 +145,5 @@ std::optional<WidgetRect> WebPlatform::LastRect(const Widget& widget) const {
 }
 
 bool WebPlatform::SaveScreenshot(Widget& root, const std::string& path) {
-    window_->Render(root);
-    const bool saved = window_->SaveScreenshotPng(path);
-    window_->Present();
-    return saved;
+    return window_->RenderAndSave(root, path);
 }

@@ -371,6 +371,13 @@ void SdlWindow::DrawToBackBuffer() const {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+bool SdlWindow::RenderAndSave(Widget& root, const std::string& path) {
+    Render(root);
+    const bool saved = SaveScreenshotPng(path);
+    Present();
+    return saved;
+}
+
 bool SdlWindow::SaveScreenshotPng(const std::string& path) const {
     const int w = drawableWidth_, h = drawableHeight_;
     if (w <= 0 || h <= 0) return false;

@@ -81,6 +81,8 @@ class SdlWindow final : public FrameRateControl {
     // Draws the shown widget tree and raises the widget events of the previous frame's input.
     void Render(Widget& root);
     bool SaveScreenshotPng(const std::string& path) const;
+    // Render, the picture saved as a PNG, then Present; false when it could not be saved.
+    bool RenderAndSave(Widget& root, const std::string& path);
     // Shows the frame Render drew; keeps the one on screen when Render found nothing new.
     void Present();
     // How soon, counted from now, the app needs a frame even without input.
