@@ -141,7 +141,7 @@ void EditExerciseSetInterface::OnShow() {
         ExerciseListItemRoutineEdit* row = AddRow();
         if (!row) continue;
         if (auto exercise = SharedOf(store.exerciseData(), id))
-            row->SetExercise(std::move(exercise));
+            row->SetExercise(exercise);
         else
             row->SetSavedExerciseSet(SharedOf(store.savedExerciseSetData(), id));
     }
