@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "data/CalculatedExerciseSet.h"
 #include "data/Exercise.h"
@@ -206,7 +207,7 @@ void ExerciseList::BuildRows(Container& list) {
 
 void ExerciseList::CreateLastDone(Container& list) {
     ExerciseManager& store = services_.store;
-    size_t shownInGroup = 0;
+    std::unordered_set<int> inGroup;
     if (const std::shared_ptr<CalculatedExerciseSet> today = store.exerciseSetTodaysLastWorkout()) {
         if (ExerciseListSet* header = AddHeader()) {
             header->SetTodaysWorkout(today->startTime, today->endTime);
@@ -216,13 +217,17 @@ void ExerciseList::CreateLastDone(Container& list) {
             }
             header->SetCollapsePreferenceKey(todaysLastWorkoutCollapseKey);
         }
-        shownInGroup = today->exerciseIds.size();
+        inGroup.insert(today->exerciseIds.begin(), today->exerciseIds.end());
     }
-    // The store orders its exercises most recently done first, so the workout's are the first.
+    // Left out by id, not by counting off the front of the recency order: a corrected session
+    // can make an exercise outside the newest workout the most recent one until the next load
+    // sorts the sessions again.
     const auto* exercises = store.exerciseData();
     if (!exercises) return;
-    for (size_t i = shownInGroup; i < exercises->data.size(); ++i)
-        if (ExerciseListItemBase* item = AddExerciseListItem(exercises->data[i], list)) item->UpdateDisplay();
+    for (const auto& exercise : exercises->data) {
+        if (exercise && inGroup.count(exercise->id)) continue;
+        if (ExerciseListItemBase* item = AddExerciseListItem(exercise, list)) item->UpdateDisplay();
+    }
 }
 
 void ExerciseList::CreateTag() {

@@ -179,6 +179,29 @@ TEST_F(MainScreenTest, LastDoneGroupsTodaysWorkoutAndShowsEveryOtherExerciseOnce
     EXPECT_EQ(Bottom(Row(0)), "1 minute workout, from 11:39 to 11:40");
 }
 
+TEST_F(MainScreenTest, LastDoneAfterACorrectionShowsEachExerciseOnce) {
+    AddExercise(1, "Plank");
+    AddExercise(2, "Squat");
+    AddExercise(3, "Lunge");
+    AddSession(3, 180);
+    AddSession(2, 40);
+    AddSession(1, 35);
+    // Lunge corrected to end after the newest workout, far enough from it to be a workout of
+    // its own: the list keeps its order until the next load, so Lunge is the most recent
+    // exercise but not in the group.
+    Session& lunge = *bed.store().sessionData()->data.back();
+    lunge.endTimeSerializable += 178 * kMinute;
+    lunge.startTimeSerializable += 178 * kMinute;
+    bed.store().NoteSessionCorrected(lunge);
+    bed.store().SaveSessionCorrections();
+    ASSERT_EQ(bed.store().GetExercises().front()->id, 3);
+    Show(Sorting::LastDone);
+    ASSERT_EQ(List().ChildCount(), 2u);
+    EXPECT_EQ(Name(Entry(Row(0), 0)), "Plank");
+    EXPECT_EQ(Name(Entry(Row(0), 1)), "Squat");
+    EXPECT_EQ(Name(Row(1)), "Lunge");
+}
+
 TEST_F(MainScreenTest, RoutineEntriesShowADashUntilDoneAndTheNextStepIsMarked) {
     AddExercise(1, "Plank");
     AddExercise(2, "Squat");
