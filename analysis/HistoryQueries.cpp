@@ -54,6 +54,7 @@ std::optional<HistoryQueries::Progress> HistoryQueries::PrepareProgress(const Ex
         progress.done.emplace(occurrence.exerciseId, 0);
     bool any = false;
     for (const auto& session : current->sessions) {
+        if (session->endTimeSerializable < esb.createdSerializable) continue;
         auto it = progress.done.find(session->exerciseId);
         if (it == progress.done.end()) continue;
         ++it->second;
@@ -138,6 +139,58 @@ HistoryQueries::GetSessionSetsForSavedExerciseSet(int savedExerciseSetId) const 
 std::shared_ptr<SessionSet>
 HistoryQueries::GetLastSessionSetForSavedExerciseSet(int savedExerciseSetId) const {
     return FirstWithSetId(derived_.sessionSetsForSavedSessionSets, savedExerciseSetId);
+}
+
+std::vector<std::shared_ptr<SessionSet>> HistoryQueries::SinceMade(const std::vector<SetPtr>& sets,
+                                                                   const ExerciseSetBase& record,
+                                                                   Wanted wanted) const {
+    const int64_t made = record.createdSerializable;
+    if (made <= 0) {
+        if (wanted == Wanted::All) return WithSetId(sets, record.id);
+        SetPtr newest = FirstWithSetId(sets, record.id);
+        return newest ? std::vector<SetPtr>{std::move(newest)} : std::vector<SetPtr>{};
+    }
+    auto endedBefore = [made](const auto& session) { return session->endTimeSerializable < made; };
+    std::vector<SetPtr> found;
+    for (const auto& set : sets) {
+        if (set->setId != record.id) continue;
+        const auto before = std::count_if(set->sessions.begin(), set->sessions.end(), endedBefore);
+        if (before == 0) {
+            found.push_back(set);
+        } else if (static_cast<size_t>(before) < set->sessions.size()) {
+            auto rest = std::make_shared<SessionSet>();
+            rest->setId = set->setId;
+            for (const auto& session : set->sessions)
+                if (!endedBefore(session)) rest->AddSession(session);
+            if (!SessionGrouping::SessionSetContainsEnoughExerciseSessions(*rest, record, records_)) continue;
+            found.push_back(std::move(rest));
+        } else {
+            continue;
+        }
+        if (wanted == Wanted::Newest) break;
+    }
+    return found;
+}
+
+std::vector<std::shared_ptr<SessionSet>>
+HistoryQueries::GetSessionSetsForRoutine(const Routine& routine) const {
+    return SinceMade(derived_.sessionSetsForRoutines, routine, Wanted::All);
+}
+
+std::shared_ptr<SessionSet> HistoryQueries::GetLastSessionSetForRoutine(const Routine& routine) const {
+    auto found = SinceMade(derived_.sessionSetsForRoutines, routine, Wanted::Newest);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<std::shared_ptr<SessionSet>>
+HistoryQueries::GetSessionSetsForSavedExerciseSet(const ExerciseSetBase& savedExerciseSet) const {
+    return SinceMade(derived_.sessionSetsForSavedSessionSets, savedExerciseSet, Wanted::All);
+}
+
+std::shared_ptr<SessionSet>
+HistoryQueries::GetLastSessionSetForSavedExerciseSet(const ExerciseSetBase& savedExerciseSet) const {
+    auto found = SinceMade(derived_.sessionSetsForSavedSessionSets, savedExerciseSet, Wanted::Newest);
+    return found.empty() ? nullptr : found.front();
 }
 
 HistoryQueries::ExerciseIndex HistoryQueries::IndexByExercise() const {

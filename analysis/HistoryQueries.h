@@ -46,10 +46,20 @@ class HistoryQueries {
     std::vector<std::shared_ptr<SessionSet>> GetSessionSets(int exerciseId) const;
     std::shared_ptr<SessionSet> GetLastSessionSet(int exerciseId) const;
     std::shared_ptr<SessionSet> GetSessionSetWithSession(int exerciseId, int sessionId) const;
+    // The groups the last run recognised for an id, as it recognised them.
     std::vector<std::shared_ptr<SessionSet>> GetSessionSetsForRoutine(int routineId) const;
     std::shared_ptr<SessionSet> GetLastSessionSetForRoutine(int routineId) const;
     std::vector<std::shared_ptr<SessionSet>> GetSessionSetsForSavedExerciseSet(int savedExerciseSetId) const;
     std::shared_ptr<SessionSet> GetLastSessionSetForSavedExerciseSet(int savedExerciseSetId) const;
+    // What the screens show of a record: its recognised groups counting only the sessions that
+    // ended once it had been made. A group that then no longer covers the record is left out; one
+    // that loses some sessions and still covers it comes as a new set of the rest.
+    std::vector<std::shared_ptr<SessionSet>> GetSessionSetsForRoutine(const Routine& routine) const;
+    std::shared_ptr<SessionSet> GetLastSessionSetForRoutine(const Routine& routine) const;
+    std::vector<std::shared_ptr<SessionSet>>
+    GetSessionSetsForSavedExerciseSet(const ExerciseSetBase& savedExerciseSet) const;
+    std::shared_ptr<SessionSet>
+    GetLastSessionSetForSavedExerciseSet(const ExerciseSetBase& savedExerciseSet) const;
 
     const std::vector<std::shared_ptr<CalculatedExerciseSet>>& GetExerciseSetsBasedOnTags() const {
         return derived_.exerciseSetsBasedOnTags;
@@ -87,6 +97,9 @@ class HistoryQueries {
         int64_t Done(int exerciseId) const;
     };
     std::optional<Progress> PrepareProgress(const ExerciseSetBase& esb) const;
+    enum class Wanted { All, Newest };
+    std::vector<std::shared_ptr<SessionSet>> SinceMade(const std::vector<std::shared_ptr<SessionSet>>& sets,
+                                                       const ExerciseSetBase& record, Wanted wanted) const;
 
     const DerivedHistory& derived_;
     SessionSource sessions_;

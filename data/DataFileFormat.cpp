@@ -52,14 +52,16 @@ template <> struct Fields<SavedExerciseSet> {
         F<SavedExerciseSet, std::string>("name", &SavedExerciseSet::name),
         F<SavedExerciseSet, std::vector<int>>("exerciseIds", &SavedExerciseSet::exerciseIds),
         F("defaultReps", &SavedExerciseSet::defaultReps), F("autoContinue", &SavedExerciseSet::autoContinue),
-        F("breakTime", &SavedExerciseSet::breakTime));
+        F("breakTime", &SavedExerciseSet::breakTime),
+        F<SavedExerciseSet, int64_t>("createdSerializable", &SavedExerciseSet::createdSerializable));
 };
 
 template <> struct Fields<Routine> {
     static constexpr auto list =
         std::make_tuple(F<Routine, int>("id", &Routine::id), F<Routine, std::string>("name", &Routine::name),
                         F<Routine, std::vector<int>>("exerciseIds", &Routine::exerciseIds),
-                        F("lastDoneSerializable", &Routine::lastDoneSerializable));
+                        F("lastDoneSerializable", &Routine::lastDoneSerializable),
+                        F<Routine, int64_t>("createdSerializable", &Routine::createdSerializable));
 };
 
 template <> struct Fields<Session> {

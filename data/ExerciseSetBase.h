@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ class ExerciseSetBase {
     int id = -1;
     std::string name;
     std::vector<int> exerciseIds;
+    // FILETIME of when the user made the saved set or routine; 0 when not known (a record from
+    // a file written before this was kept). Sessions that ended before it never count toward
+    // the record: the user did them, but not as this set or routine.
+    int64_t createdSerializable = 0;
 
     virtual ~ExerciseSetBase() = default;
 

@@ -65,7 +65,7 @@ void AskEverything(const ExerciseManager& store, const StringTools& texts) {
     for (const auto& routine : store.GetRoutines()) {
         (void)queries.GetOverallProgress(*routine);
         (void)queries.GetContinuousNext(*routine);
-        (void)queries.GetSessionSetsForRoutine(routine->id);
+        (void)queries.GetSessionSetsForRoutine(*routine);
         (void)texts.GetResultLabel(*routine, StringTools::TotalTime::Include);
         const int count = routine->ExerciseCount(store);
         for (int c = -1; c <= std::min(count, 64); ++c) {

@@ -56,12 +56,12 @@ void LogInterface::OnShow() {
     if (shownRoutine) {
         name = "Routine: " + shownRoutine->name;
         description = StringTools::Counted(shownRoutine->ExerciseCount(store), "exercise");
-        sets = store.Queries().GetSessionSetsForRoutine(shownRoutine->id);
+        sets = store.Queries().GetSessionSetsForRoutine(*shownRoutine);
         members = shownRoutine->GetUniqueExerciseIds(store);
     } else if (shownSet) {
         name = "Set: " + shownSet->name;
         description = StringTools::GetSetSizeLabel(*shownSet);
-        sets = store.Queries().GetSessionSetsForSavedExerciseSet(shownSet->id);
+        sets = store.Queries().GetSessionSetsForSavedExerciseSet(*shownSet);
         members = shownSet->GetUniqueExerciseIds(store);
     } else {
         name = "Exercise: " + shownExercise->name;

@@ -50,9 +50,7 @@ void ExerciseListItem::UpdateDisplayForExercise() {
         SetDate(neverDone);
         return;
     }
-    // A step of a routine not yet done in the current workout shows a dash.
-    if (const Routine* r = routine();
-        r && r->GetContinuousIdFromListId(store, listPosition) >= ContinuousNext(*r)) {
+    if (const Routine* r = routine(); r && IsStillToDo(*r)) {
         SetDate("-");
         return;
     }
@@ -71,10 +69,8 @@ void ExerciseListItem::UpdateDisplayForSavedExerciseSet() {
         SetDate(emptySet);
         return;
     }
-    ExerciseManager& store = services.store;
     if (const Routine* r = routine()) {
-        const bool done = r->GetContinuousIdFromListId(store, listPosition) < ContinuousNext(*r);
-        SetDate(done ? services.texts.GetResultLabel(*set, listPosition, r) : "-");
+        SetDate(IsStillToDo(*r) ? "-" : services.texts.GetResultLabel(*set, listPosition, r));
         return;
     }
     SetDate(services.texts.GetResultLabel(*set, -1, nullptr));
@@ -82,6 +78,14 @@ void ExerciseListItem::UpdateDisplayForSavedExerciseSet() {
 
 int ExerciseListItem::ContinuousNext(const Routine& r) const {
     return list ? list->ContinuousNext(r) : services.store.Queries().GetContinuousNext(r);
+}
+
+// A dash marks a step still to do in a run of the routine that is under way. Before a run
+// begins there is nothing to mark, and the step shows what it shows anywhere else: when it
+// was last done.
+bool ExerciseListItem::IsStillToDo(const Routine& r) const {
+    const int next = ContinuousNext(r);
+    return next > 0 && r.GetContinuousIdFromListId(services.store, listPosition) >= next;
 }
 
 void ExerciseListItem::MakeItemSelected() {

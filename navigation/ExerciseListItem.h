@@ -58,6 +58,7 @@ class ExerciseListItem final : public ExerciseListItemBase {
     void UpdateDisplayForSavedExerciseSet();
     void SetDate(std::string text);
     int ContinuousNext(const Routine& r) const;
+    bool IsStillToDo(const Routine& r) const;
     // The id the queue buttons act on: the exercise's, else the saved set's; none without either.
     std::optional<int> QueueId() const;
 

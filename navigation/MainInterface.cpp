@@ -121,6 +121,7 @@ void MainInterface::AddSavedExerciseSet() {
     set->breakTime = 60;
     set->autoContinue = false;
     set->id = services.store.GetNewUniqueSavedExerciseSetId();
+    set->createdSerializable = DateTime::UtcNow(services.clock).ToFileTimeUtc();
     const int id = set->id;
     services.store.SaveNewSavedExerciseSet(std::move(set));
     if (actions.editSavedExerciseSet) actions.editSavedExerciseSet(id, true);
@@ -130,6 +131,7 @@ void MainInterface::AddRoutine() {
     auto routine = std::make_shared<Routine>();
     routine->id = services.store.GetNewUniqueRoutineId();
     routine->setLastDone(DateTime::UtcNow(services.clock));
+    routine->createdSerializable = routine->lastDoneSerializable;
     const int id = routine->id;
     services.store.SaveNewRoutine(std::move(routine));
     if (actions.editRoutine) actions.editRoutine(id, true);

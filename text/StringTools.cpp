@@ -316,9 +316,11 @@ std::string StringTools::GetResultLabel(const SavedExerciseSet& ses, int listPos
     }
     const std::string tail =
         " repetition" + Plural(ses.defaultReps) + " of " + Int(members) + " exercise" + Plural(members);
-    if (const auto last = queries_.GetLastSessionSetForSavedExerciseSet(ses.id)) {
+    if (const auto last = queries_.GetLastSessionSetForSavedExerciseSet(ses)) {
+        // Rounds beyond the set's own do not make it more than complete.
         const std::string repetitions =
-            ses.defaultReps >= 2 ? Int(queries_.GetRepetitionCount(*last, ses)) + "/" + Int(ses.defaultReps)
+            ses.defaultReps >= 2 ? Int(std::min(queries_.GetRepetitionCount(*last, ses), ses.defaultReps)) +
+                                       "/" + Int(ses.defaultReps)
                                  : Int(ses.defaultReps);
         return GetDaysAgo(last.get(), TimeOfDay::Omit) + ": " + repetitions + tail;
     }
@@ -334,7 +336,7 @@ std::string StringTools::GetResultLabel(const Routine& routine, TotalTime includ
     }
     const int64_t length = routine.Expansion(records_).Length();
     std::string text = Int(length) + " exercise" + Plural(length);
-    if (const auto last = queries_.GetLastSessionSetForRoutine(routine.id)) {
+    if (const auto last = queries_.GetLastSessionSetForRoutine(routine)) {
         const TimeOfDay time = includeTotal == TotalTime::Include ? TimeOfDay::Include : TimeOfDay::Omit;
         return text + ", completed " + AsciiLower(GetDaysAgo(last.get(), time)) + ".";
     }

@@ -202,7 +202,7 @@ TEST_F(MainScreenTest, LastDoneAfterACorrectionShowsEachExerciseOnce) {
     EXPECT_EQ(Name(Row(1)), "Lunge");
 }
 
-TEST_F(MainScreenTest, RoutineEntriesShowADashUntilDoneAndTheNextStepIsMarked) {
+TEST_F(MainScreenTest, RoutineEntriesShowADashForWhatIsStillToDoInARunUnderWay) {
     AddExercise(1, "Plank");
     AddExercise(2, "Squat");
     AddExercise(3, "Lunge");
@@ -213,9 +213,10 @@ TEST_F(MainScreenTest, RoutineEntriesShowADashUntilDoneAndTheNextStepIsMarked) {
     Widget& routine = Row(0);
     EXPECT_EQ(Top(routine), "Morning");
     EXPECT_EQ(Date(Entry(routine, 0)), ExerciseListItem::neverDone) << "never done, even in a routine";
-    EXPECT_EQ(Date(Entry(routine, 1)), "-") << "done before, but not in this workout";
+    EXPECT_EQ(Date(Entry(routine, 1)), "Yesterday: 10 <color=#a0a0a0ff>reps in</color> 1:00")
+        << "no run under way: when it was last done";
     EXPECT_EQ(Name(Entry(routine, 2)), "Set: Unnamed set");
-    EXPECT_EQ(Date(Entry(routine, 2)), "-");
+    EXPECT_EQ(Date(Entry(routine, 2)), "Never completed: 1 repetition of 1 exercise");
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(Name(Entry(routine, i)).find("●"), std::string::npos) << "nothing marked before a start";
 
@@ -223,11 +224,51 @@ TEST_F(MainScreenTest, RoutineEntriesShowADashUntilDoneAndTheNextStepIsMarked) {
     Show(Sorting::Routine);
     EXPECT_EQ(Date(Entry(Row(0), 0)), "Today: 10 <color=#a0a0a0ff>reps in</color> 1:00");
     EXPECT_EQ(Name(Entry(Row(0), 1)), "<color=orange>●</color> Squat");
-    EXPECT_EQ(Date(Entry(Row(0), 1)), "-");
+    EXPECT_EQ(Date(Entry(Row(0), 1)), "-") << "still to do in this run";
+    EXPECT_EQ(Date(Entry(Row(0), 2)), "-");
 
     // The same exercise outside a routine shows its days-ago and result.
     Show(Sorting::LastDone);
     EXPECT_EQ(Date(Row(1)), "Yesterday: 10 <color=#a0a0a0ff>reps in</color> 1:00");
+}
+
+// Three rounds of a circuit, then a set and a routine made of it: neither counts what was done
+// before it existed, until the user plays it.
+TEST_F(MainScreenTest, AFreshSetOrRoutineCountsOnlyWhatIsDoneOnceItExists) {
+    AddExercise(1, "Plank");
+    AddExercise(2, "Squat");
+    AddExercise(3, "Lunge");
+    for (int round = 0; round < 3; ++round)
+        for (int id = 1; id <= 3; ++id)
+            AddSession(id, 12 - 3 * round - id);
+    ExerciseManager& store = bed.store();
+    const int setId = store.GetNewUniqueSavedExerciseSetId();
+    Screen().AddSavedExerciseSet();
+    SavedExerciseSet& set = *store.GetSavedExerciseSet(setId);
+    set.name = "Circuit";
+    set.exerciseIds = {1, 2, 3};
+    set.defaultReps = 2;
+    store.SaveSavedExerciseSetData();
+    const int routineId = store.GetNewUniqueRoutineId();
+    Screen().AddRoutine();
+    Routine& routine = *store.GetRoutine(routineId);
+    routine.name = "Morning";
+    routine.exerciseIds = {1, 2, set.id};
+    store.SaveRoutineData();
+    store.RecalculateSets();
+
+    Show(Sorting::SavedSetsAsItems);
+    EXPECT_EQ(Date(Row(0)), "Never completed: 2 repetitions of 3 exercises");
+    Show(Sorting::Routine);
+    EXPECT_EQ(Bottom(Row(0)), "8 exercises, never completed before.");
+    EXPECT_EQ(Date(Entry(Row(0), 0)), "Today: 30 <color=#a0a0a0ff>reps in</color> 7:00");
+    EXPECT_EQ(Date(Entry(Row(0), 2)), "Never completed: 2 repetitions of 3 exercises");
+
+    bed.clock.AdvanceSeconds(60);
+    AddSession(1, 0);
+    Show(Sorting::Routine);
+    EXPECT_EQ(Bottom(Row(0)), "1/8 exercises done this session.");
+    EXPECT_EQ(Date(Entry(Row(0), 1)), "-");
 }
 
 TEST_F(MainScreenTest, TheQueueIsTheFirstRoutineOnlyWhileItHoldsSomething) {

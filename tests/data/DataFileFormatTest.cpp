@@ -96,15 +96,32 @@ TEST(DataFileFormat, EveryKindWritesItsKeysInFieldOrder) {
     sets.data[0]->exerciseIds = {4, 4, 2};
     EXPECT_EQ(DataFileFormat::Serialize(sets),
               "{\"lastSaveSinceEpoch\":0,\"data\":[{\"id\":-1,\"name\":\"\",\"exerciseIds\":[4,4,2],"
-              "\"defaultReps\":3,\"autoContinue\":false,\"breakTime\":60}]}");
+              "\"defaultReps\":3,\"autoContinue\":false,\"breakTime\":60,\"createdSerializable\":0}]}");
     DataContainer<Routine> routines;
     routines.data.push_back(std::make_shared<Routine>());
     routines.data[0]->lastDoneSerializable = std::numeric_limits<int64_t>::max();
     EXPECT_EQ(DataFileFormat::Serialize(routines),
               "{\"lastSaveSinceEpoch\":0,\"data\":[{\"id\":-1,\"name\":\"\",\"exerciseIds\":[],"
-              "\"lastDoneSerializable\":9223372036854775807}]}");
+              "\"lastDoneSerializable\":9223372036854775807,\"createdSerializable\":0}]}");
     DataContainer<Session> empty;
     EXPECT_EQ(DataFileFormat::Serialize(empty), "{\"lastSaveSinceEpoch\":0,\"data\":[]}");
+}
+
+TEST(DataFileFormat, WhenASetOrRoutineWasMadeIsKeptAndOlderFilesReadAsNotKnown) {
+    const std::string older = "{\"lastSaveSinceEpoch\":0,\"data\":[{\"id\":3,\"name\":\"Legs\","
+                              "\"exerciseIds\":[1],\"lastDoneSerializable\":5}]}";
+    const auto routines = DataFileFormat::Read<Routine>(older, older.size());
+    ASSERT_TRUE(routines.container) << routines.error;
+    EXPECT_EQ(routines.container->data.at(0)->createdSerializable, 0);
+    EXPECT_EQ(routines.container->data.at(0)->lastDoneSerializable, 5);
+
+    DataContainer<SavedExerciseSet> sets;
+    sets.data.push_back(std::make_shared<SavedExerciseSet>());
+    sets.data[0]->createdSerializable = 134259972000000000;
+    const std::string text = DataFileFormat::Serialize(sets);
+    const auto read = DataFileFormat::Read<SavedExerciseSet>(text, text.size());
+    ASSERT_TRUE(read.container) << read.error;
+    EXPECT_EQ(read.container->data.at(0)->createdSerializable, 134259972000000000);
 }
 
 TEST(DataFileFormat, ExerciseFloatsUseShortestForm) {

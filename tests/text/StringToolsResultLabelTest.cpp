@@ -1,6 +1,7 @@
 #include "text/StringTools.h"
 
 #include <climits>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,39 @@ TEST_F(SavedSetLabels, LastCompletionCountsFullRepetitions) {
     EXPECT_EQ(Label(set), "2 days ago: 2/3 repetitions of 2 exercises");
 }
 
+// A set made in the middle of a session counts only what was done once it existed, and rounds
+// beyond its own never show as more than complete.
+TEST_F(SavedSetLabels, OnlySessionsSinceTheSetWasMadeCount) {
+    SavedExerciseSet& set = records_.AddSavedSet(100, {a, b}, 2);
+    // Three rounds in the current session, newest first, one a minute.
+    auto rounds = SetOf({MakeSession(a, MinutesAgo(1), 30), MakeSession(b, MinutesAgo(2), 30),
+                         MakeSession(a, MinutesAgo(3), 30), MakeSession(b, MinutesAgo(4), 30),
+                         MakeSession(a, MinutesAgo(5), 30), MakeSession(b, MinutesAgo(6), 30)});
+    derived_.sessionSets = {rounds};
+    derived_.sessionSetsForSavedSessionSets = {Recognised(rounds, 100)};
+    struct Case {
+        std::optional<double> madeMinutesAgo; // none: a set from an older file
+        std::string text;
+    };
+    const Case cases[] = {
+        {std::nullopt, "Today: 2/2 repetitions of 2 exercises"},
+        {7, "Today: 2/2 repetitions of 2 exercises"},
+        {4.5, "Today: 2/2 repetitions of 2 exercises"},
+        {3.5, "Today: 3/4 exercises done."},
+        {1.5, "Today: 1/4 exercises done."},
+        {0.5, "Never completed: 2 repetitions of 2 exercises"},
+    };
+    for (const Case& c : cases) {
+        set.createdSerializable = c.madeMinutesAgo ? MinutesAgo(*c.madeMinutesAgo).ToFileTimeUtc() : 0;
+        EXPECT_EQ(Label(set), c.text) << "made " << c.madeMinutesAgo.value_or(-1) << " minutes ago";
+    }
+    // The session set that lost its older sessions is handed out as the rest only.
+    set.createdSerializable = MinutesAgo(4.5).ToFileTimeUtc();
+    ASSERT_NE(queries_.GetLastSessionSetForSavedExerciseSet(set), nullptr);
+    EXPECT_EQ(queries_.GetLastSessionSetForSavedExerciseSet(set)->sessions.size(), 4u);
+    EXPECT_EQ(queries_.GetLastSessionSetForSavedExerciseSet(100)->sessions.size(), 6u) << "as recognised";
+}
+
 TEST_F(SavedSetLabels, SingleRepetitionSets) {
     const SavedExerciseSet& one = records_.AddSavedSet(101, {a}, 1);
     auto yesterday = SetOf({MakeSession(a, LocalTime(2026, 6, 14, 9, 0), 30)});
@@ -356,6 +390,27 @@ TEST_F(RoutineLabels, LastCompletion) {
     // Another routine's completion says nothing about this one.
     derived_.sessionSetsForRoutines = {Recognised(before, 9)};
     EXPECT_EQ(Label(one, TotalTime::Omit), "1 exercise, never completed before.");
+}
+
+TEST_F(RoutineLabels, OnlySessionsSinceTheRoutineWasMadeCount) {
+    Routine routine = MakeRoutine(8, {2, 1});
+    auto both = SetOf({MakeSession(2, MinutesAgo(1), 30), MakeSession(1, MinutesAgo(2), 30)});
+    derived_.sessionSets = {both};
+    derived_.sessionSetsForRoutines = {Recognised(both, 8)};
+    struct Case {
+        std::optional<double> madeMinutesAgo;
+        std::string text;
+    };
+    const Case cases[] = {
+        {std::nullopt, "2 exercises, completed today."},
+        {2.5, "2 exercises, completed today."},
+        {1.5, "1/2 exercises done this session."},
+        {0.5, "2 exercises, never completed before."},
+    };
+    for (const Case& c : cases) {
+        routine.createdSerializable = c.madeMinutesAgo ? MinutesAgo(*c.madeMinutesAgo).ToFileTimeUtc() : 0;
+        EXPECT_EQ(Label(routine, TotalTime::Omit), c.text) << "made " << c.madeMinutesAgo.value_or(-1);
+    }
 }
 
 TEST_F(RoutineLabels, SizeCountsTheExpandedSequence) {
