@@ -80,9 +80,12 @@ class ToolsInterface {
 
     // The export text: the header line, then one line per session in the store's order. A name
     // holding a comma, a quote or a line break is quoted (quotes inside doubled), so every
-    // reader sees seven fields.
+    // reader sees seven fields. The clipboard and the file get this same text.
     static std::string GetAllDataAsCSV(const ExerciseManager& store);
-    // A field as it goes into the text.
+    // A text field (the exercise's name, the only column the user types) as it goes into the
+    // text. One that a spreadsheet would run as a formula (starting with =, +, -, @, a tab or a
+    // carriage return) is quoted with a ' in front, so it shows as the text it is. The number
+    // columns never pass through here: a negative count is a number, not a formula.
     static std::string CsvField(const std::string& text);
     // "brisklantern-sessions-2026-06-15.csv" for a local date.
     static std::string ExportFileName(const DateTime& localNow);
