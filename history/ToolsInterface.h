@@ -1,9 +1,10 @@
 #pragma once
 
 // The tools screen: copies every stored session to the clipboard as comma-separated text, one
-// line per session, newest first, and writes the same text to a file in the user's documents
-// folder, named with the date. For three seconds after a copy a confirmation stands in place of
-// the copy button; a line below says where the file went, or why it could not be written.
+// line per session, newest first, and writes the same text to a new file in the user's documents
+// folder, named with the date (and numbered when that name is taken: a file there is never
+// replaced). For three seconds after a copy a confirmation stands in place of the copy button;
+// a line below says where the file went, or why it could not be written.
 //
 // It also makes and restores backups through the app (BackupActions): "Back up" writes one and
 // says where; "Restore" lists the backups to choose from, newest first, and asks before one
