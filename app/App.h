@@ -59,7 +59,7 @@ struct AppEnvironment {
     // Takes the data folder for the run; unset: the lock file in the folder (FlockFolderLock).
     std::function<DataFolderLock::Attempt(const std::string& dataFolder)> lockDataFolder;
     // Tells the user, where standard error is not seen, why the window does not open: the
-    // desktop's message box. Unset in tests and scripted runs never use it.
+    // desktop's message box. Unset in tests; a scripted run never uses it.
     std::function<void(const std::string& message)> tellUser;
     // Replace the standard-error log and the standard streams (tests listen to them).
     DebugLog* log = nullptr;
