@@ -20,6 +20,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FrameTimedWaits.h"
 #include "platform/SystemCulture.h"
+#include "platform/posix/FlockFolderLock.h"
 #include "player/NotificationManager.h"
 #include "player/SoundManager.h"
 #include "services/AppServices.h"
@@ -73,7 +74,8 @@ struct MainScene {
     ScreenControllers controllers;
 };
 
-App::App(AppEnvironment environment) : environment_(std::move(environment)) {
+App::App(AppEnvironment environment)
+    : environment_(std::move(environment)), errLines_(environment_.err ? *environment_.err : std::cerr) {
     log_ = std::make_unique<TranscriptLog>(sinkLog());
 }
 
@@ -95,7 +97,7 @@ std::ostream& App::out() {
     return environment_.out ? *environment_.out : std::cout;
 }
 std::ostream& App::err() {
-    return environment_.err ? *environment_.err : std::cerr;
+    return errStream_;
 }
 Widget* App::scene() {
     return mainScene_ ? mainScene_->scene.get() : nullptr;
@@ -136,7 +138,7 @@ int App::Run(const std::vector<std::string>& arguments) {
         }
         log_->keepEntries = true;
     }
-    if (!ChooseDataFolder(options) || !CheckDataFolder()) return exitFailure;
+    if (!ChooseDataFolder(options) || !LockDataFolder(options) || !CheckDataFolder()) return exitFailure;
     if (!OpenPlatform(options)) return exitFailure;
 
     // Start-up: the app-wide settings, then the store is created and loaded, then the start
@@ -173,6 +175,39 @@ bool App::ChooseDataFolder(const AppOptions& options) {
         folder->pop_back();
     dataFolder_ = *folder;
     return true;
+}
+
+bool App::LockDataFolder(const AppOptions& options) {
+    // Making the folder itself changes nothing in it; a folder that cannot be made fails below.
+    Files().CreateDirectories(dataFolder_);
+    DataFolderLock::Attempt attempt = environment_.lockDataFolder ? environment_.lockDataFolder(dataFolder_)
+                                                                  : FlockFolderLock::Take(dataFolder_);
+    switch (attempt.outcome) {
+    case DataFolderLock::Outcome::Held:
+        folderLock_ = std::move(attempt.lock);
+        return true;
+    case DataFolderLock::Outcome::Unsupported:
+        log_->LogWarning("The data folder " + dataFolder_ + " cannot be locked (" + attempt.error +
+                         "): nothing stops a second Brisk Lantern on it.");
+        return true;
+    case DataFolderLock::Outcome::InUse:
+        log_->LogError("The data folder " + dataFolder_ +
+                       " is in use by another Brisk Lantern; nothing in it was read or changed.");
+        err() << "brisklantern: the data folder " << dataFolder_
+              << " is in use by another Brisk Lantern; close that one first, or choose another folder "
+                 "with --data-dir DIR\n";
+        if (!options.script && environment_.tellUser)
+            environment_.tellUser("Brisk Lantern is already open on the data folder " + dataFolder_ +
+                                  ".\n\nSwitch to that window, or close it and start again. Two at once "
+                                  "would each save over what the other saved.");
+        return false;
+    case DataFolderLock::Outcome::Failed:
+        break;
+    }
+    log_->LogError("The data folder " + dataFolder_ + " cannot be used: " + attempt.error);
+    err() << "brisklantern: the data folder " << dataFolder_ << " cannot be written and read ("
+          << attempt.error << "); choose another with --data-dir DIR\n";
+    return false;
 }
 
 bool App::OpenPlatform(const AppOptions& options) {

@@ -16,10 +16,12 @@
 
 #include "app/AppPlatform.h"
 #include "app/CommandLine.h"
+#include "app/EscapedLines.h"
 #include "app/LiveServices.h"
 #include "app/ScriptWindow.h"
 #include "app/TranscriptLog.h"
 #include "platform/CloudProvider.h"
+#include "platform/DataFolderLock.h"
 #include "platform/archive/ZipArchive.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/StderrLog.h"
@@ -54,6 +56,11 @@ struct AppEnvironment {
     // build has none.
     std::function<std::unique_ptr<LiveServices>(const WallClock& clock, bool withWindow, DebugLog& log)>
         openLiveServices;
+    // Takes the data folder for the run; unset: the lock file in the folder (FlockFolderLock).
+    std::function<DataFolderLock::Attempt(const std::string& dataFolder)> lockDataFolder;
+    // Tells the user, where standard error is not seen, why the window does not open: the
+    // desktop's message box. Unset in tests; a scripted run never uses it.
+    std::function<void(const std::string& message)> tellUser;
     // Replace the standard-error log and the standard streams (tests listen to them).
     DebugLog* log = nullptr;
     std::ostream* out = nullptr;
@@ -70,7 +77,8 @@ struct AppEnvironment {
 class App final : public BackupActions {
   public:
     static constexpr int exitOk = 0;
-    // No data folder, no window, a script that cannot be read or whose check failed.
+    // No data folder, one another app holds, no window, a script that cannot be read or whose
+    // check failed.
     static constexpr int exitFailure = 1;
     static constexpr int exitUsage = 2;
 
@@ -113,6 +121,8 @@ class App final : public BackupActions {
     std::ostream& err();
     bool OpenPlatform(const AppOptions& options);
     bool ChooseDataFolder(const AppOptions& options);
+    // The folder for this run alone, before anything in it is read or written.
+    bool LockDataFolder(const AppOptions& options);
     // A folder the app cannot write and read back is an error now, not a loss at the first save.
     bool CheckDataFolder();
     FileSystem& Files();
@@ -133,7 +143,11 @@ class App final : public BackupActions {
     void ApplyPresence(const FrameEvents& events);
 
     AppEnvironment environment_;
+    // Released last, after the final saves.
+    std::unique_ptr<DataFolderLock> folderLock_;
     StderrLog stderrLog_;
+    EscapedLines errLines_;
+    std::ostream errStream_{&errLines_};
     std::unique_ptr<TranscriptLog> log_;
     PosixFileSystem fileSystem_;
     AbsentCloudProvider cloud_;

@@ -1,10 +1,13 @@
 #pragma once
 
 // The App's debug log: every message goes on to the sink (standard error, or a test's log) and,
-// in scripted runs, is also kept so the script can check what was logged.
+// in scripted runs, is also kept so the script can check what was logged. Messages carry names
+// from the files, paths and an archive's text, so their controls are escaped here, on the one
+// way every message of the app takes.
 #include <string>
 #include <vector>
 
+#include "platform/ControlCharacters.h"
 #include "platform/DebugLog.h"
 
 class TranscriptLog final : public DebugLog {
@@ -17,8 +20,9 @@ class TranscriptLog final : public DebugLog {
     explicit TranscriptLog(DebugLog& sink) : sink_(sink) {}
 
     void Write(LogLevel level, std::string_view message) override {
-        if (keepEntries) entries.push_back({level, std::string(message)});
-        sink_.Write(level, message);
+        std::string line = EscapeControls(message);
+        sink_.Write(level, line);
+        if (keepEntries) entries.push_back({level, std::move(line)});
     }
 
     bool keepEntries = false;

@@ -8,6 +8,7 @@
 #include "app/desktop/SdlScriptWindow.h"
 #include "platform/posix/FreedMemoryReuse.h"
 #include "platform/sdl/SdlDataFolder.h"
+#include "platform/sdl/SdlMessageBox.h"
 
 int main(int argc, char** argv) {
     FreedMemoryReuse::Enable();
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
                                  std::string& error) -> std::unique_ptr<AppPlatform> {
         return DesktopPlatform::Open(dataFolder, log, error);
     };
+    environment.tellUser = SdlMessageBox::ShowError;
     environment.openScriptWindow = SdlScriptWindow::Open;
     environment.openLiveServices = [](const WallClock& clock, bool withWindow,
                                       DebugLog& log) -> std::unique_ptr<LiveServices> {

@@ -8,6 +8,7 @@
 #include "platform/DebugLog.h"
 #include "platform/FileSystem.h"
 #include "platform/FrameClock.h"
+#include "platform/NewFile.h"
 #include "services/AppServices.h"
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
@@ -99,8 +100,12 @@ ToolsInterface::~ToolsInterface() {
 }
 
 std::string ToolsInterface::CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
+    // A spreadsheet takes a cell starting with one of these for a formula (or, for a tab or a
+    // carriage return, may drop it and see the formula behind): a leading ' keeps it text.
+    const bool formulaStart =
+        !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    if (!formulaStart && text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = formulaStart ? "\"'" : "\"";
     for (char c : text) {
         if (c == '"') quoted += '"';
         quoted += c;
@@ -150,9 +155,10 @@ void ToolsInterface::WriteExportFile(const std::string& text) {
     if (!exportFolder_.files || exportFolder_.folder.empty()) return;
     FileSystem& files = *exportFolder_.files;
     const std::string name = ExportFileName(DateTime::Now(services.clock));
-    const std::string path = exportFolder_.folder + "/" + name;
+    // The folder is the user's: an export of the same day, perhaps edited since, stays as it is.
+    std::string path = exportFolder_.folder + "/" + name;
     IoResult result = files.CreateDirectories(exportFolder_.folder);
-    if (result) result = WriteFileAtomically(files, exportFolder_.folder, name, text);
+    if (result) result = WriteNewFile(files, exportFolder_.folder, name, text, path);
     if (w.exportFileText) {
         w.exportFileText->text =
             result ? "Also saved as " + path : "Could not save " + path + ": " + result.error;

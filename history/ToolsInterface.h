@@ -1,9 +1,10 @@
 #pragma once
 
 // The tools screen: copies every stored session to the clipboard as comma-separated text, one
-// line per session, newest first, and writes the same text to a file in the user's documents
-// folder, named with the date. For three seconds after a copy a confirmation stands in place of
-// the copy button; a line below says where the file went, or why it could not be written.
+// line per session, newest first, and writes the same text to a new file in the user's documents
+// folder, named with the date (and numbered when that name is taken: a file there is never
+// replaced). For three seconds after a copy a confirmation stands in place of the copy button;
+// a line below says where the file went, or why it could not be written.
 //
 // It also makes and restores backups through the app (BackupActions): "Back up" writes one and
 // says where; "Restore" lists the backups to choose from, newest first, and asks before one
@@ -80,9 +81,12 @@ class ToolsInterface {
 
     // The export text: the header line, then one line per session in the store's order. A name
     // holding a comma, a quote or a line break is quoted (quotes inside doubled), so every
-    // reader sees seven fields.
+    // reader sees seven fields. The clipboard and the file get this same text.
     static std::string GetAllDataAsCSV(const ExerciseManager& store);
-    // A field as it goes into the text.
+    // A text field (the exercise's name, the only column the user types) as it goes into the
+    // text. One that a spreadsheet would run as a formula (starting with =, +, -, @, a tab or a
+    // carriage return) is quoted with a ' in front, so it shows as the text it is. The number
+    // columns never pass through here: a negative count is a number, not a formula.
     static std::string CsvField(const std::string& text);
     // "brisklantern-sessions-2026-06-15.csv" for a local date.
     static std::string ExportFileName(const DateTime& localNow);

@@ -48,6 +48,14 @@ class FileSystem {
     virtual IoResult Remove(const std::string& path) = 0;
     virtual IoResult CreateDirectories(const std::string& directory) = 0;
     virtual std::vector<std::string> ListDirectory(const std::string& directory) = 0;
+    // Creates a file that does not exist yet, for writing; when anything of that name is there
+    // (a file, a link, even one made a moment ago by another program) it fails with `taken` set
+    // and leaves it alone. Where the file system cannot promise that, it refuses every call.
+    virtual IoResult CreateNew(const std::string& path, int& handle, bool& taken) {
+        handle = -1;
+        taken = false;
+        return IoResult::Failure("cannot create " + path + " without the risk of replacing a file");
+    }
 };
 
 // Where directory/name really is: its own folder and name, or, when it is a symbolic link, those

@@ -14,6 +14,7 @@
 #include "platform/DebugLog.h"
 #include "platform/FilePreferenceStore.h"
 #include "platform/FileSystem.h"
+#include "platform/NewFile.h"
 #include "platform/WallClock.h"
 #include "store/ExerciseManager.h"
 
@@ -139,11 +140,10 @@ std::string DataBackup::ArchiveName(Kind kind, int64_t utcTicks) {
 }
 
 std::string DataBackup::UniquePath(const std::string& folder, const std::string& name) {
-    const std::string stem = name.substr(0, name.size() - archiveSuffix.size());
     std::string path = folder + "/" + name;
     // Two backups within one second keep apart.
     for (int attempt = 2; fs_.Exists(path); ++attempt)
-        path = folder + "/" + stem + "-" + std::to_string(attempt) + std::string(archiveSuffix);
+        path = folder + "/" + NumberedName(name, attempt);
     return path;
 }
 

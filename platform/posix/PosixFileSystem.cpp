@@ -89,6 +89,14 @@ IoResult PosixFileSystem::OpenForWrite(const std::string& path, int& handle) {
     return handle < 0 ? Errno("open", path) : IoResult::Success();
 }
 
+IoResult PosixFileSystem::CreateNew(const std::string& path, int& handle, bool& taken) {
+    do {
+        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    } while (handle < 0 && errno == EINTR);
+    taken = handle < 0 && errno == EEXIST;
+    return handle < 0 ? Errno("create", path) : IoResult::Success();
+}
+
 IoResult PosixFileSystem::Write(int handle, const char* data, size_t size, size_t& written) {
     written = 0;
     ssize_t n;

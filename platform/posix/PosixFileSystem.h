@@ -20,4 +20,5 @@ class PosixFileSystem final : public FileSystem {
     IoResult Remove(const std::string& path) override;
     IoResult CreateDirectories(const std::string& directory) override;
     std::vector<std::string> ListDirectory(const std::string& directory) override;
+    IoResult CreateNew(const std::string& path, int& handle, bool& taken) override;
 };

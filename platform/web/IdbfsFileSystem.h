@@ -44,6 +44,9 @@ class IdbfsFileSystem final : public FileSystem {
     std::vector<std::string> ListDirectory(const std::string& directory) override {
         return posix_.ListDirectory(directory);
     }
+    IoResult CreateNew(const std::string& path, int& handle, bool& taken) override {
+        return posix_.CreateNew(path, handle, taken);
+    }
 
   private:
     PosixFileSystem posix_;

@@ -85,12 +85,14 @@ TEST_F(AppBackupTest, AnInterruptedRestoreIsFinishedBeforeTheStoreLoads) {
     temp.Write(
         std::string("data/") + FileSetSwitch::journalName,
         "brisklantern file switch 1\ncommitted\n.exercises.data.brisklantern-staged\texercises.data\n");
-    App app = MakeApp();
-    ASSERT_EQ(Run(app), App::exitOk) << err.str();
-    EXPECT_EQ(app.store()->GetExercise(0)->name, "Restored");
-    EXPECT_TRUE(log.Contains("A restore was interrupted after it took effect; it is finished now."));
+    {
+        App app = MakeApp();
+        ASSERT_EQ(Run(app), App::exitOk) << err.str();
+        EXPECT_EQ(app.store()->GetExercise(0)->name, "Restored");
+        EXPECT_TRUE(log.Contains("A restore was interrupted after it took effect; it is finished now."));
+    }
 
-    // A journal it cannot read: it does not start, and touches nothing.
+    // A journal it cannot read: the next start does not go on, and touches nothing.
     temp.Write(std::string("data/") + FileSetSwitch::journalName, "something else\n");
     App second = MakeApp();
     EXPECT_EQ(Run(second), App::exitFailure);

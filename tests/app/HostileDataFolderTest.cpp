@@ -6,8 +6,11 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "platform/archive/ZipArchive.h"
 #include "platform/headless/RecordingLog.h"
+#include "platform/posix/FlockFolderLock.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "store/DataBackup.h"
 #include "support/FaultInjectingFileSystem.h"
 #include "support/TempFolder.h"
 
@@ -71,6 +74,8 @@ struct Row {
     std::vector<FileAfter> after;
     std::vector<std::string> logged = {}; // messages the log must hold
     std::string stderrHolds = {};
+    std::vector<std::string> arguments = {}; // before the test's own; "{data}" as in the script
+    bool heldByAnotherApp = false;           // another app has the folder's lock
 };
 
 // The folder check at start-up writes, reads back and removes one file: seven mutating calls;
@@ -83,6 +88,29 @@ const std::string mayBeThere = " did not load cleanly, so the records they name 
 const std::string failedSessionsSave =
     "Could not save sessions.data: injected fault: open {data}/.sessions.data.brisklantern-tmp. "
     "Your changes are kept in memory and will be saved again.";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// The day the scripts' clock starts on, in any zone within eleven hours of UTC.
+const std::string exportName = "Documents/brisklantern-sessions-2026-06-15.csv";
+const std::string secondExportName = "Documents/brisklantern-sessions-2026-06-15-2.csv";
+const std::string exportFromTools = "tap MainPanel/TopBar/ButtonTools\ntap ToolsPanel/CopyButton\n";
+
+// A backup of `files` whose manifest's "created" line is `created`, as another program could
+// make one.
+std::string BackupCreated(const std::string& created, const std::map<std::string, std::string>& files) {
+    std::vector<ArchiveEntry> entries;
+    std::string manifest = "Brisk Lantern backup\nformat 1\ncreated " + created + "\n";
+    for (const auto& [name, bytes] : files) {
+        entries.push_back({name, bytes});
+        manifest += "file " + name + "\n";
+    }
+    entries.push_back({DataBackup::manifestName, manifest});
+    ZipArchive zip;
+    return zip.Write(entries, 1781000000).bytes.value();
+}
 
 std::vector<Row> Rows() {
     const std::map<std::string, std::string> all = {{"exercises.data", exercises},
@@ -159,6 +187,66 @@ std::vector<Row> Rows() {
          0,
          App::exitOk,
          {{"sessions.data", After::Holds, R"("repetitions":15)"}}},
+        {"a folder another app holds is refused, and nothing in it is read or written",
+         all,
+         "expect-shown MainPanel\n",
+         0,
+         App::exitFailure,
+         {{"exercises.data", After::Unchanged},
+          {"sessions.data", After::Unchanged},
+          {"backups", After::Absent},
+          {"preferences.data", After::Absent}},
+         {},
+         "brisklantern: the data folder {data} is in use by another Brisk Lantern; close that one first",
+         {},
+         true},
+        {"a restore asked for while another app holds the folder changes nothing",
+         with("Documents/brisklantern-backup-2026-06-14-090000.zip",
+              BackupCreated("2026-06-14 09:00:00", all)),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitFailure,
+         {{"exercises.data", After::Unchanged},
+          {"sessions.data", After::Unchanged},
+          {"backups", After::Absent}},
+         {},
+         "is in use by another Brisk Lantern",
+         {"--restore", "{data}/Documents/brisklantern-backup-2026-06-14-090000.zip"},
+         true},
+        {"the day's export goes beside an edited one of the same name, never over it",
+         with(exportName, "Date,Mine\n2026-06-15,edited by hand\n"),
+         exportFromTools + "expect ToolsPanel/ExportFileText Also saved as {data}/" + secondExportName + "\n",
+         0,
+         App::exitOk,
+         {{exportName.c_str(), After::Unchanged},
+          {secondExportName.c_str(), After::Holds, "Date,Start Time,End Time,Exercise Name"}}},
+        {"a name a spreadsheet would run as a formula is exported as text",
+         with("exercises.data",
+              Replaced(exercises, "Push-ups", R"(=HYPERLINK(\"http://x.example\",\"Push-ups\"))")),
+         exportFromTools,
+         0,
+         App::exitOk,
+         {{exportName.c_str(), After::Holds,
+           R"x(,"'=HYPERLINK(""http://x.example"",""Push-ups"")",60.00,14,0)x"}}},
+        {"an archive's text reaches the log and the terminal with its controls escaped",
+         with("Documents/brisklantern-backup-2026-06-14-090000.zip",
+              BackupCreated("\x1b]0;owned\x07\x1b[2J2026-06-14", all)),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitOk,
+         allUnchanged,
+         {"Restored the backup of \\x1b]0;owned\\x07\\x1b[2J2026-06-14 from {data}/Documents/"},
+         {},
+         {"--restore", "{data}/Documents/brisklantern-backup-2026-06-14-090000.zip"}},
+        {"a path with controls reaches standard error escaped",
+         all,
+         "expect-shown MainPanel\n",
+         0,
+         App::exitFailure,
+         allUnchanged,
+         {},
+         "brisklantern: Not restored: there is no file {data}/\\x1b]0;owned\\x07.zip.",
+         {"--restore", "{data}/\x1b]0;owned\x07.zip"}},
         {"a data folder that refuses writes stops the start with a message",
          all,
          "expect-shown MainPanel\n",
@@ -187,8 +275,10 @@ TEST(HostileDataFolder, StartUpKeepsEveryFileWholeAndSaysWhatHappened) {
             const std::string folder = temp.PathOf("data");
             PosixFileSystem real;
             ASSERT_TRUE(real.CreateDirectories(folder));
-            for (const auto& [file, text] : row.before)
+            for (const auto& [file, text] : row.before) {
+                ASSERT_TRUE(real.CreateDirectories(SplitPath(temp.PathOf("data/" + file)).directory));
                 temp.Write("data/" + file, text);
+            }
             temp.Write("test.script", Substituted(row.script, folder));
 
             FaultInjectingFileSystem files(real);
@@ -202,10 +292,19 @@ TEST(HostileDataFolder, StartUpKeepsEveryFileWholeAndSaysWhatHappened) {
             environment.err = &err;
             environment.fileSystem = &files;
             environment.scriptSavesOnWriterThread = writerThread;
+            const DataFolderLock::Attempt other =
+                row.heldByAnotherApp ? FlockFolderLock::Take(folder) : DataFolderLock::Attempt{};
+            if (row.heldByAnotherApp) {
+                ASSERT_EQ(other.outcome, DataFolderLock::Outcome::Held) << other.error;
+            }
+            std::vector<std::string> arguments;
+            for (const std::string& argument : row.arguments)
+                arguments.push_back(Substituted(argument, folder));
+            for (const std::string& argument : {std::string("--headless"), std::string("--data-dir"), folder,
+                                                std::string("--script"), temp.PathOf("test.script")})
+                arguments.push_back(argument);
             App app(std::move(environment));
-            EXPECT_EQ(app.Run({"--headless", "--data-dir", folder, "--script", temp.PathOf("test.script")}),
-                      row.exitCode)
-                << err.str();
+            EXPECT_EQ(app.Run(arguments), row.exitCode) << err.str();
             if (row.failCall > 0) {
                 EXPECT_EQ(files.FaultsInjected(), 1);
             }
@@ -231,6 +330,11 @@ TEST(HostileDataFolder, StartUpKeepsEveryFileWholeAndSaysWhatHappened) {
                 EXPECT_NE(err.str().find(Substituted(row.stderrHolds, folder)), std::string::npos)
                     << err.str();
             }
+            // Nothing from the files reaches the terminal as a control: no log line holds one,
+            // and standard error none but its line breaks.
+            for (const std::string& message : log.Messages())
+                EXPECT_EQ(message.find_first_of("\x1b\x07\r\n"), std::string::npos) << message;
+            EXPECT_EQ(err.str().find_first_of("\x1b\x07\r"), std::string::npos) << err.str();
             // Nothing the app writes for itself is left behind.
             EXPECT_FALSE(temp.Exists("data/brisklantern-check"));
         }

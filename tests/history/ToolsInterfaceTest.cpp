@@ -123,7 +123,7 @@ TEST_F(ToolsInterfaceTest, OneLinePerSessionNewestFirstInLocalTime) {
     }
 }
 
-TEST_F(ToolsInterfaceTest, NamesThatWouldBreakTheLineAreQuoted) {
+TEST_F(ToolsInterfaceTest, NamesThatWouldBreakTheLineOrRunAsAFormulaAreQuoted) {
     struct Case {
         const char* name;
         const char* field;
@@ -133,12 +133,26 @@ TEST_F(ToolsInterfaceTest, NamesThatWouldBreakTheLineAreQuoted) {
         {"The \"big\" one", "\"The \"\"big\"\" one\""},
         {"Two\nlines", "\"Two\nlines\""},
         {"Plain name", "Plain name"},
+        {"", ""},
+        // What a spreadsheet would run as a formula stays text behind a leading '.
+        {"=HYPERLINK(\"http://x.example\",\"Plank\")",
+         "\"'=HYPERLINK(\"\"http://x.example\"\",\"\"Plank\"\")\""},
+        {"+1", "\"'+1\""},
+        {"-10 kg plank", "\"'-10 kg plank\""},
+        {"@SUM(A1:A9)", "\"'@SUM(A1:A9)\""},
+        {"\tTabbed", "\"'\tTabbed\""},
+        {"\r=1+1", "\"'\r=1+1\""},
+        {"Plank = core", "Plank = core"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToolsInterface::CsvField(c.name), c.field) << c.name;
     Exercise& squat = AddExercise("Squat, goblet");
     AddSession(squat.id, {2024, 3, 5, 9, 0, 0, 0}, 10, 5, 24);
     EXPECT_EQ(Line(1), "2024-03-05,09:00:00,09:00:10,\"Squat, goblet\",10.00,5,24");
+    // Negative numbers are numbers: only the name is made safe.
+    Exercise& formula = AddExercise("=1+1");
+    AddSession(formula.id, {2024, 3, 6, 9, 0, 0, 0}, -5, -3, -20);
+    EXPECT_EQ(Line(1), "2024-03-06,09:00:00,08:59:55,\"'=1+1\",-5.00,-3,-20");
 }
 
 TEST_F(ToolsInterfaceTest, CopyPutsTheTextOnTheClipboardWritesTheFileAndConfirmsForThreeSeconds) {

@@ -37,6 +37,15 @@ IoResult FaultInjectingFileSystem::OpenForWrite(const std::string& path, int& ha
     return real_.OpenForWrite(path, handle);
 }
 
+IoResult FaultInjectingFileSystem::CreateNew(const std::string& path, int& handle, bool& taken) {
+    taken = false;
+    if (ShouldFail("create")) {
+        handle = -1;
+        return Injected("create " + path);
+    }
+    return real_.CreateNew(path, handle, taken);
+}
+
 IoResult FaultInjectingFileSystem::Write(int handle, const char* data, size_t size, size_t& written) {
     written = 0;
     if (ShouldFail("write")) return Injected("write");

@@ -1,7 +1,7 @@
 #pragma once
 
 // A file system for tests that passes every call to a real one, except that it can
-//  - make the Nth mutating call (open for write, write, sync, close, rename, folder sync,
+//  - make the Nth mutating call (open for write, create new, write, sync, close, rename, folder sync,
 //    remove) fail, once or from then on
 //  - cap every write at a few bytes, so callers must loop over short writes
 //  - make reads fail
@@ -57,6 +57,7 @@ class FaultInjectingFileSystem final : public FileSystem {
     std::vector<std::string> ListDirectory(const std::string& directory) override {
         return real_.ListDirectory(directory);
     }
+    IoResult CreateNew(const std::string& path, int& handle, bool& taken) override;
 
   private:
     // Counts the call and says whether it is to fail.

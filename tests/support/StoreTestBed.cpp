@@ -30,6 +30,16 @@ IoResult RefusableFileSystem::OpenForWrite(const std::string& path, int& handle)
     return real_.OpenForWrite(path, handle);
 }
 
+IoResult RefusableFileSystem::CreateNew(const std::string& path, int& handle, bool& taken) {
+    {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return !held_; });
+    }
+    taken = false;
+    if (refuseWrites) return IoResult::Failure("create " + path + ": Read-only file system");
+    return real_.CreateNew(path, handle, taken);
+}
+
 int MapPreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     auto found = values_.find(key);
     return found == values_.end() ? defaultValue : std::stoi(found->second);

@@ -53,6 +53,7 @@ class RefusableFileSystem final : public FileSystem {
     std::vector<std::string> ListDirectory(const std::string& directory) override {
         return real_.ListDirectory(directory);
     }
+    IoResult CreateNew(const std::string& path, int& handle, bool& taken) override;
 
   private:
     PosixFileSystem real_;

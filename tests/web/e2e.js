@@ -159,6 +159,14 @@ server.listen(0, "127.0.0.1", async () => {
     await expectText(page, `${exerciseItem}/Line/Texts/NameLabel`, "Wall sit");
     await tap(page, `${exerciseItem}/Line/ButtonOpen`);
     await expectText(page, firstSession, session.text);
+    // A second tab on the same data folder says so, and the first goes on holding it.
+    const second = await context.newPage();
+    await second.goto(url);
+    await second.waitForFunction(
+      () => (document.getElementById("status").textContent || "").includes("already open in another tab"),
+      null, { timeout: 30000 });
+    await second.close();
+    await expectText(page, firstSession, session.text);
     if (screenshot) fs.writeFileSync(screenshot, await page.screenshot());
     if (errors.length) fail("page errors: " + errors.join("; "));
     console.log(`web e2e: passed (the session "${session.text}" is in the history after a reload; ${reloaded.length} data files)`);

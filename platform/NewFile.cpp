@@ -1,0 +1,53 @@
+#include "platform/NewFile.h"
+
+namespace {
+
+// Far more than a folder holds of one day's exports or one second's backups; a file system that
+// says "taken" to every name ends here instead of looping.
+constexpr int mostNumbers = 1000;
+
+} // namespace
+
+std::string NumberedName(std::string_view name, int number) {
+    if (number <= 1) return std::string(name);
+    const size_t dot = name.rfind('.');
+    const size_t stemEnd = dot == std::string_view::npos || dot == 0 ? name.size() : dot;
+    return std::string(name.substr(0, stemEnd)) + "-" + std::to_string(number) +
+           std::string(name.substr(stemEnd));
+}
+
+IoResult WriteNewFile(FileSystem& fs, const std::string& directory, std::string_view name,
+                      std::string_view bytes, std::string& path) {
+    int handle = -1;
+    for (int number = 1;; ++number) {
+        if (number > mostNumbers)
+            return IoResult::Failure("every name up to " + NumberedName(name, mostNumbers) + " is taken in " +
+                                     directory);
+        path = directory + "/" + NumberedName(name, number);
+        bool taken = false;
+        IoResult created = fs.CreateNew(path, handle, taken);
+        if (created) break;
+        if (!taken) return created;
+    }
+    enum class Handle { Open, Closed };
+    // Only the file made here is removed: the name was free until this call took it.
+    auto abandon = [&](IoResult failure, Handle state) {
+        if (state == Handle::Open) fs.Close(handle);
+        fs.Remove(path);
+        return failure;
+    };
+    size_t offset = 0;
+    while (offset < bytes.size()) {
+        size_t written = 0;
+        IoResult result = fs.Write(handle, bytes.data() + offset, bytes.size() - offset, written);
+        if (!result) return abandon(result, Handle::Open);
+        if (written == 0)
+            return abandon(IoResult::Failure("write to " + path + " made no progress"), Handle::Open);
+        offset += written;
+    }
+    if (IoResult synced = fs.Sync(handle); !synced) return abandon(synced, Handle::Open);
+    if (IoResult closed = fs.Close(handle); !closed) return abandon(closed, Handle::Closed);
+    if (IoResult synced = fs.SyncDirectory(directory); !synced)
+        return IoResult::Failure(path + " was written, but syncing its folder failed: " + synced.error);
+    return IoResult::Success();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// Files the app adds to a folder it shares with the user (the documents folder): each one goes
+// under a name nobody has used there, and nothing already in the folder is ever replaced.
+#include <string>
+#include <string_view>
+
+#include "platform/FileSystem.h"
+
+// The name a new file tries as its `number`th choice: `name` itself for the first, then
+// "stem-2.ext", "stem-3.ext", ... (the suffix after the last dot stays last).
+std::string NumberedName(std::string_view name, int number);
+
+// Writes `bytes` into a file of `directory` that did not exist before: `name`, or the first
+// NumberedName not taken. Each name is created exclusively, so a file that appears between two
+// looks is not replaced either. The file is synced, then its folder; on failure the file made
+// here is removed again. `path` gets where it went.
+IoResult WriteNewFile(FileSystem& fs, const std::string& directory, std::string_view name,
+                      std::string_view bytes, std::string& path);
