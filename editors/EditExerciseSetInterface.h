@@ -42,6 +42,8 @@ struct EditExerciseSetWidgets {
     Widget* breakSecondsPanel = nullptr;
     InputField* breakSecondsInput = nullptr;
     Widget* autoContinueNote = nullptr;
+    // Each number input with the line below its row that says why its text is refused.
+    std::vector<std::pair<InputField*, Label*>> problemLines;
     DragList* exerciseListParent = nullptr;
     std::shared_ptr<const Widget> exerciseListPrefab;
     Button* addExerciseButtonLabel = nullptr;
@@ -146,7 +148,8 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     ExerciseListItemRoutineEdit* AddRow();
     void UpdateAutoContinue(bool on);
     void DestroyRows();
-    int ValidatedNumber(InputField* input, int high);
+    // The field's number after its check; none when the field is absent or refused.
+    std::optional<int> ValidatedNumber(InputField* input, int high);
 
     EditExerciseSetWidgets w;
     EditExerciseSetLayout layout_;
