@@ -7,8 +7,10 @@
 // and deleted one by one, and reordered by dragging.
 //
 // Changes to the list and the automatic continuation act on the record at once and are undone
-// on cancel; the name and the numbers are written only on save. Which record it edits is handed
-// over by id (a RoutineRef or a saved-set id) and resolved each time the screen shows.
+// on cancel; the name and the numbers are written only on save. The numbers are read in the
+// user's culture: one beyond its bounds is corrected in its field, a text that is no whole number
+// marks the field and keeps Save from writing anything. Which record it edits is handed over by
+// id (a RoutineRef or a saved-set id) and resolved each time the screen shows.
 #include <functional>
 #include <memory>
 #include <optional>
