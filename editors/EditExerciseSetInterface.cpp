@@ -156,15 +156,16 @@ void EditExerciseSetInterface::OnShow() {
         UpdateAutoContinue(saved->autoContinue);
         if (w.breakSecondsInput) w.breakSecondsInput->text = std::to_string(saved->breakTime);
         autoContinueEnabledOnOpen = saved->autoContinue;
-        for (const auto& [input, line] : w.problemLines)
-            if (input) input->problem.clear();
-        NumberField::ShowProblemLines(w.problemLines);
     } else {
         SetSetName("routine");
         Show(w.defaultRepetitionsPanel, false);
         Show(w.autoContinuePanel, false);
         Show(w.autoContinueNote, false);
     }
+    // A text refused at the last opening went with it.
+    for (const auto& [input, line] : w.problemLines)
+        if (input) input->problem.clear();
+    NumberField::ShowProblemLines(w.problemLines);
     LoadAddExerciseListSortingFromDisk();
     if (addExerciseList_) addExerciseList_->SetSortingEnabled(Sorting::SavedSetsAsItems, !IsSavedSet());
 }

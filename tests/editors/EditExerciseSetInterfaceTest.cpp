@@ -170,6 +170,13 @@ TEST_F(EditExerciseSetInterfaceTest, RoundsOrABreakItCannotHoldKeepTheSetUnsaved
         EXPECT_EQ(set.name, "Core") << "nothing written while a field is refused";
         t.TapSet(cancel);
     }
+    EditRoutine();
+    EXPECT_FALSE(t.Shown(t.SetPanel(), "EditInterface/DefaultRepetitionsProblem"))
+        << "a routine has no rounds";
+    t.TapSet(cancel);
+    EditSet();
+    EXPECT_FALSE(t.Shown(t.SetPanel(), "EditInterface/DefaultRepetitionsProblem")) << "the refused text went";
+    t.TapSet(cancel);
     // The break counts only while it is shown: hidden, a text it cannot hold keeps the stored
     // length; shown, it keeps the set unsaved like the rounds.
     EditSet();
