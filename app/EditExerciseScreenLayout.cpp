@@ -51,6 +51,7 @@ EditExerciseWidgets EditExerciseScreenLayout::Build(Widget& panel) {
 
     auto numberRow = [&w](InputRow row) {
         if (row.unit) w.unitLabels.emplace_back(row.unit, row.input);
+        w.problemLines.push_back(AddProblemLine(row));
         return row;
     };
     InputRow setup = numberRow(
@@ -65,8 +66,8 @@ EditExerciseWidgets EditExerciseScreenLayout::Build(Widget& panel) {
                                           InputContent::Integer, "repetitions"));
     w.defaultRepsPanel = reps.row;
     w.defaultRepsInput = reps.input;
-    InputRow amount =
-        AddInputRow(main, "DefaultAmountPanel", "Amount", "DefaultAmountInput", InputContent::Integer);
+    InputRow amount = numberRow(
+        AddInputRow(main, "DefaultAmountPanel", "Amount", "DefaultAmountInput", InputContent::Integer));
     w.defaultAmountPanel = amount.row;
     w.defaultAmountInput = amount.input;
     w.defaultAmountSuffixInput = &amount.row->Add<InputField>("DefaultAmountSuffixInput");

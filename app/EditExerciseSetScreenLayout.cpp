@@ -26,6 +26,7 @@ EditExerciseSetWidgets EditExerciseSetScreenLayout::Build(Widget& panel) {
                                 InputContent::Integer);
     w.defaultRepetitionsPanel = reps.row;
     w.defaultRepetitionsInput = reps.input;
+    w.problemLines.push_back(AddProblemLine(reps));
     Widget& autoContinue = edit.Add<Panel>("AutoContinuePanel");
     w.autoContinuePanel = &autoContinue;
     Widget& toggleRow = AddRow(autoContinue, "AutoContinueRow");
@@ -36,6 +37,7 @@ EditExerciseSetWidgets EditExerciseSetScreenLayout::Build(Widget& panel) {
                                  InputContent::Integer, "seconds");
     w.breakSecondsPanel = pause.row;
     w.breakSecondsInput = pause.input;
+    w.problemLines.push_back(AddProblemLine(pause));
     Label& note =
         AddLabel(edit, "AutoContinueNote",
                  "Each finished exercise saves itself; a break counts down, then the next one starts.",

@@ -2,6 +2,9 @@
 
 // The pieces the editors' and the tools screen's layouts are made of: a top bar with a title, a
 // caption and an input on one line, rows of buttons, and the click binding of a controller.
+#include <string>
+#include <utility>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -15,6 +18,8 @@ inline constexpr Color quietButtonColor{0.20f, 0.24f, 0.30f, 1};
 inline constexpr Color saveColor{111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
 inline constexpr Color deleteColor{0.75f, 0.30f, 0.28f, 1};
 inline constexpr Color addColor{0.25f, 0.45f, 0.75f, 1};
+// A number field's mark and the line below it that says why its text is refused.
+inline constexpr Color problemColor{0.93f, 0.42f, 0.38f, 1};
 inline constexpr float captionWidth = 560;
 inline constexpr float unitWidth = 420;
 inline constexpr float buttonHeight = 150;
@@ -71,6 +76,17 @@ inline InputRow AddInputRow(Widget& parent, const char* rowName, const char* cap
         made.unit->preferredSize = {unitWidth, 0};
     }
     return made;
+}
+
+// The line under an input row that says why its text is refused ("Whole numbers only."), hidden
+// until then; named after the input ("DefaultRepsInput" gets "DefaultRepsProblem").
+inline std::pair<InputField*, Label*> AddProblemLine(const InputRow& row) {
+    std::string name = row.input->Name();
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, "Input") == 0) name.resize(name.size() - 5);
+    row.input->markColor = problemColor;
+    Label& line = AddLabel(*row.row->Parent(), (name + "Problem").c_str(), "", problemColor, 0.9f);
+    line.SetShown(false);
+    return {row.input, &line};
 }
 
 template <typename Controller, typename Handler>

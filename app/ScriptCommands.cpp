@@ -132,6 +132,7 @@ void Dump(std::ostream& out, const Widget& widget, int depth) {
     if (auto* input = dynamic_cast<const InputField*>(&widget)) {
         if (!input->interactable) out << " (not interactable)";
         if (input->focused) out << " (focused)";
+        if (!input->problem.empty()) out << " (marked)";
     }
     if (auto* scroll = dynamic_cast<const ScrollView*>(&widget)) {
         char position[16];

@@ -1,9 +1,8 @@
 #include "editors/AppendSForInputFieldLabels.h"
 
-#include "editors/NumberText.h"
-
-AppendSForInputFieldLabels::AppendSForInputFieldLabels(Label& label, InputField& input)
-    : label_(label.Handle()), input_(input.Handle()) {
+AppendSForInputFieldLabels::AppendSForInputFieldLabels(Label& label, InputField& input,
+                                                       const Culture& culture)
+    : label_(label.Handle()), input_(input.Handle()), culture_(culture) {
     listener_ = input.onEndEdit.Add([this](const std::string& text) { OnEditEnd(text); });
     Refresh();
 }
@@ -17,9 +16,9 @@ void AppendSForInputFieldLabels::Refresh() {
 }
 
 void AppendSForInputFieldLabels::OnEditEnd(const std::string& text) {
-    const std::optional<float> value = NumberText::ParseFloat(text);
-    if (!value) return;
-    AddS(*value != 1.0f);
+    const NumberReading reading = culture_.ReadNumber(text);
+    if (!reading.value) return;
+    AddS(static_cast<float>(*reading.value) != 1.0f);
 }
 
 void AppendSForInputFieldLabels::AddS(bool add) {

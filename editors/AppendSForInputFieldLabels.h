@@ -6,13 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/Culture.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 
 class AppendSForInputFieldLabels {
   public:
-    // Follows every edit of `input` from now on, and its present text at once.
-    AppendSForInputFieldLabels(Label& label, InputField& input);
+    // Follows every edit of `input` from now on, and its present text at once; the text is read
+    // in `culture` ("1,0" is one in German).
+    AppendSForInputFieldLabels(Label& label, InputField& input, const Culture& culture);
     ~AppendSForInputFieldLabels();
     AppendSForInputFieldLabels(const AppendSForInputFieldLabels&) = delete;
     AppendSForInputFieldLabels& operator=(const AppendSForInputFieldLabels&) = delete;
@@ -25,5 +27,6 @@ class AppendSForInputFieldLabels {
   private:
     std::weak_ptr<Widget> label_;
     std::weak_ptr<Widget> input_;
+    const Culture& culture_;
     Signal<const std::string&>::ListenerId listener_ = 0;
 };

@@ -1,8 +1,10 @@
 #include "editors/EditExerciseInterface.h"
 
 #include <cmath>
+#include <type_traits>
 
-#include "editors/NumberText.h"
+#include "editors/NumberField.h"
+#include "platform/Culture.h"
 #include "platform/DebugLog.h"
 #include "services/AppServices.h"
 #include "services/MobileVibrate.h"
@@ -26,35 +28,13 @@ void SetText(InputField* input, const std::string& text) {
     if (input) input->text = text;
 }
 
-// A float field: the number read (0 when the text is no number), corrected into `low`..`high`.
-// `unreadable` is what a text that is no number becomes; none leaves such a text as typed.
-void ValidateFloat(InputField* input, float low, float high, std::optional<float> unreadable) {
-    if (!input) return;
-    const std::optional<float> parsed = NumberText::ParseFloat(input->text);
-    if (!parsed) {
-        if (unreadable) input->text = NumberText::FormatFloat(*unreadable);
-        return;
-    }
-    const float value = *parsed;
-    const float corrected = value < low ? low : value > high ? high : value;
-    if (corrected != value) input->text = NumberText::FormatFloat(corrected);
-}
-
-void ValidateInt(InputField* input, int low, int high) {
-    if (!input) return;
-    const std::optional<int> parsed = NumberText::ParseInt(input->text);
-    if (!parsed) return; // read as 0, left as typed
-    const int corrected = *parsed < low ? low : *parsed > high ? high : *parsed;
-    if (corrected != *parsed) input->text = std::to_string(corrected);
-}
-
-float FloatOf(const InputField* input) {
-    return NumberText::ParseFloat(TextOf(input)).value_or(0.0f);
-}
-
-int IntOf(const InputField* input) {
-    return NumberText::ParseInt(TextOf(input)).value_or(0);
-}
+constexpr NumberBounds leadInBounds{NumberBounds::Kind::Fraction, 0, 120,
+                                    NumberBounds::Negative::MeansItsSize};
+constexpr NumberBounds countDownBounds{NumberBounds::Kind::Fraction, 1, 86400};
+constexpr NumberBounds repetitionBounds{NumberBounds::Kind::Whole, 0, 1000};
+constexpr NumberBounds amountBounds{NumberBounds::Kind::Whole, 0, 99999};
+constexpr NumberBounds reminderBounds{NumberBounds::Kind::Fraction, 1, 86400};
+constexpr NumberBounds metronomeBounds{NumberBounds::Kind::Fraction, 0.5, 3600};
 
 } // namespace
 
@@ -80,7 +60,8 @@ EditExerciseInterface::EditExerciseInterface(const EditExerciseWidgets& widgets,
     : w(widgets), services(services_), tagsInterface_(w.tags, services_.store, services_.mobileVibrate) {
     for (const auto& [label, input] : w.unitLabels)
         if (label && input)
-            unitLabels_.push_back(std::make_unique<AppendSForInputFieldLabels>(*label, *input));
+            unitLabels_.push_back(
+                std::make_unique<AppendSForInputFieldLabels>(*label, *input, services_.culture));
     if (w.panel) shownListener_ = w.panel->onShown.Add([this] { OnShow(); });
 }
 
@@ -115,15 +96,19 @@ void EditExerciseInterface::OnShow() {
 
     SetText(w.nameInput, exercise->name);
     SetExerciseType(TypeName(exercise->type));
-    SetText(w.setupTimeInput, NumberText::FormatFloat(exercise->defaultSetupTime));
-    SetText(w.defaultTimerInput, NumberText::FormatFloat(exercise->defaultTime));
-    SetText(w.reminderSoundSecondsInput, NumberText::FormatFloat(exercise->reminderSoundTime));
-    SetText(w.metronomeSecondsInput, NumberText::FormatFloat(exercise->metronomeTime));
+    const Culture& culture = services.culture;
+    SetText(w.setupTimeInput, culture.WriteNumber(exercise->defaultSetupTime));
+    SetText(w.defaultTimerInput, culture.WriteNumber(exercise->defaultTime));
+    SetText(w.reminderSoundSecondsInput, culture.WriteNumber(exercise->reminderSoundTime));
+    SetText(w.metronomeSecondsInput, culture.WriteNumber(exercise->metronomeTime));
     SetText(w.defaultRepsInput, std::to_string(exercise->defaultReps));
     SetText(w.defaultAmountInput, std::to_string(exercise->defaultAmount));
     SetText(w.defaultAmountSuffixInput, exercise->amountSuffix);
     SetText(w.noteInput, exercise->notes);
     UpdateToggles(*exercise);
+    // Marks left from the texts of the last opening go; a stored value beyond the bounds shows
+    // corrected, as it would be saved.
+    ValidateDefaultInputs();
     UpdateTagsLabel();
     RefreshUnitLabels();
     if (w.nameInput && exercise->name.empty()) w.nameInput->Focus();
@@ -166,22 +151,26 @@ void EditExerciseInterface::ShowInputsOfKind(const Exercise& exercise) {
 }
 
 void EditExerciseInterface::ValidateDefaultInputs() {
-    // A negative lead-in is taken as meant without its sign; only then is it bounded, by the
-    // next check.
-    if (w.setupTimeInput) {
-        if (const std::optional<float> lead = NumberText::ParseFloat(w.setupTimeInput->text)) {
-            if (*lead < 0)
-                w.setupTimeInput->text = NumberText::FormatFloat(std::fabs(*lead));
-            else if (*lead > 120)
-                w.setupTimeInput->text = NumberText::FormatFloat(120);
-        }
-    }
-    ValidateFloat(w.defaultTimerInput, 1, 86400, 1.0f);
-    ValidateInt(w.defaultRepsInput, 0, 1000);
-    ValidateInt(w.defaultAmountInput, 0, 99999);
-    ValidateFloat(w.reminderSoundSecondsInput, 1, 86400, 1.0f);
-    ValidateFloat(w.metronomeSecondsInput, 0.5f, 3600, 0.5f);
+    CheckNumbers();
+}
+
+EditExerciseInterface::CheckedNumbers EditExerciseInterface::CheckNumbers() {
+    CheckedNumbers checked;
+    auto check = [this, &checked](InputField* input, const NumberBounds& bounds) -> std::optional<double> {
+        if (!input) return std::nullopt;
+        std::optional<double> value = NumberField::Check(*input, services.culture, bounds);
+        if (!value && input->IsShownInHierarchy()) checked.refusedWhereShown = true;
+        return value;
+    };
+    checked.setupTime = check(w.setupTimeInput, leadInBounds);
+    checked.defaultTime = check(w.defaultTimerInput, countDownBounds);
+    checked.defaultReps = check(w.defaultRepsInput, repetitionBounds);
+    checked.defaultAmount = check(w.defaultAmountInput, amountBounds);
+    checked.reminderSoundTime = check(w.reminderSoundSecondsInput, reminderBounds);
+    checked.metronomeTime = check(w.metronomeSecondsInput, metronomeBounds);
+    NumberField::ShowProblemLines(w.problemLines);
     RefreshUnitLabels();
+    return checked;
 }
 
 void EditExerciseInterface::UpdateToggles(const Exercise& exercise) {
@@ -191,6 +180,7 @@ void EditExerciseInterface::UpdateToggles(const Exercise& exercise) {
     if (w.reminderSoundEnabledLabel)
         w.reminderSoundEnabledLabel->text = exercise.reminderSound ? enabledText : disabledText;
     Show(w.reminderSoundSecondsPanel, exercise.reminderSound);
+    NumberField::ShowProblemLines(w.problemLines);
 }
 
 void EditExerciseInterface::ToggleMetronomeEnabled() {
@@ -235,17 +225,22 @@ void EditExerciseInterface::SaveExercise() {
         services.navigation.OpenMainInterface();
         return;
     }
+    // Nothing is written while a shown field is refused: the editor stays, the field marked.
+    const CheckedNumbers numbers = CheckNumbers();
+    if (numbers.refusedWhereShown) return;
     exercise->name = std::string(StringTools::Trimmed(TextOf(w.nameInput)));
     exercise->notes = TextOf(w.noteInput);
     exercise->tags = tagsInterface_.GetTags();
     exercise->amountSuffix = TextOf(w.defaultAmountSuffixInput);
-    ValidateDefaultInputs();
-    exercise->defaultSetupTime = FloatOf(w.setupTimeInput);
-    exercise->defaultTime = FloatOf(w.defaultTimerInput);
-    exercise->defaultReps = IntOf(w.defaultRepsInput);
-    exercise->defaultAmount = IntOf(w.defaultAmountInput);
-    exercise->reminderSoundTime = FloatOf(w.reminderSoundSecondsInput);
-    exercise->metronomeTime = FloatOf(w.metronomeSecondsInput);
+    auto keep = [](auto& field, const std::optional<double>& value) {
+        if (value) field = static_cast<std::remove_reference_t<decltype(field)>>(*value);
+    };
+    keep(exercise->defaultSetupTime, numbers.setupTime);
+    keep(exercise->defaultTime, numbers.defaultTime);
+    keep(exercise->defaultReps, numbers.defaultReps);
+    keep(exercise->defaultAmount, numbers.defaultAmount);
+    keep(exercise->reminderSoundTime, numbers.reminderSoundTime);
+    keep(exercise->metronomeTime, numbers.metronomeTime);
     services.store.SaveExerciseData();
     services.store.RecalculateSets();
     services.navigation.CloseExerciseEditor();

@@ -6,8 +6,11 @@
 //
 // The kind, the metronome and the reminder switch change the record at once (so the rest of the
 // editor follows them) and are put back on cancel; every other field is written only on save.
-// Numbers out of range are corrected in their field, so the user sees what will be stored.
+// Numbers are read in the user's culture. One out of range is corrected in its field, so the user
+// sees what will be stored; a text a field cannot hold marks the field, says why beside it and
+// keeps the editor from saving while the field is shown (a hidden one keeps the stored value).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,8 @@ struct EditExerciseWidgets {
     Widget* buttonsDeleteAreYouSure = nullptr;
     // Unit words beside number inputs, kept singular or plural.
     std::vector<std::pair<Label*, InputField*>> unitLabels;
+    // Each number input with the line below its row that says why its text is refused.
+    std::vector<std::pair<InputField*, Label*>> problemLines;
     EditTagsWidgets tags;
 };
 
@@ -99,6 +104,13 @@ class EditExerciseInterface {
     EditTagsInterface& tagsInterface() { return tagsInterface_; }
 
   private:
+    // The numbers the six fields hold after a check; none where a field is absent or refused.
+    struct CheckedNumbers {
+        std::optional<double> setupTime, defaultTime, defaultReps, defaultAmount, reminderSoundTime,
+            metronomeTime;
+        bool refusedWhereShown = false;
+    };
+    CheckedNumbers CheckNumbers();
     Exercise* EditingExercise() const;
     void EnablePanel(bool main, bool typeOptions, bool tags);
     void ShowInputsOfKind(const Exercise& exercise);

@@ -5,7 +5,7 @@
 #include "data/Exercise.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
-#include "editors/NumberText.h"
+#include "editors/NumberField.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
 #include "services/AppServices.h"
@@ -162,6 +162,10 @@ void EditExerciseSetInterface::OnShow() {
         Show(w.autoContinuePanel, false);
         Show(w.autoContinueNote, false);
     }
+    // A text refused at the last opening went with it.
+    for (const auto& [input, line] : w.problemLines)
+        if (input) input->problem.clear();
+    NumberField::ShowProblemLines(w.problemLines);
     LoadAddExerciseListSortingFromDisk();
     if (addExerciseList_) addExerciseList_->SetSortingEnabled(Sorting::SavedSetsAsItems, !IsSavedSet());
 }
@@ -189,12 +193,14 @@ void EditExerciseSetInterface::SetSetName(const std::string& setName) {
 
 // ---- The numbers and the switch ---------------------------------------------------------------
 
-int EditExerciseSetInterface::ValidatedNumber(InputField* input, int high) {
-    if (!input) return 1;
-    const int read = NumberText::ParseInt(input->text).value_or(0);
-    const int value = read <= 0 ? 1 : std::min(read, high);
-    input->text = std::to_string(value);
-    return value;
+std::optional<int> EditExerciseSetInterface::ValidatedNumber(InputField* input, int high) {
+    if (!input) return std::nullopt;
+    // 0 or less means at least one; a text that is no whole number is refused, not taken as 1.
+    const NumberBounds bounds{NumberBounds::Kind::Whole, 1, static_cast<double>(high)};
+    const std::optional<double> value = NumberField::Check(*input, services.culture, bounds);
+    NumberField::ShowProblemLines(w.problemLines);
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 void EditExerciseSetInterface::ValidateDefaultRepetitions() {
@@ -209,6 +215,7 @@ void EditExerciseSetInterface::UpdateAutoContinue(bool on) {
     if (w.autoContinueEnabledLabel) w.autoContinueEnabledLabel->text = on ? "enabled" : "disabled";
     Show(w.breakSecondsPanel, on);
     Show(w.autoContinueNote, on);
+    NumberField::ShowProblemLines(w.problemLines);
 }
 
 void EditExerciseSetInterface::ToggleAutoContinueEnabled() {
@@ -370,13 +377,28 @@ void EditExerciseSetInterface::CancelDraggingElement() {
 void EditExerciseSetInterface::SaveEditingSet() {
     ExerciseSetBase* set = EditingSet();
     if (set) {
+        auto* saved = editingRoutine_ ? nullptr : dynamic_cast<SavedExerciseSet*>(set);
+        std::optional<int> rounds;
+        std::optional<int> pause;
+        if (saved) {
+            // A refused field that is shown keeps the editor open, marked, with nothing written;
+            // a hidden break (no automatic continuation) keeps its stored length.
+            rounds = ValidatedNumber(w.defaultRepetitionsInput, maximumRepetitions);
+            pause = ValidatedNumber(w.breakSecondsInput, maximumBreakSeconds);
+            auto refusedWhereShown = [](const InputField* input, const std::optional<int>& value) {
+                return input && !value && input->IsShownInHierarchy();
+            };
+            if (refusedWhereShown(w.defaultRepetitionsInput, rounds) ||
+                refusedWhereShown(w.breakSecondsInput, pause))
+                return;
+        }
         // The queue keeps its name: it is how the queue is known.
         if (!IsQueue() && w.nameInput) set->name = w.nameInput->text;
         if (editingRoutine_) {
             if (!IsQueue()) services.store.SaveRoutineData();
-        } else if (auto* saved = dynamic_cast<SavedExerciseSet*>(set)) {
-            saved->defaultReps = ValidatedNumber(w.defaultRepetitionsInput, maximumRepetitions);
-            saved->breakTime = ValidatedNumber(w.breakSecondsInput, maximumBreakSeconds);
+        } else if (saved) {
+            if (rounds) saved->defaultReps = *rounds;
+            if (pause) saved->breakTime = *pause;
             services.store.SaveSavedExerciseSetData();
         }
         services.store.RecalculateSets();

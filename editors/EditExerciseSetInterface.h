@@ -7,8 +7,10 @@
 // and deleted one by one, and reordered by dragging.
 //
 // Changes to the list and the automatic continuation act on the record at once and are undone
-// on cancel; the name and the numbers are written only on save. Which record it edits is handed
-// over by id (a RoutineRef or a saved-set id) and resolved each time the screen shows.
+// on cancel; the name and the numbers are written only on save. The numbers are read in the
+// user's culture: one beyond its bounds is corrected in its field, a text that is no whole number
+// marks the field and keeps Save from writing anything. Which record it edits is handed over by
+// id (a RoutineRef or a saved-set id) and resolved each time the screen shows.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +44,8 @@ struct EditExerciseSetWidgets {
     Widget* breakSecondsPanel = nullptr;
     InputField* breakSecondsInput = nullptr;
     Widget* autoContinueNote = nullptr;
+    // Each number input with the line below its row that says why its text is refused.
+    std::vector<std::pair<InputField*, Label*>> problemLines;
     DragList* exerciseListParent = nullptr;
     std::shared_ptr<const Widget> exerciseListPrefab;
     Button* addExerciseButtonLabel = nullptr;
@@ -146,7 +150,8 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     ExerciseListItemRoutineEdit* AddRow();
     void UpdateAutoContinue(bool on);
     void DestroyRows();
-    int ValidatedNumber(InputField* input, int high);
+    // The field's number after its check; none when the field is absent or refused.
+    std::optional<int> ValidatedNumber(InputField* input, int high);
 
     EditExerciseSetWidgets w;
     EditExerciseSetLayout layout_;

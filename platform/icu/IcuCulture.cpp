@@ -3,7 +3,9 @@
 #include "platform/SystemCulture.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
+#include <unicode/dcfmtsym.h>
 #include <unicode/stringpiece.h>
 #include <unicode/unistr.h>
 
@@ -22,6 +24,23 @@ bool IsRootAlias(std::string_view name) {
     return name.empty() || name == "C" || name == "POSIX" || name == "c" || name == "posix";
 }
 
+// The locale's separators; the invariant ones where ICU has no symbols for it.
+NumberSymbols NumberSymbolsOf(const icu::Locale& locale) {
+    NumberSymbols numbers;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols(locale, status);
+    if (U_FAILURE(status)) return numbers;
+    std::string decimal;
+    std::string group;
+    symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).toUTF8String(decimal);
+    symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol).toUTF8String(group);
+    if (!decimal.empty() && decimal != group) {
+        numbers.decimal = decimal;
+        numbers.group = group;
+    }
+    return numbers;
+}
+
 } // namespace
 
 std::string IcuCulture::IcuLocaleName(std::string_view posixName) {
@@ -36,9 +55,16 @@ std::string IcuCulture::IcuLocaleName(std::string_view posixName) {
     return name;
 }
 
-IcuCulture::IcuCulture(std::string_view localeName)
+IcuCulture::IcuCulture(std::string_view localeName, std::optional<std::string_view> numbersLocaleName)
     : localeName_(IcuLocaleName(localeName)), locale_(icu::Locale::getRoot()) {
     if (!localeName_.empty()) locale_ = icu::Locale(localeName_.c_str());
+    if (numbersLocaleName) {
+        const std::string numbersName = IcuLocaleName(*numbersLocaleName);
+        numbers_ =
+            NumberSymbolsOf(numbersName.empty() ? icu::Locale::getRoot() : icu::Locale(numbersName.c_str()));
+    } else {
+        numbers_ = NumberSymbolsOf(locale_);
+    }
     // Tertiary strength orders "arms" before "Arms" but never merges them; secondary strength
     // keeps accents apart while treating letter case as equal.
     collator_ = MakeCollator(locale_, icu::Collator::TERTIARY);
@@ -46,11 +72,15 @@ IcuCulture::IcuCulture(std::string_view localeName)
 }
 
 std::unique_ptr<IcuCulture> IcuCulture::FromEnvironment() {
-    for (const char* variable : {"LC_ALL", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return std::make_unique<IcuCulture>(value);
-    }
-    return std::make_unique<IcuCulture>("");
+    auto firstSet = [](std::initializer_list<const char*> variables) -> std::string_view {
+        for (const char* variable : variables) {
+            const char* value = std::getenv(variable);
+            if (value && *value) return value;
+        }
+        return "";
+    };
+    return std::make_unique<IcuCulture>(firstSet({"LC_ALL", "LANG"}),
+                                        firstSet({"LC_ALL", "LC_NUMERIC", "LANG"}));
 }
 
 int IcuCulture::Collate(const icu::Collator* collator, std::string_view a, std::string_view b) {

@@ -372,13 +372,22 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         const bool editing = ImGui::GetActiveID() == ImGui::GetID("##text");
         auto found = editBuffers_.find(&widget);
         std::string buffer = editing && found != editBuffers_.end() ? found->second : field.text;
+        // No character filter for numbers: ImGui's would drop a decimal comma, and the field's
+        // owner reads the text in the user's culture and marks what it cannot take.
         ImGuiInputTextFlags flags = 0;
-        if (field.content == InputContent::Integer) flags |= ImGuiInputTextFlags_CharsDecimal;
-        if (field.content == InputContent::Decimal) flags |= ImGuiInputTextFlags_CharsScientific;
         if (!field.interactable) flags |= ImGuiInputTextFlags_ReadOnly;
+        const bool marked = !field.problem.empty();
         ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(field.textColor));
+        if (marked) {
+            ImGui::PushStyleColor(ImGuiCol_Border, ToImGui(field.markColor));
+            ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, std::max(2.0f, 3.0f * scale_));
+        }
         ImGui::SetNextItemWidth(size.x > 0 ? size.x : (slotWidth_ > 0 ? slotWidth_ : -1.0f));
         ImGui::InputTextWithHint("##text", field.placeholder.c_str(), &buffer, flags);
+        if (marked) {
+            ImGui::PopStyleVar();
+            ImGui::PopStyleColor();
+        }
         ImGui::PopStyleColor();
         const bool active = ImGui::IsItemActive();
         if (ImGui::IsItemDeactivatedAfterEdit()) {

@@ -28,6 +28,11 @@ class InputField : public Widget {
     bool interactable = true;
     bool focused = false;
     InputContent content = InputContent::Standard;
+    // Why the text cannot be taken as it stands ("Whole numbers only."); empty while it can.
+    // A field with a problem is drawn marked, in `markColor`; the line that says why is the
+    // owner's to show.
+    std::string problem;
+    Color markColor{0.90f, 0.36f, 0.32f, 1};
 
   protected:
     InputField(const InputField&) = default;

@@ -27,10 +27,36 @@ EM_JS(char*, bl_culture_upper, (const char* text, int length), {
     stringToUTF8(upper, out, size);
     return out;
 });
+// The separator of the given part type ("decimal" or "group") as the language writes 12345.6;
+// "" when the browser writes none.
+EM_JS(char*, bl_culture_separator, (const char* partType), {
+    const type = UTF8ToString(partType);
+    const parts = new Intl.NumberFormat(Module.blCulture.language).formatToParts(12345.6);
+    const part = parts.find(p => p.type === type);
+    const text = part ? part.value : "";
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
 // clang-format on
+
+namespace {
+
+std::string Separator(const char* partType) {
+    char* separator = bl_culture_separator(partType);
+    std::string result(separator);
+    std::free(separator);
+    return result;
+}
+
+} // namespace
 
 BrowserCulture::BrowserCulture() {
     bl_culture_init();
+    const std::string decimal = Separator("decimal");
+    const std::string group = Separator("group");
+    if (!decimal.empty() && decimal != group) numbers_ = {decimal, group};
 }
 
 int BrowserCulture::Compare(std::string_view a, std::string_view b) const {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "EditorsTestBed.h"
-#include "editors/NumberText.h"
 
 namespace {
 
@@ -19,21 +18,6 @@ class EditExerciseInterfaceTest : public ::testing::Test {
     EditorsTestBed t;
 };
 
-TEST(NumberTextTest, ReadsWholeNumbersOnlyAndNeverAnInfiniteOne) {
-    EXPECT_EQ(NumberText::ParseFloat(" -30 "), -30.0f);
-    EXPECT_EQ(NumberText::ParseFloat("+0.5"), 0.5f);
-    EXPECT_EQ(NumberText::ParseFloat("1e3"), 1000.0f);
-    EXPECT_EQ(NumberText::ParseFloat("1e400"), std::numeric_limits<float>::max());
-    EXPECT_EQ(NumberText::ParseFloat("1e-400"), 0.0f);
-    for (const char* text : {"", "abc", "inf", "nan", "1.5x", "--1", "1 2"})
-        EXPECT_FALSE(NumberText::ParseFloat(text)) << text;
-    EXPECT_EQ(NumberText::ParseInt(" +12 "), 12);
-    for (const char* text : {"99999999999", "1.5", "abc", "++1", ""})
-        EXPECT_FALSE(NumberText::ParseInt(text)) << text;
-    EXPECT_EQ(NumberText::FormatFloat(86400), "86400");
-    EXPECT_EQ(NumberText::FormatFloat(0.5f), "0.5");
-}
-
 TEST_F(EditExerciseInterfaceTest, NumbersOutOfRangeAreCorrectedInTheirField) {
     Exercise& plank = t.AddExercise("Plank", EditorsTestBed::Type::EnduranceTime);
     Edit(plank);
@@ -44,34 +28,122 @@ TEST_F(EditExerciseInterfaceTest, NumbersOutOfRangeAreCorrectedInTheirField) {
     };
     const Case cases[] = {
         {"SetupTimePanel/SetupTimeInput", "-30", "30"},
-        {"SetupTimePanel/SetupTimeInput", "-500", "500"},
-        {"SetupTimePanel/SetupTimeInput", "abc", "abc"},
+        // One step, so that what is shown is what is saved.
+        {"SetupTimePanel/SetupTimeInput", "-500", "120"},
+        {"SetupTimePanel/SetupTimeInput", " 2.50 ", "2.5"},
         {"DefaultTimerPanel/DefaultTimerInput", "0", "1"},
-        {"DefaultTimerPanel/DefaultTimerInput", "no number", "1"},
         {"DefaultTimerPanel/DefaultTimerInput", "100000", "86400"},
-        {"DefaultRepsPanel/DefaultRepsInput", "abc", "abc"},
+        {"DefaultTimerPanel/DefaultTimerInput", "1e3", "1000"},
         {"DefaultRepsPanel/DefaultRepsInput", "2000", "1000"},
+        {"DefaultRepsPanel/DefaultRepsInput", "99999999999", "1000"},
         {"DefaultRepsPanel/DefaultRepsInput", "-3", "0"},
+        {"DefaultRepsPanel/DefaultRepsInput", "12.0", "12"},
         {"DefaultAmountPanel/DefaultAmountInput", "123456", "99999"},
         {"ReminderSoundPanel/ReminderSoundSecondsPanel/ReminderSoundSecondsInput", "0.2", "1"},
         {"MetronomePanel/MetronomeSecondsPanel/MetronomeSecondsInput", "0.1", "0.5"},
         {"MetronomePanel/MetronomeSecondsPanel/MetronomeSecondsInput", "5000", "3600"},
-        {"MetronomePanel/MetronomeSecondsPanel/MetronomeSecondsInput", "x", "0.5"},
-        {"MetronomePanel/MetronomeSecondsPanel/MetronomeSecondsInput", "nan", "0.5"},
+        {"MetronomePanel/MetronomeSecondsPanel/MetronomeSecondsInput", "1.234567891", "1.234568"},
     };
     for (const Case& c : cases) {
         In(c.input).EndEdit(c.typed);
         EXPECT_EQ(In(c.input).text, c.shown) << c.input << " typed " << c.typed;
+        EXPECT_EQ(In(c.input).problem, "") << c.input << " typed " << c.typed;
     }
-    // The lead-in lost its sign first; the next check bounds it.
     In("SetupTimePanel/SetupTimeInput").EndEdit("-500");
-    t.exerciseEditor().ValidateDefaultInputs();
-    EXPECT_EQ(In("SetupTimePanel/SetupTimeInput").text, "120");
-
-    In("DefaultRepsPanel/DefaultRepsInput").EndEdit("abc");
     t.TapExercise(save);
-    EXPECT_EQ(plank.defaultReps, 0) << "a text that is no number stores 0";
     EXPECT_EQ(plank.defaultSetupTime, 120.0f);
+    EXPECT_EQ(plank.metronomeTime, 1.234568f) << "the value shown, not the one typed";
+}
+
+// A text the field cannot hold is never stored as something else: the field keeps it, is
+// marked, the line below says why, and Save leaves the editor open with the record untouched.
+TEST_F(EditExerciseInterfaceTest, WhatAFieldCannotHoldIsRefusedWhereTheUserSeesIt) {
+    Exercise& farmer = t.AddExercise("Farmer's walk", EditorsTestBed::Type::EnduranceAmount);
+    farmer.defaultAmount = 20;
+    farmer.defaultReps = 8;
+    farmer.defaultSetupTime = 5;
+    struct Case {
+        const char* input;
+        const char* line;
+        const char* typed;
+        const char* why;
+    };
+    const std::string tick = "MetronomePanel/MetronomeSecondsPanel/MetronomeSecondsInput";
+    const Case cases[] = {
+        {"DefaultAmountPanel/DefaultAmountInput", "DefaultAmountProblem", "22.5", "Whole numbers only."},
+        {"DefaultRepsPanel/DefaultRepsInput", "DefaultRepsProblem", "1.5", "Whole numbers only."},
+        {"DefaultRepsPanel/DefaultRepsInput", "DefaultRepsProblem", "abc", "Not a number."},
+        {"DefaultRepsPanel/DefaultRepsInput", "DefaultRepsProblem", "", "Type a number."},
+        // A comma is no decimal separator in English, and 1,5 no grouping.
+        {"DefaultAmountPanel/DefaultAmountInput", "DefaultAmountProblem", "1,5", "Not a number."},
+        {tick.c_str(), "MetronomePanel/MetronomeSecondsProblem", "x", "Not a number: write it like 2.5."},
+    };
+    for (const Case& c : cases) {
+        Edit(farmer);
+        if (c.input == tick)
+            t.TapExercise(main_ + std::string("MetronomePanel/MetronomeRow/ButtonToggleMetronome"));
+        const std::string path = c.input;
+        In(path).EndEdit(c.typed);
+        EXPECT_EQ(In(path).text, c.typed) << "left as typed";
+        EXPECT_EQ(In(path).problem, c.why) << c.typed;
+        Label& why = L(c.line);
+        EXPECT_TRUE(why.IsShownInHierarchy()) << c.typed;
+        EXPECT_EQ(why.text, c.why);
+
+        In("NameRow/NameInput").EndEdit("Carry");
+        t.TapExercise(save);
+        EXPECT_EQ(t.ShownScreen(), Screen::EditExercise) << c.typed << ": nothing saved, the editor stays";
+        EXPECT_EQ(farmer.name, "Farmer's walk");
+        EXPECT_EQ(farmer.defaultAmount, 20);
+        EXPECT_EQ(farmer.defaultReps, 8);
+
+        // Mending the text takes the mark and the line away.
+        In(path).EndEdit("3");
+        EXPECT_EQ(In(path).problem, "");
+        EXPECT_FALSE(why.IsShownInHierarchy());
+        t.TapExercise(cancel);
+        farmer.metronome = false;
+    }
+    const std::string stored = t.bed.ReadFile(ExerciseManager::exerciseFile);
+    EXPECT_EQ(stored.find("Carry"), std::string::npos);
+}
+
+TEST_F(EditExerciseInterfaceTest, AHiddenFieldThatCannotBeReadKeepsItsStoredValue) {
+    Exercise& e = t.AddExercise("Squat", EditorsTestBed::Type::EnduranceCount);
+    e.defaultReps = 8;
+    Edit(e);
+    In("DefaultRepsPanel/DefaultRepsInput").EndEdit("abc");
+    EXPECT_TRUE(L("DefaultRepsProblem").IsShownInHierarchy());
+    t.TapExercise("MainEditPanel/TypeRow/ButtonType");
+    t.TapExercise("TypeOptionsPanel/ButtonEnduranceTime");
+    EXPECT_FALSE(L("DefaultRepsProblem").IsShownInHierarchy()) << "its row went with the kind";
+    t.TapExercise(save);
+    EXPECT_EQ(t.ShownScreen(), Screen::Main) << "saved";
+    EXPECT_EQ(e.defaultReps, 8);
+}
+
+TEST_F(EditExerciseInterfaceTest, AGermanCultureReadsADecimalCommaAndShowsItsOwnForm) {
+    t.bed.culture.numbers = {",", "."};
+    Exercise& e = t.AddExercise("Plank", EditorsTestBed::Type::EnduranceTime);
+    e.metronomeTime = 0.5f;
+    e.metronome = true;
+    Edit(e);
+    EXPECT_EQ(In("MetronomePanel/MetronomeSecondsPanel/MetronomeSecondsInput").text, "0,5");
+    In("SetupTimePanel/SetupTimeInput").EndEdit("1,5");
+    EXPECT_EQ(In("SetupTimePanel/SetupTimeInput").text, "1,5");
+    EXPECT_EQ(L("SetupTimePanel/Unit").text, "seconds");
+    In("MetronomePanel/MetronomeSecondsPanel/MetronomeSecondsInput").EndEdit("2.5");
+    EXPECT_EQ(In("MetronomePanel/MetronomeSecondsPanel/MetronomeSecondsInput").text, "2,5")
+        << "a point is read too, and shown as the culture writes it";
+    In("DefaultTimerPanel/DefaultTimerInput").EndEdit("1.000");
+    EXPECT_EQ(In("DefaultTimerPanel/DefaultTimerInput").problem, "Unclear: 1000 or 1,000?")
+        << "never read as one of the two without asking";
+    In("DefaultTimerPanel/DefaultTimerInput").EndEdit("1.000,0");
+    EXPECT_EQ(In("DefaultTimerPanel/DefaultTimerInput").text, "1000");
+    t.TapExercise(save);
+    EXPECT_EQ(e.defaultSetupTime, 1.5f);
+    EXPECT_EQ(e.metronomeTime, 2.5f);
+    EXPECT_EQ(e.defaultTime, 1000.0f);
 }
 
 TEST_F(EditExerciseInterfaceTest, EachKindShowsOnlyItsInputs) {
@@ -154,6 +226,10 @@ TEST_F(EditExerciseInterfaceTest, UnitWordsFollowTheNumberBesideThem) {
     EXPECT_EQ(unit.text, "seconds");
     In("SetupTimePanel/SetupTimeInput").EndEdit("1.0");
     EXPECT_EQ(unit.text, "second");
+    In("SetupTimePanel/SetupTimeInput").EndEdit("2");
+    t.bed.culture.numbers = {",", "."};
+    In("SetupTimePanel/SetupTimeInput").EndEdit("1,0");
+    EXPECT_EQ(unit.text, "second") << "one, in German";
     In("SetupTimePanel/SetupTimeInput").EndEdit("abc");
     EXPECT_EQ(unit.text, "second") << "a text that is no number changes nothing";
     EXPECT_EQ(L("DefaultRepsPanel/Unit").text, "repetition") << "defaultReps of a new exercise is 1";

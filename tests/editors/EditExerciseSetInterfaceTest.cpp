@@ -133,11 +133,14 @@ TEST_F(EditExerciseSetInterfaceTest, SavingCorrectsTheNumbersAndWritesTheSet) {
         int reps;
         int breakTime;
     };
-    for (const Case& entry : {Case{"1200", 1000, 900}, Case{"abc", 1, 1}, Case{"-5", 1, 1},
-                              Case{"99999999999", 1, 1}, Case{"7", 7, 7}}) {
+    // Beyond the bounds a number becomes the nearest bound, shown in its field before saving.
+    for (const Case& entry : {Case{"1200", 1000, 900}, Case{"-5", 1, 1}, Case{"0", 1, 1},
+                              Case{"99999999999", 1000, 900}, Case{" 7 ", 7, 7}}) {
         EditSet();
-        t.Input(t.SetPanel(), "EditInterface/DefaultRepetitionsPanel/DefaultRepetitionsInput")
-            .EndEdit(entry.typed);
+        InputField& rounds =
+            t.Input(t.SetPanel(), "EditInterface/DefaultRepetitionsPanel/DefaultRepetitionsInput");
+        rounds.EndEdit(entry.typed);
+        EXPECT_EQ(rounds.text, std::to_string(entry.reps)) << entry.typed;
         InputField& pause =
             t.Input(t.SetPanel(), "EditInterface/AutoContinuePanel/BreakSecondsPanel/BreakSecondsInput");
         pause.text = entry.typed; // typed while automatic continuation is off
@@ -147,6 +150,61 @@ TEST_F(EditExerciseSetInterfaceTest, SavingCorrectsTheNumbersAndWritesTheSet) {
     }
     EXPECT_NE(t.bed.ReadFile(ExerciseManager::savedExerciseSetFile).find("\"breakTime\":7"),
               std::string::npos);
+}
+
+TEST_F(EditExerciseSetInterfaceTest, RoundsOrABreakItCannotHoldKeepTheSetUnsaved) {
+    set.defaultReps = 3;
+    set.breakTime = 20;
+    const std::string roundsPath = "EditInterface/DefaultRepetitionsPanel/DefaultRepetitionsInput";
+    for (const char* typed : {"1.5", "abc", ""}) {
+        EditSet();
+        t.Input(t.SetPanel(), "EditInterface/NameRow/NameInput").EndEdit("Renamed");
+        InputField& rounds = t.Input(t.SetPanel(), roundsPath);
+        rounds.EndEdit(typed);
+        EXPECT_EQ(rounds.text, typed) << "left as typed, not made 1";
+        EXPECT_FALSE(rounds.problem.empty()) << typed;
+        EXPECT_TRUE(t.Shown(t.SetPanel(), "EditInterface/DefaultRepetitionsProblem")) << typed;
+        t.TapSet(save);
+        EXPECT_EQ(t.ShownScreen(), Screen::EditExerciseSet) << typed;
+        EXPECT_EQ(set.defaultReps, 3);
+        EXPECT_EQ(set.name, "Core") << "nothing written while a field is refused";
+        t.TapSet(cancel);
+    }
+    EditRoutine();
+    EXPECT_FALSE(t.Shown(t.SetPanel(), "EditInterface/DefaultRepetitionsProblem"))
+        << "a routine has no rounds";
+    t.TapSet(cancel);
+    EditSet();
+    EXPECT_FALSE(t.Shown(t.SetPanel(), "EditInterface/DefaultRepetitionsProblem")) << "the refused text went";
+    t.TapSet(cancel);
+    // The break counts only while it is shown: hidden, a text it cannot hold keeps the stored
+    // length; shown, it keeps the set unsaved like the rounds.
+    EditSet();
+    InputField& pause =
+        t.Input(t.SetPanel(), "EditInterface/AutoContinuePanel/BreakSecondsPanel/BreakSecondsInput");
+    t.TapSet("EditInterface/AutoContinuePanel/AutoContinueRow/ButtonToggleAutoContinue");
+    pause.EndEdit("2.5");
+    EXPECT_TRUE(t.Shown(t.SetPanel(), "EditInterface/AutoContinuePanel/BreakSecondsProblem"));
+    t.TapSet(save);
+    EXPECT_EQ(t.ShownScreen(), Screen::EditExerciseSet);
+    t.TapSet("EditInterface/AutoContinuePanel/AutoContinueRow/ButtonToggleAutoContinue");
+    EXPECT_FALSE(t.Shown(t.SetPanel(), "EditInterface/AutoContinuePanel/BreakSecondsProblem"));
+    t.TapSet(save);
+    EXPECT_EQ(t.ShownScreen(), Screen::Main);
+    EXPECT_EQ(set.breakTime, 20);
+}
+
+TEST_F(EditExerciseSetInterfaceTest, RoundsAreReadInTheUsersCulture) {
+    t.bed.culture.numbers = {",", "."};
+    EditSet();
+    InputField& rounds =
+        t.Input(t.SetPanel(), "EditInterface/DefaultRepetitionsPanel/DefaultRepetitionsInput");
+    rounds.EndEdit("1.000");
+    EXPECT_EQ(rounds.problem, "Unclear: 1000 or 1,000?");
+    rounds.EndEdit("5,0");
+    EXPECT_EQ(rounds.text, "5");
+    t.TapSet(save);
+    EXPECT_EQ(set.defaultReps, 5);
 }
 
 TEST_F(EditExerciseSetInterfaceTest, TheQueuesNameIsLockedAndItsSaveWritesNoFile) {

@@ -162,4 +162,27 @@ TEST(IcuCulture, EnvironmentPicksLcAllThenLang) {
     }
 }
 
+TEST(IcuCulture, NumbersFollowLcAllThenLcNumericThenLang) {
+    struct Case {
+        const char* lcAll;
+        const char* lcNumeric;
+        const char* lang;
+        const char* decimal;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "de_DE.UTF-8", ","},
+        {nullptr, "de_DE.UTF-8", "en_US.UTF-8", ","},
+        {"en_US.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", "."},
+        {nullptr, nullptr, "C.UTF-8", "."},
+    };
+    for (const auto& c : cases) {
+        ScopedEnvironment environment;
+        environment.Set("LC_ALL", c.lcAll);
+        environment.Set("LC_NUMERIC", c.lcNumeric);
+        environment.Set("LANG", c.lang);
+        EXPECT_EQ(IcuCulture::FromEnvironment()->Numbers().decimal, c.decimal)
+            << (c.lcNumeric ? c.lcNumeric : "(unset)") << " / " << (c.lang ? c.lang : "(unset)");
+    }
+}
+
 } // namespace

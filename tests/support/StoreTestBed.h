@@ -83,6 +83,10 @@ class ByteOrderCulture final : public Culture {
     int Compare(std::string_view a, std::string_view b) const override { return a.compare(b); }
     int CompareIgnoreCase(std::string_view a, std::string_view b) const override;
     std::string ToUpper(std::string_view text) const override;
+    NumberSymbols Numbers() const override { return numbers; }
+
+    // The invariant notation unless a test writes numbers as a culture does ({",", "."}: German).
+    NumberSymbols numbers;
 };
 
 class StoreTestBed {
