@@ -305,7 +305,7 @@ DataBackup::RestoreResult DataBackup::Restore(const CheckedArchive& archive) {
         return result;
     }
     result.beforeRestorePath = before.path;
-    FileSetSwitch fileSwitch(fs_, dataFolder_);
+    FileSetSwitch fileSwitch(fs_, dataFolder_, FileNames());
     FileSetSwitch::Result switched = fileSwitch.Replace(archive.files);
     if (!switched.io && !switched.committed) {
         result.message = "Not restored: the restored files could not be written (" + switched.io.error +
@@ -338,7 +338,7 @@ DataBackup::RestoreResult DataBackup::Restore(const CheckedArchive& archive) {
 }
 
 bool DataBackup::CompleteInterruptedRestore(std::string& message) {
-    FileSetSwitch fileSwitch(fs_, dataFolder_);
+    FileSetSwitch fileSwitch(fs_, dataFolder_, FileNames());
     FileSetSwitch::Recovery recovery = FileSetSwitch::Recovery::Nothing;
     message.clear();
     if (IoResult finished = fileSwitch.CompleteInterrupted(recovery); !finished) {

@@ -62,6 +62,8 @@ struct FileAfter {
 
 struct Row {
     const char* name;
+    // Files by their path from the data folder ("../x" lies beside it); "{data}" in a text
+    // stands for the data folder.
     std::map<std::string, std::string> before;
     std::string script; // "{data}" stands for the data folder
     // The mutating file call (counted from the start of the run) that fails once; 0 for none,
@@ -92,6 +94,14 @@ std::vector<Row> Rows() {
     auto with = [&all](const std::string& file, const std::string& text) {
         auto files = all;
         files[file] = text;
+        return files;
+    };
+    // A restore journal we did not write, and files of the user's beside the data folder.
+    auto withJournal = [&all](const std::string& journal) {
+        auto files = all;
+        files["restore.journal"] = "brisklantern file switch 1\n" + journal;
+        for (const char* outside : {"../thesis.txt", "../a.txt", "../b.txt"})
+            files[outside] = std::string("the user's own ") + outside + "\n";
         return files;
     };
     auto without = [&all](const std::string& file) {
@@ -159,6 +169,30 @@ std::vector<Row> Rows() {
          0,
          App::exitOk,
          {{"sessions.data", After::Holds, R"("repetitions":15)"}}},
+        {"a journal naming a file outside the folder stops the start and removes nothing",
+         withJournal("prepared\n{data}/../thesis.txt\tsessions.data\n"),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitFailure,
+         {{"../thesis.txt", After::Unchanged}, {"sessions.data", After::Unchanged}},
+         {},
+         "restore.journal names {data}/../thesis.txt and sessions.data, which are not the app's own files"},
+        {"a journal naming files up the tree overwrites nothing",
+         withJournal("committed\n../a.txt\t../b.txt\n"),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitFailure,
+         {{"../a.txt", After::Unchanged}, {"../b.txt", After::Unchanged}},
+         {},
+         "which are not the app's own files"},
+        {"a journal moving the sessions out of the folder moves nothing",
+         withJournal("committed\nsessions.data\t{data}/../stolen.data\n"),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitFailure,
+         {{"sessions.data", After::Unchanged}, {"../stolen.data", After::Absent}},
+         {},
+         "which are not the app's own files"},
         {"a data folder that refuses writes stops the start with a message",
          all,
          "expect-shown MainPanel\n",
@@ -188,7 +222,7 @@ TEST(HostileDataFolder, StartUpKeepsEveryFileWholeAndSaysWhatHappened) {
             PosixFileSystem real;
             ASSERT_TRUE(real.CreateDirectories(folder));
             for (const auto& [file, text] : row.before)
-                temp.Write("data/" + file, text);
+                temp.Write("data/" + file, Substituted(text, folder));
             temp.Write("test.script", Substituted(row.script, folder));
 
             FaultInjectingFileSystem files(real);
@@ -215,7 +249,7 @@ TEST(HostileDataFolder, StartUpKeepsEveryFileWholeAndSaysWhatHappened) {
                 const std::string name = std::string("data/") + expected.file;
                 switch (expected.state) {
                 case After::Unchanged:
-                    EXPECT_EQ(temp.Read(name), row.before.at(expected.file));
+                    EXPECT_EQ(temp.Read(name), Substituted(row.before.at(expected.file), folder));
                     break;
                 case After::Absent:
                     EXPECT_FALSE(temp.Exists(name));
