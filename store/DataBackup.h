@@ -33,6 +33,9 @@ class DataBackup {
     static constexpr const char* manifestName = "brisklantern-backup.txt";
     static constexpr int manifestFormat = 1;
     static constexpr int automaticBackupsKept = 7;
+    // In the backups folder: the automatic backups in the order they were made, oldest first.
+    // Their names carry the clock's date, which a clock set back makes a poor guide to age.
+    static constexpr const char* automaticOrderName = "automatic-backups.txt";
 
     enum class Kind { ByHand, Automatic, BeforeRestore };
 
@@ -79,8 +82,8 @@ class DataBackup {
     // Writes an archive of the files as they are now into `folder` (created when missing).
     BackupResult BackUp(const std::string& folder, Kind kind);
     // The automatic backup: made when the data folder holds data and no automatic backup was
-    // made today (local date); then only the newest seven automatic ones are kept. None when
-    // nothing was due.
+    // made today (local date); then only the seven made last are kept, the new one always among
+    // them. None when nothing was due.
     std::optional<BackupResult> BackUpIfDue();
 
     // Reads and checks an archive; changes nothing.
