@@ -355,6 +355,9 @@ void App::LoadStore() {
                                              writerThread ? SavedData::Writes::WriterThread
                                                           : SavedData::Writes::CallingThread);
     store_ = std::make_unique<ExerciseManager>(*savedData_, *preferences_, *log_, clock, *culture_);
+    if (backups_)
+        store_->SetFileTraces(
+            [this](const std::string& fileName) { return backups_->HoldsTraceOf(fileName); });
     store_->Start();
     log_->Log("Loaded " + std::to_string(store_->GetExercisesCount()) + " exercises, " +
               std::to_string(store_->GetSavedExerciseSetCount()) + " saved exercise sets, " +

@@ -390,6 +390,27 @@ bool DataBackup::CompleteInterruptedRestore(std::string& message) {
     return true;
 }
 
+bool DataBackup::HoldsTraceOf(const std::string& fileName) {
+    // "name", "name.damaged-...", ".name.brisklantern-tmp", ".name.brisklantern-staged".
+    const std::string hidden = "." + fileName + ".";
+    for (const std::string& entry : fs_.ListDirectory(dataFolder_))
+        if (entry.starts_with(fileName) || entry.starts_with(hidden)) return true;
+    const std::string folder = BackupsFolder();
+    for (const std::string& entry : fs_.ListDirectory(folder)) {
+        if (!entry.ends_with(archiveSuffix) || !(entry.starts_with(PrefixOf(Kind::Automatic)) ||
+                                                 entry.starts_with(PrefixOf(Kind::BeforeRestore))))
+            continue;
+        std::string bytes;
+        if (IoResult read = fs_.ReadFile(folder + "/" + entry, bytes); !read) return true;
+        // Only the names are wanted: nothing is inflated.
+        const Archive::ReadResult archive = archive_.Read(bytes, [](std::string_view) { return false; });
+        if (!archive.ok) return true;
+        if (std::find(archive.names.begin(), archive.names.end(), fileName) != archive.names.end())
+            return true;
+    }
+    return false;
+}
+
 std::vector<DataBackup::Listing> DataBackup::ListBackups(const std::string& documentsFolder) {
     std::vector<Listing> listings;
     auto collect = [&](const std::string& folder, std::initializer_list<Kind> kinds) {

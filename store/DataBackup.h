@@ -95,6 +95,12 @@ class DataBackup {
     // files. False (with `message`) when the folder cannot be used.
     bool CompleteInterruptedRestore(std::string& message);
 
+    // Whether anything of a data file that is not in the folder is left: its name in the
+    // folder (a link leading nowhere, an empty file), a copy kept aside as damaged, a leftover
+    // of an interrupted save or restore, or a backup in the backups folder that holds it (or
+    // that cannot be read, and so may). False means the file was never written.
+    bool HoldsTraceOf(const std::string& fileName);
+
     // Backups that can be restored, newest first: those in `documentsFolder` (when given) and
     // in the data folder's own backups folder.
     std::vector<Listing> ListBackups(const std::string& documentsFolder);

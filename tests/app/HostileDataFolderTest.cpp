@@ -104,9 +104,18 @@ std::vector<Row> Rows() {
             files[outside] = std::string("the user's own ") + outside + "\n";
         return files;
     };
+    // A routine naming an exercise (3) that is gone, in a folder that never had saved sets.
+    const std::string withoutSetsRoutines =
+        R"({"lastSaveSinceEpoch":1781000000,"data":[{"id":20,"name":"Morning","exerciseIds":[4,3],"lastDoneSerializable":0}]})"
+        "\n";
     auto without = [&all](const std::string& file) {
         auto files = all;
         files.erase(file);
+        return files;
+    };
+    auto noSets = [&without, &withoutSetsRoutines] {
+        auto files = without("exercisesets.data");
+        files["routines.data"] = withoutSetsRoutines;
         return files;
     };
     const std::vector<FileAfter> allUnchanged = {{"exercises.data", After::Unchanged},
@@ -169,6 +178,26 @@ std::vector<Row> Rows() {
          0,
          App::exitOk,
          {{"sessions.data", After::Holds, R"("repetitions":15)"}}},
+        {"no saved set was ever made: a routine naming a deleted exercise is mended",
+         noSets(),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitOk,
+         {{"exercisesets.data", After::Absent}, {"routines.data", After::Holds, R"("exerciseIds":[4])"}},
+         {"Found and fixed 'illegal' exercise in routine."}},
+        {"a saved-set file that vanished keeps its ids in routines, shown as missing",
+         [&] {
+             auto files = noSets();
+             files["exercisesets.data.damaged-20260601-000000"] = Truncated(sets);
+             return files;
+         }(),
+         "tap MainPanel/SortBar/SortButton[3]/Button\n"
+         "expect MainPanel/ExerciseListScroll/ExerciseList/ExerciseListSet/ItemParent/ExerciseListItem[1]/"
+         "Line/Texts/NameLabel Missing exercise\n",
+         0,
+         App::exitOk,
+         {{"routines.data", After::Unchanged}},
+         {keptInRoutines + "exercisesets.data" + mayBeThere}},
         {"a journal naming a file outside the folder stops the start and removes nothing",
          withJournal("prepared\n{data}/../thesis.txt\tsessions.data\n"),
          "expect-shown MainPanel\n",

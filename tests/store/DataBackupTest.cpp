@@ -332,6 +332,29 @@ TEST_F(DataBackupTest, TheAutomaticBackupsKeptAreTheLastMadeWhenTheClockWasSetBa
     EXPECT_EQ(kept[6], "brisklantern-auto-2026-06-16-120000.zip");
 }
 
+// A file that is not in the folder was never written unless something of it is left: in the
+// folder, or in a backup there.
+TEST_F(DataBackupTest, AFileNeverWrittenIsToldFromOneThatVanished) {
+    DataBackup backups = Backups();
+    const std::string sets = "exercisesets.data";
+    EXPECT_FALSE(backups.HoldsTraceOf(sets));
+    MakeData();
+    ASSERT_TRUE(backups.BackUpIfDue());
+    const std::string path = bed.folder() + "/" + sets;
+    ASSERT_TRUE(std::filesystem::remove(path));
+    EXPECT_TRUE(backups.HoldsTraceOf(sets)) << "the day's backup holds it";
+    EXPECT_FALSE(backups.HoldsTraceOf("nothing.data"));
+    std::filesystem::remove_all(backups.BackupsFolder());
+    EXPECT_FALSE(backups.HoldsTraceOf(sets));
+    for (const std::string& left : {sets, sets + ".damaged-20260601-000000", "." + sets + ".brisklantern-tmp",
+                                    "." + sets + ".brisklantern-staged"}) {
+        SCOPED_TRACE(left);
+        std::filesystem::create_symlink(bed.folder() + "/nowhere", bed.folder() + "/" + left);
+        EXPECT_TRUE(backups.HoldsTraceOf(sets));
+        std::filesystem::remove(bed.folder() + "/" + left);
+    }
+}
+
 // A restore that fails at any single call, or dies there (every call from it on fails), leaves
 // the old files or the new ones once the next start has finished it; never some of each.
 TEST_F(DataBackupTest, ARestoreStoppedAtAnyCallLeavesTheOldDataOrTheNew) {
