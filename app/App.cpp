@@ -229,7 +229,7 @@ bool App::CheckDataFolder() {
     static constexpr const char* probeName = "brisklantern-check";
     const std::string probePath = dataFolder_ + "/" + probeName;
     static constexpr std::string_view probeText = "brisklantern\n";
-    IoResult result = files.CreateDirectories(dataFolder_);
+    IoResult result = CreateDirectoriesDurably(files, dataFolder_);
     if (result) result = WriteFileAtomically(files, dataFolder_, probeName, probeText);
     std::string readBack;
     if (result) {

@@ -179,7 +179,7 @@ DataBackup::BackupResult DataBackup::BackUp(const std::string& folder, Kind kind
     const int64_t unixSeconds = (now - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond;
     Archive::WriteResult archive = archive_.Write(entries, unixSeconds);
     if (!archive.bytes) return fail("the archive could not be made (" + archive.error + ")");
-    if (IoResult made = fs_.CreateDirectories(folder); !made)
+    if (IoResult made = CreateDirectoriesDurably(fs_, folder); !made)
         return fail("the folder " + folder + " cannot be made (" + made.error + ")");
     result.path = UniquePath(folder, ArchiveName(kind, now));
     const std::string name = result.path.substr(folder.size() + 1);

@@ -76,8 +76,9 @@ struct Row {
 };
 
 // The folder check at start-up writes, reads back and removes one file: seven mutating calls;
-// then the day's automatic backup writes its archive and the order of the backups: six each.
-constexpr int firstSaveCall = 20;
+// then the day's automatic backup makes its folder (syncing the data folder: one call) and
+// writes its archive and the order of the backups: six each.
+constexpr int firstSaveCall = 21;
 
 const std::string keptInRoutines = "Kept ids in routines that name nothing loaded: ";
 const std::string keptInSets = "Kept ids in saved exercise sets that name nothing loaded: ";

@@ -66,7 +66,7 @@ PowerLossFileSystem::Image Before(PowerLossFileSystem::Image& restored) {
     RecordingLog log;
     ManualClock clock;
     const DataBackup::BackupResult made =
-        DataBackup(maker, zip, "/made", log, clock).BackUp("/made/out", DataBackup::Kind::Automatic);
+        DataBackup(maker, zip, "/made", log, clock).BackUp("/made", DataBackup::Kind::Automatic);
     EXPECT_TRUE(made.ok) << made.message;
     PowerLossFileSystem::Image before = State(folder, "Push-ups", 14, "LastDone");
     before[folder + "/" + olderBackup] = maker.DurableImage()[made.path];
@@ -135,6 +135,12 @@ TEST(PowerLoss, EveryFileIsAnOldOrANewVersionWhereverThePowerGoes) {
         RunApp(files, temp, run, log, errors);
         ASSERT_EQ(files.PowerLost(), cut <= syncPoints);
         const PowerLossFileSystem::Image kept = files.DurableImage();
+        // A backup said to be made is on the disk.
+        for (const RecordingLog::Entry& entry : log.entries)
+            if (entry.message.starts_with("Backed up to ")) {
+                const std::string path = entry.message.substr(13, entry.message.size() - 14);
+                EXPECT_TRUE(kept.count(path)) << path << " was said to be made, but is lost";
+            }
         for (const auto& [path, bytes] : kept) {
             if (Leftover(path)) continue;
             const std::set<std::string>& versions = files.VersionsOf(path);

@@ -4,6 +4,8 @@ PowerLossFileSystem::PowerLossFileSystem(const Image& image) {
     for (const auto& [path, bytes] : image) {
         const RealFile split = SplitPath(path);
         if (!CreateDirectories(split.directory)) continue;
+        for (auto& [unused, made] : folders_)
+            made.durable = true;
         const int inode = nextInode_++;
         inodes_[inode] = {bytes, bytes, false};
         Folder& folder = folders_[split.directory];
@@ -21,14 +23,24 @@ bool PowerLossFileSystem::CutsNow() {
     return true;
 }
 
+bool PowerLossFileSystem::Durable(const std::string& directory) const {
+    for (std::string at = directory; at != "/"; at = SplitPath(at).directory) {
+        auto folder = folders_.find(at);
+        if (folder == folders_.end() || !folder->second.durable) return false;
+    }
+    return true;
+}
+
 PowerLossFileSystem::Image PowerLossFileSystem::ImageNow() const {
     Image image;
-    for (const auto& [directory, folder] : folders_)
+    for (const auto& [directory, folder] : folders_) {
+        if (!Durable(directory)) continue;
         for (const auto& [name, inode] : folder.durableNames) {
             const Inode& file = inodes_.at(inode);
             image[(directory == "/" ? "" : directory) + "/" + name] =
                 file.truncatedSinceSync ? std::string() : file.synced;
         }
+    }
     return image;
 }
 
@@ -145,6 +157,8 @@ IoResult PowerLossFileSystem::SyncDirectory(const std::string& directory) {
     auto folder = folders_.find(directory);
     if (folder == folders_.end()) return IoResult::Failure("no folder " + directory);
     folder->second.durableNames = folder->second.names;
+    for (auto& [path, child] : folders_)
+        if (path != directory && SplitPath(path).directory == directory) child.durable = true;
     return IoResult::Success();
 }
 
@@ -164,7 +178,7 @@ IoResult PowerLossFileSystem::CreateDirectories(const std::string& directory) {
         folders_[slash == std::string::npos ? directory : directory.substr(0, slash)];
         if (slash == std::string::npos) break;
     }
-    folders_["/"];
+    folders_["/"].durable = true;
     return IoResult::Success();
 }
 

@@ -10,7 +10,8 @@
 //  - the folder's names as of its last fsync (a rename after it is undone, a removal too)
 //  - a file's bytes as of its last fsync; a file truncated since then (opened for writing)
 //    comes back empty, the worst a file system may leave
-// Folders themselves are durable as soon as they are made, and there are no links.
+//  - a folder made since its parent's last fsync is gone, with everything in it
+// There are no links.
 //
 // It also records every version each path has held whole (what a rename put there, and what a
 // file held when it was closed), so a test can tell an old or a new version from a mix.
@@ -63,6 +64,7 @@ class PowerLossFileSystem final : public FileSystem {
     struct Folder {
         std::map<std::string, int> names;
         std::map<std::string, int> durableNames;
+        bool durable = false; // its name in its parent folder
     };
     struct Open {
         int inode;
@@ -73,6 +75,7 @@ class PowerLossFileSystem final : public FileSystem {
     bool CutsNow();
     Image ImageNow() const;
     Folder* FolderOf(const std::string& path, std::string& name);
+    bool Durable(const std::string& directory) const;
     static IoResult Lost() { return IoResult::Failure("the power is off"); }
 
     std::mutex mutex_;
