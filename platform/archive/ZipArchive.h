@@ -18,5 +18,6 @@ class ZipArchive final : public Archive {
                     const std::function<bool(std::string_view name)>& wanted) override;
 
   private:
-    size_t maxTotalInflated_;
+    // The browser's build reads no archives, so it never looks at this.
+    [[maybe_unused]] size_t maxTotalInflated_;
 };

@@ -183,6 +183,18 @@ TEST_F(FileSetSwitchTest, ALinkedFileIsReplacedWhereTheLinkLeads) {
     EXPECT_EQ(elsewhere.Read("b.data"), NewFiles()[1].bytes);
     EXPECT_EQ(elsewhere.List(), std::vector<std::string>{"b.data"});
     EXPECT_TRUE(HoldsNew());
+
+    // A switch interrupted after its commit is finished there too: the journal's pair for the
+    // linked file is the one a switch writes for it now.
+    elsewhere.Write(".b.data.brisklantern-staged", "newer b\n");
+    const std::string real = std::filesystem::canonical(elsewhere.Path()).string();
+    folder.Write(FileSetSwitch::journalName, "brisklantern file switch 1\ncommitted\n" + real +
+                                                 "/.b.data.brisklantern-staged\t" + real + "/b.data\n");
+    FileSetSwitch::Recovery recovery;
+    ASSERT_TRUE(FileSetSwitch(posix, folder.Path(), names).CompleteInterrupted(recovery));
+    EXPECT_EQ(recovery, FileSetSwitch::Recovery::Completed);
+    EXPECT_EQ(elsewhere.Read("b.data"), "newer b\n");
+    EXPECT_FALSE(folder.Exists(FileSetSwitch::journalName));
 }
 
 } // namespace
