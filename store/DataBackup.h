@@ -4,7 +4,8 @@
 // file as they are on disk, and a list saying what it is ("brisklantern-backup.txt", written
 // last). Archives are named with the local date and time they were made.
 //  - by hand: into a folder the caller names (the user's documents folder)
-//  - automatically: once a day, into the data folder's "backups" folder, the newest seven kept
+//  - automatically: once a day, into the data folder's "backups" folder, the seven made last
+//    kept (by the order they were made, which a clock set back does not change)
 //  - before every restore: into "backups" too, never removed by the app
 // A restore reads an archive, checks every file the way start-up reads it (each must read
 // whole, with nothing left out or changed), refuses anything else with a message and changes
