@@ -264,7 +264,7 @@ bool App::CheckDataFolder() {
     static constexpr const char* probeName = "brisklantern-check";
     const std::string probePath = dataFolder_ + "/" + probeName;
     static constexpr std::string_view probeText = "brisklantern\n";
-    IoResult result = files.CreateDirectories(dataFolder_);
+    IoResult result = CreateDirectoriesDurably(files, dataFolder_);
     if (result) result = WriteFileAtomically(files, dataFolder_, probeName, probeText);
     std::string readBack;
     if (result) {
@@ -390,6 +390,9 @@ void App::LoadStore() {
                                              writerThread ? SavedData::Writes::WriterThread
                                                           : SavedData::Writes::CallingThread);
     store_ = std::make_unique<ExerciseManager>(*savedData_, *preferences_, *log_, clock, *culture_);
+    if (backups_)
+        store_->SetFileTraces(
+            [this](const std::string& fileName) { return backups_->HoldsTraceOf(fileName); });
     store_->Start();
     log_->Log("Loaded " + std::to_string(store_->GetExercisesCount()) + " exercises, " +
               std::to_string(store_->GetSavedExerciseSetCount()) + " saved exercise sets, " +

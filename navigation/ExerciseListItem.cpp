@@ -34,6 +34,8 @@ void ExerciseListItem::UpdateDisplay() {
         UpdateDisplayForExercise();
     else if (savedExerciseSet())
         UpdateDisplayForSavedExerciseSet();
+    else if (Label* label = nameLabel())
+        label->text = missingExercise;
 }
 
 void ExerciseListItem::SetDate(std::string text) {

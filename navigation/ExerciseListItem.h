@@ -27,6 +27,8 @@ class ExerciseListItem final : public ExerciseListItemBase {
 
     static constexpr const char* unnamedExercise = "Unnamed exercise";
     static constexpr const char* unnamedSet = "Unnamed set";
+    // An entry for an id whose record is gone (kept because its file may come back).
+    static constexpr const char* missingExercise = "Missing exercise";
     static constexpr const char* neverDone = "You haven't done this exercise yet.";
     static constexpr const char* emptySet = "There are no exercises in this set.";
     static constexpr const char* selectedMarker = "<color=orange>●</color> ";

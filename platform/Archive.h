@@ -26,6 +26,11 @@ class Archive {
     // memory).
     static constexpr size_t MaxEntrySize = size_t{1} << 30;
     static constexpr size_t MaxEntries = 1000;
+    // The most bytes one Read inflates, all wanted entries together. A history of 100,000
+    // sessions is about 13 MB and every other file of a backup is small, so 256 MiB holds some
+    // two million sessions (a hundred a day for fifty years); an archive that needs more is not
+    // a backup, and inflating a crafted one to the end would keep the app busy for minutes.
+    static constexpr size_t MaxTotalInflated = size_t{256} << 20;
 
     struct WriteResult {
         std::optional<std::string> bytes; // absent: `error` says why
@@ -45,8 +50,9 @@ class Archive {
 
     // `modifiedUnixSeconds` is the time every entry is marked with.
     virtual WriteResult Write(const std::vector<ArchiveEntry>& entries, int64_t modifiedUnixSeconds) = 0;
-    // Reads every entry (so a damaged one anywhere fails the whole read, checksums included)
-    // and keeps the contents of those `wanted` names.
+    // Reads every entry `wanted` says yes to to its end (so its checksum is checked; a damaged
+    // one fails the whole read) and keeps its contents; the others are passed over without
+    // being inflated, and only their names are kept.
     virtual ReadResult Read(std::string_view archiveBytes,
                             const std::function<bool(std::string_view name)>& wanted) = 0;
 };

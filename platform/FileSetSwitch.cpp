@@ -1,5 +1,6 @@
 #include "platform/FileSetSwitch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -52,8 +53,8 @@ bool Unescape(std::string_view text, std::string& out) {
 
 } // namespace
 
-FileSetSwitch::FileSetSwitch(FileSystem& fileSystem, std::string folder)
-    : fs_(fileSystem), folder_(std::move(folder)) {}
+FileSetSwitch::FileSetSwitch(FileSystem& fileSystem, std::string folder, std::vector<std::string> names)
+    : fs_(fileSystem), folder_(std::move(folder)), names_(std::move(names)) {}
 
 std::string FileSetSwitch::StagedName(std::string_view name) {
     return "." + std::string(name) + ".brisklantern-staged";
@@ -61,6 +62,34 @@ std::string FileSetSwitch::StagedName(std::string_view name) {
 
 std::string FileSetSwitch::Resolve(const std::string& path) const {
     return !path.empty() && path.front() == '/' ? path : folder_ + "/" + path;
+}
+
+IoResult FileSetSwitch::PairFor(const std::string& name, Pair& pair) {
+    RealFile real;
+    if (IoResult found = FindRealFile(fs_, folder_, name, real); !found) return found;
+    const bool inFolder = real.directory == folder_;
+    const std::string stagedName = StagedName(real.name);
+    pair = {inFolder ? stagedName : real.directory + "/" + stagedName, inFolder ? real.name : real.Path()};
+    return IoResult::Success();
+}
+
+IoResult FileSetSwitch::CheckPairs(const std::vector<Pair>& pairs) {
+    std::vector<Pair> own;
+    for (const std::string& name : names_) {
+        Pair pair;
+        // A link that leads nowhere now has no pair: a journal naming it cannot be checked.
+        if (PairFor(name, pair)) own.push_back(std::move(pair));
+    }
+    for (const Pair& pair : pairs) {
+        const bool known = std::any_of(own.begin(), own.end(), [&pair](const Pair& mine) {
+            return mine.staged == pair.staged && mine.target == pair.target;
+        });
+        if (!known)
+            return IoResult::Failure(folder_ + "/" + journalName + " names " + Escape(pair.staged) + " and " +
+                                     Escape(pair.target) +
+                                     ", which are not the app's own files; nothing was changed");
+    }
+    return IoResult::Success();
 }
 
 IoResult FileSetSwitch::WriteJournal(State state, const std::vector<Pair>& pairs) {
@@ -151,6 +180,7 @@ IoResult FileSetSwitch::CompleteInterrupted(Recovery& recovery) {
     State state = State::Prepared;
     std::vector<Pair> pairs;
     if (IoResult read = ReadJournal(state, pairs); !read) return read;
+    if (IoResult checked = CheckPairs(pairs); !checked) return checked;
     for (const Pair& pair : pairs)
         removeTemp(Resolve(pair.staged));
     if (state == State::Prepared) {
@@ -170,12 +200,11 @@ FileSetSwitch::Result FileSetSwitch::Replace(const std::vector<NewFile>& files) 
 
     std::vector<Pair> pairs;
     for (const NewFile& file : files) {
-        RealFile real;
-        if (IoResult found = FindRealFile(fs_, folder_, file.name, real); !found) return {found, false};
-        const bool inFolder = real.directory == folder_;
-        const std::string stagedName = StagedName(real.name);
-        pairs.push_back(
-            {inFolder ? stagedName : real.directory + "/" + stagedName, inFolder ? real.name : real.Path()});
+        if (std::find(names_.begin(), names_.end(), file.name) == names_.end())
+            return {IoResult::Failure(file.name + " is not a file this switch replaces"), false};
+        Pair pair;
+        if (IoResult found = PairFor(file.name, pair); !found) return {found, false};
+        pairs.push_back(std::move(pair));
     }
     auto abandon = [&](IoResult failure) -> Result {
         // Nothing old was touched; what is left of the new files goes. Should that fail too,

@@ -20,6 +20,11 @@
 //
 // A file that is a symbolic link is replaced where the link leads, as WriteFileAtomically does:
 // its staged file goes into that folder, so the rename stays within one file system.
+//
+// The journal is a file in a folder others can write to, so it is trusted for nothing: a pair
+// is acted on only when it is exactly the pair a switch of one of the switch's own files would
+// write now (its staged name beside it, or beside the file its link leads to). A journal naming
+// anything else stops the recovery before any file is touched.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,9 +53,11 @@ class FileSetSwitch {
         Completed,  // interrupted after it: the new files are in place now
     };
 
-    FileSetSwitch(FileSystem& fileSystem, std::string folder);
+    // `names`: the files of the folder this switch may replace; nothing else is ever touched.
+    FileSetSwitch(FileSystem& fileSystem, std::string folder, std::vector<std::string> names);
 
-    // Any earlier switch that was interrupted is completed first.
+    // Any earlier switch that was interrupted is completed first. Every file must be one of the
+    // switch's names.
     Result Replace(const std::vector<NewFile>& files);
 
     // On failure the folder is not to be used: it may hold a mix until the switch is finished.
@@ -66,6 +73,10 @@ class FileSetSwitch {
     enum class State { Prepared, Committed };
 
     std::string Resolve(const std::string& path) const;
+    // The pair a switch of `name` writes into its journal.
+    IoResult PairFor(const std::string& name, Pair& pair);
+    // Every pair of a journal read from disk must be one PairFor gives for one of the names.
+    IoResult CheckPairs(const std::vector<Pair>& pairs);
     IoResult WriteJournal(State state, const std::vector<Pair>& pairs);
     IoResult ReadJournal(State& state, std::vector<Pair>& pairs);
     IoResult RollBack(const std::vector<Pair>& pairs);
@@ -73,4 +84,5 @@ class FileSetSwitch {
 
     FileSystem& fs_;
     std::string folder_;
+    std::vector<std::string> names_;
 };

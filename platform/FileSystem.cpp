@@ -79,6 +79,18 @@ IoResult WriteFileAtomically(FileSystem& fs, const std::string& linkDirectory, c
     return IoResult::Success();
 }
 
+IoResult CreateDirectoriesDurably(FileSystem& fs, const std::string& directory) {
+    std::vector<std::string> missing;
+    for (std::string at = directory; at != "/" && at != "." && !fs.Exists(at); at = SplitPath(at).directory)
+        missing.push_back(at);
+    if (IoResult made = fs.CreateDirectories(directory); !made) return made;
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at)
+        if (IoResult synced = fs.SyncDirectory(SplitPath(*at).directory); !synced)
+            return IoResult::Failure("the folder " + *at +
+                                     " was made, but syncing the folder above it failed: " + synced.error);
+    return IoResult::Success();
+}
+
 void RemoveStaleTempFiles(FileSystem& fs, const std::string& directory) {
     for (const std::string_view entry : fs.ListDirectory(directory)) {
         if (entry.size() > tempPrefix.size() + tempSuffix.size() && entry.starts_with(tempPrefix) &&

@@ -81,6 +81,11 @@ IoResult FindRealFile(FileSystem& fs, const std::string& directory, const std::s
 IoResult WriteFileAtomically(FileSystem& fs, const std::string& directory, const std::string& name,
                              std::string_view bytes);
 
+// Makes `directory` and the folders above it that are missing, and syncs the folder above each
+// one it made: a new folder's name is only durable once its parent is synced, and without it a
+// power cut could take the folder with every file synced into it.
+IoResult CreateDirectoriesDurably(FileSystem& fs, const std::string& directory);
+
 // The temporary file a save of `name` writes first: ".<name>.brisklantern-tmp". The folder is
 // shared with the user's own files, so the name is one nobody else would choose.
 std::string TempFileName(std::string_view name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "data/DataFileFormat.h"
 #include "data/DateTime.h"
@@ -178,7 +179,7 @@ DataBackup::BackupResult DataBackup::BackUp(const std::string& folder, Kind kind
     const int64_t unixSeconds = (now - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond;
     Archive::WriteResult archive = archive_.Write(entries, unixSeconds);
     if (!archive.bytes) return fail("the archive could not be made (" + archive.error + ")");
-    if (IoResult made = fs_.CreateDirectories(folder); !made)
+    if (IoResult made = CreateDirectoriesDurably(fs_, folder); !made)
         return fail("the folder " + folder + " cannot be made (" + made.error + ")");
     result.path = UniquePath(folder, ArchiveName(kind, now));
     const std::string name = result.path.substr(folder.size() + 1);
@@ -216,16 +217,47 @@ std::optional<DataBackup::BackupResult> DataBackup::BackUpIfDue() {
 
 void DataBackup::PruneAutomatic(const std::string& keep) {
     const std::string folder = BackupsFolder();
-    std::vector<std::string> automatic;
+    std::set<std::string> present;
     for (const std::string& entry : fs_.ListDirectory(folder))
         if (entry.starts_with(PrefixOf(Kind::Automatic)) && entry.ends_with(archiveSuffix) && entry != keep)
-            automatic.push_back(entry);
-    // The one just made counts among the kept ones, whatever its name sorts as (a clock set back).
-    const size_t othersKept = static_cast<size_t>(automaticBackupsKept - 1);
-    if (automatic.size() <= othersKept) return;
-    std::sort(automatic.begin(), automatic.end());
-    for (size_t i = 0; i + othersKept < automatic.size(); ++i) {
-        const std::string path = folder + "/" + automatic[i];
+            present.insert(entry);
+    // Oldest first. Those the order file does not name were made before it was kept (or it was
+    // lost): older than any it names, and among themselves as their names sort.
+    std::vector<std::string> listed;
+    std::string text;
+    if (fs_.Exists(folder + "/" + automaticOrderName) &&
+        fs_.ReadFile(folder + "/" + automaticOrderName, text)) {
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            const size_t end = std::min(rest.find('\n'), rest.size());
+            const std::string line(rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+            if (present.count(line) && std::find(listed.begin(), listed.end(), line) == listed.end())
+                listed.push_back(line);
+        }
+    }
+    std::vector<std::string> order;
+    for (const std::string& name : present)
+        if (std::find(listed.begin(), listed.end(), name) == listed.end()) order.push_back(name);
+    order.insert(order.end(), listed.begin(), listed.end());
+    order.push_back(keep);
+
+    const size_t removedCount = order.size() > static_cast<size_t>(automaticBackupsKept)
+                                    ? order.size() - static_cast<size_t>(automaticBackupsKept)
+                                    : 0;
+    std::string orderText = std::string(manifestTitle) + "s made automatically, oldest first\n";
+    for (size_t i = removedCount; i < order.size(); ++i)
+        orderText += order[i] + "\n";
+    // Written before anything goes: should a removal not happen, the next prune finds that
+    // backup unnamed, so among the oldest. Without the order the new backup would count as the
+    // oldest next time, so then nothing is removed.
+    if (IoResult written = WriteFileAtomically(fs_, folder, automaticOrderName, orderText); !written) {
+        log_.LogWarning("Unable to note the order of the automatic backups, so none was removed: " +
+                        written.error);
+        return;
+    }
+    for (size_t i = 0; i < removedCount; ++i) {
+        const std::string path = folder + "/" + order[i];
         if (IoResult removed = fs_.Remove(path); !removed)
             log_.LogWarning("Unable to remove the old backup " + path + ": " + removed.error);
         else
@@ -305,7 +337,7 @@ DataBackup::RestoreResult DataBackup::Restore(const CheckedArchive& archive) {
         return result;
     }
     result.beforeRestorePath = before.path;
-    FileSetSwitch fileSwitch(fs_, dataFolder_);
+    FileSetSwitch fileSwitch(fs_, dataFolder_, FileNames());
     FileSetSwitch::Result switched = fileSwitch.Replace(archive.files);
     if (!switched.io && !switched.committed) {
         result.message = "Not restored: the restored files could not be written (" + switched.io.error +
@@ -338,7 +370,7 @@ DataBackup::RestoreResult DataBackup::Restore(const CheckedArchive& archive) {
 }
 
 bool DataBackup::CompleteInterruptedRestore(std::string& message) {
-    FileSetSwitch fileSwitch(fs_, dataFolder_);
+    FileSetSwitch fileSwitch(fs_, dataFolder_, FileNames());
     FileSetSwitch::Recovery recovery = FileSetSwitch::Recovery::Nothing;
     message.clear();
     if (IoResult finished = fileSwitch.CompleteInterrupted(recovery); !finished) {
@@ -356,6 +388,27 @@ bool DataBackup::CompleteInterruptedRestore(std::string& message) {
         log_.LogWarning(message);
     }
     return true;
+}
+
+bool DataBackup::HoldsTraceOf(const std::string& fileName) {
+    // "name", "name.damaged-...", ".name.brisklantern-tmp", ".name.brisklantern-staged".
+    const std::string hidden = "." + fileName + ".";
+    for (const std::string& entry : fs_.ListDirectory(dataFolder_))
+        if (entry.starts_with(fileName) || entry.starts_with(hidden)) return true;
+    const std::string folder = BackupsFolder();
+    for (const std::string& entry : fs_.ListDirectory(folder)) {
+        if (!entry.ends_with(archiveSuffix) || !(entry.starts_with(PrefixOf(Kind::Automatic)) ||
+                                                 entry.starts_with(PrefixOf(Kind::BeforeRestore))))
+            continue;
+        std::string bytes;
+        if (IoResult read = fs_.ReadFile(folder + "/" + entry, bytes); !read) return true;
+        // Only the names are wanted: nothing is inflated.
+        const Archive::ReadResult archive = archive_.Read(bytes, [](std::string_view) { return false; });
+        if (!archive.ok) return true;
+        if (std::find(archive.names.begin(), archive.names.end(), fileName) != archive.names.end())
+            return true;
+    }
+    return false;
 }
 
 std::vector<DataBackup::Listing> DataBackup::ListBackups(const std::string& documentsFolder) {

@@ -4,7 +4,8 @@
 // file as they are on disk, and a list saying what it is ("brisklantern-backup.txt", written
 // last). Archives are named with the local date and time they were made.
 //  - by hand: into a folder the caller names (the user's documents folder)
-//  - automatically: once a day, into the data folder's "backups" folder, the newest seven kept
+//  - automatically: once a day, into the data folder's "backups" folder, the seven made last
+//    kept (by the order they were made, which a clock set back does not change)
 //  - before every restore: into "backups" too, never removed by the app
 // A restore reads an archive, checks every file the way start-up reads it (each must read
 // whole, with nothing left out or changed), refuses anything else with a message and changes
@@ -33,6 +34,9 @@ class DataBackup {
     static constexpr const char* manifestName = "brisklantern-backup.txt";
     static constexpr int manifestFormat = 1;
     static constexpr int automaticBackupsKept = 7;
+    // In the backups folder: the automatic backups in the order they were made, oldest first.
+    // Their names carry the clock's date, which a clock set back makes a poor guide to age.
+    static constexpr const char* automaticOrderName = "automatic-backups.txt";
 
     enum class Kind { ByHand, Automatic, BeforeRestore };
 
@@ -79,8 +83,8 @@ class DataBackup {
     // Writes an archive of the files as they are now into `folder` (created when missing).
     BackupResult BackUp(const std::string& folder, Kind kind);
     // The automatic backup: made when the data folder holds data and no automatic backup was
-    // made today (local date); then only the newest seven automatic ones are kept. None when
-    // nothing was due.
+    // made today (local date); then only the seven made last are kept, the new one always among
+    // them. None when nothing was due.
     std::optional<BackupResult> BackUpIfDue();
 
     // Reads and checks an archive; changes nothing.
@@ -91,6 +95,12 @@ class DataBackup {
     // Finishes or rolls back a restore a crash interrupted; run before anything reads the
     // files. False (with `message`) when the folder cannot be used.
     bool CompleteInterruptedRestore(std::string& message);
+
+    // Whether anything of a data file that is not in the folder is left: its name in the
+    // folder (a link leading nowhere, an empty file), a copy kept aside as damaged, a leftover
+    // of an interrupted save or restore, or a backup in the backups folder that holds it (or
+    // that cannot be read, and so may). False means the file was never written.
+    bool HoldsTraceOf(const std::string& fileName);
 
     // Backups that can be restored, newest first: those in `documentsFolder` (when given) and
     // in the data folder's own backups folder.

@@ -77,6 +77,7 @@ ExerciseManager::~ExerciseManager() {
 
 void ExerciseManager::Start() {
     LoadAllData();
+    TrustFilesNeverWritten();
     Validate();
     ValidateExercisesInRoutines();
     ValidateExercisesInSavedExerciseSets();
@@ -110,6 +111,10 @@ void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<Data
     auto& local = loaded.local;
     auto& cloud = loaded.cloud;
     skippedIds_[fileName] = loaded.localStatus.skippedIds;
+    if (!local && !cloud && !downloading && loaded.localStatus.state == SavedData::LocalFileState::Absent)
+        notFoundFiles_.insert(fileName);
+    else
+        notFoundFiles_.erase(fileName);
     if (local || cloud) {
         if (LoadedCleanly(fileName, loaded.localStatus.state))
             trustedFiles_.insert(fileName);
@@ -340,6 +345,28 @@ void ExerciseManager::AppendSkippedIds(const char* fileName, std::vector<int>& i
 
 bool ExerciseManager::IsTrusted(const char* fileName) const {
     return trustedFiles_.count(fileName) != 0;
+}
+
+bool ExerciseManager::AnyExerciseNamed() const {
+    if (sessionData_ && !sessionData_->data.empty()) return true;
+    if (savedExerciseSetData_)
+        for (const auto& set : savedExerciseSetData_->data)
+            if (!set->exerciseIds.empty()) return true;
+    // A routine's id names an exercise, or a set of exercises.
+    if (routineData_)
+        for (const auto& routine : routineData_->data)
+            if (!routine->exerciseIds.empty()) return true;
+    return false;
+}
+
+void ExerciseManager::TrustFilesNeverWritten() {
+    if (!fileTraces_) return;
+    for (const char* file : {exerciseFile, savedExerciseSetFile}) {
+        if (!notFoundFiles_.count(file) || fileTraces_(file)) continue;
+        // Nothing else can only have come from a saved-set file; records naming exercises can.
+        if (file == std::string_view(exerciseFile) && AnyExerciseNamed()) continue;
+        trustedFiles_.insert(file);
+    }
 }
 
 bool ExerciseManager::MayDropDanglingId(int id, bool checksSavedSets) const {

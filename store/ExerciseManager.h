@@ -53,6 +53,12 @@ class ExerciseManager final : public RecordLookup {
 
     // Loads the four files, repairs them and runs the first grouping.
     void Start();
+    // Whether anything of a data file (a copy kept aside, a leftover of a save, a backup holding
+    // it) says it once existed. Start asks it about a file it did not find: one that was never
+    // written is rightly empty, so the repairs may trust it; one that vanished may have held
+    // the records that ids name. Without it, every missing file counts as vanished.
+    using FileTraces = std::function<bool(const std::string& fileName)>;
+    void SetFileTraces(FileTraces traces) { fileTraces_ = std::move(traces); }
     // The app came back from the background; the first frame (count 0) is still start-up.
     void OnApplicationReturned(int frameCount);
 
@@ -234,6 +240,10 @@ class ExerciseManager final : public RecordLookup {
     // Ids of records a file holds but that could not be read: no new record may take one.
     void AppendSkippedIds(const char* fileName, std::vector<int>& ids) const;
     bool IsTrusted(const char* fileName) const;
+    // Trusts the files Start did not find that were never written (SetFileTraces).
+    void TrustFilesNeverWritten();
+    // Whether the records loaded name an exercise: then an exercise file existed.
+    bool AnyExerciseNamed() const;
     // Whether a reference to `id`, which names no record, may be dropped by a repair that checks
     // against the given files.
     bool MayDropDanglingId(int id, bool checksSavedSets) const;
@@ -271,6 +281,9 @@ class ExerciseManager final : public RecordLookup {
     std::shared_ptr<Routine> queueRoutine_;
     std::vector<std::string> filesStillDownloading_;
     std::set<std::string> trustedFiles_;
+    // Files the last load found neither locally nor in the cloud, nor downloading.
+    std::set<std::string> notFoundFiles_;
+    FileTraces fileTraces_;
     std::map<std::string, std::vector<int>> skippedIds_;
     // Exercise and saved-set ids the user removed in this run: references to them go whatever
     // the files held.

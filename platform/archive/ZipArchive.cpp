@@ -86,6 +86,9 @@ Archive::ReadResult ZipArchive::Read(std::string_view archiveBytes,
         return fail(ErrorOf(a.get(), "not a zip archive"));
     result.recognised = true;
     archive_entry* header = nullptr;
+    size_t inflated = 0;
+    const std::string tooMuch = "the archive holds more than " + std::to_string(maxTotalInflated_ >> 20) +
+                                " MiB of files, more than any backup";
     for (;;) {
         const int status = archive_read_next_header(a.get(), &header);
         if (status == ARCHIVE_EOF) break;
@@ -100,19 +103,30 @@ Archive::ReadResult ZipArchive::Read(std::string_view archiveBytes,
         std::string name = pathname ? pathname : "";
         if (archive_entry_size_is_set(header) && archive_entry_size(header) > la_int64_t{MaxEntrySize})
             return fail(name + " is larger than any file a backup holds");
-        const bool keep = wanted(name);
+        if (!wanted(name)) {
+            // The seekable reader knows every entry's compressed size from the central
+            // directory, so this moves past it without inflating a byte.
+            if (archive_read_data_skip(a.get()) != ARCHIVE_OK) return fail(ErrorOf(a.get(), name.c_str()));
+            result.names.push_back(std::move(name));
+            continue;
+        }
+        if (archive_entry_size_is_set(header) &&
+            archive_entry_size(header) > static_cast<la_int64_t>(maxTotalInflated_ - inflated))
+            return fail(tooMuch);
         std::string bytes;
         char buffer[64 * 1024];
         for (;;) {
             const la_ssize_t n = archive_read_data(a.get(), buffer, sizeof buffer);
             if (n == 0) break;
             if (n < 0) return fail(ErrorOf(a.get(), name.c_str()));
-            if (!keep) continue;
+            // The sizes in the headers are the archive's word only: count what really comes out.
             if (bytes.size() + static_cast<size_t>(n) > MaxEntrySize)
                 return fail(name + " is larger than any file a backup holds");
+            inflated += static_cast<size_t>(n);
+            if (inflated > maxTotalInflated_) return fail(tooMuch);
             bytes.append(buffer, static_cast<size_t>(n));
         }
-        if (keep) result.entries.push_back({name, std::move(bytes)});
+        result.entries.push_back({name, std::move(bytes)});
         result.names.push_back(std::move(name));
     }
     result.ok = true;

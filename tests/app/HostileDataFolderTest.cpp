@@ -65,6 +65,8 @@ struct FileAfter {
 
 struct Row {
     const char* name;
+    // Files by their path from the data folder ("../x" lies beside it); "{data}" in a text
+    // stands for the data folder.
     std::map<std::string, std::string> before;
     std::string script; // "{data}" stands for the data folder
     // The mutating file call (counted from the start of the run) that fails once; 0 for none,
@@ -79,8 +81,9 @@ struct Row {
 };
 
 // The folder check at start-up writes, reads back and removes one file: seven mutating calls;
-// then the day's automatic backup writes its archive: six more.
-constexpr int firstSaveCall = 14;
+// then the day's automatic backup makes its folder (syncing the data folder: one call) and
+// writes its archive and the order of the backups: six each.
+constexpr int firstSaveCall = 21;
 
 const std::string keptInRoutines = "Kept ids in routines that name nothing loaded: ";
 const std::string keptInSets = "Kept ids in saved exercise sets that name nothing loaded: ";
@@ -122,9 +125,26 @@ std::vector<Row> Rows() {
         files[file] = text;
         return files;
     };
+    // A restore journal we did not write, and files of the user's beside the data folder.
+    auto withJournal = [&all](const std::string& journal) {
+        auto files = all;
+        files["restore.journal"] = "brisklantern file switch 1\n" + journal;
+        for (const char* outside : {"../thesis.txt", "../a.txt", "../b.txt"})
+            files[outside] = std::string("the user's own ") + outside + "\n";
+        return files;
+    };
+    // A routine naming an exercise (3) that is gone, in a folder that never had saved sets.
+    const std::string withoutSetsRoutines =
+        R"({"lastSaveSinceEpoch":1781000000,"data":[{"id":20,"name":"Morning","exerciseIds":[4,3],"lastDoneSerializable":0}]})"
+        "\n";
     auto without = [&all](const std::string& file) {
         auto files = all;
         files.erase(file);
+        return files;
+    };
+    auto noSets = [&without, &withoutSetsRoutines] {
+        auto files = without("exercisesets.data");
+        files["routines.data"] = withoutSetsRoutines;
         return files;
     };
     const std::vector<FileAfter> allUnchanged = {{"exercises.data", After::Unchanged},
@@ -247,6 +267,50 @@ std::vector<Row> Rows() {
          {},
          "brisklantern: Not restored: there is no file {data}/\\x1b]0;owned\\x07.zip.",
          {"--restore", "{data}/\x1b]0;owned\x07.zip"}},
+        {"no saved set was ever made: a routine naming a deleted exercise is mended",
+         noSets(),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitOk,
+         {{"exercisesets.data", After::Absent}, {"routines.data", After::Holds, R"("exerciseIds":[4])"}},
+         {"Found and fixed 'illegal' exercise in routine."}},
+        {"a saved-set file that vanished keeps its ids in routines, shown as missing",
+         [&] {
+             auto files = noSets();
+             files["exercisesets.data.damaged-20260601-000000"] = Truncated(sets);
+             return files;
+         }(),
+         "tap MainPanel/SortBar/SortButton[3]/Button\n"
+         "expect MainPanel/ExerciseListScroll/ExerciseList/ExerciseListSet/ItemParent/ExerciseListItem[1]/"
+         "Line/Texts/NameLabel Missing exercise\n",
+         0,
+         App::exitOk,
+         {{"routines.data", After::Unchanged}},
+         {keptInRoutines + "exercisesets.data" + mayBeThere}},
+        {"a journal naming a file outside the folder stops the start and removes nothing",
+         withJournal("prepared\n{data}/../thesis.txt\tsessions.data\n"),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitFailure,
+         {{"../thesis.txt", After::Unchanged}, {"sessions.data", After::Unchanged}},
+         {},
+         "restore.journal names {data}/../thesis.txt and sessions.data, which are not the app's own files"},
+        {"a journal naming files up the tree overwrites nothing",
+         withJournal("committed\n../a.txt\t../b.txt\n"),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitFailure,
+         {{"../a.txt", After::Unchanged}, {"../b.txt", After::Unchanged}},
+         {},
+         "which are not the app's own files"},
+        {"a journal moving the sessions out of the folder moves nothing",
+         withJournal("committed\nsessions.data\t{data}/../stolen.data\n"),
+         "expect-shown MainPanel\n",
+         0,
+         App::exitFailure,
+         {{"sessions.data", After::Unchanged}, {"../stolen.data", After::Absent}},
+         {},
+         "which are not the app's own files"},
         {"a data folder that refuses writes stops the start with a message",
          all,
          "expect-shown MainPanel\n",
@@ -277,7 +341,7 @@ TEST(HostileDataFolder, StartUpKeepsEveryFileWholeAndSaysWhatHappened) {
             ASSERT_TRUE(real.CreateDirectories(folder));
             for (const auto& [file, text] : row.before) {
                 ASSERT_TRUE(real.CreateDirectories(SplitPath(temp.PathOf("data/" + file)).directory));
-                temp.Write("data/" + file, text);
+                temp.Write("data/" + file, Substituted(text, folder));
             }
             temp.Write("test.script", Substituted(row.script, folder));
 
@@ -314,7 +378,7 @@ TEST(HostileDataFolder, StartUpKeepsEveryFileWholeAndSaysWhatHappened) {
                 const std::string name = std::string("data/") + expected.file;
                 switch (expected.state) {
                 case After::Unchanged:
-                    EXPECT_EQ(temp.Read(name), row.before.at(expected.file));
+                    EXPECT_EQ(temp.Read(name), Substituted(row.before.at(expected.file), folder));
                     break;
                 case After::Absent:
                     EXPECT_FALSE(temp.Exists(name));

@@ -47,7 +47,7 @@ class FileSetSwitchTest : public ::testing::Test {
 
 TEST_F(FileSetSwitchTest, ReplacesEveryFileAndLeavesNothingBehind) {
     WriteOld();
-    FileSetSwitch fileSwitch(posix, folder.Path());
+    FileSetSwitch fileSwitch(posix, folder.Path(), names);
     const FileSetSwitch::Result result = fileSwitch.Replace(NewFiles());
     EXPECT_TRUE(result.io) << result.io.error;
     EXPECT_TRUE(result.committed);
@@ -67,7 +67,7 @@ TEST_F(FileSetSwitchTest, AFailureOrACrashAtAnyCallLeavesTheOldFilesOrTheNew) {
                 std::filesystem::remove(folder.PathOf(entry));
             WriteOld();
             faulty.FailCall(call, mode);
-            FileSetSwitch fileSwitch(faulty, folder.Path());
+            FileSetSwitch fileSwitch(faulty, folder.Path(), names);
             const FileSetSwitch::Result result = fileSwitch.Replace(NewFiles());
             const bool injected = faulty.FaultsInjected() > 0;
             faulty.NoFaults();
@@ -81,7 +81,7 @@ TEST_F(FileSetSwitchTest, AFailureOrACrashAtAnyCallLeavesTheOldFilesOrTheNew) {
             }
             // The next start.
             FileSetSwitch::Recovery recovery;
-            ASSERT_TRUE(FileSetSwitch(posix, folder.Path()).CompleteInterrupted(recovery));
+            ASSERT_TRUE(FileSetSwitch(posix, folder.Path(), names).CompleteInterrupted(recovery));
             EXPECT_TRUE(HoldsOld() || HoldsNew());
             if (result.committed) {
                 EXPECT_TRUE(HoldsNew());
@@ -108,7 +108,7 @@ TEST_F(FileSetSwitchTest, StartUpRollsBackAPreparedSwitchAndFinishesACommittedOn
                          "\n.a.data.brisklantern-staged\ta.data\n.b.data.brisklantern-staged\tb.data\n"
                          ".c.data.brisklantern-staged\tc.data\n");
         FileSetSwitch::Recovery recovery;
-        ASSERT_TRUE(FileSetSwitch(posix, folder.Path()).CompleteInterrupted(recovery));
+        ASSERT_TRUE(FileSetSwitch(posix, folder.Path(), names).CompleteInterrupted(recovery));
         EXPECT_EQ(recovery,
                   committed ? FileSetSwitch::Recovery::Completed : FileSetSwitch::Recovery::RolledBack);
         if (committed) {
@@ -125,20 +125,50 @@ TEST_F(FileSetSwitchTest, StartUpRollsBackAPreparedSwitchAndFinishesACommittedOn
 TEST_F(FileSetSwitchTest, AJournalItDidNotWriteStopsTheStartAndTouchesNothing) {
     WriteOld();
     folder.Write(".b.data.brisklantern-staged", "new b\n");
-    for (const char* journal :
-         {"", "garbage\n", "brisklantern file switch 1\nmaybe\n",
-          "brisklantern file switch 1\ncommitted\nno tab here\n",
-          "brisklantern file switch 1\ncommitted\n.b.data.brisklantern-staged\tb.data"}) {
+    // Files beside and outside the folder that a journal could name.
+    TempFolder outside;
+    outside.Write("thesis.txt", "my thesis\n");
+    outside.Write(".a.data.brisklantern-staged", "planted\n");
+    folder.Write("notes.txt", "my notes\n");
+    const std::string header = "brisklantern file switch 1\n";
+    for (const std::string& journal :
+         {std::string(), std::string("garbage\n"), header + "maybe\n", header + "committed\nno tab here\n",
+          header + "committed\n.b.data.brisklantern-staged\tb.data",
+          // Names that are not the switch's own staged files or not its own files.
+          header + "prepared\n" + outside.PathOf("thesis.txt") + "\tb.data\n",
+          header + "prepared\n../thesis.txt\tb.data\n", header + "committed\nnotes.txt\tb.data\n",
+          header + "committed\n.b.data.brisklantern-staged\t../thesis.txt\n",
+          header + "committed\n.b.data.brisklantern-staged\t" + outside.PathOf("thesis.txt") + "\n",
+          header + "committed\nb.data\t" + outside.PathOf("stolen.data") + "\n",
+          header + "committed\n" + outside.PathOf(".a.data.brisklantern-staged") + "\ta.data\n",
+          header + "committed\n.b.data.brisklantern-staged\ta.data\n",
+          header + "committed\n.notes.txt.brisklantern-staged\tnotes.txt\n",
+          // A good line does not carry a bad one.
+          header + "committed\n.b.data.brisklantern-staged\tb.data\n../a.txt\t../b.txt\n"}) {
         SCOPED_TRACE(journal);
         folder.Write(FileSetSwitch::journalName, journal);
         FileSetSwitch::Recovery recovery;
-        EXPECT_FALSE(FileSetSwitch(posix, folder.Path()).CompleteInterrupted(recovery));
+        EXPECT_FALSE(FileSetSwitch(posix, folder.Path(), names).CompleteInterrupted(recovery));
         EXPECT_TRUE(HoldsOld());
         EXPECT_EQ(folder.Read(".b.data.brisklantern-staged"), "new b\n");
         // A new switch does not start on top of it either.
-        EXPECT_FALSE(FileSetSwitch(posix, folder.Path()).Replace(NewFiles()).io);
+        EXPECT_FALSE(FileSetSwitch(posix, folder.Path(), names).Replace(NewFiles()).io);
         EXPECT_TRUE(HoldsOld());
+        EXPECT_EQ(folder.Read("notes.txt"), "my notes\n");
+        EXPECT_EQ(folder.Read(FileSetSwitch::journalName), journal);
+        EXPECT_EQ(outside.List(), (std::vector<std::string>{".a.data.brisklantern-staged", "thesis.txt"}));
+        EXPECT_EQ(outside.Read("thesis.txt"), "my thesis\n");
     }
+}
+
+TEST_F(FileSetSwitchTest, OnlyItsOwnFilesAreReplaced) {
+    WriteOld();
+    const FileSetSwitch::Result result =
+        FileSetSwitch(posix, folder.Path(), {"a.data", "b.data"}).Replace(NewFiles());
+    EXPECT_FALSE(result.io);
+    EXPECT_FALSE(result.committed);
+    EXPECT_TRUE(HoldsOld());
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(FileSetSwitchTest, ALinkedFileIsReplacedWhereTheLinkLeads) {
@@ -147,12 +177,24 @@ TEST_F(FileSetSwitchTest, ALinkedFileIsReplacedWhereTheLinkLeads) {
     elsewhere.Write("b.data", "old b\n");
     std::filesystem::remove(folder.PathOf("b.data"));
     std::filesystem::create_symlink(elsewhere.PathOf("b.data"), folder.PathOf("b.data"));
-    const FileSetSwitch::Result result = FileSetSwitch(posix, folder.Path()).Replace(NewFiles());
+    const FileSetSwitch::Result result = FileSetSwitch(posix, folder.Path(), names).Replace(NewFiles());
     ASSERT_TRUE(result.io) << result.io.error;
     EXPECT_TRUE(std::filesystem::is_symlink(folder.PathOf("b.data")));
     EXPECT_EQ(elsewhere.Read("b.data"), NewFiles()[1].bytes);
     EXPECT_EQ(elsewhere.List(), std::vector<std::string>{"b.data"});
     EXPECT_TRUE(HoldsNew());
+
+    // A switch interrupted after its commit is finished there too: the journal's pair for the
+    // linked file is the one a switch writes for it now.
+    elsewhere.Write(".b.data.brisklantern-staged", "newer b\n");
+    const std::string real = std::filesystem::canonical(elsewhere.Path()).string();
+    folder.Write(FileSetSwitch::journalName, "brisklantern file switch 1\ncommitted\n" + real +
+                                                 "/.b.data.brisklantern-staged\t" + real + "/b.data\n");
+    FileSetSwitch::Recovery recovery;
+    ASSERT_TRUE(FileSetSwitch(posix, folder.Path(), names).CompleteInterrupted(recovery));
+    EXPECT_EQ(recovery, FileSetSwitch::Recovery::Completed);
+    EXPECT_EQ(elsewhere.Read("b.data"), "newer b\n");
+    EXPECT_FALSE(folder.Exists(FileSetSwitch::journalName));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ TEST(ZipArchiveTest, EntriesComeBackAsTheyWentIn) {
     EXPECT_EQ(some.names, (std::vector<std::string>{"sessions.data", "empty.data", "notes.txt"}));
 }
 
-TEST(ZipArchiveTest, DamageAnywhereFailsTheWholeRead) {
+TEST(ZipArchiveTest, DamageInAWantedEntryFailsTheWholeRead) {
     ZipArchive zip;
     const std::string good = *zip.Write(SomeEntries(), 0).bytes;
     struct Case {
@@ -56,6 +56,39 @@ TEST(ZipArchiveTest, DamageAnywhereFailsTheWholeRead) {
         EXPECT_TRUE(read.entries.empty());
         EXPECT_EQ(read.recognised, c.recognised);
     }
+}
+
+// An entry that is not wanted is passed over by its compressed size: damage inside it goes
+// unseen, since it is never inflated, and it costs nothing however much it would inflate to.
+TEST(ZipArchiveTest, UnwantedEntriesAreSkippedUninflated) {
+    ZipArchive zip;
+    std::string damaged = *zip.Write(SomeEntries(), 0).bytes;
+    damaged[damaged.size() / 3] ^= 0x20; // inside sessions.data's compressed data
+    const auto read = zip.Read(damaged, [](std::string_view name) { return name == "notes.txt"; });
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].bytes, SomeEntries()[2].bytes);
+    EXPECT_EQ(read.names.size(), 3u);
+}
+
+// Many entries of honest, well-compressed bytes: what is inflated in one read is bounded in
+// total, not just per entry.
+TEST(ZipArchiveTest, TheBytesInflatedInOneReadAreBounded) {
+    const size_t bound = 1 << 20;
+    ZipArchive zip(bound);
+    std::vector<ArchiveEntry> bomb;
+    for (int i = 0; i < 5; ++i)
+        bomb.push_back({"part" + std::to_string(i), std::string(bound / 3, '\0')});
+    const std::string bytes = *zip.Write(bomb, 0).bytes;
+    const auto all = zip.Read(bytes, All);
+    EXPECT_FALSE(all.ok);
+    EXPECT_NE(all.error.find("more than any backup"), std::string::npos) << all.error;
+    EXPECT_TRUE(all.entries.empty());
+    // Only what is wanted counts.
+    const auto some = zip.Read(bytes, [](std::string_view name) { return name < "part3"; });
+    ASSERT_TRUE(some.ok) << some.error;
+    EXPECT_EQ(some.entries.size(), 3u);
+    EXPECT_EQ(some.names.size(), 5u);
 }
 
 } // namespace

@@ -295,6 +295,66 @@ TEST_F(DataBackupTest, TheAutomaticBackupIsMadeOnceADayAndTheNewestSevenAreKept)
     EXPECT_TRUE(backups.Check(backups.BackupsFolder() + "/" + kept[6]).archive);
 }
 
+// Seven automatic backups made while the clock was right, then the clock set back half a year:
+// the backups made since are the newest, whatever their names say, and stay.
+TEST_F(DataBackupTest, TheAutomaticBackupsKeptAreTheLastMadeWhenTheClockWasSetBack) {
+    DataBackup backups = Backups();
+    MakeData();
+    const int64_t setBack = bed.clock.UtcNowTicks();
+    bed.clock.AdvanceSeconds(200 * 86'400.0);
+    for (int day = 0; day < 7; ++day) {
+        ASSERT_TRUE(backups.BackUpIfDue());
+        bed.clock.AdvanceSeconds(86'400);
+    }
+    bed.clock.SetUtcTicks(setBack);
+    for (int day = 0; day < 2; ++day) {
+        const auto made = backups.BackUpIfDue();
+        ASSERT_TRUE(made && made->ok);
+        bed.clock.AdvanceSeconds(86'400);
+    }
+    std::vector<std::string> kept;
+    for (const DataBackup::Listing& listing : backups.ListBackups(documents))
+        kept.push_back(listing.name);
+    EXPECT_EQ(kept, (std::vector<std::string>{
+                        "brisklantern-auto-2027-01-07-120000.zip", "brisklantern-auto-2027-01-06-120000.zip",
+                        "brisklantern-auto-2027-01-05-120000.zip", "brisklantern-auto-2027-01-04-120000.zip",
+                        "brisklantern-auto-2027-01-03-120000.zip", "brisklantern-auto-2026-06-16-120000.zip",
+                        "brisklantern-auto-2026-06-15-120000.zip"}));
+    // Without the note of their order (lost, or left by an older version) the names decide, and
+    // the one just made stays whatever its name.
+    ASSERT_TRUE(std::filesystem::remove(backups.BackupsFolder() + "/" + DataBackup::automaticOrderName));
+    ASSERT_TRUE(backups.BackUpIfDue());
+    kept.clear();
+    for (const DataBackup::Listing& listing : backups.ListBackups(documents))
+        kept.push_back(listing.name);
+    ASSERT_EQ(kept.size(), 7u);
+    EXPECT_EQ(kept[5], "brisklantern-auto-2026-06-17-120000.zip");
+    EXPECT_EQ(kept[6], "brisklantern-auto-2026-06-16-120000.zip");
+}
+
+// A file that is not in the folder was never written unless something of it is left: in the
+// folder, or in a backup there.
+TEST_F(DataBackupTest, AFileNeverWrittenIsToldFromOneThatVanished) {
+    DataBackup backups = Backups();
+    const std::string sets = "exercisesets.data";
+    EXPECT_FALSE(backups.HoldsTraceOf(sets));
+    MakeData();
+    ASSERT_TRUE(backups.BackUpIfDue());
+    const std::string path = bed.folder() + "/" + sets;
+    ASSERT_TRUE(std::filesystem::remove(path));
+    EXPECT_TRUE(backups.HoldsTraceOf(sets)) << "the day's backup holds it";
+    EXPECT_FALSE(backups.HoldsTraceOf("nothing.data"));
+    std::filesystem::remove_all(backups.BackupsFolder());
+    EXPECT_FALSE(backups.HoldsTraceOf(sets));
+    for (const std::string& left : {sets, sets + ".damaged-20260601-000000", "." + sets + ".brisklantern-tmp",
+                                    "." + sets + ".brisklantern-staged"}) {
+        SCOPED_TRACE(left);
+        std::filesystem::create_symlink(bed.folder() + "/nowhere", bed.folder() + "/" + left);
+        EXPECT_TRUE(backups.HoldsTraceOf(sets));
+        std::filesystem::remove(bed.folder() + "/" + left);
+    }
+}
+
 // A restore that fails at any single call, or dies there (every call from it on fails), leaves
 // the old files or the new ones once the next start has finished it; never some of each.
 TEST_F(DataBackupTest, ARestoreStoppedAtAnyCallLeavesTheOldDataOrTheNew) {
