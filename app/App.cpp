@@ -12,6 +12,7 @@
 #include "app/ScreenNavigator.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptedPlatform.h"
+#include "app/UndoLineLayout.h"
 #include "data/SavedData.h"
 #include "navigation/ApplicationManager.h"
 #include "navigation/InterfaceManager.h"
@@ -20,10 +21,12 @@
 #include "platform/FileSystem.h"
 #include "platform/FrameTimedWaits.h"
 #include "platform/SystemCulture.h"
+#include "platform/ui/Button.h"
 #include "player/NotificationManager.h"
 #include "player/SoundManager.h"
 #include "services/AppServices.h"
 #include "services/MobileVibrate.h"
+#include "services/UndoLine.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
@@ -40,25 +43,40 @@ struct MainScene {
                        SoundClips::MarimbaDouble(platform.AudioSampleRate()),
                        SoundClips::MetronomeTick(platform.AudioSampleRate())),
           notificationManager(platform.Notifications()), mobileVibrate(platform.VibratorService()),
-          stringTools(platform.Clock(), culture, store, store.Queries()),
-          timedWaits(platform.Frames()), services{store,
-                                                  stringTools,
-                                                  soundManager,
-                                                  notificationManager,
-                                                  mobileVibrate,
-                                                  navigator,
-                                                  preferences,
-                                                  platform.Wake(),
-                                                  platform.SystemClipboard(),
-                                                  timedWaits,
-                                                  platform.Clock(),
-                                                  platform.Frames(),
-                                                  platform.Touch(),
-                                                  culture,
-                                                  log,
-                                                  files,
-                                                  exportFolder,
-                                                  &backups} {}
+          stringTools(platform.Clock(), culture, store, store.Queries()), timedWaits(platform.Frames()),
+          undoLine(timedWaits, UndoLineLayout::WidgetsOf(*scene)), services{store,
+                                                                            stringTools,
+                                                                            soundManager,
+                                                                            notificationManager,
+                                                                            mobileVibrate,
+                                                                            navigator,
+                                                                            preferences,
+                                                                            platform.Wake(),
+                                                                            platform.SystemClipboard(),
+                                                                            timedWaits,
+                                                                            platform.Clock(),
+                                                                            platform.Frames(),
+                                                                            platform.Touch(),
+                                                                            culture,
+                                                                            log,
+                                                                            files,
+                                                                            exportFolder,
+                                                                            &backups,
+                                                                            &undoLine} {
+        if (auto* undo = scene->FindAs<Button>(UndoLineLayout::buttonPath)) {
+            undo->AddClickAction([this] { mobileVibrate.Tap(); });
+            undo->AddClickAction([this] {
+                undoLine.Undo();
+                // The main list shows what the store holds when it shows; an undo done on it
+                // shows it again. Other screens an undo is offered on refresh themselves.
+                Widget* main = scene->Find(SceneLayout::PanelName(Screen::Main));
+                if (main && main->IsShown()) {
+                    main->SetShown(false);
+                    main->SetShown(true);
+                }
+            });
+        }
+    }
 
     std::shared_ptr<Widget> scene;
     InterfaceManager interfaceManager;
@@ -69,6 +87,7 @@ struct MainScene {
     MobileVibrate mobileVibrate;
     StringTools stringTools;
     FrameTimedWaits timedWaits;
+    UndoLine undoLine;
     AppServices services;
     ScreenControllers controllers;
 };
@@ -418,11 +437,15 @@ void App::WatchScreensAndSaves() {
     if (!mainScene_) return;
     const Widget* shown = nullptr;
     for (const auto& panel : mainScene_->scene->Children())
-        if (panel->IsShown() && panel->Name() != SaveFailureBanner::name) shown = panel.get();
+        if (panel->IsShown() && panel->Name() != SaveFailureBanner::name &&
+            panel->Name() != UndoLineLayout::name)
+            shown = panel.get();
     if (shown != lastShownPanel_) {
         if (lastShownPanel_) SavePending();
         lastShownPanel_ = shown;
     }
+    mainScene_->undoLine.NoteScreenInView(shown);
+    UndoLineLayout::Place(*mainScene_->scene, platform_->Safe());
     SaveFailureBanner::Update(*mainScene_->scene, store_->SaveFailures());
 }
 

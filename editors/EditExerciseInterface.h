@@ -30,6 +30,10 @@ struct EditExerciseWidgets {
     InputField* noteInput = nullptr;
     Label* typeLabel = nullptr;
     Label* typeOptionLabel = nullptr;
+    // One button per kind; the current kind's has its own colour.
+    std::vector<std::pair<Exercise::ExerciseType, Button*>> typeButtons;
+    Color typeButtonColor;
+    Color currentTypeButtonColor;
     // Each input with the row that holds it, shown or hidden with the kind.
     Widget* setupTimePanel = nullptr;
     InputField* setupTimeInput = nullptr;
@@ -52,6 +56,7 @@ struct EditExerciseWidgets {
     Widget* buttonsSaveCancelDelete = nullptr;
     Button* buttonDelete = nullptr;
     Widget* buttonsDeleteAreYouSure = nullptr;
+    Label* deleteQuestion = nullptr; // what the delete takes away
     // Unit words beside number inputs, kept singular or plural.
     std::vector<std::pair<Label*, InputField*>> unitLabels;
     EditTagsWidgets tags;
@@ -93,6 +98,11 @@ class EditExerciseInterface {
 
     // The name a kind is chosen by ("EnduranceTime"); empty for a value outside the six.
     static const char* TypeName(ExerciseType type);
+    // "A", "A and B", "A, B and C"; past four names, the rest as "and 2 more".
+    static std::string JoinNames(const std::vector<std::string>& names);
+    // The question before deleting: the exercise, its sessions, and the saved sets and routines
+    // it is also taken out of (a routine also loses a set the delete leaves empty).
+    std::string DeleteQuestion(int exerciseId) const;
 
     int editingExerciseId() const { return editingExerciseId_; }
     bool editingExerciseJustAdded() const { return editingExerciseJustAdded_; }
@@ -105,6 +115,9 @@ class EditExerciseInterface {
     void UpdateToggles(const Exercise& exercise);
     void UpdateTagsLabel();
     void RefreshUnitLabels();
+    void MarkCurrentType(ExerciseType type);
+    enum class Undoable { Yes, No };
+    void RemoveEditingExercise(Undoable undoable);
     void ClearEditingExercise();
 
     EditExerciseWidgets w;
