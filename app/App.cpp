@@ -275,15 +275,19 @@ bool App::PrepareDataFolder(const AppOptions& options) {
         backups_->BackUpIfDue();
         return true;
     }
-    const DataBackup::CheckResult checked = backups_->Check(*options.restore);
-    if (!checked.archive) {
-        err() << "brisklantern: " << checked.message << "\n";
+    // Outside a script the user may have started the app from a menu, with no terminal to read.
+    auto refused = [&](const std::string& why) {
+        err() << "brisklantern: " << why << "\n";
+        if (!options.script && environment_.showErrorWindow)
+            environment_.showErrorWindow("Brisk Lantern: not restored", why);
         return false;
-    }
+    };
+    const DataBackup::CheckResult checked = backups_->Check(*options.restore);
+    if (!checked.archive) return refused(checked.message);
     const DataBackup::RestoreResult restored = backups_->Restore(*checked.archive);
     lastRestore_ = Outcome{restored.ok, restored.message, *options.restore};
-    if (!restored.ok) err() << "brisklantern: " << restored.message << "\n";
-    return restored.ok;
+    if (!restored.ok) return refused(restored.message);
+    return true;
 }
 
 std::string App::DocumentsFolderPath() {
@@ -313,7 +317,10 @@ BackupActions::Outcome App::BackUp() {
 BackupActions::Outcome App::Restore(const std::string& archivePath) {
     if (!backups_ || folderUnusable_) return {false, "Not restored: the data is not loaded.", archivePath};
     DataBackup::CheckResult checked = backups_->Check(archivePath);
-    if (!checked.archive) return {false, checked.message, archivePath};
+    if (!checked.archive) {
+        refusedArchives_.insert(archivePath);
+        return {false, checked.message, archivePath};
+    }
     pendingRestore_ = std::move(checked.archive);
     return {true, checked.message, archivePath};
 }
@@ -322,7 +329,7 @@ std::vector<BackupActions::Listing> App::AvailableBackups() {
     std::vector<Listing> listings;
     if (!backups_) return listings;
     for (const DataBackup::Listing& backup : backups_->ListBackups(DocumentsFolderPath()))
-        listings.push_back({backup.path, backup.name});
+        listings.push_back({backup.path, backup.name, refusedArchives_.count(backup.path) != 0});
     return listings;
 }
 

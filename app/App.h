@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct AppEnvironment {
     // build has none.
     std::function<std::unique_ptr<LiveServices>(const WallClock& clock, bool withWindow, DebugLog& log)>
         openLiveServices;
+    // Tells a desktop user what stopped the start, in a window (standard error may be unseen);
+    // absent where the build has none.
+    std::function<void(const std::string& title, const std::string& message)> showErrorWindow;
     // Replace the standard-error log and the standard streams (tests listen to them).
     DebugLog* log = nullptr;
     std::ostream* out = nullptr;
@@ -152,6 +156,8 @@ class App final : public BackupActions {
     std::unique_ptr<DataBackup> backups_;
     std::optional<DataBackup::CheckedArchive> pendingRestore_;
     std::optional<Outcome> lastRestore_;
+    // Archives whose restore was refused in this run, marked in the list of backups.
+    std::set<std::string> refusedArchives_;
     // A restore stopped after its commit point: nothing may be saved into the folder now.
     bool folderUnusable_ = false;
     bool savesWereInFlight_ = false; // when this frame took in the finished saves

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/desktop/DesktopPlatform.h"
 #include "app/desktop/DesktopServices.h"
+#include "app/desktop/ErrorWindow.h"
 #include "app/desktop/SdlScriptWindow.h"
 #include "platform/posix/FreedMemoryReuse.h"
 #include "platform/sdl/SdlDataFolder.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return DesktopPlatform::Open(dataFolder, log, error);
     };
     environment.openScriptWindow = SdlScriptWindow::Open;
+    environment.showErrorWindow = ErrorWindow::Show;
     environment.openLiveServices = [](const WallClock& clock, bool withWindow,
                                       DebugLog& log) -> std::unique_ptr<LiveServices> {
         return std::make_unique<DesktopServices>(clock,

@@ -143,8 +143,12 @@ void EditExerciseInterface::OpenTypeOptions() {
 }
 
 void EditExerciseInterface::MarkCurrentType(ExerciseType type) {
-    for (const auto& [kind, button] : w.typeButtons)
-        if (button) button->color = kind == type ? w.currentTypeButtonColor : w.typeButtonColor;
+    for (const auto& [kind, button] : w.typeButtons) {
+        if (!button) continue;
+        const bool current = kind == type;
+        button->color = current ? w.currentTypeButtonColor : w.typeButtonColor;
+        button->caption = std::string(current ? currentTypeMark : "") + Exercise::TypeCaption(kind);
+    }
 }
 
 void EditExerciseInterface::CloseTypeOptions() {

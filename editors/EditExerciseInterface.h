@@ -69,6 +69,8 @@ class EditExerciseInterface {
     static constexpr const char* enabledText = "enabled";
     static constexpr const char* disabledText = "disabled";
     static constexpr const char* noTagsText = "None";
+    // Before the caption of the current kind among the choices, which also has its own colour.
+    static constexpr const char* currentTypeMark = "\u2713 ";
 
     EditExerciseInterface(const EditExerciseWidgets& widgets, const AppServices& services);
     ~EditExerciseInterface();

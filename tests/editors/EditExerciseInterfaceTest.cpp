@@ -220,6 +220,10 @@ TEST_F(EditExerciseInterfaceTest, TheKindChooserMarksTheCurrentKind) {
     t.TapExercise("TypeOptionsPanel/ButtonStretchCount");
     t.TapExercise("MainEditPanel/TypeRow/ButtonType");
     EXPECT_EQ(marked(), std::vector<std::string>{"TypeOptionsPanel/ButtonStretchCount"});
+    EXPECT_EQ(t.ExercisePanel().FindAs<Button>("TypeOptionsPanel/ButtonStretchCount")->caption,
+              "\u2713 Mobility (count)");
+    EXPECT_EQ(t.ExercisePanel().FindAs<Button>("TypeOptionsPanel/ButtonEnduranceCount")->caption,
+              "Endurance (count)");
 }
 
 TEST_F(EditExerciseInterfaceTest, TheDeleteQuestionNamesTheSetsAndRoutinesThatLoseTheExercise) {
