@@ -7,12 +7,14 @@ using namespace EditorLayoutParts;
 namespace UndoLineLayout {
 
 namespace {
-constexpr float lineHeight = 190.0f; // interface units
+constexpr float lineHeight = 250.0f; // interface units: a button and the window's padding
 } // namespace
 
 void Build(Widget& scene) {
     Widget& line = scene.Add<Panel>(name);
     line.preferredSize = {0.0f, lineHeight};
+    // Set off from the screen below, which shares its colour.
+    line.Add<Image>("Separator", Color{1, 1, 1, 0.12f}).preferredSize = {0, 3};
     Widget& row = AddRow(line, "Row");
     // A name may hold anything, a "<" too.
     AddLabel(row, "Text", "").richText = false;
