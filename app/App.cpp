@@ -43,26 +43,27 @@ struct MainScene {
                        SoundClips::MarimbaDouble(platform.AudioSampleRate()),
                        SoundClips::MetronomeTick(platform.AudioSampleRate())),
           notificationManager(platform.Notifications()), mobileVibrate(platform.VibratorService()),
-          stringTools(platform.Clock(), culture, store, store.Queries()), timedWaits(platform.Frames()),
-          undoLine(timedWaits, UndoLineLayout::WidgetsOf(*scene)), services{store,
-                                                                            stringTools,
-                                                                            soundManager,
-                                                                            notificationManager,
-                                                                            mobileVibrate,
-                                                                            navigator,
-                                                                            preferences,
-                                                                            platform.Wake(),
-                                                                            platform.SystemClipboard(),
-                                                                            timedWaits,
-                                                                            platform.Clock(),
-                                                                            platform.Frames(),
-                                                                            platform.Touch(),
-                                                                            culture,
-                                                                            log,
-                                                                            files,
-                                                                            exportFolder,
-                                                                            &backups,
-                                                                            &undoLine} {
+          stringTools(platform.Clock(), culture, store, store.Queries()),
+          timedWaits(platform.Frames()), services{store,
+                                                  stringTools,
+                                                  soundManager,
+                                                  notificationManager,
+                                                  mobileVibrate,
+                                                  navigator,
+                                                  preferences,
+                                                  platform.Wake(),
+                                                  platform.SystemClipboard(),
+                                                  timedWaits,
+                                                  platform.Clock(),
+                                                  platform.Frames(),
+                                                  platform.Touch(),
+                                                  culture,
+                                                  log,
+                                                  files,
+                                                  exportFolder,
+                                                  &backups,
+                                                  &undoLine},
+          undoLine(timedWaits, UndoLineLayout::WidgetsOf(*scene)) {
         if (auto* undo = scene->FindAs<Button>(UndoLineLayout::buttonPath)) {
             undo->AddClickAction([this] { mobileVibrate.Tap(); });
             undo->AddClickAction([this] {
@@ -87,8 +88,8 @@ struct MainScene {
     MobileVibrate mobileVibrate;
     StringTools stringTools;
     FrameTimedWaits timedWaits;
+    AppServices services; // holds the undo line's address, taken before it is made
     UndoLine undoLine;
-    AppServices services;
     ScreenControllers controllers;
 };
 
