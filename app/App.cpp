@@ -12,6 +12,7 @@
 #include "app/ScreenNavigator.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptedPlatform.h"
+#include "app/UndoLineLayout.h"
 #include "data/SavedData.h"
 #include "navigation/ApplicationManager.h"
 #include "navigation/InterfaceManager.h"
@@ -21,10 +22,12 @@
 #include "platform/FrameTimedWaits.h"
 #include "platform/SystemCulture.h"
 #include "platform/posix/FlockFolderLock.h"
+#include "platform/ui/Button.h"
 #include "player/NotificationManager.h"
 #include "player/SoundManager.h"
 #include "services/AppServices.h"
 #include "services/MobileVibrate.h"
+#include "services/UndoLine.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
@@ -59,7 +62,23 @@ struct MainScene {
                                                   log,
                                                   files,
                                                   exportFolder,
-                                                  &backups} {}
+                                                  &backups,
+                                                  &undoLine},
+          undoLine(timedWaits, UndoLineLayout::WidgetsOf(*scene)) {
+        if (auto* undo = scene->FindAs<Button>(UndoLineLayout::buttonPath)) {
+            undo->AddClickAction([this] { mobileVibrate.Tap(); });
+            undo->AddClickAction([this] {
+                undoLine.Undo();
+                // The main list shows what the store holds when it shows; an undo done on it
+                // shows it again. Other screens an undo is offered on refresh themselves.
+                Widget* main = scene->Find(SceneLayout::PanelName(Screen::Main));
+                if (main && main->IsShown()) {
+                    main->SetShown(false);
+                    main->SetShown(true);
+                }
+            });
+        }
+    }
 
     std::shared_ptr<Widget> scene;
     InterfaceManager interfaceManager;
@@ -70,7 +89,8 @@ struct MainScene {
     MobileVibrate mobileVibrate;
     StringTools stringTools;
     FrameTimedWaits timedWaits;
-    AppServices services;
+    AppServices services; // holds the undo line's address, taken before it is made
+    UndoLine undoLine;
     ScreenControllers controllers;
 };
 
@@ -196,10 +216,12 @@ bool App::LockDataFolder(const AppOptions& options) {
         err() << "brisklantern: the data folder " << dataFolder_
               << " is in use by another Brisk Lantern; close that one first, or choose another folder "
                  "with --data-dir DIR\n";
-        if (!options.script && environment_.tellUser)
-            environment_.tellUser("Brisk Lantern is already open on the data folder " + dataFolder_ +
-                                  ".\n\nSwitch to that window, or close it and start again. Two at once "
-                                  "would each save over what the other saved.");
+        if (!options.script && environment_.showErrorWindow)
+            environment_.showErrorWindow(
+                "Brisk Lantern is already open",
+                "Brisk Lantern is already open on the data folder " + dataFolder_ +
+                    ".\n\nSwitch to that window, or close it and start again. Two at "
+                    "once would each save over what the other saved.");
         return false;
     case DataFolderLock::Outcome::Failed:
         break;
@@ -291,15 +313,19 @@ bool App::PrepareDataFolder(const AppOptions& options) {
         backups_->BackUpIfDue();
         return true;
     }
-    const DataBackup::CheckResult checked = backups_->Check(*options.restore);
-    if (!checked.archive) {
-        err() << "brisklantern: " << checked.message << "\n";
+    // Outside a script the user may have started the app from a menu, with no terminal to read.
+    auto refused = [&](const std::string& why) {
+        err() << "brisklantern: " << why << "\n";
+        if (!options.script && environment_.showErrorWindow)
+            environment_.showErrorWindow("Brisk Lantern: not restored", why);
         return false;
-    }
+    };
+    const DataBackup::CheckResult checked = backups_->Check(*options.restore);
+    if (!checked.archive) return refused(checked.message);
     const DataBackup::RestoreResult restored = backups_->Restore(*checked.archive);
     lastRestore_ = Outcome{restored.ok, restored.message, *options.restore};
-    if (!restored.ok) err() << "brisklantern: " << restored.message << "\n";
-    return restored.ok;
+    if (!restored.ok) return refused(restored.message);
+    return true;
 }
 
 std::string App::DocumentsFolderPath() {
@@ -329,7 +355,10 @@ BackupActions::Outcome App::BackUp() {
 BackupActions::Outcome App::Restore(const std::string& archivePath) {
     if (!backups_ || folderUnusable_) return {false, "Not restored: the data is not loaded.", archivePath};
     DataBackup::CheckResult checked = backups_->Check(archivePath);
-    if (!checked.archive) return {false, checked.message, archivePath};
+    if (!checked.archive) {
+        refusedArchives_.insert(archivePath);
+        return {false, checked.message, archivePath};
+    }
     pendingRestore_ = std::move(checked.archive);
     return {true, checked.message, archivePath};
 }
@@ -338,7 +367,7 @@ std::vector<BackupActions::Listing> App::AvailableBackups() {
     std::vector<Listing> listings;
     if (!backups_) return listings;
     for (const DataBackup::Listing& backup : backups_->ListBackups(DocumentsFolderPath()))
-        listings.push_back({backup.path, backup.name});
+        listings.push_back({backup.path, backup.name, refusedArchives_.count(backup.path) != 0});
     return listings;
 }
 
@@ -456,11 +485,15 @@ void App::WatchScreensAndSaves() {
     if (!mainScene_) return;
     const Widget* shown = nullptr;
     for (const auto& panel : mainScene_->scene->Children())
-        if (panel->IsShown() && panel->Name() != SaveFailureBanner::name) shown = panel.get();
+        if (panel->IsShown() && panel->Name() != SaveFailureBanner::name &&
+            panel->Name() != UndoLineLayout::name)
+            shown = panel.get();
     if (shown != lastShownPanel_) {
         if (lastShownPanel_) SavePending();
         lastShownPanel_ = shown;
     }
+    mainScene_->undoLine.NoteScreenInView(shown);
+    UndoLineLayout::Place(*mainScene_->scene, platform_->Safe());
     SaveFailureBanner::Update(*mainScene_->scene, store_->SaveFailures());
 }
 

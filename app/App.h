@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,9 @@ struct AppEnvironment {
         openLiveServices;
     // Takes the data folder for the run; unset: the lock file in the folder (FlockFolderLock).
     std::function<DataFolderLock::Attempt(const std::string& dataFolder)> lockDataFolder;
-    // Tells the user, where standard error is not seen, why the window does not open: the
-    // desktop's message box. Unset in tests; a scripted run never uses it.
-    std::function<void(const std::string& message)> tellUser;
+    // Tells a desktop user what stopped the start, in a window (standard error may be unseen);
+    // absent where the build has none.
+    std::function<void(const std::string& title, const std::string& message)> showErrorWindow;
     // Replace the standard-error log and the standard streams (tests listen to them).
     DebugLog* log = nullptr;
     std::ostream* out = nullptr;
@@ -166,6 +167,8 @@ class App final : public BackupActions {
     std::unique_ptr<DataBackup> backups_;
     std::optional<DataBackup::CheckedArchive> pendingRestore_;
     std::optional<Outcome> lastRestore_;
+    // Archives whose restore was refused in this run, marked in the list of backups.
+    std::set<std::string> refusedArchives_;
     // A restore stopped after its commit point: nothing may be saved into the folder now.
     bool folderUnusable_ = false;
     bool savesWereInFlight_ = false; // when this frame took in the finished saves

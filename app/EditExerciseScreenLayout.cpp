@@ -104,7 +104,8 @@ EditExerciseWidgets EditExerciseScreenLayout::Build(Widget& panel) {
     w.buttonDelete = &AddButton(buttons, "ButtonDelete", "Delete", deleteColor);
     Widget& sure = main.Add<Panel>("ButtonsDeleteAreYouSure");
     w.buttonsDeleteAreYouSure = &sure;
-    AddLabel(sure, "Question", "Delete this exercise, with all its sessions?");
+    w.deleteQuestion = &AddLabel(sure, "Question", "Delete this exercise, with all its sessions?");
+    w.deleteQuestion->richText = false; // it holds names
     Widget& answers = AddRow(sure, "Answers");
     AddButton(answers, "ButtonDeleteYes", "Delete", deleteColor);
     AddButton(answers, "ButtonDeleteNo", "Keep");
@@ -114,9 +115,12 @@ EditExerciseWidgets EditExerciseScreenLayout::Build(Widget& panel) {
     w.typeOptionsPanel = &typeOptions;
     AddTopBar(typeOptions, "Kind");
     w.typeOptionLabel = &AddLabel(typeOptions, "TypeOptionLabel", "");
+    w.typeButtonColor = quietButtonColor;
+    w.currentTypeButtonColor = addColor;
     for (ExerciseType type : Exercise::allTypes) {
         AddGap(typeOptions, 20);
-        AddButton(typeOptions, KindButtonName(type).c_str(), Exercise::TypeCaption(type));
+        w.typeButtons.emplace_back(type, &AddButton(typeOptions, KindButtonName(type).c_str(),
+                                                    Exercise::TypeCaption(type), w.typeButtonColor));
     }
     AddGap(typeOptions, 40);
     AddButton(typeOptions, "ButtonCloseTypeOptions", "Back");

@@ -15,7 +15,8 @@ EditExerciseSetWidgets EditExerciseSetScreenLayout::Build(Widget& panel) {
 
     Widget& edit = panel.Add<Panel>("EditInterface");
     w.editInterface = &edit;
-    AddTopBar(edit, "Edit");
+    w.title = &AddTopBar(edit, "Edit");
+    w.title->richText = false; // it holds the record's name
     Widget& nameRow = AddRow(edit, "NameRow");
     w.nameInputLabel = &AddLabel(nameRow, "NameInputLabel", "", dimTextColor);
     w.nameInputLabel->preferredSize = {captionWidth, 0};

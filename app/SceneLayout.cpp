@@ -1,6 +1,7 @@
 #include "app/SceneLayout.h"
 
 #include "app/SaveFailureBanner.h"
+#include "app/UndoLineLayout.h"
 
 namespace SceneLayout {
 
@@ -36,6 +37,7 @@ std::shared_ptr<Widget> BuildMainScene() {
     for (const PanelEntry& entry : Panels)
         scene->Add<Widget>(entry.panel).SetShown(false);
     SaveFailureBanner::Build(*scene);
+    UndoLineLayout::Build(*scene);
     return scene;
 }
 

@@ -43,5 +43,6 @@ BackSwipeCheck& MountBackAction(Widget& panel, std::function<void()> back, const
 }
 
 SessionListServices ListServicesOf(const AppServices& services) {
-    return {services.store, services.stringTools, services.mobileVibrate, services.frameClock, services.log};
+    return {services.store,      services.stringTools, services.mobileVibrate,
+            services.frameClock, services.log,         services.undoLine};
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/EditorLayoutParts.h"
 #include "data/SessionSet.h"
 #include "history/SessionListItemDetailed.h"
 #include "history/SessionListSet.h"
@@ -114,7 +115,8 @@ std::shared_ptr<Widget> SessionListLayout::BuildEditableRowTemplate(const Modify
     choose.Add<Button>(SessionListItem::editTimeButtonName, "Time");
     choose.Add<Button>(SessionListItem::editCountButtonName, "Count");
     choose.Add<Button>(SessionListItem::editAmountButtonName, "Amount");
-    choose.Add<Button>("ButtonDelete", "Delete");
+    // Red like the editors' Delete: it removes a record.
+    choose.Add<Button>("ButtonDelete", "Delete").color = EditorLayoutParts::deleteColor;
     choose.Add<Button>("ButtonClose", "Done");
 
     Widget& time = AddHiddenPanel(*row, SessionListItem::editTimePanelName);
@@ -125,7 +127,7 @@ std::shared_ptr<Widget> SessionListLayout::BuildEditableRowTemplate(const Modify
 
     Widget& confirm = AddHiddenPanel(*row, SessionListItem::deletePanelName);
     AddLabel(confirm, "DeleteQuestion").text = "Delete this session?";
-    confirm.Add<Button>("ButtonConfirmDelete", "Delete");
+    confirm.Add<Button>("ButtonConfirmDelete", "Delete").color = EditorLayoutParts::deleteColor;
     confirm.Add<Button>("ButtonCancelDelete", "Cancel");
     return row;
 }

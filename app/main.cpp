@@ -5,10 +5,10 @@
 #include "app/App.h"
 #include "app/desktop/DesktopPlatform.h"
 #include "app/desktop/DesktopServices.h"
+#include "app/desktop/ErrorWindow.h"
 #include "app/desktop/SdlScriptWindow.h"
 #include "platform/posix/FreedMemoryReuse.h"
 #include "platform/sdl/SdlDataFolder.h"
-#include "platform/sdl/SdlMessageBox.h"
 
 int main(int argc, char** argv) {
     FreedMemoryReuse::Enable();
@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
                                  std::string& error) -> std::unique_ptr<AppPlatform> {
         return DesktopPlatform::Open(dataFolder, log, error);
     };
-    environment.tellUser = SdlMessageBox::ShowError;
     environment.openScriptWindow = SdlScriptWindow::Open;
+    environment.showErrorWindow = ErrorWindow::Show;
     environment.openLiveServices = [](const WallClock& clock, bool withWindow,
                                       DebugLog& log) -> std::unique_ptr<LiveServices> {
         return std::make_unique<DesktopServices>(clock,

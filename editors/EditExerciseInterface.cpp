@@ -1,5 +1,6 @@
 #include "editors/EditExerciseInterface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -9,6 +10,7 @@
 #include "services/AppServices.h"
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
+#include "services/UndoLine.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
@@ -121,7 +123,17 @@ void EditExerciseInterface::OpenTypeOptions() {
         w.typeOptionLabel->text = name.empty() ? "The quality of this exercise is determined by:"
                                                : "The quality of '" + name + "' is determined by:";
     }
+    if (const Exercise* exercise = EditingExercise()) MarkCurrentType(exercise->type);
     EnablePanel(false, true, false);
+}
+
+void EditExerciseInterface::MarkCurrentType(ExerciseType type) {
+    for (const auto& [kind, button] : w.typeButtons) {
+        if (!button) continue;
+        const bool current = kind == type;
+        button->color = current ? w.currentTypeButtonColor : w.typeButtonColor;
+        button->caption = std::string(current ? currentTypeMark : "") + Exercise::TypeCaption(kind);
+    }
 }
 
 void EditExerciseInterface::CloseTypeOptions() {
@@ -249,7 +261,8 @@ void EditExerciseInterface::SaveExercise() {
 
 void EditExerciseInterface::CancelEditting() {
     if (editingExerciseJustAdded_) {
-        DeleteExercise();
+        // Made for this edit and never saved: nothing the user had goes.
+        RemoveEditingExercise(Undoable::No);
         return;
     }
     if (Exercise* exercise = EditingExercise()) {
@@ -261,7 +274,46 @@ void EditExerciseInterface::CancelEditting() {
     ClearEditingExercise();
 }
 
+std::string EditExerciseInterface::JoinNames(const std::vector<std::string>& names) {
+    constexpr size_t named = 4;
+    const size_t shown = names.size() > named + 1 ? named : names.size();
+    std::string text;
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += i + 1 == shown && shown == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    if (shown < names.size()) text += " and " + std::to_string(names.size() - shown) + " more";
+    return text;
+}
+
+std::string EditExerciseInterface::DeleteQuestion(int exerciseId) const {
+    const Exercise* exercise = services.store.GetExercise(exerciseId);
+    const std::string what = exercise && !exercise->name.empty() ? exercise->name : "this exercise";
+    std::vector<std::string> names;
+    // A set left empty plays nothing, so the routines holding it lose it too.
+    std::vector<int> emptied;
+    for (const auto& set : services.store.GetSavedExerciseSets()) {
+        const auto& ids = set->exerciseIds;
+        if (std::find(ids.begin(), ids.end(), exerciseId) == ids.end()) continue;
+        names.push_back(set->name.empty() ? "an unnamed set" : set->name);
+        if (std::all_of(ids.begin(), ids.end(), [exerciseId](int id) { return id == exerciseId; }))
+            emptied.push_back(set->id);
+    }
+    for (const auto& routine : services.store.GetRoutines()) {
+        if (routine->isQueue()) continue;
+        const auto& ids = routine->exerciseIds;
+        const bool reached = std::any_of(ids.begin(), ids.end(), [&](int id) {
+            return id == exerciseId || std::find(emptied.begin(), emptied.end(), id) != emptied.end();
+        });
+        if (reached) names.push_back(routine->name.empty() ? "an unnamed routine" : routine->name);
+    }
+    std::string question = "Delete " + what + ", with all its sessions?";
+    if (!names.empty()) question += " It is also taken out of " + JoinNames(names) + ".";
+    return question;
+}
+
 void EditExerciseInterface::VerifyDeleteExercise() {
+    if (w.deleteQuestion) w.deleteQuestion->text = DeleteQuestion(editingExerciseId_);
     Show(w.buttonsSaveCancelDelete, false);
     Show(w.buttonsDeleteAreYouSure, true);
 }
@@ -272,11 +324,22 @@ void EditExerciseInterface::CancelDelete() {
 }
 
 void EditExerciseInterface::DeleteExercise() {
+    RemoveEditingExercise(Undoable::Yes);
+}
+
+void EditExerciseInterface::RemoveEditingExercise(Undoable undoable) {
     CancelDelete();
+    const Exercise* exercise = EditingExercise();
+    const std::string name = exercise && !exercise->name.empty() ? exercise->name : "an unnamed exercise";
     services.navigation.ClearExerciseScreen();
-    services.store.RemoveExercise(editingExerciseId_);
+    ExerciseManager::Removal removal = services.store.RemoveExercise(editingExerciseId_);
     ClearEditingExercise();
     services.navigation.OpenMainInterface();
+    if (undoable == Undoable::Yes && services.undoLine && !removal.Empty()) {
+        ExerciseManager& store = services.store;
+        services.undoLine->Offer("Deleted " + name + ".",
+                                 [&store, removal = std::move(removal)] { store.UndoRemoval(removal); });
+    }
 }
 
 void EditExerciseInterface::ButtonVibrate() {

@@ -33,6 +33,10 @@ struct EditExerciseWidgets {
     InputField* noteInput = nullptr;
     Label* typeLabel = nullptr;
     Label* typeOptionLabel = nullptr;
+    // One button per kind; the current kind's has its own colour.
+    std::vector<std::pair<Exercise::ExerciseType, Button*>> typeButtons;
+    Color typeButtonColor;
+    Color currentTypeButtonColor;
     // Each input with the row that holds it, shown or hidden with the kind.
     Widget* setupTimePanel = nullptr;
     InputField* setupTimeInput = nullptr;
@@ -55,6 +59,7 @@ struct EditExerciseWidgets {
     Widget* buttonsSaveCancelDelete = nullptr;
     Button* buttonDelete = nullptr;
     Widget* buttonsDeleteAreYouSure = nullptr;
+    Label* deleteQuestion = nullptr; // what the delete takes away
     // Unit words beside number inputs, kept singular or plural.
     std::vector<std::pair<Label*, InputField*>> unitLabels;
     // Each number input with the line below its row that says why its text is refused.
@@ -69,6 +74,8 @@ class EditExerciseInterface {
     static constexpr const char* enabledText = "enabled";
     static constexpr const char* disabledText = "disabled";
     static constexpr const char* noTagsText = "None";
+    // Before the caption of the current kind among the choices, which also has its own colour.
+    static constexpr const char* currentTypeMark = "\u2713 ";
 
     EditExerciseInterface(const EditExerciseWidgets& widgets, const AppServices& services);
     ~EditExerciseInterface();
@@ -98,6 +105,11 @@ class EditExerciseInterface {
 
     // The name a kind is chosen by ("EnduranceTime"); empty for a value outside the six.
     static const char* TypeName(ExerciseType type);
+    // "A", "A and B", "A, B and C"; past four names, the rest as "and 2 more".
+    static std::string JoinNames(const std::vector<std::string>& names);
+    // The question before deleting: the exercise, its sessions, and the saved sets and routines
+    // it is also taken out of (a routine also loses a set the delete leaves empty).
+    std::string DeleteQuestion(int exerciseId) const;
 
     int editingExerciseId() const { return editingExerciseId_; }
     bool editingExerciseJustAdded() const { return editingExerciseJustAdded_; }
@@ -117,6 +129,9 @@ class EditExerciseInterface {
     void UpdateToggles(const Exercise& exercise);
     void UpdateTagsLabel();
     void RefreshUnitLabels();
+    void MarkCurrentType(ExerciseType type);
+    enum class Undoable { Yes, No };
+    void RemoveEditingExercise(Undoable undoable);
     void ClearEditingExercise();
 
     EditExerciseWidgets w;

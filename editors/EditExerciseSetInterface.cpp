@@ -1,6 +1,7 @@
 #include "editors/EditExerciseSetInterface.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "data/Exercise.h"
 #include "data/Routine.h"
@@ -11,6 +12,7 @@
 #include "services/AppServices.h"
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
+#include "services/UndoLine.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
@@ -126,6 +128,7 @@ void EditExerciseSetInterface::OnShow() {
         return;
     }
     Show(w.editInterface, true);
+    if (w.title) w.title->text = Title();
     Show(w.saveCancelDeleteButtons, true);
     Show(w.areYouSureButtons, false);
     Show(w.addExerciseInterface, false);
@@ -180,6 +183,17 @@ void EditExerciseSetInterface::DestroyRows() {
     if (!w.exerciseListParent) return;
     w.exerciseListParent->CancelDrag();
     w.exerciseListParent->DestroyChildren();
+}
+
+std::string EditExerciseSetInterface::Title() const {
+    const ExerciseSetBase* set = EditingSet();
+    if (!set) return {};
+    if (IsQueue()) return ExerciseManager::queueRoutineName;
+    const bool savedSet = IsSavedSet();
+    // The words of the main screen's "+ Set" and "+ Routine", and of the rows' "Set: Circuit A".
+    if (editingSetJustAdded_) return savedSet ? "New set" : "New routine";
+    if (savedSet) return "Set: " + (set->name.empty() ? std::string("Unnamed set") : set->name);
+    return "Routine: " + (set->name.empty() ? std::string("Unnamed routine") : set->name);
 }
 
 void EditExerciseSetInterface::SetSetName(const std::string& setName) {
@@ -410,7 +424,8 @@ void EditExerciseSetInterface::SaveEditingSet() {
 
 void EditExerciseSetInterface::CancelEditting() {
     if (editingSetJustAdded_) {
-        DeleteEditingSet();
+        // Made for this edit and never saved: nothing the user had goes.
+        RemoveEditingSet(Undoable::No);
         return;
     }
     if (ExerciseSetBase* set = EditingSet()) {
@@ -433,16 +448,46 @@ void EditExerciseSetInterface::CancelDelete() {
 }
 
 void EditExerciseSetInterface::DeleteEditingSet() {
+    RemoveEditingSet(Undoable::Yes);
+}
+
+void EditExerciseSetInterface::RemoveEditingSet(Undoable undoable) {
     CancelDelete();
+    ExerciseManager& store = services.store;
+    std::string text;
+    std::function<void()> undo;
+    if (const ExerciseSetBase* set = EditingSet()) {
+        const bool savedSet = IsSavedSet();
+        text = "Deleted " +
+               (!set->name.empty() ? set->name
+                : savedSet         ? "an unnamed set"
+                                   : "an unnamed routine") +
+               ".";
+    }
     if (editingRoutine_) {
-        if (editingRoutine_->IsQueue()) services.store.QueueRoutineClear();
-        services.store.RemoveRoutine(editingRoutine_->Id());
+        if (editingRoutine_->IsQueue()) {
+            std::vector<int> queued = store.queueRoutine().exerciseIds;
+            store.QueueRoutineClear();
+            text = "Emptied the queue.";
+            if (!queued.empty())
+                undo = [&store, queued = std::move(queued)] {
+                    // Only what still names something: a record may have gone meanwhile.
+                    for (int id : queued)
+                        if (store.IdIsExercise(id) || store.IdIsSavedExerciseSet(id))
+                            store.QueueRoutineAdd(id);
+                };
+        }
+        ExerciseManager::Removal removal = store.RemoveRoutine(editingRoutine_->Id());
+        if (!removal.Empty()) undo = [&store, removal = std::move(removal)] { store.UndoRemoval(removal); };
     } else if (editingSavedExerciseSetId_ >= 0) {
-        services.store.RemoveSavedExerciseSet(editingSavedExerciseSetId_);
+        ExerciseManager::Removal removal = store.RemoveSavedExerciseSet(editingSavedExerciseSetId_);
+        if (!removal.Empty()) undo = [&store, removal = std::move(removal)] { store.UndoRemoval(removal); };
     }
     CancelDraggingElement();
     ClearEditingSet();
     services.navigation.OpenMainInterface();
+    if (undoable == Undoable::Yes && undo && services.undoLine)
+        services.undoLine->Offer(text, std::move(undo));
 }
 
 void EditExerciseSetInterface::ButtonVibrate() {

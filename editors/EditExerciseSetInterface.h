@@ -35,6 +35,7 @@ class ExerciseSetBase;
 struct EditExerciseSetWidgets {
     Widget* panel = nullptr;
     Widget* editInterface = nullptr;
+    Label* title = nullptr; // which record is edited
     InputField* nameInput = nullptr;
     Label* nameInputLabel = nullptr;
     Widget* defaultRepetitionsPanel = nullptr; // holds the input and its caption
@@ -140,9 +141,14 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     const std::vector<std::shared_ptr<ExerciseListItemRoutineEdit>>& rows() const { return rows_; }
     ExerciseListItemRoutineEdit* currentDraggedListElement() const { return currentDragged_.lock().get(); }
 
+    // The editing view's title: "Set: Circuit A", "Routine: Morning", "New set", "Queue".
+    std::string Title() const;
+
   private:
     bool IsSavedSet() const;
     bool IsQueue() const;
+    enum class Undoable { Yes, No };
+    void RemoveEditingSet(Undoable undoable);
     void SetSetName(const std::string& setName);
     void MoveExerciseId(int from, int to);
     void MoveRow(int from, int to);

@@ -23,6 +23,7 @@ SessionList::~SessionList() {
 
 void SessionList::GenerateListForExercise(int exerciseId) {
     ClearList();
+    exerciseShown_ = exerciseId;
     sessionSets_ = services_.store.Queries().GetSessionSets(exerciseId);
     ses_ = nullptr;
     routine_ = nullptr;
@@ -94,6 +95,7 @@ void SessionList::WritePendingCorrections() {
 }
 
 void SessionList::ClearList() {
+    exerciseShown_.reset();
     // A row closed by its destruction would otherwise leave its correction unwritten.
     WritePendingCorrections();
     sessionListItems_.clear();

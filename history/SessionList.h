@@ -13,6 +13,7 @@
 // It owns the header and row controllers of what it shows; the widgets belong to the container.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "history/SessionListItemBase.h"
@@ -67,6 +68,8 @@ class SessionList final : public SessionListView {
     SavedExerciseSet* ses() const { return ses_; }
     Routine* routine() const { return routine_; }
     bool orderFirstToLast() const { return orderFirstToLast_; }
+    // The exercise whose history the list shows; none when it shows another list or nothing.
+    std::optional<int> exerciseShown() const { return exerciseShown_; }
     Container* container() const { return dynamic_cast<Container*>(container_.lock().get()); }
     Widget* loadMoreSessionsPanel() const { return loadMoreSessionsPanel_.lock().get(); }
     // The panel of the list's screen; none when the list has no screen.
@@ -87,6 +90,7 @@ class SessionList final : public SessionListView {
     int sessionSetsShown_ = 0;
     std::vector<std::shared_ptr<SessionListItemBase>> sessionListItems_;
     std::vector<std::shared_ptr<SessionListSet>> headers_;
+    std::optional<int> exerciseShown_;
     SavedExerciseSet* ses_ = nullptr;
     Routine* routine_ = nullptr;
     bool orderFirstToLast_ = true;

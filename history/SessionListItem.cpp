@@ -8,6 +8,7 @@
 #include "history/SessionList.h"
 #include "history/SessionListSet.h"
 #include "services/MobileVibrate.h"
+#include "services/UndoLine.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
@@ -154,8 +155,21 @@ void SessionListItem::Delete() {
     const int exerciseId = session_->exerciseId;
     OnModifyButtonUp();
     modifiedSession = false; // the removal writes the file with every change in memory
-    services.store.RemoveSession(session_->id);
+    const Exercise* exercise = SessionExercise();
+    const std::string name = exercise && !exercise->name.empty() ? exercise->name : "an unnamed exercise";
+    ExerciseManager::Removal removal = services.store.RemoveSession(session_->id);
     owner_.GenerateListForExercise(exerciseId);
+    if (!services.undoLine || removal.Empty()) return;
+    // The list outlives its rows, and the offer ends when its screen goes.
+    ExerciseManager& store = services.store;
+    SessionList& list = owner_;
+    services.undoLine->Offer("Deleted a session of " + name + ".",
+                             [&store, &list, exerciseId, removal = std::move(removal)] {
+                                 store.UndoRemoval(removal);
+                                 // A set's next exercise may have taken the list over meanwhile.
+                                 if (list.exerciseShown() == exerciseId)
+                                     list.GenerateListForExercise(exerciseId);
+                             });
 }
 
 void SessionListItem::ButtonVibrate() {

@@ -1,13 +1,14 @@
 #pragma once
 
 // What every part of a history list reaches for: the store (records, saves, recalculation), the
-// texts, the tap haptic, the frame clock of the held buttons and the debug log. The App owns all
-// of them for the whole run; a list and its rows only keep the references.
+// texts, the tap haptic, the frame clock of the held buttons, the debug log and the undo line. The App owns
+// all of them for the whole run; a list and its rows only keep the references.
 class DebugLog;
 class ExerciseManager;
 class FrameClock;
 class MobileVibrate;
 class StringTools;
+class UndoLine;
 
 struct SessionListServices {
     ExerciseManager& store;
@@ -15,4 +16,6 @@ struct SessionListServices {
     MobileVibrate& mobileVibrate;
     const FrameClock& frameClock;
     DebugLog& log;
+    // Offers to take back a deleted session; none where nothing offers it.
+    UndoLine* undoLine = nullptr;
 };

@@ -273,7 +273,7 @@ void ToolsInterface::FillBackupList() {
         Widget& row = w.backupList->InstantiateRow(*w.backupRowTemplate);
         auto* button = dynamic_cast<Button*>(&row);
         if (!button) continue;
-        button->caption = BackupCaption(listed_[i].name);
+        button->caption = BackupCaption(listed_[i].name) + (listed_[i].refused ? refusedMark : "");
         button->AddClickAction([this] { ButtonVibrate(); });
         button->AddClickAction([this, i] { ChooseBackup(i); });
     }
@@ -282,6 +282,8 @@ void ToolsInterface::FillBackupList() {
 void ToolsInterface::ChooseBackup(size_t index) {
     if (index >= listed_.size()) return;
     chosen_ = listed_[index];
+    // What the last attempt said is not about this question.
+    ShowBackupStatus({}, true);
     if (w.confirmText) w.confirmText->text = ConfirmRestoreText(chosen_->name);
     Show(w.restorePanel, false);
     Show(w.confirmPanel, true);

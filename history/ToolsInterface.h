@@ -58,6 +58,8 @@ class ToolsInterface {
     static constexpr const char* header =
         "Date,Start Time,End Time,Exercise Name,Total Time,Repetitions,Amount\n";
     static constexpr Color failureColor{1.0f, 0.45f, 0.40f, 1.0f};
+    // After the caption of a backup whose restore was refused.
+    static constexpr const char* refusedMark = " \u2014 refused";
 
     ToolsInterface(const ToolsWidgets& widgets, const AppServices& services, ExportFolder exportFolder);
     ~ToolsInterface();

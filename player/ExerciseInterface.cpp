@@ -19,6 +19,7 @@
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
 #include "services/SessionListView.h"
+#include "services/UndoLine.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
@@ -377,16 +378,23 @@ void ExerciseInterface::TimerEnded() {
     OnPressedStop();
 }
 
-void ExerciseInterface::SaveSession() {
-    if (!currentExercise || startTime.IsMinValue() || timerRunning) return;
+std::shared_ptr<Session> ExerciseInterface::PerformedSession() const {
+    if (!currentExercise || startTime.IsMinValue() || timerRunning) return nullptr;
     const Exercise& e = *currentExercise;
     auto session = std::make_shared<Session>();
-    session->id = store.GetNewUniqueSessionId();
     session->exerciseId = e.id;
     session->setStartTime(startTime);
     session->setEndTime(stopTime);
     session->repetitions = e.hasCount() ? count : 1;
     if (e.hasAmount()) session->amount = amount;
+    return session;
+}
+
+void ExerciseInterface::SaveSession() {
+    std::shared_ptr<Session> session = PerformedSession();
+    if (!session) return;
+    const Exercise& e = *currentExercise;
+    session->id = store.GetNewUniqueSessionId();
     store.SaveNewSession(std::move(session));
     if (currentRoutine) {
         currentRoutine->setLastDone(DateTime::UtcNow(services.clock));
@@ -757,10 +765,16 @@ void ExerciseInterface::AskSaveOrDiscard(void (ExerciseInterface::*leave)()) {
     RemoveQuestionBindings();
     if (leave == &ExerciseInterface::DiscardAndBackToMainInterface) {
         saveAnswer = w.buttonSaveSession->AddClickAction([this] { SaveAndBackToMainInterface(); });
-        discardAnswer = w.buttonDiscardSession->AddClickAction([this] { DiscardAndBackToMainInterface(); });
+        discardAnswer = w.buttonDiscardSession->AddClickAction([this] {
+            OfferUndoOfDiscard();
+            DiscardAndBackToMainInterface();
+        });
     } else {
         saveAnswer = w.buttonSaveSession->AddClickAction([this] { SaveAndEditExercise(); });
-        discardAnswer = w.buttonDiscardSession->AddClickAction([this] { DiscardAndEditExercise(); });
+        discardAnswer = w.buttonDiscardSession->AddClickAction([this] {
+            OfferUndoOfDiscard();
+            DiscardAndEditExercise();
+        });
     }
 }
 
@@ -780,6 +794,27 @@ void ExerciseInterface::DiscardAndBackToMainInterface() {
     RemoveQuestionBindings();
     services.navigation.OpenMainInterface();
     ClearStatics();
+}
+
+void ExerciseInterface::OfferUndoOfDiscard() {
+    std::shared_ptr<Session> session = PerformedSession();
+    if (!session || !services.undoLine) return;
+    const std::string name = currentExercise->name.empty() ? "an unnamed exercise" : currentExercise->name;
+    // Stored as Save would have stored it, in the routine it was played in too; the screen has
+    // let go of the performance by then.
+    const int routineId = currentRoutine ? currentRoutine->id : -1;
+    ExerciseManager& storeRef = store;
+    const WallClock& clock = services.clock;
+    services.undoLine->Offer("Discarded a performance of " + name + ".",
+                             [&storeRef, &clock, session, routineId] {
+                                 if (!storeRef.IdIsExercise(session->exerciseId)) return;
+                                 session->id = storeRef.GetNewUniqueSessionId();
+                                 storeRef.SaveNewSession(session);
+                                 if (Routine* routine = storeRef.GetRoutine(routineId)) {
+                                     routine->setLastDone(DateTime::UtcNow(clock));
+                                     storeRef.SaveRoutineData();
+                                 }
+                             });
 }
 
 void ExerciseInterface::SaveAndEditExercise() {

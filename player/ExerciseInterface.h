@@ -12,6 +12,7 @@
 // Every timer is measured against the wall clock; only the held-button repeat reads the frame
 // clock. It does not draw anything or own its widgets: the screen layout builds them and hands
 // them over, and binds the buttons to the handlers below.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class Label;
 class Routine;
 class SavedExerciseSet;
 class ScrollView;
+class Session;
 class SessionListView;
 class Widget;
 
@@ -165,6 +167,10 @@ class ExerciseInterface {
     void DiscardAndBackToMainInterface();
     void SaveAndEditExercise();
     void DiscardAndEditExercise();
+    // The performance as SaveSession stores it (without an id); none when there is nothing to save.
+    std::shared_ptr<Session> PerformedSession() const;
+    // The discard answer of the question: the performance can be taken back for a few seconds.
+    void OfferUndoOfDiscard();
 
     DateTime Now() const;
     bool IsReady() const { return startTime.IsMinValue() && stopTime.IsMinValue(); }

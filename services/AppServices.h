@@ -21,6 +21,7 @@ class SoundManager;
 class StringTools;
 class TimedWaits;
 class TouchInput;
+class UndoLine;
 class WallClock;
 
 struct AppServices {
@@ -44,4 +45,6 @@ struct AppServices {
     std::string exportFolder;
     // The tools screen's "Back up" and "Restore"; none where the app offers no backups.
     BackupActions* backups = nullptr;
+    // The line that offers to take back a delete or a discard; none where nothing offers it.
+    UndoLine* undoLine = nullptr;
 };

@@ -18,7 +18,8 @@ class BackupActions {
     };
     struct Listing {
         std::string path;
-        std::string name; // the file name, which carries the date and time
+        std::string name;     // the file name, which carries the date and time
+        bool refused = false; // a restore of it was refused in this run (damaged, or not a backup)
     };
 
     virtual ~BackupActions() = default;

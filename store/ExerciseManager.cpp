@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/SessionGrouping.h"
 #include "data/SavedData.h"
@@ -55,7 +56,74 @@ template <typename Record> void AppendIds(const DataContainer<Record>* container
         ids.push_back(record->id);
 }
 
+template <typename Record> using Placed = ExerciseManager::Removal::Placed<Record>;
+
+// The records of `before` that the list no longer holds, with the index each had.
+template <typename Record>
+std::vector<Placed<Record>> MissingFrom(const std::vector<std::shared_ptr<Record>>& before,
+                                        const DataContainer<Record>* now) {
+    std::unordered_set<const Record*> kept;
+    if (now)
+        for (const auto& record : now->data)
+            kept.insert(record.get());
+    std::vector<Placed<Record>> missing;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (!kept.count(before[i].get())) missing.push_back({i, before[i]});
+    return missing;
+}
+
+// A removal only takes ids out, and takes out every occurrence of an id it removes, so what is
+// left is `before` with those ids gone and a walk in step finds exactly them.
+std::vector<std::pair<size_t, int>> TakenFrom(const std::vector<int>& before, const std::vector<int>& after) {
+    std::vector<std::pair<size_t, int>> taken;
+    size_t j = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (j < after.size() && after[j] == before[i])
+            ++j;
+        else
+            taken.emplace_back(i, before[i]);
+    }
+    return taken;
+}
+
+// Ascending, so each goes where it was once those before it are back.
+template <typename Record, typename Keep>
+bool PutBack(std::vector<std::shared_ptr<Record>>& list, const std::vector<Placed<Record>>& placed,
+             Keep keep) {
+    bool changed = false;
+    for (const auto& entry : placed) {
+        if (!entry.record || !keep(*entry.record)) continue;
+        if (std::find(list.begin(), list.end(), entry.record) != list.end()) continue;
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(entry.index, list.size())),
+                    entry.record);
+        changed = true;
+    }
+    return changed;
+}
+
+template <typename Keep>
+bool PutBackIds(std::vector<int>& ids, const std::vector<std::pair<size_t, int>>& taken, Keep keep) {
+    bool changed = false;
+    for (const auto& [index, id] : taken) {
+        if (!keep(id)) continue;
+        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(std::min(index, ids.size())), id);
+        changed = true;
+    }
+    return changed;
+}
+
 } // namespace
+
+struct ExerciseManager::ListsBefore {
+    std::vector<std::shared_ptr<Exercise>> exercises;
+    std::vector<std::shared_ptr<SavedExerciseSet>> savedSets;
+    std::vector<std::shared_ptr<Routine>> routines;
+    std::vector<std::shared_ptr<Session>> sessions;
+    // The id lists by their owner's id: a removal changes the lists, never the owners' ids.
+    std::vector<std::pair<int, std::vector<int>>> routineIds;
+    std::vector<std::pair<int, std::vector<int>>> savedSetIds;
+    std::vector<int> queueIds;
+};
 
 ExerciseManager::ExerciseManager(SavedData& savedData, PreferenceStore& preferences, DebugLog& log,
                                  const WallClock& clock, const Culture& culture)
@@ -488,11 +556,20 @@ void ExerciseManager::SaveNewRoutine(std::shared_ptr<Routine> routine) {
     SaveRoutineData();
 }
 
-void ExerciseManager::RemoveRoutine(int routineId) {
+ExerciseManager::Removal ExerciseManager::RemoveRoutine(int routineId) {
+    const ListsBefore before = TakeListsBefore();
     RemoveFirstWithId(routineData_.get(), routineId);
     SaveRoutineData();
+    Removal removal = WhatWasRemoved(before);
     const std::string key = "Routine-" + std::to_string(routineId) + "-CollapsePreference";
-    if (preferences_.HasKey(key)) preferences_.DeleteKey(key);
+    if (preferences_.HasKey(key)) {
+        if (!removal.routines.empty()) {
+            removal.collapseKey = key;
+            removal.collapsePreference = preferences_.GetInt(key);
+        }
+        preferences_.DeleteKey(key);
+    }
+    return removal;
 }
 
 void ExerciseManager::QueueRoutineAdd(int exerciseId) {
@@ -561,7 +638,8 @@ void ExerciseManager::SaveNewExercise(std::shared_ptr<Exercise> exercise) {
     SaveExerciseData();
 }
 
-void ExerciseManager::RemoveExercise(int exerciseId) {
+ExerciseManager::Removal ExerciseManager::RemoveExercise(int exerciseId) {
+    const ListsBefore before = TakeListsBefore();
     if (sessionData_) {
         auto& sessions = sessionData_->data;
         sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
@@ -577,6 +655,7 @@ void ExerciseManager::RemoveExercise(int exerciseId) {
     SaveSessionData();
     ValidateExercisesInRoutines();
     ValidateExercisesInSavedExerciseSets();
+    return WhatWasRemoved(before);
 }
 
 // ---- Saved sets ---------------------------------------------------------------------------------
@@ -603,12 +682,14 @@ void ExerciseManager::SaveNewSavedExerciseSet(std::shared_ptr<SavedExerciseSet> 
     SaveSavedExerciseSetData();
 }
 
-void ExerciseManager::RemoveSavedExerciseSet(int savedExerciseSetId) {
+ExerciseManager::Removal ExerciseManager::RemoveSavedExerciseSet(int savedExerciseSetId) {
+    const ListsBefore before = TakeListsBefore();
     RemoveFirstWithId(savedExerciseSetData_.get(), savedExerciseSetId);
     removedIds_.insert(savedExerciseSetId);
     RemoveFromQueue(savedExerciseSetId);
     SaveSavedExerciseSetData();
     ValidateExercisesInRoutines();
+    return WhatWasRemoved(before);
 }
 
 void ExerciseManager::SortSavedExerciseSets() {
@@ -681,21 +762,97 @@ void ExerciseManager::SaveNewSession(std::shared_ptr<Session> session) {
     HandOverSessionSave();
 }
 
-void ExerciseManager::RemoveSession(int sessionId) {
+ExerciseManager::Removal ExerciseManager::RemoveSession(int sessionId) {
+    Removal removal;
     if (sessionData_) {
         auto& sessions = sessionData_->data;
         auto found = std::find_if(sessions.begin(), sessions.end(),
                                   [&](const auto& session) { return session->id == sessionId; });
         if (found != sessions.end()) {
             const auto position = static_cast<size_t>(found - sessions.begin());
+            removal.sessions.push_back({position, *found});
             sessions.erase(found);
             RegroupAfter({position, 1, 0});
             HandOverSessionSave();
-            return;
+            return removal;
         }
     }
     RecalculateSets();
     SaveSessionData();
+    return removal;
+}
+
+// ---- Undoing a removal --------------------------------------------------------------------------
+
+ExerciseManager::ListsBefore ExerciseManager::TakeListsBefore() const {
+    ListsBefore before{CopyOf(exerciseData_.get()),
+                       CopyOf(savedExerciseSetData_.get()),
+                       CopyOf(routineData_.get()),
+                       CopyOf(sessionData_.get()),
+                       {},
+                       {},
+                       queueRoutine_->exerciseIds};
+    for (const auto& routine : before.routines)
+        before.routineIds.emplace_back(routine->id, routine->exerciseIds);
+    for (const auto& set : before.savedSets)
+        before.savedSetIds.emplace_back(set->id, set->exerciseIds);
+    return before;
+}
+
+ExerciseManager::Removal ExerciseManager::WhatWasRemoved(const ListsBefore& before) const {
+    Removal removal;
+    removal.exercises = MissingFrom(before.exercises, exerciseData_.get());
+    removal.savedSets = MissingFrom(before.savedSets, savedExerciseSetData_.get());
+    removal.routines = MissingFrom(before.routines, routineData_.get());
+    removal.sessions = MissingFrom(before.sessions, sessionData_.get());
+    auto takenFromOwners = [](const auto& ownersBefore, const auto& find) {
+        std::vector<Removal::TakenIds> taken;
+        for (const auto& [ownerId, ids] : ownersBefore) {
+            const auto* owner = find(ownerId);
+            if (!owner) continue; // removed itself, with its list as it was
+            auto takenIds = TakenFrom(ids, owner->exerciseIds);
+            if (!takenIds.empty()) taken.push_back({ownerId, std::move(takenIds)});
+        }
+        return taken;
+    };
+    removal.fromRoutines = takenFromOwners(before.routineIds, [this](int id) { return GetRoutine(id); });
+    removal.fromSavedSets =
+        takenFromOwners(before.savedSetIds, [this](int id) { return GetSavedExerciseSet(id); });
+    removal.fromQueue = TakenFrom(before.queueIds, queueRoutine_->exerciseIds);
+    return removal;
+}
+
+void ExerciseManager::UndoRemoval(const Removal& removal) {
+    auto always = [](const auto&) { return true; };
+    const bool exercises = exerciseData_ && PutBack(exerciseData_->data, removal.exercises, always);
+    bool savedSets = savedExerciseSetData_ && PutBack(savedExerciseSetData_->data, removal.savedSets, always);
+    bool routines = routineData_ && PutBack(routineData_->data, removal.routines, always);
+    // A session or a reference whose record went meanwhile (removed after this removal) stays out:
+    // it would point at nothing.
+    const bool sessions =
+        sessionData_ && PutBack(sessionData_->data, removal.sessions,
+                                [this](const Session& s) { return IdIsExercise(s.exerciseId); });
+    for (const auto& placed : removal.exercises)
+        removedIds_.erase(placed.record->id);
+    for (const auto& placed : removal.savedSets)
+        removedIds_.erase(placed.record->id);
+    auto namesSomething = [this](int id) { return IdIsExercise(id) || IdIsSavedExerciseSet(id); };
+    for (const auto& taken : removal.fromSavedSets)
+        if (SavedExerciseSet* set = GetSavedExerciseSet(taken.ownerId))
+            savedSets |= PutBackIds(set->exerciseIds, taken.ids, [this](int id) { return IdIsExercise(id); });
+    for (const auto& taken : removal.fromRoutines)
+        if (Routine* routine = GetRoutine(taken.ownerId))
+            routines |= PutBackIds(routine->exerciseIds, taken.ids, namesSomething);
+    PutBackIds(queueRoutine_->exerciseIds, removal.fromQueue, namesSomething);
+    if (removal.collapsePreference) preferences_.SetInt(removal.collapseKey, *removal.collapsePreference);
+
+    ForgetGroupingMemo();
+    RecalculateSets();
+    // What others refer to goes to disk before what refers to it.
+    if (exercises) SaveExerciseData();
+    if (savedSets) SaveSavedExerciseSetData();
+    if (routines) SaveRoutineData();
+    if (sessions) SaveSessionData();
 }
 
 // ---- The derived history ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,6 +79,40 @@ class ExerciseManager final : public RecordLookup {
     const std::vector<std::string>& filesStillDownloading() const { return filesStillDownloading_; }
     bool cloudSyncInProgress() const { return !filesStillDownloading_.empty(); }
 
+    // What one removal took out, enough to put all of it back with UndoRemoval: the records with
+    // the places they held in their lists, the ids taken out of routines, saved sets and the
+    // queue with their places, and a removed routine's collapse preference.
+    struct Removal {
+        template <typename Record> struct Placed {
+            size_t index = 0;
+            std::shared_ptr<Record> record;
+        };
+        // Ids taken out of one routine or saved set, by the index each held before, ascending.
+        struct TakenIds {
+            int ownerId = -1;
+            std::vector<std::pair<size_t, int>> ids;
+        };
+        std::vector<Placed<Exercise>> exercises;
+        std::vector<Placed<SavedExerciseSet>> savedSets;
+        std::vector<Placed<Routine>> routines;
+        std::vector<Placed<Session>> sessions;
+        std::vector<TakenIds> fromRoutines;
+        std::vector<TakenIds> fromSavedSets;
+        std::vector<std::pair<size_t, int>> fromQueue;
+        std::string collapseKey;
+        std::optional<int> collapsePreference;
+
+        bool Empty() const {
+            return exercises.empty() && savedSets.empty() && routines.empty() && sessions.empty() &&
+                   fromRoutines.empty() && fromSavedSets.empty() && fromQueue.empty();
+        }
+    };
+    // Puts back what a removal took out and saves every file it touched, referred records
+    // first, so no file on disk ever names a record the files before it do not hold. Records
+    // changed or added since keep their changes; the restored ones go back to their old places
+    // as far as the lists still have them.
+    void UndoRemoval(const Removal& removal);
+
     // ---- Routines and the queue --------------------------------------------------------------
     // The queue first when it holds anything, then the stored routines in list order.
     std::vector<std::shared_ptr<Routine>> GetRoutines() const;
@@ -87,7 +122,7 @@ class ExerciseManager final : public RecordLookup {
     Routine* GetRoutine(int routineId) const;
     int GetNewUniqueRoutineId() const;
     void SaveNewRoutine(std::shared_ptr<Routine> routine);
-    void RemoveRoutine(int routineId);
+    Removal RemoveRoutine(int routineId);
     void QueueRoutineAdd(int exerciseId);
     void QueueRoutineRemove(int exerciseId);
     void QueueRoutineClear();
@@ -101,7 +136,7 @@ class ExerciseManager final : public RecordLookup {
     Exercise* GetExercise(int exerciseId) const override;
     void SaveNewExercise(std::shared_ptr<Exercise> exercise);
     // Also removes the exercise's sessions and its id from every routine, saved set and the queue.
-    void RemoveExercise(int exerciseId);
+    Removal RemoveExercise(int exerciseId);
 
     // ---- Saved sets --------------------------------------------------------------------------
     std::vector<std::shared_ptr<SavedExerciseSet>> GetSavedExerciseSets() const;
@@ -111,7 +146,7 @@ class ExerciseManager final : public RecordLookup {
     SavedExerciseSet* GetSavedExerciseSet(int savedExerciseSetId) const override;
     void SaveNewSavedExerciseSet(std::shared_ptr<SavedExerciseSet> savedExerciseSet);
     // Also removes the set's id from every routine and the queue.
-    void RemoveSavedExerciseSet(int savedExerciseSetId);
+    Removal RemoveSavedExerciseSet(int savedExerciseSetId);
     // Sets never done or without members first, then by when their first member was last done,
     // latest first. Equal keys keep their current order. Nothing is saved.
     void SortSavedExerciseSets();
@@ -123,7 +158,7 @@ class ExerciseManager final : public RecordLookup {
     std::vector<std::shared_ptr<Session>> GetAllSessions() const;
     // Inserted at the front: a new session is the newest.
     void SaveNewSession(std::shared_ptr<Session> session);
-    void RemoveSession(int sessionId);
+    Removal RemoveSession(int sessionId);
 
     // ---- Saves ---------------------------------------------------------------------------------
     // Each hands a copy of its records to the writer (SavedData::SaveInBackground) and returns:
@@ -260,6 +295,11 @@ class ExerciseManager final : public RecordLookup {
     // Records may have changed where the store cannot see how: the next grouping is a full one.
     void ForgetGroupingMemo() { groupingMemo_.valid = false; }
     bool HandOverSessionSave();
+
+    // The lists and id lists as they stand, taken before a removal and compared after it.
+    struct ListsBefore;
+    ListsBefore TakeListsBefore() const;
+    Removal WhatWasRemoved(const ListsBefore& before) const;
 
     void Validate();
     void ValidateExercisesInRoutines();

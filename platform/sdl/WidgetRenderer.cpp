@@ -132,7 +132,11 @@ void WidgetRenderer::Draw(Widget& root, float scale, float displayWidth, float d
         const float height = layer->preferredSize.y > 0 ? layer->preferredSize.y * scale : displayHeight;
         ImGui::SetNextWindowSize({displayWidth, height});
         ImGui::PushID(layer.get());
-        if (ImGui::Begin(layer->Name().c_str(), nullptr, flags)) DrawWidget(*layer);
+        // ImGui puts a window made with NoBringToFrontOnFocus behind every other; a banner that
+        // first shows after the panels must stay over them instead.
+        const ImGuiWindowFlags layerFlags =
+            layer->preferredSize.y > 0 ? flags & ~ImGuiWindowFlags_NoBringToFrontOnFocus : flags;
+        if (ImGui::Begin(layer->Name().c_str(), nullptr, layerFlags)) DrawWidget(*layer);
         ImGui::End();
         ImGui::PopID();
     }

@@ -58,6 +58,9 @@ class AppTest : public ::testing::Test {
         environment.log = &log;
         environment.out = &out;
         environment.err = &err;
+        environment.showErrorWindow = [this](const std::string&, const std::string& message) {
+            errorWindows.push_back(message);
+        };
         return App(std::move(environment));
     }
     // Runs `script` headless on `dataFolder` (the folder "data" in the test folder by default).
@@ -71,6 +74,7 @@ class AppTest : public ::testing::Test {
     RecordingLog log;
     std::ostringstream out;
     std::ostringstream err;
+    std::vector<std::string> errorWindows; // the messages shown in a window of their own
 };
 
 TEST_F(AppTest, BadCommandLinesGetTheUsageExitCodeAndTouchNothing) {
@@ -209,6 +213,25 @@ TEST_F(AppTest, ADataFolderThatIsAFileIsAnErrorAndStaysAsItWas) {
     EXPECT_EQ(app.store(), nullptr);
     EXPECT_EQ(temp.Read("data"), "my own notes\n");
     EXPECT_FALSE(log.Contains("routines.data doesn't exist yet. creating new data container."));
+}
+
+TEST_F(AppTest, ARefusedRestoreTellsAWindowUserInAWindowAndAScriptOnStandardErrorOnly) {
+    temp.Write("not-a-backup.zip", "hello");
+    const std::string refusal = "Not restored: " + temp.PathOf("not-a-backup.zip") + " is not a zip archive";
+    App window = MakeApp(std::nullopt, true);
+    EXPECT_EQ(window.Run({"--data-dir", temp.PathOf("data"), "--restore", temp.PathOf("not-a-backup.zip")}),
+              App::exitFailure);
+    ASSERT_EQ(errorWindows.size(), 1u);
+    EXPECT_TRUE(errorWindows[0].starts_with(refusal)) << errorWindows[0];
+    EXPECT_NE(err.str().find(refusal), std::string::npos) << err.str();
+
+    errorWindows.clear();
+    temp.Write("test.script", "");
+    App scripted = MakeApp();
+    EXPECT_EQ(scripted.Run({"--headless", "--data-dir", temp.PathOf("data"), "--script",
+                            temp.PathOf("test.script"), "--restore", temp.PathOf("not-a-backup.zip")}),
+              App::exitFailure);
+    EXPECT_TRUE(errorWindows.empty());
 }
 
 TEST_F(AppTest, AnUnknownDefaultFolderIsAnError) {

@@ -134,7 +134,9 @@ TEST(DataFolderLock, AWindowStartOnAHeldFolderSaysSoInAMessageBox) {
         environment.log = &log;
         environment.out = &out;
         environment.err = &err;
-        environment.tellUser = [&told](const std::string& message) { told.push_back(message); };
+        environment.showErrorWindow = [&told](const std::string&, const std::string& message) {
+            told.push_back(message);
+        };
         environment.openDesktop = [&opened](const std::string&, DebugLog&, std::string&) {
             opened = true;
             return std::unique_ptr<AppPlatform>();

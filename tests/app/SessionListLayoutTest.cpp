@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/EditorLayoutParts.h"
 #include "app/LogScreenLayout.h"
 #include "app/ScreenNavigator.h"
 #include "data/Routine.h"
@@ -39,6 +40,16 @@ class SessionListLayoutTest : public ::testing::Test {
     SessionListLayout::ModifySteps steps;
     std::unique_ptr<SessionList> list;
 };
+
+TEST_F(SessionListLayoutTest, ACorrectionsDeleteIsRedLikeTheEditors) {
+    t.AddSession(1, 60, 60, 6);
+    list = SessionListLayout::CreateExerciseSessionList(*exercisePanel, t.services, steps);
+    ASSERT_NE(list, nullptr);
+    list->GenerateListForExercise(1);
+    for (const std::string& path : {std::string(SessionListItem::editPanelName) + "/ButtonDelete",
+                                    std::string(SessionListItem::deletePanelName) + "/ButtonConfirmDelete"})
+        EXPECT_EQ(ButtonOf(path).color, EditorLayoutParts::deleteColor) << path;
+}
 
 TEST_F(SessionListLayoutTest, ARowIsCorrectedAndDeletedThroughItsButtons) {
     t.AddSession(1, 70, 60, 4);

@@ -277,6 +277,63 @@ TEST_F(EditExerciseInterfaceTest, DeletingAsksFirstAndTakesTheExerciseFromEveryt
     EXPECT_EQ(t.ShownScreen(), Screen::Main);
 }
 
+TEST_F(EditExerciseInterfaceTest, TheKindChooserMarksTheCurrentKind) {
+    Exercise& e = t.AddExercise("Plank", EditorsTestBed::Type::EnduranceCount);
+    Edit(e);
+    auto marked = [this] {
+        std::vector<std::string> kinds;
+        const Color plain =
+            t.ExercisePanel().FindAs<Button>("TypeOptionsPanel/ButtonCloseTypeOptions")->color;
+        for (Exercise::ExerciseType type : Exercise::allTypes) {
+            const std::string path =
+                std::string("TypeOptionsPanel/Button") + EditExerciseInterface::TypeName(type);
+            if (t.ExercisePanel().FindAs<Button>(path)->color != plain) kinds.push_back(path);
+        }
+        return kinds;
+    };
+    t.TapExercise("MainEditPanel/TypeRow/ButtonType");
+    EXPECT_EQ(marked(), std::vector<std::string>{"TypeOptionsPanel/ButtonEnduranceCount"});
+    t.TapExercise("TypeOptionsPanel/ButtonStretchCount");
+    t.TapExercise("MainEditPanel/TypeRow/ButtonType");
+    EXPECT_EQ(marked(), std::vector<std::string>{"TypeOptionsPanel/ButtonStretchCount"});
+    EXPECT_EQ(t.ExercisePanel().FindAs<Button>("TypeOptionsPanel/ButtonStretchCount")->caption,
+              "\u2713 Mobility (count)");
+    EXPECT_EQ(t.ExercisePanel().FindAs<Button>("TypeOptionsPanel/ButtonEnduranceCount")->caption,
+              "Endurance (count)");
+}
+
+TEST_F(EditExerciseInterfaceTest, TheDeleteQuestionNamesTheSetsAndRoutinesThatLoseTheExercise) {
+    Exercise& plank = t.AddExercise("Plank");
+    Exercise& squat = t.AddExercise("Squat");
+    SavedExerciseSet& core = t.AddSet("Core", {plank.id, squat.id});
+    SavedExerciseSet& planks = t.AddSet("", {plank.id, plank.id});
+    t.AddRoutine("Evening", {squat.id, core.id}); // keeps Core, which keeps Squat: unchanged
+    t.AddRoutine("Morning", {plank.id});
+    t.AddRoutine("Only planks", {planks.id}); // loses the set the delete empties
+    t.store.QueueRoutineAdd(plank.id);
+    Exercise& alone = t.AddExercise("");
+
+    EXPECT_EQ(
+        t.exerciseEditor().DeleteQuestion(plank.id),
+        "Delete Plank, with all its sessions? It is also taken out of Core, an unnamed set, Morning and "
+        "Only planks.");
+    EXPECT_EQ(t.exerciseEditor().DeleteQuestion(alone.id), "Delete this exercise, with all its sessions?");
+    Edit(squat);
+    t.TapExercise("MainEditPanel/ButtonsSaveCancelDelete/ButtonDelete");
+    EXPECT_EQ(L("ButtonsDeleteAreYouSure/Question").text,
+              "Delete Squat, with all its sessions? It is also taken out of Core and Evening.");
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> joined = {
+        {{}, ""},
+        {{"A"}, "A"},
+        {{"A", "B"}, "A and B"},
+        {{"A", "B", "C", "D", "E"}, "A, B, C, D and E"},
+        {{"A", "B", "C", "D", "E", "F"}, "A, B, C, D and 2 more"},
+    };
+    for (const auto& [names, text] : joined)
+        EXPECT_EQ(EditExerciseInterface::JoinNames(names), text);
+}
+
 TEST_F(EditExerciseInterfaceTest, AnExerciseGoneBeforeTheEditorShowsSendsItToTheMainScreen) {
     Exercise& e = t.AddExercise("Plank");
     const int id = e.id;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EditorsTestBed.h"
 
 namespace {
@@ -225,6 +227,34 @@ TEST_F(EditExerciseSetInterfaceTest, TheQueuesNameIsLockedAndItsSaveWritesNoFile
     EditRoutine();
     EXPECT_TRUE(name.interactable) << "the next record has an editable name again";
     EXPECT_NE(name.textColor, Color::Grey());
+}
+
+TEST_F(EditExerciseSetInterfaceTest, TheTitleSaysWhichRecordIsEdited) {
+    auto freshSet = std::make_shared<SavedExerciseSet>();
+    freshSet->id = t.store.GetNewUniqueSavedExerciseSetId();
+    const int freshSetId = freshSet->id;
+    t.store.SaveNewSavedExerciseSet(freshSet);
+    auto freshRoutine = std::make_shared<Routine>();
+    freshRoutine->id = t.store.GetNewUniqueRoutineId();
+    Routine& unnamed = *freshRoutine;
+    t.store.SaveNewRoutine(freshRoutine);
+    t.store.QueueRoutineAdd(a.id);
+
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[&] { EditSet(); }, "Set: Core"},
+        {[&] { EditRoutine(); }, "Routine: Morning"},
+        {[&] { t.navigator.OpenRoutineEditor(RoutineRef::Of(unnamed), EditedRecord::Existing); },
+         "Routine: Unnamed routine"},
+        {[&] { t.navigator.OpenRoutineEditor(RoutineRef::Queue(), EditedRecord::Existing); }, "Queue"},
+        {[&] { t.navigator.OpenSavedExerciseSetEditor(freshSetId, EditedRecord::JustAdded); }, "New set"},
+        {[&] { t.navigator.OpenRoutineEditor(RoutineRef::Of(unnamed), EditedRecord::JustAdded); },
+         "New routine"},
+    };
+    for (const auto& [open, title] : cases) {
+        open();
+        EXPECT_EQ(t.LabelAt(t.SetPanel(), "EditInterface/TopBar/TitleArea/Title").text, title);
+        t.TapSet(cancel);
+    }
 }
 
 TEST_F(EditExerciseSetInterfaceTest, AddButtonsCountWhatTheListHolds) {

@@ -69,6 +69,38 @@ TEST_F(SdlWindowTest, OneFrameOfTheWidgetTreeRendersIntoANonBlankPng) {
     EXPECT_GT(other, 100u) << "text and the button";
 }
 
+TEST_F(SdlWindowTest, ABannerShownAfterThePanelsIsDrawnOverThem) {
+    auto window = SdlWindow::Open({}, safeArea, log);
+    ASSERT_TRUE(window);
+    auto root = Widget::Create("Main");
+    root->Add<Widget>("MainPanel").Add<Image>("Fill", Color{0, 0, 1, 1}).preferredSize = {0, 2000};
+    Widget& banner = root->Add<Widget>("Banner");
+    banner.preferredSize = {0, 400};
+    banner.Add<Image>("Mark", Color{1, 0, 0, 1}).preferredSize = {0, 200};
+    banner.SetShown(false);
+    window->PollEvents();
+    window->Render(*root);
+    window->Present();
+
+    banner.SetShown(true);
+    window->PollEvents();
+    window->Render(*root);
+    const auto path = std::filesystem::temp_directory_path() / "brisklantern-banner.png";
+    ASSERT_TRUE(window->SaveScreenshotPng(path.string()));
+    window->Present();
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    size_t red = 0;
+    for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
+        const unsigned char* p = pixels + i * 4;
+        if (p[0] > 200 && p[1] < 40 && p[2] < 40) ++red;
+    }
+    stbi_image_free(pixels);
+    std::filesystem::remove(path);
+    EXPECT_GT(red, 0u);
+}
+
 TEST_F(SdlWindowTest, ARowSetsItsChildrenSideBySideAndSharesTheWidth) {
     auto window = SdlWindow::Open({}, safeArea, log);
     ASSERT_TRUE(window);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "analysis/SessionGrouping.h"
 #include "data/DataFileFormat.h"
@@ -672,6 +673,80 @@ TEST(StoreRegrouping, SavedAndRemovedSessionsAndCorrectionsLeaveWhatAFullGroupin
     EXPECT_TRUE(MatchesFullGrouping(store, bed));
     ASSERT_TRUE(store.SaveAllPending());
     EXPECT_FALSE(store.HasUnsavedChanges());
+}
+
+// Every data file's records, as the file holds them and as the store holds them, with the save
+// time left out: an undo is a new save, so only the time may differ.
+std::vector<std::string> RecordsEverywhere(const StoreTestBed& bed, const ExerciseManager& store) {
+    auto normalised = [](auto container) {
+        container.lastSaveSinceEpoch = 0;
+        return DataFileFormat::Serialize(container);
+    };
+    std::vector<std::string> records;
+    auto add = [&](const auto& onDisk, const auto* inMemory) {
+        records.push_back(onDisk ? normalised(*onDisk) : "unreadable");
+        records.push_back(inMemory ? normalised(*inMemory) : "not loaded");
+    };
+    add(ParseFile<Exercise>(bed, "exercises.data"), store.exerciseData());
+    add(ParseFile<SavedExerciseSet>(bed, "exercisesets.data"), store.savedExerciseSetData());
+    add(ParseFile<Routine>(bed, "routines.data"), store.routineData());
+    add(ParseFile<Session>(bed, "sessions.data"), store.sessionData());
+    return records;
+}
+
+TEST_F(StoreTest, UndoingARemovalGivesBackEveryRecordInEveryFile) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0), MakeExercise(1), MakeExercise(5)});
+    WriteFile<SavedExerciseSet>("exercisesets.data",
+                                {MakeSet(2, {0, 1, 0}), MakeSet(3, {0}), MakeSet(4, {5})});
+    WriteFile<Routine>("routines.data", {MakeRoutine(0, {0, 1, 2, 3, 0, 4}, 20), MakeRoutine(1, {3, 5}, 10)});
+    WriteFile<Session>("sessions.data",
+                       {MakeSession(0, 0, Now() - kMinute), MakeSession(1, 1, Now() - 2 * kMinute),
+                        MakeSession(2, 0, Now() - 3 * kMinute), MakeSession(3, 5, Now() - kDay)});
+    ExerciseManager& store = Start();
+    // Written once by the store, so the files hold what it holds.
+    store.SaveExerciseData();
+    store.SaveSavedExerciseSetData();
+    store.SaveRoutineData();
+    store.SaveSessionData();
+    store.QueueRoutineAdd(3);
+    store.QueueRoutineAdd(0);
+    store.QueueRoutineAdd(1);
+    bed.preferences.SetInt("Routine-0-CollapsePreference", 1);
+
+    const std::vector<std::pair<const char*, std::function<ExerciseManager::Removal()>>> removals = {
+        {"an exercise in sets, an emptied set, routines and the queue",
+         [&] { return store.RemoveExercise(0); }},
+        {"a saved set", [&] { return store.RemoveSavedExerciseSet(3); }},
+        {"a routine with a collapse preference", [&] { return store.RemoveRoutine(0); }},
+        {"a session in the middle", [&] { return store.RemoveSession(1); }},
+    };
+    for (const auto& [what, remove] : removals) {
+        SCOPED_TRACE(what);
+        const auto before = RecordsEverywhere(bed, store);
+        const Ids queueBefore = store.queueRoutine().exerciseIds;
+        const ExerciseManager::Removal removal = remove();
+        ASSERT_FALSE(removal.Empty());
+        ASSERT_NE(RecordsEverywhere(bed, store), before);
+
+        store.UndoRemoval(removal);
+        EXPECT_EQ(RecordsEverywhere(bed, store), before);
+        EXPECT_EQ(store.queueRoutine().exerciseIds, queueBefore);
+        EXPECT_EQ(bed.preferences.GetInt("Routine-0-CollapsePreference", -1), 1);
+    }
+    // A restored id is an ordinary one again: the repairs keep it.
+    Restart();
+    EXPECT_EQ(store.GetSavedExerciseSet(3)->exerciseIds, (Ids{0}));
+    EXPECT_EQ(store.GetRoutine(0)->exerciseIds, (Ids{0, 1, 2, 3, 0, 4}));
+}
+
+TEST_F(StoreTest, UndoingASessionRemovalAfterItsExerciseWentLeavesItOut) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
+    WriteFile<Session>("sessions.data", {MakeSession(0, 0, Now() - kMinute)});
+    ExerciseManager& store = Start();
+    const ExerciseManager::Removal session = store.RemoveSession(0);
+    store.RemoveExercise(0);
+    store.UndoRemoval(session);
+    EXPECT_TRUE(store.GetAllSessions().empty());
 }
 
 } // namespace
