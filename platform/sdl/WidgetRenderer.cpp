@@ -84,15 +84,25 @@ void Elide(std::vector<TextRun>& runs, float room) {
     }
 }
 
-// Ends lines where a reader expects them: after a space, or after a '/' of a path (so a folder
-// name or a date in it stays whole). Only a piece longer than a whole line is left to be broken
-// anywhere.
-std::string BreakAtSeparators(const std::string& text, float room) {
+void WantSizesBelow(const Widget& widget, ImGuiFontSizes& fonts) {
+    if (widget.Kind() == WidgetKind::Label) fonts.Want(static_cast<const Label&>(widget).fontScale);
+    if (widget.Kind() == WidgetKind::Chart) fonts.Want(WidgetRenderer::ChartTextScale);
+    for (const auto& child : widget.Children())
+        WantSizesBelow(*child, fonts);
+}
+
+} // namespace
+
+std::string WidgetRenderer::BreakAtSeparators(const std::string& text, float room) {
     std::string out;
     out.reserve(text.size() + 8);
     size_t lineStart = 0;                 // in `out`
     size_t lastBreak = std::string::npos; // in `out`: the character a line may end after
     float lineWidth = 0;
+    // Unrounded, unlike ImGui::CalcTextSize, so that widths add up.
+    auto width = [font = ImGui::GetFont(), size = ImGui::GetFontSize()](const char* begin, const char* end) {
+        return font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x;
+    };
     for (size_t i = 0; i < text.size();) {
         // One whole UTF-8 character at a time.
         size_t next = i + 1;
@@ -108,7 +118,7 @@ std::string BreakAtSeparators(const std::string& text, float room) {
             lineWidth = 0;
             continue;
         }
-        lineWidth += ImGui::CalcTextSize(out.c_str() + at, out.c_str() + out.size()).x;
+        lineWidth += width(out.c_str() + at, out.c_str() + out.size());
         // A space may hang past the end: it becomes the line's end.
         if (first != ' ' && lineWidth > room && lastBreak != std::string::npos) {
             if (out[lastBreak] == ' ') {
@@ -119,21 +129,12 @@ std::string BreakAtSeparators(const std::string& text, float room) {
                 lineStart = lastBreak + 2;
             }
             lastBreak = std::string::npos;
-            lineWidth = ImGui::CalcTextSize(out.c_str() + lineStart, out.c_str() + out.size()).x;
+            lineWidth = width(out.c_str() + lineStart, out.c_str() + out.size());
         }
         if (first == ' ' || first == '/') lastBreak = out.size() - 1;
     }
     return out;
 }
-
-void WantSizesBelow(const Widget& widget, ImGuiFontSizes& fonts) {
-    if (widget.Kind() == WidgetKind::Label) fonts.Want(static_cast<const Label&>(widget).fontScale);
-    if (widget.Kind() == WidgetKind::Chart) fonts.Want(WidgetRenderer::ChartTextScale);
-    for (const auto& child : widget.Children())
-        WantSizesBelow(*child, fonts);
-}
-
-} // namespace
 
 void WidgetRenderer::WantTextSizes(const Widget& root, ImGuiFontSizes& fonts) {
     WantSizesBelow(root, fonts);

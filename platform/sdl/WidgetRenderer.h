@@ -57,6 +57,11 @@ class WidgetRenderer {
     // first frame in fonts built for it.
     static void WantTextSizes(const Widget& root, ImGuiFontSizes& fonts);
 
+    // Where a wrapped text's lines end, in ImGui's current font: a line ends after a space (the
+    // space becomes the '\n') or after a path's '/', so a folder name or a date in it stays
+    // whole. Only a piece longer than a whole line is left to be broken anywhere.
+    static std::string BreakAtSeparators(const std::string& text, float room);
+
     // `scale` is pixels per interface unit; sizes of widgets are in interface units.
     void Draw(Widget& root, float scale, float displayWidth, float displayHeight);
     void DispatchEvents();
