@@ -599,11 +599,12 @@ void WidgetRenderer::DrawDragList(Widget& list) {
             Defer(list, [index](Widget& w) { static_cast<DragList&>(w).PickUp(index); });
         }
         if (isCarried) {
-            const float margin = spacing * 0.5f;
+            // Inside the row's own area: a scroll view clips whatever lies outside it.
+            const float thickness = std::max(1.0f, 6.0f * scale_);
+            const float inset = thickness * 0.5f;
             ImGui::GetWindowDrawList()->AddRect(
-                {top.x - margin, top.y - margin}, {top.x + width + margin, top.y + height + margin},
-                ImGui::ColorConvertFloat4ToU32(carriedColor), ImGui::GetStyle().FrameRounding, 0,
-                std::max(1.0f, 6.0f * scale_));
+                {top.x + inset, top.y + inset}, {top.x + width - inset, top.y + height - inset},
+                ImGui::ColorConvertFloat4ToU32(carriedColor), ImGui::GetStyle().FrameRounding, 0, thickness);
         }
         ImGui::SetCursorScreenPos(top);
         ImGui::Dummy({width, height});
