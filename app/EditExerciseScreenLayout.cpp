@@ -135,6 +135,7 @@ EditExerciseWidgets EditExerciseScreenLayout::Build(Widget& panel) {
     w.tags.tagButtonParent = &tags.Add<Container>("TagButtonParent");
     auto tagButton = Widget::Create<Button>("EditTagButton");
     tagButton->color = Color{0.14f, 0.16f, 0.20f, 1};
+    tagButton->elideCaption = true;
     w.tags.tagButtonPrefab = tagButton;
     w.tags.measureButton = TagButtonSize;
     w.tags.rowWidth = tagRowWidth;

@@ -35,6 +35,8 @@ constexpr float hoverLift = 0.12f;
 constexpr float pressLift = 0.24f;
 // The smallest a caption is drawn to fit its button, relative to the normal size.
 constexpr float minCaptionScale = 0.5f;
+// ... and a caption that may be cut instead, which stays easy to read.
+constexpr float minCutCaptionScale = 0.85f;
 
 bool IsBackground(const Widget& widget) {
     return widget.Kind() == WidgetKind::Image && static_cast<const Image&>(widget).background;
@@ -463,9 +465,10 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
             ImGuiStyleVar_FramePadding,
             {sidePadding, std::clamp((extent.y - ImGui::GetFontSize()) * 0.5f, 0.0f, padding.y)});
         if (shrunk) {
-            ImGui::SetWindowFontScale(std::max(room / captionWidth, minCaptionScale));
+            const float smallest = button.elideCaption ? minCutCaptionScale : minCaptionScale;
+            ImGui::SetWindowFontScale(std::max(room / captionWidth, smallest));
             // Too long even at the smallest size (a tag of many words): cut, with an ellipsis.
-            if (room / captionWidth < minCaptionScale) {
+            if (room / captionWidth < smallest) {
                 std::vector<TextRun> runs{{caption, button.captionColor}};
                 Elide(runs, room);
                 caption = runs.front().text;
