@@ -646,8 +646,13 @@ void WidgetRenderer::DrawChart(Chart& chart) {
     float labelWidth = textWidth(chart.yAxis.title);
     for (const ChartTick& tick : chart.yAxis.ticks)
         labelWidth = std::max(labelWidth, textWidth(tick.label));
-    const ImVec2 plotMin{at.x + labelWidth + pad, at.y + textSize * 1.6f};
-    const ImVec2 plotMax{at.x + width - pad, at.y + height - textSize * 1.5f};
+    const float thickness = std::max(1.5f, 7.0f * scale_);
+    const float radius = std::max(2.0f, 11.0f * scale_);
+    // How far a dot on the plot's edge reaches past it, its antialiased rim included: the plot
+    // leaves that much room inside the chart, so no dot is cut by its clipping or the window's.
+    const float reach = radius + 1.5f;
+    const ImVec2 plotMin{at.x + labelWidth + pad, at.y + std::max(textSize * 1.6f, reach)};
+    const ImVec2 plotMax{at.x + width - std::max(pad, reach), at.y + height - textSize * 1.5f};
     if (plotMax.x - plotMin.x < 4 || plotMax.y - plotMin.y < 4) return;
 
     drawList->AddText(font, textSize, {at.x, at.y}, labelColour, chart.yAxis.title.c_str());
@@ -697,9 +702,7 @@ void WidgetRenderer::DrawChart(Chart& chart) {
         return;
     }
 
-    const float thickness = std::max(1.5f, 7.0f * scale_);
-    const float radius = std::max(2.0f, 11.0f * scale_);
-    drawList->PushClipRect({plotMin.x - radius, plotMin.y - radius}, {plotMax.x + radius, plotMax.y + radius},
+    drawList->PushClipRect({plotMin.x - reach, plotMin.y - reach}, {plotMax.x + reach, plotMax.y + reach},
                            true);
     for (const ChartSeries& series : chart.series) {
         const std::span<const ChartPoint> points = chart.Visible(series);
