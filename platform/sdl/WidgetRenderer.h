@@ -15,9 +15,12 @@
 //    (ImGuiFontSizes); aligned left, centred or right, wrapped (after a space or a path's '/')
 //    or cut with an ellipsis; a label with a preferred height keeps it, its text in the middle
 //  - an image marked as a background tints its parent's whole area, behind the parent's content
-//  - a chart draws its grid, axis labels, legend and lines with the window's draw list; a series
-//    denser than the plot's pixels is reduced to each pixel column's lowest and highest point,
-//    so a frame costs the points inside the range once, not a vertex each
+//  - a chart draws its grid, axis labels, legend and lines with the window's draw list, leaving
+//    room for a dot on the plot's edge to be drawn whole; a series denser than the plot's pixels
+//    is reduced to each pixel column's lowest and highest point, so a frame costs the points
+//    inside the range once, not a vertex each
+//  - a drag-to-reorder list has a handle beside each row; a carried row is drawn, outlined,
+//    where it would land if let go now, the other rows making room for it
 //  - where each widget was drawn in the last frame is kept (LastRect), in pixels
 //  - events are collected while drawing and raised by DispatchEvents after the frame, so a
 //    handler may rebuild or destroy any part of the tree
