@@ -1,5 +1,7 @@
 #include "app/EditExerciseScreenLayout.h"
 
+#include <algorithm>
+
 #include "app/EditorLayoutParts.h"
 #include "app/ScreenMounts.h"
 #include "services/AppServices.h"
@@ -31,7 +33,8 @@ Vec2 EditExerciseScreenLayout::TagButtonSize(const std::string& tag) {
     size_t characters = 0;
     for (unsigned char c : tag)
         if ((c & 0xC0) != 0x80) ++characters;
-    return {100.0f + 46.0f * static_cast<float>(characters), 130.0f};
+    // Never wider than a row: a very long tag is cut to fit, with an ellipsis, inside the window.
+    return {std::min(tagRowWidth, 100.0f + 46.0f * static_cast<float>(characters)), 130.0f};
 }
 
 EditExerciseWidgets EditExerciseScreenLayout::Build(Widget& panel) {
@@ -137,6 +140,7 @@ EditExerciseWidgets EditExerciseScreenLayout::Build(Widget& panel) {
     w.tags.tagButtonParent = &tags.Add<Container>("TagButtonParent");
     auto tagButton = Widget::Create<Button>("EditTagButton");
     tagButton->color = Color{0.14f, 0.16f, 0.20f, 1};
+    tagButton->elideCaption = true;
     w.tags.tagButtonPrefab = tagButton;
     w.tags.measureButton = TagButtonSize;
     w.tags.rowWidth = tagRowWidth;

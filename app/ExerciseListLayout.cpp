@@ -69,7 +69,8 @@ std::shared_ptr<Widget> ExerciseListLayout::BuildEntryTemplate() {
     AddLabel(texts, ExerciseListItem::nameLabelName, textColor, 1.1f);
     AddLabel(texts, ExerciseListItem::dateLabelName, dimTextColor, 0.9f);
     AddButton(line, openButtonName, "Start", rowButton, startColor);
-    AddButton(line, ExerciseListItem::optionsButtonName, "•••", rowButton);
+    // Its place stays empty while the options are open: a second tap there must not land on Start.
+    AddButton(line, ExerciseListItem::optionsButtonName, "•••", rowButton).keepsPlaceWhenHidden = true;
 
     Widget& options = AddRow(*row, ExerciseListItem::optionsPanelName);
     AddButton(options, ExerciseListItem::queueAddButtonName, "Add to queue");

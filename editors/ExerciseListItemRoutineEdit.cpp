@@ -73,10 +73,11 @@ void ExerciseListItemRoutineEdit::UpdateDisplay() {
     if (const ExerciseSetBase* set = routineInterface ? routineInterface->EditingSet() : nullptr)
         for (int id : set->exerciseIds)
             if ((e && id == e->id) || (s && id == s->id)) ++count;
-    const Color color = count == 0 ? Color::Grey() : Color::White();
     button->caption = count == 0 ? "Add" : "Added " + std::to_string(count) + "x";
-    button->captionColor = color;
-    if (image) image->color = color;
+    // Both are buttons to press again: a grey caption would read as disabled. What the list
+    // holds shows in the mark beneath, which only an added entry has.
+    button->captionColor = Color::White();
+    if (image) image->color = count == 0 ? Color::Clear() : Color::White();
 }
 
 void ExerciseListItemRoutineEdit::ButtonVibrate() {

@@ -426,7 +426,8 @@ void ExerciseInterface::EnableActionButtons(bool start, bool stop, bool save, bo
     w.exerciseSetButtonNextLabel->text = caption;
     w.exerciseSetButtonNextLabel->color = color;
     w.exerciseSetButtonNext->caption = caption;
-    w.exerciseSetButtonNext->captionColor = color;
+    // The drawn caption is never grey: on a button, grey reads as disabled, and this one works.
+    w.exerciseSetButtonNext->captionColor = save ? nextButtonGreen : Color::White();
 }
 
 // ---- Texts ------------------------------------------------------------------------------------

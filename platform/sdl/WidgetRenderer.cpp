@@ -26,6 +26,18 @@ ImVec4 ToImGui(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// A button under the pointer or pressed is its own colour a little lighter: the theme's one
+// hover colour would turn a green or red button grey-blue, which reads as disabled.
+ImVec4 Lighter(Color c, float amount) {
+    return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
+}
+constexpr float hoverLift = 0.12f;
+constexpr float pressLift = 0.24f;
+// The smallest a caption is drawn to fit its button, relative to the normal size.
+constexpr float minCaptionScale = 0.5f;
+// ... and a caption that may be cut instead, which stays easy to read.
+constexpr float minCutCaptionScale = 0.85f;
+
 bool IsBackground(const Widget& widget) {
     return widget.Kind() == WidgetKind::Image && static_cast<const Image&>(widget).background;
 }
@@ -82,6 +94,49 @@ void WantSizesBelow(const Widget& widget, ImGuiFontSizes& fonts) {
 }
 
 } // namespace
+
+std::string WidgetRenderer::BreakAtSeparators(const std::string& text, float room) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    size_t lineStart = 0;                 // in `out`
+    size_t lastBreak = std::string::npos; // in `out`: the character a line may end after
+    float lineWidth = 0;
+    // Unrounded, unlike ImGui::CalcTextSize, so that widths add up.
+    auto width = [font = ImGui::GetFont(), size = ImGui::GetFontSize()](const char* begin, const char* end) {
+        return font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x;
+    };
+    for (size_t i = 0; i < text.size();) {
+        // One whole UTF-8 character at a time.
+        size_t next = i + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+            ++next;
+        const size_t at = out.size();
+        out.append(text, i, next - i);
+        i = next;
+        const char first = out[at];
+        if (first == '\n') {
+            lineStart = out.size();
+            lastBreak = std::string::npos;
+            lineWidth = 0;
+            continue;
+        }
+        lineWidth += width(out.c_str() + at, out.c_str() + out.size());
+        // A space may hang past the end: it becomes the line's end.
+        if (first != ' ' && lineWidth > room && lastBreak != std::string::npos) {
+            if (out[lastBreak] == ' ') {
+                out[lastBreak] = '\n';
+                lineStart = lastBreak + 1;
+            } else {
+                out.insert(lastBreak + 1, 1, '\n');
+                lineStart = lastBreak + 2;
+            }
+            lastBreak = std::string::npos;
+            lineWidth = width(out.c_str() + lineStart, out.c_str() + out.size());
+        }
+        if (first == ' ' || first == '/') lastBreak = out.size() - 1;
+    }
+    return out;
+}
 
 void WidgetRenderer::WantTextSizes(const Widget& root, ImGuiFontSizes& fonts) {
     WantSizesBelow(root, fonts);
@@ -185,22 +240,62 @@ float WidgetRenderer::RowChildHeight(Widget& child, float width) const {
     return last != rects_.end() ? last->second.height : 0.0f;
 }
 
+float WidgetRenderer::TextMiddle(const Widget& child, float height) const {
+    switch (child.Kind()) {
+    case WidgetKind::Button:
+        return height * 0.5f; // ImGui centres a caption
+    case WidgetKind::InputField:
+        return ImGui::GetFrameHeight() * 0.5f;
+    case WidgetKind::Label: {
+        const LabelFont lf = FontOf(static_cast<const Label&>(child));
+        const float size =
+            (lf.font ? lf.font : ImGui::GetFont())->FontSize * ImGui::GetIO().FontGlobalScale * lf.scale;
+        // A label with a height of its own has its text in the middle of it.
+        return child.preferredSize.y > 0 ? std::max(height, size) * 0.5f : size * 0.5f;
+    }
+    case WidgetKind::Panel:
+    case WidgetKind::Container: {
+        // A column of texts (a name over a result) lines up by its first text, as it was
+        // drawn last time; the first frame it is centred whole.
+        if (child.childLayout != ChildLayout::Column) return -1;
+        const auto self = rects_.find(&child);
+        if (self == rects_.end()) return -1;
+        for (const auto& part : child.Children()) {
+            if (!part->IsShown() || IsBackground(*part)) continue;
+            const WidgetKind kind = part->Kind();
+            if (kind != WidgetKind::Label && kind != WidgetKind::Button && kind != WidgetKind::InputField)
+                continue;
+            const auto drawn = rects_.find(part.get());
+            if (drawn == rects_.end()) return -1;
+            return drawn->second.y - self->second.y + TextMiddle(*part, drawn->second.height);
+        }
+        return -1;
+    }
+    default:
+        return -1;
+    }
+}
+
 void WidgetRenderer::DrawRow(Widget& row) {
     const float outerSlot = slotWidth_;
     const float available = outerSlot > 0 ? outerSlot : ImGui::GetContentRegionAvail().x;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     struct Slot {
         Widget* child;
+        // Hidden but keeping its place: only its width is taken.
+        bool placeOnly = false;
         float width = 0, height = 0;
-        // From the top to the text's baseline; none for children without text.
-        float ascent = -1;
+        // From the top to the middle of its (first) line of text; none for children without.
+        float middle = -1;
     };
     std::vector<Slot> slots;
     int flexible = 0;
     float fixed = 0;
     for (const auto& child : row.Children()) {
-        if (!child->IsShown() || IsBackground(*child)) continue;
-        slots.push_back({child.get()});
+        if (IsBackground(*child)) continue;
+        const bool placeOnly = !child->IsShown() && child->keepsPlaceWhenHidden && child->preferredSize.x > 0;
+        if (!child->IsShown() && !placeOnly) continue;
+        slots.push_back({child.get(), placeOnly});
         if (child->preferredSize.x > 0)
             fixed += child->preferredSize.x * scale_;
         else
@@ -213,38 +308,33 @@ void WidgetRenderer::DrawRow(Widget& row) {
     const float gaps = spacing * static_cast<float>(slots.size() - 1);
     const float share =
         flexible > 0 ? std::max(1.0f, (available - fixed - gaps) / static_cast<float>(flexible)) : 0.0f;
-    // Texts share one baseline: a button's caption (which ImGui centres), an input's text and
-    // each label's first line. The row is as tall as that needs; other children are centred on its height.
-    const ImGuiIO& io = ImGui::GetIO();
-    const float captionAscent = ImGui::GetFont()->Ascent * io.FontGlobalScale;
-    float baseline = 0;
+    // Texts share one centre line: a button's caption, an input's text and each label's (or
+    // column of labels') first line. The row is as tall as that needs; other children are
+    // centred on its height.
+    float centre = 0;
     for (Slot& slot : slots) {
         slot.width = slot.child->preferredSize.x > 0 ? slot.child->preferredSize.x * scale_ : share;
+        if (slot.placeOnly) continue;
         slot.height = RowChildHeight(*slot.child, slot.width);
-        if (slot.child->Kind() == WidgetKind::Button) {
-            slot.ascent = (slot.height - ImGui::GetFontSize()) * 0.5f + captionAscent;
-        } else if (slot.child->Kind() == WidgetKind::Label) {
-            const LabelFont lf = FontOf(static_cast<Label&>(*slot.child));
-            slot.ascent = (lf.font ? lf.font : ImGui::GetFont())->Ascent * io.FontGlobalScale * lf.scale;
-        } else if (slot.child->Kind() == WidgetKind::InputField) {
-            // ImGui draws an input's text one frame padding below its top.
-            slot.ascent = ImGui::GetStyle().FramePadding.y + captionAscent;
+        if (slot.child->Kind() == WidgetKind::InputField)
             slot.height = std::max(slot.height, ImGui::GetFrameHeight());
-        }
-        if (slot.ascent >= 0) baseline = std::max(baseline, slot.ascent);
+        slot.middle = TextMiddle(*slot.child, slot.height);
+        if (slot.middle >= 0) centre = std::max(centre, slot.middle);
     }
     float rowHeight = 0;
     for (const Slot& slot : slots)
-        rowHeight = std::max(rowHeight, (slot.ascent >= 0 ? baseline - slot.ascent : 0.0f) + slot.height);
+        rowHeight = std::max(rowHeight, (slot.middle >= 0 ? centre - slot.middle : 0.0f) + slot.height);
 
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     ImGui::BeginGroup();
     float x = origin.x;
     for (const Slot& slot : slots) {
-        const float y = slot.ascent >= 0 ? baseline - slot.ascent : (rowHeight - slot.height) * 0.5f;
-        ImGui::SetCursorScreenPos({x, origin.y + y});
-        slotWidth_ = slot.width;
-        DrawWidget(*slot.child);
+        if (!slot.placeOnly) {
+            const float y = slot.middle >= 0 ? centre - slot.middle : (rowHeight - slot.height) * 0.5f;
+            ImGui::SetCursorScreenPos({x, origin.y + y});
+            slotWidth_ = slot.width;
+            DrawWidget(*slot.child);
+        }
         x += slot.width + spacing;
     }
     // The whole width and height, so what follows goes below the row.
@@ -294,14 +384,26 @@ void WidgetRenderer::DrawLabel(Label& label) {
         Elide(runs, room);
         width = RunsWidth(runs);
     }
+    // One line when it is cut or fits; otherwise wrapped at the width it has.
+    const bool wrap = !label.elide && width > room && runs.size() == 1;
+    if (wrap) runs[0].text = BreakAtSeparators(runs[0].text, room);
+    // A label with a height of its own keeps it whatever its text (a line that comes and goes
+    // moves nothing below it), its text in the middle.
+    const float minHeight = label.preferredSize.y * scale_;
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    if (minHeight > 0) {
+        ImGui::BeginGroup();
+        const float textHeight =
+            runs.empty() ? ImGui::GetTextLineHeight()
+                         : ImGui::CalcTextSize(runs[0].text.c_str(), nullptr, false, wrap ? room : -1.0f).y;
+        ImGui::SetCursorScreenPos({top.x, top.y + std::max(0.0f, (minHeight - textHeight) * 0.5f)});
+    }
     if (width < room && (label.centered || label.rightAligned))
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (room - width) * (label.centered ? 0.5f : 1.0f));
     if (runs.empty()) {
         ImGui::TextUnformatted("");
     } else if (runs.size() == 1) {
         ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(runs[0].color));
-        // One line when it is cut or fits; otherwise wrapped at the width it has.
-        const bool wrap = !label.elide && width > room;
         if (wrap) ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + room);
         ImGui::TextUnformatted(runs[0].text.c_str());
         if (wrap) ImGui::PopTextWrapPos();
@@ -314,6 +416,11 @@ void WidgetRenderer::DrawLabel(Label& label) {
             ImGui::TextUnformatted(runs[i].text.c_str());
             ImGui::PopStyleColor();
         }
+        ImGui::EndGroup();
+    }
+    if (minHeight > 0) {
+        ImGui::SetCursorScreenPos(top);
+        ImGui::Dummy({1.0f, minHeight});
         ImGui::EndGroup();
     }
     ImGui::SetWindowFontScale(1.0f);
@@ -342,8 +449,10 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         auto& button = static_cast<Button&>(widget);
         ImGui::BeginDisabled(!button.interactable);
         ImGui::PushStyleColor(ImGuiCol_Button, ToImGui(button.color));
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Lighter(button.color, hoverLift));
+        ImGui::PushStyleColor(ImGuiCol_ButtonActive, Lighter(button.color, pressLift));
         ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(button.captionColor));
-        const std::string& caption = button.caption.empty() ? button.Name() : button.caption;
+        std::string caption = button.caption.empty() ? button.Name() : button.caption;
         // Large touch targets: the full width (or the row's share) and a finger's height.
         const ImVec2 extent{size.x > 0 ? size.x : (slotWidth_ > 0 ? slotWidth_ : -FLT_MIN),
                             size.y > 0 ? size.y : DefaultButtonHeight * scale_};
@@ -359,11 +468,20 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         ImGui::PushStyleVar(
             ImGuiStyleVar_FramePadding,
             {sidePadding, std::clamp((extent.y - ImGui::GetFontSize()) * 0.5f, 0.0f, padding.y)});
-        if (shrunk) ImGui::SetWindowFontScale(std::max(room / captionWidth, 0.5f));
+        if (shrunk) {
+            const float smallest = button.elideCaption ? minCutCaptionScale : minCaptionScale;
+            ImGui::SetWindowFontScale(std::max(room / captionWidth, smallest));
+            // Too long even at the smallest size (a tag of many words): cut, with an ellipsis.
+            if (room / captionWidth < smallest) {
+                std::vector<TextRun> runs{{caption, button.captionColor}};
+                Elide(runs, room);
+                caption = runs.front().text;
+            }
+        }
         const bool clicked = ImGui::Button(caption.c_str(), extent);
         if (shrunk) ImGui::SetWindowFontScale(1.0f);
         ImGui::PopStyleVar();
-        ImGui::PopStyleColor(2);
+        ImGui::PopStyleColor(4);
         ImGui::EndDisabled();
         if (ImGui::IsItemActivated()) Defer(widget, [](Widget& w) { static_cast<Button&>(w).PressDown(); });
         if (ImGui::IsItemDeactivated()) Defer(widget, [](Widget& w) { static_cast<Button&>(w).Release(); });
@@ -447,39 +565,70 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
 
 void WidgetRenderer::DrawDragList(Widget& list) {
     auto& dragList = static_cast<DragList&>(list);
+    const Widget* dragged = dragList.DraggedRow();
+    const int count = static_cast<int>(list.ChildCount());
+    // While a row is carried it is drawn where it would land, and the others make room for it.
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = i;
+    const bool carrying = dragged && !dragList_.expired();
+    if (carrying && dropTarget_ >= 0) {
+        const int from = dragged->GetSiblingIndex();
+        order.erase(order.begin() + from);
+        order.insert(order.begin() + std::clamp(dropTarget_, 0, count - 1), from);
+    }
+    const ImVec4 carriedColor{1.0f, 0.65f, 0.0f, 1.0f};
+    const float handleWidth = DragHandleWidth * scale_;
+    const float handleHeight = DefaultButtonHeight * scale_;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float outerSlot = slotWidth_;
+    const float width = outerSlot > 0 ? outerSlot : ImGui::GetContentRegionAvail().x;
+    const float pointerY = ImGui::GetIO().MousePos.y;
+    int target = 0;
     ImGui::BeginGroup();
-    int index = 0;
-    for (const auto& row : list.Children()) {
-        if (!row->IsShown()) {
-            ++index;
-            continue;
-        }
-        ImGui::PushID(row.get());
-        const bool dragged = dragList.DraggedRow() == row.get();
-        // A handle as tall as a row's buttons, in their quiet colour; orange while it is carried.
-        const ImVec4 handleColor =
-            dragged ? ImVec4{1.0f, 0.65f, 0.0f, 1.0f} : ImVec4{0.20f, 0.24f, 0.30f, 1.0f};
+    for (int place = 0; place < count; ++place) {
+        Widget& row = *list.Child(static_cast<size_t>(order[static_cast<size_t>(place)]));
+        if (!row.IsShown()) continue;
+        ImGui::PushID(&row);
+        const bool isCarried = &row == dragged;
+        const ImVec2 top = ImGui::GetCursorScreenPos();
+        if (pointerY >= top.y) target = place;
+        // The row after its handle; the handle, as tall as a row's buttons, in the middle of it.
+        ImGui::SetCursorScreenPos({top.x + handleWidth + spacing, top.y});
+        slotWidth_ = std::max(1.0f, width - handleWidth - spacing);
+        DrawWidget(row);
+        slotWidth_ = outerSlot;
+        const float height = std::max(ImGui::GetItemRectMax().y - top.y, handleHeight);
+        ImGui::SetCursorScreenPos({top.x, top.y + (height - handleHeight) * 0.5f});
+        const ImVec4 handleColor = isCarried ? carriedColor : ImVec4{0.20f, 0.24f, 0.30f, 1.0f};
         ImGui::PushStyleColor(ImGuiCol_Button, handleColor);
         ImGui::PushStyleColor(ImGuiCol_ButtonHovered,
-                              dragged ? handleColor : ImVec4{0.26f, 0.31f, 0.39f, 1.0f});
-        ImGui::Button("=", {DragHandleWidth * scale_, DefaultButtonHeight * scale_});
-        ImGui::PopStyleColor(2);
+                              isCarried ? handleColor : ImVec4{0.26f, 0.31f, 0.39f, 1.0f});
+        ImGui::PushStyleColor(ImGuiCol_ButtonActive,
+                              isCarried ? handleColor : ImVec4{0.30f, 0.36f, 0.45f, 1.0f});
+        ImGui::Button("=", {handleWidth, handleHeight});
+        ImGui::PopStyleColor(3);
         if (ImGui::IsItemActivated() && !dragList.IsDragging()) {
+            const int index = row.GetSiblingIndex();
             dragList_ = list.Handle();
             dropTarget_ = index;
             Defer(list, [index](Widget& w) { static_cast<DragList&>(w).PickUp(index); });
         }
-        ImGui::SameLine();
-        const ImVec2 top = ImGui::GetCursorScreenPos();
-        DrawWidget(*row);
-        const ImVec2 bottom{top.x + ImGui::GetContentRegionAvail().x, ImGui::GetItemRectMax().y};
-        if (!dragList_.expired() &&
-            ImGui::IsMouseHoveringRect({0, top.y}, {bottom.x + 10000.0f, bottom.y}, false))
-            dropTarget_ = index;
+        if (isCarried) {
+            // Inside the row's own area: a scroll view clips whatever lies outside it.
+            const float thickness = std::max(1.0f, 6.0f * scale_);
+            const float inset = thickness * 0.5f;
+            ImGui::GetWindowDrawList()->AddRect(
+                {top.x + inset, top.y + inset}, {top.x + width - inset, top.y + height - inset},
+                ImGui::ColorConvertFloat4ToU32(carriedColor), ImGui::GetStyle().FrameRounding, 0, thickness);
+        }
+        ImGui::SetCursorScreenPos(top);
+        ImGui::Dummy({width, height});
         ImGui::PopID();
-        ++index;
     }
     ImGui::EndGroup();
+    // The place under the pointer is where the row lands: above the list the first, below it the last.
+    if (carrying) dropTarget_ = target;
 }
 
 void WidgetRenderer::DrawChart(Chart& chart) {
@@ -510,8 +659,13 @@ void WidgetRenderer::DrawChart(Chart& chart) {
     float labelWidth = textWidth(chart.yAxis.title);
     for (const ChartTick& tick : chart.yAxis.ticks)
         labelWidth = std::max(labelWidth, textWidth(tick.label));
-    const ImVec2 plotMin{at.x + labelWidth + pad, at.y + textSize * 1.6f};
-    const ImVec2 plotMax{at.x + width - pad, at.y + height - textSize * 1.5f};
+    const float thickness = std::max(1.5f, 7.0f * scale_);
+    const float radius = std::max(2.0f, 11.0f * scale_);
+    // How far a dot on the plot's edge reaches past it, its antialiased rim included: the plot
+    // leaves that much room inside the chart, so no dot is cut by its clipping or the window's.
+    const float reach = radius + 1.5f;
+    const ImVec2 plotMin{at.x + labelWidth + pad, at.y + std::max(textSize * 1.6f, reach)};
+    const ImVec2 plotMax{at.x + width - std::max(pad, reach), at.y + height - textSize * 1.5f};
     if (plotMax.x - plotMin.x < 4 || plotMax.y - plotMin.y < 4) return;
 
     drawList->AddText(font, textSize, {at.x, at.y}, labelColour, chart.yAxis.title.c_str());
@@ -561,9 +715,7 @@ void WidgetRenderer::DrawChart(Chart& chart) {
         return;
     }
 
-    const float thickness = std::max(1.5f, 7.0f * scale_);
-    const float radius = std::max(2.0f, 11.0f * scale_);
-    drawList->PushClipRect({plotMin.x - radius, plotMin.y - radius}, {plotMax.x + radius, plotMax.y + radius},
+    drawList->PushClipRect({plotMin.x - reach, plotMin.y - reach}, {plotMax.x + reach, plotMax.y + reach},
                            true);
     for (const ChartSeries& series : chart.series) {
         const std::span<const ChartPoint> points = chart.Visible(series);

@@ -5,15 +5,22 @@
 //  - each shown child of the root is a full-window layer, offset by its anchored position
 //  - children are stacked top to bottom, or side by side for a widget laid out as a row (the
 //    row's width is shared evenly among children without a preferred width). A row is one
-//    line: each child starts at its own share, children are centred on the row's height and
-//    labels sit on the baseline of the row's first button
-//  - buttons are large touch targets: full width (or their share of a row) unless sized
+//    line: each child starts at its own share; texts (captions, labels, a column's first
+//    label) share one centre line and other children are centred on the row's height. A hidden
+//    child that keeps its place leaves its width empty
+//  - buttons are large touch targets: full width (or their share of a row) unless sized; under
+//    the pointer or pressed they are their own colour lightened; a caption too long is drawn
+//    smaller, then cut with an ellipsis
 //  - labels draw their colour tags as coloured runs, each size from a font built for it
-//    (ImGuiFontSizes); aligned left, centred or right, wrapped or cut with an ellipsis
+//    (ImGuiFontSizes); aligned left, centred or right, wrapped (after a space or a path's '/')
+//    or cut with an ellipsis; a label with a preferred height keeps it, its text in the middle
 //  - an image marked as a background tints its parent's whole area, behind the parent's content
-//  - a chart draws its grid, axis labels, legend and lines with the window's draw list; a series
-//    denser than the plot's pixels is reduced to each pixel column's lowest and highest point,
-//    so a frame costs the points inside the range once, not a vertex each
+//  - a chart draws its grid, axis labels, legend and lines with the window's draw list, leaving
+//    room for a dot on the plot's edge to be drawn whole; a series denser than the plot's pixels
+//    is reduced to each pixel column's lowest and highest point, so a frame costs the points
+//    inside the range once, not a vertex each
+//  - a drag-to-reorder list has a handle beside each row; a carried row is drawn, outlined,
+//    where it would land if let go now, the other rows making room for it
 //  - where each widget was drawn in the last frame is kept (LastRect), in pixels
 //  - events are collected while drawing and raised by DispatchEvents after the frame, so a
 //    handler may rebuild or destroy any part of the tree
@@ -53,6 +60,11 @@ class WidgetRenderer {
     // first frame in fonts built for it.
     static void WantTextSizes(const Widget& root, ImGuiFontSizes& fonts);
 
+    // Where a wrapped text's lines end, in ImGui's current font: a line ends after a space (the
+    // space becomes the '\n') or after a path's '/', so a folder name or a date in it stays
+    // whole. Only a piece longer than a whole line is left to be broken anywhere.
+    static std::string BreakAtSeparators(const std::string& text, float room);
+
     // `scale` is pixels per interface unit; sizes of widgets are in interface units.
     void Draw(Widget& root, float scale, float displayWidth, float displayHeight);
     void DispatchEvents();
@@ -70,6 +82,8 @@ class WidgetRenderer {
     void DrawChart(Chart& chart);
     // The height a child of a row will take, before it is drawn.
     float RowChildHeight(Widget& child, float width) const;
+    // From a row child's top to the middle of its first line of text; -1 when it has none.
+    float TextMiddle(const Widget& child, float height) const;
     struct LabelFont {
         ImFont* font = nullptr;
         float scale = 1;

@@ -28,6 +28,9 @@ class Button : public Widget {
     std::string caption;
     Color color{0.20f, 0.24f, 0.30f, 1};
     Color captionColor = Color::White();
+    // A caption too wide for the button is drawn smaller to fit; one that holds a user's own
+    // text, of any length, is cut with an ellipsis instead, once it would be drawn much smaller.
+    bool elideCaption = false;
     // A button that is not interactable is drawn dimmed and ignores taps from the user.
     bool interactable = true;
 

@@ -6,8 +6,9 @@
 // starts afresh.
 Widget::Widget(const Widget& other) // NOLINT(bugprone-copy-constructor-init)
     : std::enable_shared_from_this<Widget>(), anchoredPosition(other.anchoredPosition),
-      preferredSize(other.preferredSize), childLayout(other.childLayout), name_(other.name_),
-      kind_(other.kind_), shown_(other.shown_) {}
+      preferredSize(other.preferredSize), childLayout(other.childLayout),
+      keepsPlaceWhenHidden(other.keepsPlaceWhenHidden), name_(other.name_), kind_(other.kind_),
+      shown_(other.shown_) {}
 
 std::shared_ptr<Widget> Widget::CloneSelf() const {
     return std::shared_ptr<Widget>(new Widget(*this));

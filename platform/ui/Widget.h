@@ -90,6 +90,9 @@ class Widget : public std::enable_shared_from_this<Widget> {
     // Preferred size in interface units; 0 leaves that side to the renderer.
     Vec2 preferredSize;
     ChildLayout childLayout = ChildLayout::Column;
+    // In a row, a hidden widget that keeps its place still takes its width, so the others do
+    // not move under the pointer when it goes.
+    bool keepsPlaceWhenHidden = false;
 
   protected:
     Widget(const Widget& other);

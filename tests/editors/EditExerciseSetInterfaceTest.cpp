@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "EditorsTestBed.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ class EditExerciseSetInterfaceTest : public ::testing::Test {
     }
     Button& AddButtonOf(ExerciseListItemRoutineEdit& row) {
         return *dynamic_cast<Button*>(row.row()->FindDescendant("ButtonAdd"));
+    }
+    Image& AddMarkOf(ExerciseListItemRoutineEdit& row) {
+        return *dynamic_cast<Image*>(row.row()->FindDescendant("ButtonImage"));
     }
     void Sort(ExerciseList::Sorting sorting) { t.setEditor().addExerciseSortInterface().SetSorting(sorting); }
 
@@ -265,12 +269,16 @@ TEST_F(EditExerciseSetInterfaceTest, AddButtonsCountWhatTheListHolds) {
     ASSERT_TRUE(rowA);
     EXPECT_EQ(AddButtonOf(*rowA).caption, "Added 2x");
     EXPECT_EQ(AddButtonOf(*rowA).captionColor, Color::White());
+    EXPECT_EQ(AddMarkOf(*rowA).color, Color::White());
     t.TapSet("AddExerciseInterface/TopBar/ButtonDone");
     TapRow(0, "ButtonDelete");
     TapRow(0, "ButtonDelete");
     t.TapSet("EditInterface/ButtonAddExercise");
     EXPECT_EQ(AddButtonOf(*AddRowFor("a")).caption, "Add");
-    EXPECT_EQ(AddButtonOf(*AddRowFor("a")).captionColor, Color::Grey());
+    EXPECT_EQ(AddButtonOf(*AddRowFor("a")).captionColor, Color::White())
+        << "a button to press, not a disabled one";
+    EXPECT_EQ(AddMarkOf(*AddRowFor("a")).color, Color::Clear())
+        << "no mark beneath what the list does not hold";
     AddButtonOf(*AddRowFor("c")).Click();
     EXPECT_EQ(AddButtonOf(*AddRowFor("c")).caption, "Added 1x");
     EXPECT_EQ(set.exerciseIds, (std::vector<int>{b.id, c.id}));

@@ -134,6 +134,8 @@ TEST_P(NextButton, ReadsByPositionAndStateInGreyOrGreen) {
     EXPECT_EQ(NextLabel().text, c.caption);
     EXPECT_EQ(NextLabel().color, c.isGreen ? green : grey);
     EXPECT_EQ(t.ExerciseButton(nextPath).caption, c.caption) << "the drawn caption follows the label";
+    EXPECT_EQ(t.ExerciseButton(nextPath).captionColor, c.isGreen ? green : Color::White())
+        << "a button that works is not drawn grey";
 }
 
 INSTANTIATE_TEST_SUITE_P(

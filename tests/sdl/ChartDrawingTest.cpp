@@ -65,4 +65,35 @@ TEST_F(ChartDrawingTest, ADenseSeriesCostsVerticesByPixelsNotByPoints) {
     EXPECT_LT(DrawnVertices(), columns);
 }
 
+// A point on the plot's edge (the first and last day, the top of the value axis, zero) is drawn
+// whole: its dot is not cut by the plot's clipping.
+TEST_F(ChartDrawingTest, PointsOnThePlotsEdgesAreDrawnWhole) {
+    const Color colour{0.0f, 1.0f, 0.0f, 1.0f};
+    chart->series = {{"Best", colour, {{0, 100}, {50, 0}, {100, 100}}}};
+    chart->xAxis = {0, 100, {}, {}};
+    for (const float scale : {0.25f, 0.5f, 1.0f}) {
+        chart->preferredSize = {0, 600 / scale}; // on the screen whole
+        ImGui::NewFrame();
+        renderer.Draw(*root, scale, 540, 960);
+        ImGui::Render();
+        const ImU32 dot = ImGui::ColorConvertFloat4ToU32({colour.r, colour.g, colour.b, colour.a});
+        int seen = 0;
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; l < data->CmdListsCount; ++l) {
+            const ImDrawList* list = data->CmdLists[l];
+            for (const ImDrawCmd& cmd : list->CmdBuffer)
+                for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+                    const ImDrawVert& v = list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset];
+                    if (v.col != dot) continue;
+                    ++seen;
+                    EXPECT_TRUE(v.pos.x >= cmd.ClipRect.x && v.pos.x <= cmd.ClipRect.z &&
+                                v.pos.y >= cmd.ClipRect.y && v.pos.y <= cmd.ClipRect.w)
+                        << "at scale " << scale << ": (" << v.pos.x << ", " << v.pos.y
+                        << ") outside the clip";
+                }
+        }
+        EXPECT_GT(seen, 0);
+    }
+}
+
 } // namespace

@@ -136,7 +136,7 @@ TEST_F(SdlWindowTest, ARowSetsItsChildrenSideBySideAndSharesTheWidth) {
     EXPECT_GE(a->height, 30.0f) << "a finger-sized target";
 }
 
-TEST_F(SdlWindowTest, ATitleBarIsOneLineOnOneBaselineWithItsTitleCentredOrCut) {
+TEST_F(SdlWindowTest, ATitleBarIsOneLineOnOneCentreLineWithItsTitleCentredOrCut) {
     auto window = SdlWindow::Open({}, safeArea, log);
     ASSERT_TRUE(window);
     safeArea.SetReferenceResolution(2048, 1600); // a phone-sized interface, as the app sets it
@@ -171,9 +171,10 @@ TEST_F(SdlWindowTest, ATitleBarIsOneLineOnOneBaselineWithItsTitleCentredOrCut) {
     ImFont* captionFont = window->Fonts().Font(1.0f).font;
     ImFont* titleFont = window->Fonts().Font(1.6f).font;
     ASSERT_TRUE(captionFont && titleFont);
-    const float captionBaseline =
-        b->y + (b->height - captionFont->FontSize * fontScale) * 0.5f + captionFont->Ascent * fontScale;
-    EXPECT_NEAR(t->y + titleFont->Ascent * fontScale, captionBaseline, 1.0f) << "one baseline";
+    // A caption sits in the middle of its button; a title of another size beside it shares
+    // that centre line (a shared baseline would sit a large title visibly low).
+    EXPECT_NEAR(t->y + titleFont->FontSize * fontScale * 0.5f, b->y + b->height * 0.5f, 1.0f)
+        << "one centre line";
     EXPECT_FLOAT_EQ(b->y, e->y);
     EXPECT_GE(under->y, std::max(b->y + b->height, t->y + t->height)) << "one row, then what follows";
 
