@@ -54,6 +54,11 @@ std::unique_ptr<TerminationSignals> TerminationSignals::Install(std::function<vo
             return nullptr; // the destructor restores those already set
         }
         signals->installed_[i] = true;
+        // A signal the program was started ignoring (nohup) stays ignored: the user asked for that.
+        if (signals->previous_[i].sa_handler == SIG_IGN) {
+            sigaction(handled[i], &signals->previous_[i], nullptr);
+            signals->installed_[i] = false;
+        }
     }
     signals->watcher_ = std::thread([raw = signals.get()] { raw->Watch(); });
     return signals;

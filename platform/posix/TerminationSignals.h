@@ -8,7 +8,8 @@
 // and ends the run in its own time, saving what it holds.
 //
 // One may be installed at a time in a process. It does not end the program itself: a signal
-// that arrives while it is installed is only noted.
+// that arrives while it is installed is only noted. A signal the process was started ignoring
+// (nohup) is left ignored.
 #include <csignal>
 #include <functional>
 #include <iterator>
