@@ -122,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                  countDownSet + "wait 38\nterminate\n",
                  true,
                  {7, 20}},
+        // A count-down that ended while the app was away lasted its length, not until the end.
+        QuitCase{"TerminateAfterACountDownEndedUnseen",
+                 "open-exercise 2\n" + start + "background phone\nwait 40\nterminate\n",
+                 true,
+                 {20}},
         QuitCase{"TerminateDuringTheBreak", countDownSet + "wait 25\nterminate\n", true, {20}}),
     [](const auto& param) { return std::string(param.param.name); });
 
