@@ -4,7 +4,8 @@
 // amount, turned into a stored session when the user saves. It also plays saved sets and
 // routines position by position (with the automatic continuation after a count-down and the
 // hand-over to the break screen), asks whether to save or discard a performance before the
-// screen is left, and repeats a held modify button.
+// screen is left or the window closed (and keeps it when the app ends without asking), and
+// repeats a held modify button.
 //
 // What it is handed over are ids: it resolves them each time it shows, and holds the records
 // themselves only while shown. A record deleted meanwhile sends the user to the main screen.
