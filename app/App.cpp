@@ -446,9 +446,18 @@ bool App::StepFrame() {
     if (pendingRestore_ && !folderUnusable_) RunPendingRestore();
     // Whatever the store holds must not be written over a half-switched folder: stop unsaved.
     if (folderUnusable_) return false;
+    if (quitAnswered_) {
+        EndRun(Quit::Answered);
+        return false;
+    }
     const FrameEvents events = platform_->BeginFrame();
-    if (events.quitRequested) {
-        SavePending();
+    const bool terminated = environment_.terminationRequested && environment_.terminationRequested();
+    if (events.quitRequested || terminated) {
+        EndRun(Quit::WithoutAsking);
+        return false;
+    }
+    if (events.closeRequested && !AskBeforeClosing()) {
+        EndRun(Quit::Answered);
         return false;
     }
     ApplyPresence(events);
@@ -470,6 +479,24 @@ bool App::StepFrame() {
     platform_->SetNextFrameDue(NextFrameDue());
     platform_->EndFrame(mainScene_ ? *mainScene_->scene : startScreen_);
     return true;
+}
+
+bool App::AskBeforeClosing() {
+    if (!mainScene_) return false;
+    // A minimised window would ask where no one sees it: the performance is kept instead.
+    if (platform_->Presence() != AppPresence::Foreground) {
+        mainScene_->controllers.Quitting();
+        return false;
+    }
+    return mainScene_->controllers.CloseRequested([this] { quitAnswered_ = true; });
+}
+
+void App::EndRun(Quit how) {
+    quit_ = how;
+    if (how == Quit::WithoutAsking && mainScene_) mainScene_->controllers.Quitting();
+    SavePending();
+    // Saves already handed to the writer are on the disk before the run ends too.
+    if (savedData_) savedData_->WaitForSaves();
 }
 
 void App::SavePending() {

@@ -73,6 +73,9 @@ struct AppEnvironment {
     bool scriptSavesOnWriterThread = false;
     // A platform without threads (the browser build) saves on the frame's own thread.
     bool threadsAvailable = true;
+    // True once the system has asked the process to end (a signal): the run ends at the next
+    // frame, keeping what the screens hold. Absent where nothing can ask.
+    std::function<bool()> terminationRequested;
 };
 
 class App final : public BackupActions {
@@ -91,8 +94,11 @@ class App final : public BackupActions {
     // Arguments without the program name. Returns the process exit code.
     int Run(const std::vector<std::string>& arguments);
 
-    // One frame of the frame loop; false when the user closed the window.
+    // One frame of the frame loop; false when the run ended (the window closed, the system
+    // ended the app).
     bool StepFrame();
+    // The run ended by a close or a quit, not by a fault.
+    bool HasQuit() const { return quit_ != Quit::No; }
 
     // Present once Run got as far as loading, and the main scene.
     ExerciseManager* store() { return store_.get(); }
@@ -142,6 +148,12 @@ class App final : public BackupActions {
     void LoadMainScene();
     int RunWindow();
     void ApplyPresence(const FrameEvents& events);
+    // The user closed the window: false when the app may end now, true when a screen asked first.
+    bool AskBeforeClosing();
+    // The end of the run: what the screens hold is kept when no one could be asked, and
+    // everything reaches the disk before Run returns.
+    enum class Quit { No, Answered, WithoutAsking };
+    void EndRun(Quit how);
 
     AppEnvironment environment_;
     // Released last, after the final saves.
@@ -172,4 +184,6 @@ class App final : public BackupActions {
     // A restore stopped after its commit point: nothing may be saved into the folder now.
     bool folderUnusable_ = false;
     bool savesWereInFlight_ = false; // when this frame took in the finished saves
+    Quit quit_ = Quit::No;
+    bool quitAnswered_ = false; // the close question was answered: the run ends before the next frame
 };

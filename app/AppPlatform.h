@@ -21,7 +21,10 @@
 
 // What happened between two frames.
 struct FrameEvents {
+    // The system ends the app (it is being shut down): nothing can be asked any more.
     bool quitRequested = false;
+    // The user closed the window: the app may ask first, as leaving a screen would.
+    bool closeRequested = false;
     bool wentToBackground = false;
     bool returnedToForeground = false;
     // The platform's own back gesture (Escape, a mouse's back button): the back swipe's action.

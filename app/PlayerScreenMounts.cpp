@@ -1,11 +1,13 @@
 // The exercise screen and the break screen in the main scene. They hand over to each other
 // through the navigation only, so they may be mounted in any order.
+#include <functional>
 #include <memory>
 
 #include "app/BreakScreenLayout.h"
 #include "app/ExerciseScreenLayout.h"
 #include "app/ScreenMounts.h"
 #include "app/SessionListLayout.h"
+#include "platform/ui/Button.h"
 #include "player/BreakInterface.h"
 #include "player/ExerciseInterface.h"
 #include "services/AppServices.h"
@@ -41,8 +43,21 @@ void MountExerciseScreen(Screen, Widget& panel, const AppServices& services, Scr
                  list.Update();
              },
          .presenceChanged = [&controller](AppPresence presence) { ForwardPresence(controller, presence); },
+         // Before the back swipe's own: the back gesture takes back a close, where the question
+         // hides the back button. Otherwise it presses that button as a swipe does.
+         .back =
+             [&controller,
+              back = widgets.backButton ? widgets.backButton->Handle() : std::weak_ptr<Widget>()] {
+                 if (controller.CancelQuit()) return;
+                 auto shown = back.lock();
+                 auto* button = dynamic_cast<Button*>(shown.get());
+                 if (button && button->IsShownInHierarchy() && button->interactable) button->Click();
+             },
          .everyBackgroundFrame = [&controller] { controller.UpdateInBackground(); },
-         .nextFrameDue = [&controller] { return controller.NextFrameDue(); }});
+         .nextFrameDue = [&controller] { return controller.NextFrameDue(); },
+         .closeRequested =
+             [&controller](const std::function<void()>& quit) { return controller.VerifyQuit(quit); },
+         .quitting = [&controller] { controller.KeepPerformanceOnQuit(); }});
     navigator.Attach(&controller);
     if (widgets.backButton) MountBackSwipe(panel, *widgets.backButton, services, controllers);
 }

@@ -55,3 +55,22 @@ void ScreenControllers::PresenceChanged(AppPresence presence) {
         hook(presence);
     }
 }
+
+bool ScreenControllers::CloseRequested(const std::function<void()>& quit) {
+    for (size_t i = 0; i < mounted_.size(); ++i) {
+        if (!mounted_[i].hooks.closeRequested) continue;
+        auto panel = mounted_[i].panel.lock();
+        if (!panel || !panel->IsShownInHierarchy()) continue;
+        auto hook = mounted_[i].hooks.closeRequested;
+        if (hook(quit)) return true;
+    }
+    return false;
+}
+
+void ScreenControllers::Quitting() {
+    for (size_t i = 0; i < mounted_.size(); ++i) {
+        if (!mounted_[i].hooks.quitting) continue;
+        auto hook = mounted_[i].hooks.quitting;
+        hook();
+    }
+}

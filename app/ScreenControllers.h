@@ -11,6 +11,10 @@
 //    background on a platform that keeps it running (a minimised desktop window)
 //  - nextFrameDue: while its panel is shown, how soon everyFrame next has work (none: not
 //    before input arrives)
+//  - closeRequested: the user closed the window while its panel is shown; true when the screen
+//    asks the user first, and then calls `quit` once they answer that the app may end
+//  - quitting: the app ends without asking (the system ends it, or the user closed it once
+//    more); whatever the screen holds that the user would lose is kept now
 // Controllers are destroyed before the widget tree they point into (the App keeps this class
 // after the tree), the last mounted first.
 #include <functional>
@@ -30,6 +34,8 @@ struct ScreenHooks {
     // While the app runs on in the background (a minimised desktop window), at its slow beat.
     std::function<void()> everyBackgroundFrame = {};
     std::function<FrameDue()> nextFrameDue = {};
+    std::function<bool(const std::function<void()>& quit)> closeRequested = {};
+    std::function<void()> quitting = {};
 };
 
 class ScreenControllers {
@@ -57,6 +63,10 @@ class ScreenControllers {
     void PresenceChanged(AppPresence presence);
     // The back hook of the first shown panel that has one; false when none has.
     bool Back();
+    // The closeRequested hooks of shown panels until one asks; false when none asks.
+    bool CloseRequested(const std::function<void()>& quit);
+    // Every quitting hook, shown or not.
+    void Quitting();
     size_t Count() const { return mounted_.size(); }
 
   private:

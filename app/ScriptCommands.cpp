@@ -446,6 +446,16 @@ std::vector<ScriptCommand> CoreScriptCommands() {
              c.Platform().PressBack();
              return c.RunFrames(1);
          }},
+        {"close", "", 0, 0, false,
+         [](C c, A) {
+             c.Platform().RequestClose();
+             return c.RunFrames(1);
+         }},
+        {"terminate", "", 0, 0, false,
+         [](C c, A) {
+             c.Platform().RequestQuit();
+             return c.RunFrames(1);
+         }},
         // What the app shows and logged.
         {"dump", "[PATH]", 0, 1, false, DumpCommand},
         {"where", "PATH", 1, 1, false, Where},

@@ -120,7 +120,7 @@ Widget* ScriptContext::FindShown(const std::string& path) {
 
 bool ScriptContext::RunFrames(int count) {
     for (int i = 0; i < count; ++i)
-        if (!app_.StepFrame()) return Fail("the app stopped");
+        if (!app_.StepFrame()) return Fail(app_.HasQuit() ? "the app quit" : "the app stopped");
     return true;
 }
 
@@ -216,6 +216,13 @@ bool ScriptDriver::Run(const std::vector<ScriptLine>& lines) {
         const bool passed = command->run(context_, line.arguments);
         // Whoever watches a live run learns what each command printed as soon as it ran.
         context_.Out().flush();
+        // A script may end by closing the app; nothing can run after that.
+        if (context_.Application().HasQuit()) {
+            if (&line == &lines.back()) return true;
+            err_ << line.file << ":" << line.number << ": " << line.command
+                 << ": the app quit here, before the end of the script\n";
+            return false;
+        }
         if (passed) continue;
         err_ << line.file << ":" << line.number << ": " << line.command << ": "
              << (context_.failure.empty() ? "failed" : context_.failure) << "\n";

@@ -52,7 +52,7 @@ double ScriptedPlatform::FrameSeconds() const {
 FrameEvents ScriptedPlatform::BeginFrame() {
     FrameEvents events;
     if (window_) {
-        events.quitRequested = window_->PollEvents();
+        events.closeRequested = window_->PollEvents();
         touch.SetScreenSize(window_->Width(), window_->Height());
     }
     if (wantedPresence_ != presence_) {
@@ -61,7 +61,11 @@ FrameEvents ScriptedPlatform::BeginFrame() {
         events.returnedToForeground = presence_ == AppPresence::Foreground;
     }
     events.backRequested = backPending_;
+    events.closeRequested = events.closeRequested || closePending_;
+    events.quitRequested = quitPending_;
     backPending_ = false;
+    closePending_ = false;
+    quitPending_ = false;
     if (live_)
         steadyClock_.BeginFrame();
     else

@@ -70,6 +70,9 @@ class ScriptedPlatform final : public AppPlatform {
     void ReturnToForeground() { wantedPresence_ = AppPresence::Foreground; }
     // The platform's back gesture (a desktop's Escape key).
     void PressBack() { backPending_ = true; }
+    // The user closes the window (the app may ask first) / the system ends the app.
+    void RequestClose() { closePending_ = true; }
+    void RequestQuit() { quitPending_ = true; }
     double FrameSeconds() const;
     bool HasWindow() const { return window_ != nullptr; }
     bool IsLive() const { return live_ != nullptr; }
@@ -96,6 +99,8 @@ class ScriptedPlatform final : public AppPlatform {
     AppPresence presence_ = AppPresence::Foreground;
     AppPresence wantedPresence_ = AppPresence::Foreground;
     bool backPending_ = false;
+    bool closePending_ = false;
+    bool quitPending_ = false;
     // A live run's clocks, services and frame beat.
     SystemWallClock systemClock_;
     SteadyFrameClock steadyClock_;

@@ -1,4 +1,5 @@
 // Brisk Lantern: a workout timer and training log.
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,20 @@
 #include "app/desktop/ErrorWindow.h"
 #include "app/desktop/SdlScriptWindow.h"
 #include "platform/posix/FreedMemoryReuse.h"
+#include "platform/posix/TerminationSignals.h"
 #include "platform/sdl/SdlDataFolder.h"
 
 int main(int argc, char** argv) {
     FreedMemoryReuse::Enable();
+    // Before any window: a shutdown, Ctrl+C or a closed terminal ends the run through the frame
+    // loop, which keeps the performance on the screen, instead of killing it.
+    DesktopPlatform::LeaveSignalsToTheApp();
+    std::string signalError;
+    const std::unique_ptr<TerminationSignals> signals =
+        TerminationSignals::Install(DesktopPlatform::WakeFrameLoop, signalError);
+    if (!signals) std::cerr << "brisklantern: " << signalError << "\n";
     AppEnvironment environment;
+    if (signals) environment.terminationRequested = [&signals] { return signals->Requested(); };
     environment.defaultDataFolder = SdlDataFolder::DefaultPath;
     environment.openDesktop = [](const std::string& dataFolder, DebugLog& log,
                                  std::string& error) -> std::unique_ptr<AppPlatform> {

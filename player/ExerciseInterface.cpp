@@ -490,7 +490,8 @@ void ExerciseInterface::UpdateWorkoutInfo() {
         w.infoLabel->text = text + ".";
         return;
     }
-    const float b = SecondsBetween(end, now);
+    // A break never runs backwards, even after a session whose end lies ahead of the clock.
+    const float b = std::max(SecondsBetween(end, now), 0.0f);
     text += ", " + StringTools::GetStopwatchLabel(b);
     text += b > 60 ? " minute" : b > 1 ? " seconds" : " second";
     w.infoLabel->text = text + " break.";
@@ -647,6 +648,14 @@ void ExerciseInterface::ModifyCounter(float modification) {
             } else {
                 displayTime += modification;
                 stopTime = stopTime.AddSeconds(static_cast<double>(modification));
+                // The performance ended when the user stopped it at the latest: time added
+                // beyond that moment began earlier, or the session would end in the future
+                // and the break after it would count down from there.
+                const DateTime now = Now();
+                if (stopTime > now) {
+                    startTime = startTime - (stopTime - now);
+                    stopTime = now;
+                }
             }
         }
         break;
@@ -743,7 +752,7 @@ void ExerciseInterface::VerifyBackToMainInterface() {
         DiscardAndBackToMainInterface();
         return;
     }
-    AskSaveOrDiscard(&ExerciseInterface::DiscardAndBackToMainInterface);
+    AskSaveOrDiscard(Leaving::ToMainScreen);
 }
 
 void ExerciseInterface::VerifyEditExercise() {
@@ -751,32 +760,100 @@ void ExerciseInterface::VerifyEditExercise() {
         DiscardAndEditExercise();
         return;
     }
-    AskSaveOrDiscard(&ExerciseInterface::DiscardAndEditExercise);
+    AskSaveOrDiscard(Leaving::ToEditor);
 }
 
-void ExerciseInterface::AskSaveOrDiscard(void (ExerciseInterface::*leave)()) {
+bool ExerciseInterface::VerifyQuit(std::function<void()> quitApp) {
+    if (!shown || !currentExercise) return false;
+    if (QuitQuestionOpen()) {
+        // Closed again rather than answered: the user wants out, and did not choose to discard.
+        KeepPerformanceOnQuit();
+        return false;
+    }
+    if (!Visible(w.stopButton) && !Visible(w.saveButton)) return false;
+    quit = std::move(quitApp);
+    AskSaveOrDiscard(Leaving::Quit);
+    return QuitQuestionOpen();
+}
+
+bool ExerciseInterface::CancelQuit() {
+    if (!QuitQuestionOpen()) return false;
+    CloseQuestion();
+    return true;
+}
+
+bool ExerciseInterface::QuitQuestionOpen() const {
+    return asked == Leaving::Quit && (saveAnswer || discardAnswer) && Visible(w.panelSaveDiscard);
+}
+
+void ExerciseInterface::KeepPerformanceOnQuit() {
+    if (!currentExercise) return;
+    if (timerRunning) {
+        // A count-down past its end lasted its length, however late the end is noticed.
+        if (currentExercise->type == Type::ConsistencyTime &&
+            SecondsBetween(startTime, Now()) > currentExercise->defaultTime)
+            avoidIncorrectStopTime = true;
+        OnPressedStop();
+    }
+    if (Visible(w.saveButton)) SaveSession();
+    CloseQuestion();
+}
+
+void ExerciseInterface::AskSaveOrDiscard(Leaving leaving) {
+    const auto leave = [this](Leaving where) {
+        switch (where) {
+        case Leaving::ToMainScreen:
+            DiscardAndBackToMainInterface();
+            break;
+        case Leaving::ToEditor:
+            DiscardAndEditExercise();
+            break;
+        case Leaving::Quit:
+            CloseQuestion();
+            if (quit) quit();
+            break;
+        }
+    };
     if (Visible(w.stopButton)) OnPressedStop();
     // A stop during the lead-in leaves nothing to save: leave at once.
     if (!Visible(w.saveButton)) {
-        (this->*leave)();
+        if (leaving != Leaving::Quit) leave(leaving);
         return;
     }
     Show(w.panelBackNameEdit, false);
     Show(w.panelSaveDiscard, true);
     RemoveQuestionBindings();
-    if (leave == &ExerciseInterface::DiscardAndBackToMainInterface) {
+    asked = leaving;
+    switch (leaving) {
+    case Leaving::ToMainScreen:
         saveAnswer = w.buttonSaveSession->AddClickAction([this] { SaveAndBackToMainInterface(); });
         discardAnswer = w.buttonDiscardSession->AddClickAction([this] {
             OfferUndoOfDiscard();
             DiscardAndBackToMainInterface();
         });
-    } else {
+        break;
+    case Leaving::ToEditor:
         saveAnswer = w.buttonSaveSession->AddClickAction([this] { SaveAndEditExercise(); });
         discardAnswer = w.buttonDiscardSession->AddClickAction([this] {
             OfferUndoOfDiscard();
             DiscardAndEditExercise();
         });
+        break;
+    case Leaving::Quit:
+        saveAnswer = w.buttonSaveSession->AddClickAction([this, leave] {
+            SaveSession();
+            leave(Leaving::Quit);
+        });
+        discardAnswer = w.buttonDiscardSession->AddClickAction([leave] { leave(Leaving::Quit); });
+        break;
     }
+}
+
+void ExerciseInterface::CloseQuestion() {
+    RemoveQuestionBindings();
+    if (!Visible(w.panelSaveDiscard)) return;
+    Show(w.panelSaveDiscard, false);
+    Show(w.panelBackNameEdit, true);
 }
 
 void ExerciseInterface::RemoveQuestionBindings() {

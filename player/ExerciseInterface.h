@@ -4,7 +4,8 @@
 // amount, turned into a stored session when the user saves. It also plays saved sets and
 // routines position by position (with the automatic continuation after a count-down and the
 // hand-over to the break screen), asks whether to save or discard a performance before the
-// screen is left, and repeats a held modify button.
+// screen is left or the window closed (and keeps it when the app ends without asking), and
+// repeats a held modify button.
 //
 // What it is handed over are ids: it resolves them each time it shows, and holds the records
 // themselves only while shown. A record deleted meanwhile sends the user to the main screen.
@@ -12,6 +13,7 @@
 // Every timer is measured against the wall clock; only the held-button repeat reads the frame
 // clock. It does not draw anything or own its widgets: the screen layout builds them and hands
 // them over, and binds the buttons to the handlers below.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +106,18 @@ class ExerciseInterface {
     void PreviousExcerciseInSet();
     void VerifyBackToMainInterface();
     void VerifyEditExercise();
+    // The window is being closed while the screen is shown: asks the save-or-discard question
+    // where Back would, and returns true; the answers then call `quit` (Save after saving). A
+    // close while that question is open already keeps the performance and returns false, as
+    // does a close with nothing performed: the app may end at once.
+    bool VerifyQuit(std::function<void()> quit);
+    // The app ends without asking: a running timer is stopped and the performance saved, as
+    // Stop and Save would have.
+    void KeepPerformanceOnQuit();
+    bool QuitQuestionOpen() const;
+    // The back gesture while the close question is open: the question goes and the app stays.
+    // False when that question is not open.
+    bool CancelQuit();
 
     // ---- Frame loop and app lifecycle ---------------------------------------------------------
     // Every frame while the panel is shown.
@@ -160,8 +174,11 @@ class ExerciseInterface {
     void OnModifyButtonDown(ModifyType t, float modification);
     void ModifyCounter(float modification);
 
-    // The save/discard question: `save` answers with a save first, then `leave`.
-    void AskSaveOrDiscard(void (ExerciseInterface::*leave)());
+    // Where the save/discard question leads once answered.
+    enum class Leaving { ToMainScreen, ToEditor, Quit };
+    // The save/discard question: Save answers with a save first, then leaves as Discard does.
+    void AskSaveOrDiscard(Leaving leaving);
+    void CloseQuestion();
     void RemoveQuestionBindings();
     void SaveAndBackToMainInterface();
     void DiscardAndBackToMainInterface();
@@ -182,6 +199,8 @@ class ExerciseInterface {
     int shownListener = 0;
     int saveAnswer = 0;
     int discardAnswer = 0;
+    Leaving asked = Leaving::ToMainScreen;
+    std::function<void()> quit;
     int hiddenListener = 0;
     bool shown = false;
 

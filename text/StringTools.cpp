@@ -132,7 +132,8 @@ std::string StringTools::GetWorkoutTime(const DateTime& startTime, const DateTim
                                         std::string_view workoutName, TotalTime includeTotalTime,
                                         SoFar includeSoFar) {
     const float minutes = static_cast<float>(SecondsBetween(startTime, endTime) / 60.0);
-    std::string text = Int(Whole(std::ceil(minutes))) + " minute ";
+    // A length is never below zero, even for a workout whose one session ends before it starts.
+    std::string text = Int(std::max<int64_t>(Whole(std::ceil(minutes)), 0)) + " minute ";
     text += workoutName;
     if (includeSoFar == SoFar::Include) text += " so far";
     if (includeTotalTime == TotalTime::Omit) return text;

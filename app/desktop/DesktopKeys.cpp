@@ -34,7 +34,11 @@ bool DesktopKeys::Press(Widget& scene, WindowKey key) {
 }
 
 FrameEvents DesktopKeys::Take(const FrameInput& input) {
-    FrameEvents events{input.quitRequested, input.wentToBackground, input.returnedToForeground};
+    FrameEvents events;
+    events.quitRequested = input.quitRequested;
+    events.closeRequested = input.closeRequested;
+    events.wentToBackground = input.wentToBackground;
+    events.returnedToForeground = input.returnedToForeground;
     for (WindowKey key : input.keys) {
         if (key == WindowKey::Back)
             events.backRequested = true;

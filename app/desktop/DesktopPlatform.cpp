@@ -5,6 +5,8 @@
 #include "app/desktop/OpenedWindow.h"
 #include "platform/sdl/SdlWindow.h"
 
+#include <SDL.h>
+
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const std::string& dataFolder, DebugLog& log,
                                                        std::string& error) {
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform(log));
@@ -60,4 +62,15 @@ void DesktopPlatform::EndFrame(Widget& root) {
 
 bool DesktopPlatform::SaveScreenshot(Widget& root, const std::string& path) {
     return window_->RenderAndSave(root, path);
+}
+
+void DesktopPlatform::LeaveSignalsToTheApp() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+void DesktopPlatform::WakeFrameLoop() {
+    // Any event ends the wait; the pump passes over one it does not know.
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
 }

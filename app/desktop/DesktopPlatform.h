@@ -23,6 +23,11 @@ class DesktopPlatform final : public AppPlatform {
     static std::unique_ptr<DesktopPlatform> Open(const std::string& dataFolder, DebugLog& log,
                                                  std::string& error);
     ~DesktopPlatform() override;
+    // The app handles the ending signals itself (TerminationSignals), so SDL must not turn them
+    // into a window close; before any window opens.
+    static void LeaveSignalsToTheApp();
+    // Wakes a frame loop that waits for input; from any thread.
+    static void WakeFrameLoop();
 
     const WallClock& Clock() const override { return wallClock_; }
     const FrameClock& Frames() const override { return frameClock_; }

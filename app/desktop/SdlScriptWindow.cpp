@@ -18,7 +18,8 @@ SdlScriptWindow::SdlScriptWindow(DebugLog& log) : windowLog_(log) {}
 SdlScriptWindow::~SdlScriptWindow() = default;
 
 bool SdlScriptWindow::PollEvents() {
-    return window_->PollEvents().quitRequested;
+    const FrameInput input = window_->PollEvents();
+    return input.closeRequested || input.quitRequested;
 }
 int SdlScriptWindow::Width() const {
     return window_->DrawableWidth();

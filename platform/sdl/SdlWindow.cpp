@@ -298,6 +298,9 @@ FrameInput SdlWindow::PollEvents() {
         const bool typing = ImGui::GetIO().WantTextInput;
         switch (event.type) {
         case SDL_QUIT:
+            input.closeRequested = true;
+            break;
+        case SDL_APP_TERMINATING:
             input.quitRequested = true;
             break;
         case SDL_KEYDOWN:

@@ -59,7 +59,8 @@ struct SdlWindowOptions {
 enum class WindowKey { Back, Space, Enter };
 
 struct FrameInput {
-    bool quitRequested = false;
+    bool quitRequested = false;  // the system ends the app: no question can be asked
+    bool closeRequested = false; // the user closed the window
     bool wentToBackground = false;
     bool returnedToForeground = false;
     // Escape and the mouse's back button are Back. None while a text field takes the keys.

@@ -431,3 +431,74 @@ TEST_F(ExerciseInterfaceTest, ShowingWithNothingOpenGoesBackToTheMainScreen) {
 }
 
 } // namespace
+
+namespace {
+
+struct BreakLineCase {
+    const char* name;
+    double beforeStep; // seconds from Stop to the +10 s step; negative: no step
+    double afterStep;  // seconds from the step (or Stop) to the frame read
+    const char* line;
+};
+
+void PrintTo(const BreakLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WorkoutLineAfterStop : public ExerciseInterfaceTest,
+                             public ::testing::WithParamInterface<BreakLineCase> {};
+
+// Time added to a stopped hold lengthens it backwards from the stop: the break after it starts
+// where the user stopped and never counts below zero.
+TEST_P(WorkoutLineAfterStop, CountsTheBreakFromTheStopAndNeverBelowZero) {
+    const BreakLineCase& c = GetParam();
+    Exercise& plank = t.AddExercise(Type::EnduranceTime);
+    t.Open(plank);
+    t.Tap(startPath);
+    t.FramesFor(6);
+    t.Tap(stopPath);
+    if (c.beforeStep >= 0) {
+        t.FramesFor(c.beforeStep);
+        Button& plusTen = t.ExerciseButton("ModificationButtons/TimeButtons/ButtonTimePlus10");
+        plusTen.PressDown();
+        plusTen.Release();
+        EXPECT_LE(t.exercise->StopTime(), t.Now()) << "a performance never ends in the future";
+        EXPECT_NEAR((t.exercise->StopTime() - t.exercise->StartTime()).TotalSeconds(), 16, 0.02);
+    }
+    t.FramesFor(c.afterStep);
+    t.Frame(1.0 / 60);
+    EXPECT_EQ(t.Text("WorkoutInfo"), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StopAndPlusTen, WorkoutLineAfterStop,
+    ::testing::Values(
+        BreakLineCase{"RightAfterStop", -1, 0, "1 minute workout so far, 0:00 second break."},
+        BreakLineCase{"ThreeSecondsAfterStop", -1, 3, "1 minute workout so far, 0:03 seconds break."},
+        BreakLineCase{"PlusTenAtOnce", 0, 0, "1 minute workout so far, 0:00 second break."},
+        BreakLineCase{"PlusTenSevenSecondsLater", 7, 0, "1 minute workout so far, 0:00 second break."},
+        BreakLineCase{"PlusTenThenThreeSeconds", 0, 3, "1 minute workout so far, 0:03 seconds break."},
+        BreakLineCase{"PlusTenAMinuteLater", 61, 2, "1 minute workout so far, 0:53 seconds break."}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
+
+TEST_F(ExerciseInterfaceTest, AHoldLengthenedAfterStopIsSavedEndingWhenTheStepWasTaken) {
+    Exercise& plank = t.AddExercise(Type::EnduranceTime);
+    t.Open(plank);
+    t.Tap(startPath);
+    t.FramesFor(6);
+    t.Tap(stopPath);
+    t.FramesFor(2);
+    Button& plusTen = t.ExerciseButton("ModificationButtons/TimeButtons/ButtonTimePlus10");
+    plusTen.PressDown();
+    plusTen.Release();
+    const DateTime stepped = t.Now();
+    t.Tap(savePath);
+    ASSERT_EQ(t.Sessions().size(), 1u);
+    EXPECT_EQ(t.Sessions().front()->endTime(), stepped);
+    EXPECT_NEAR((t.Sessions().front()->endTime() - t.Sessions().front()->startTime()).TotalSeconds(), 16,
+                0.02);
+    t.Frame(1.0 / 60);
+    EXPECT_EQ(t.Text("WorkoutInfo"), "1 minute workout so far, 0:00 second break.");
+}

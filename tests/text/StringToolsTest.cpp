@@ -158,9 +158,10 @@ TEST(StringToolsWorkoutTime, MinutesRoundUpAndClockTimes) {
         {70, "workout", TotalTime::Include, SoFar::Omit, "2 minute workout, from 9:05 to 9:06"},
         // Only hour and minute are compared: a day later at the same minute reads "at".
         {24 * 3600 + 30, "workout", TotalTime::Include, SoFar::Omit, "1441 minute workout at 9:05"},
-        // An end before the start rounds up towards zero.
+        // An end before the start is no length at all, never a negative one.
         {-30, "workout", TotalTime::Omit, SoFar::Omit, "0 minute workout"},
-        {-90, "workout", TotalTime::Omit, SoFar::Omit, "-1 minute workout"},
+        {-90, "workout", TotalTime::Omit, SoFar::Omit, "0 minute workout"},
+        {-3600, "workout", TotalTime::Omit, SoFar::Include, "0 minute workout so far"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StringTools::GetWorkoutTime(start, start + TimeSpan::FromSeconds(c.seconds), c.name,
