@@ -39,6 +39,18 @@ bool IsKeyboard(Uint32 type) {
 
 } // namespace
 
+void SdlInputQueue::Push(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && event.key.repeat &&
+        IsEditingKey(event.key.keysym.scancode, event.key.keysym.mod)) {
+        SDL_Event release = event;
+        release.type = SDL_KEYUP;
+        release.key.state = SDL_RELEASED;
+        release.key.repeat = 0;
+        pending_.push_back(release);
+    }
+    pending_.push_back(event);
+}
+
 std::vector<SDL_Event> SdlInputQueue::TakeFrame(KeyboardInput keyboard) {
     std::vector<SDL_Event> frame;
     std::bitset<SDL_NUM_SCANCODES> changedKeys;

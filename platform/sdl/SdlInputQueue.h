@@ -14,6 +14,9 @@
 //    keyboard focus, so what is typed next reaches the field it opens)
 // and that event and all after it wait for the next frame. Nothing is dropped or reordered.
 // Plain letters pressed and released in one frame pass, since ImGui reads them only as text.
+// An editing key that repeats (held down, or pressed again at once: SDL's X11 driver takes a
+// release and a press at the same moment for a repeat) is let go before each repeat, so each
+// one acts, at the rate the system repeats keys.
 #include <bitset>
 #include <deque>
 #include <vector>
@@ -24,7 +27,7 @@ enum class KeyboardInput { Flows, Held };
 
 class SdlInputQueue {
   public:
-    void Push(const SDL_Event& event) { pending_.push_back(event); }
+    void Push(const SDL_Event& event);
     // The next frame's events, in the order they came.
     std::vector<SDL_Event> TakeFrame(KeyboardInput keyboard);
     bool Empty() const { return pending_.empty(); }

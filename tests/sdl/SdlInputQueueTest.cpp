@@ -105,6 +105,24 @@ TEST(SdlInputQueueTest, APressAndItsReleaseNeverShareAFrameAndNothingIsDroppedOr
         EXPECT_EQ(Frames(c.events), c.frames) << c.why << ": " << c.events;
 }
 
+TEST(SdlInputQueueTest, EachRepeatOfAnEditingKeyActsAsAPressOfItsOwn) {
+    // SDL reports xdotool's three quick BackSpaces (and a held one) as a press and two repeats.
+    SDL_Event press = Parse("+BS");
+    SDL_Event repeat = press;
+    repeat.key.repeat = 1;
+    SdlInputQueue queue;
+    for (const SDL_Event& event : {press, repeat, repeat, Parse("-BS")})
+        queue.Push(event);
+    std::vector<std::string> frames;
+    while (!queue.Empty()) {
+        std::string frame;
+        for (const SDL_Event& event : queue.TakeFrame(KeyboardInput::Flows))
+            frame += (frame.empty() ? "" : " ") + Word(event) + (event.key.repeat ? "*" : "");
+        frames.push_back(frame);
+    }
+    EXPECT_EQ(frames, (F{"+BS", "-BS", "+BS*", "-BS", "+BS*", "-BS"}));
+}
+
 TEST(SdlInputQueueTest, HeldKeyboardInputWaitsWithAllThatFollowsIt) {
     EXPECT_EQ(Frames("~ 'S +M 'q", KeyboardInput::Held), (F{"~", "'S", "+M", "'q"}));
 }
