@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real window under a real X server, typed into with xdotool as a user types: an exercise
 # named with an emoji and its skin tone, loaded from the file, gets " x" typed at the end of its
-# name; its notes lose three characters to three BackSpaces sent as fast as X takes them; a tag
-# with an emoji is pasted from the clipboard. Saved, the file holds every character byte for
+# name; its notes lose three characters to three BackSpaces sent as fast as X takes them; its
+# count-down is typed anew over the old one (Ctrl+A); a tag with an emoji is pasted from the
+# clipboard. Saved, the file holds every character byte for
 # byte, and nothing else.
 . "$(dirname "$0")/live-lib.bash"
 command -v xdotool >/dev/null && command -v xclip >/dev/null || fail "xdotool and xclip are missing; tools/bootstrap installs them"
@@ -16,6 +17,7 @@ wait-shown EditExercisePanel/MainEditPanel/NameRow/NameInput 60
 frames 3
 where EditExercisePanel/MainEditPanel/NameRow/NameInput
 where EditExercisePanel/MainEditPanel/NoteRow/NoteInput
+where EditExercisePanel/MainEditPanel/DefaultTimerPanel/DefaultTimerInput
 where EditExercisePanel/MainEditPanel/TagsRow/ButtonTags
 wait-shown EditExercisePanel/TagsPanel/AddTagsRow/TagNameInput 60
 frames 3
@@ -37,6 +39,7 @@ inside() {
     type_into NameInput " x" || return 1
     type_into NoteInput "" || return 1
     keys BackSpace BackSpace BackSpace
+    retype_into DefaultTimerInput "45" || return 1
     click ButtonTags || return 1
     paste_into TagNameInput "💪 core" || return 1
     click ButtonAddTags || return 1
@@ -49,7 +52,7 @@ export BL_WORK BL_PROGRAM HERE
 problem=$("$HERE/live-session" "$BL_WORK/session" bash -c inside) || fail "${problem:-$(tail -3 "$BL_WORK/session/session.log")}"
 
 saved=$(cat "$BL_WORK/data/exercises.data")
-for expected in '"name":"Emoji 💪🏽 push x"' '"notes":"slo"' '"tags":["💪 core"]'; do
+for expected in '"name":"Emoji 💪🏽 push x"' '"defaultTime":45,' '"notes":"slo"' '"tags":["💪 core"]'; do
     [[ "$saved" == *"$expected"* ]] || fail "saved without $expected: $saved"
 done
 [[ "$saved" != *'\u'* ]] || fail "a character was escaped or replaced: $saved"

@@ -11,6 +11,7 @@
 #   click PATH [N]             clicks the middle of that widget
 #   type_into PATH TEXT [N]    clicks near the right end of a field (so the cursor goes after its
 #                              text) and types TEXT, a key at a time as a person types
+#   retype_into PATH TEXT [N]  the same, in place of the field's text (Ctrl+A first)
 #   paste_into PATH TEXT [N]   puts TEXT on the clipboard and pastes it into the field (Ctrl+V)
 #   keys KEY...                presses each key as fast as X takes them (xdotool key names:
 #                              BackSpace, Tab, Return, ctrl+a)
@@ -119,6 +120,12 @@ keys() {
 
 type_into() {
     click_field_end "$1" "${3:-1}" || return 1
+    typed "$2"
+}
+
+retype_into() {
+    click_field_end "$1" "${3:-1}" || return 1
+    keys ctrl+a
     typed "$2"
 }
 
