@@ -422,9 +422,12 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         // it over a frame or two, while keys wait (KeyboardFocusSettling). A field ImGui has
         // just let go of (Tab, a click elsewhere) keeps it let go.
         if (field.focused && field.interactable && ImGui::GetActiveID() != id && !editedLastFrame) {
-            focusPending_ = true;
-            if (!focusRequests_.count(&widget)) ImGui::SetKeyboardFocusHere();
-            seenFocusRequests_.insert(&widget);
+            // Asked once; a field that has not taken it a few frames on stops holding keys back.
+            const auto asked = focusRequests_.find(&widget);
+            const int frames = asked != focusRequests_.end() ? asked->second + 1 : 0;
+            if (frames == 0) ImGui::SetKeyboardFocusHere();
+            focusPending_ = focusPending_ || frames < FocusFrames;
+            seenFocusRequests_[&widget] = frames;
         }
         ImGuiInputTextFlags flags = 0;
         if (field.content == InputContent::Integer) flags |= ImGuiInputTextFlags_CharsDecimal;

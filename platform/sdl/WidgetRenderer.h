@@ -24,7 +24,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/ui/Widget.h"
@@ -96,8 +95,10 @@ class WidgetRenderer {
     // Per-widget state that lives only while the widget is drawn; keyed by address and
     // rebuilt every frame, so a destroyed widget's entry goes with the next frame.
     std::unordered_map<const Widget*, std::string> editBuffers_, seenBuffers_;
-    // Fields that asked ImGui for the keyboard in the last frame: asked once, then waited for.
-    std::unordered_set<const Widget*> focusRequests_, seenFocusRequests_;
+    // Fields that asked ImGui for the keyboard, with the frames since: asked once, then waited
+    // for, FocusFrames at most.
+    static constexpr int FocusFrames = 6;
+    std::unordered_map<const Widget*, int> focusRequests_, seenFocusRequests_;
     bool focusPending_ = false;
     bool answerPending_ = false;
     std::unordered_map<const Widget*, float> scrollPositions_, seenScroll_;
