@@ -132,7 +132,11 @@ retype_into() {
 paste_into() {
     printf '%s' "$2" | xclip -quiet -selection clipboard -t UTF8_STRING -i >/dev/null 2>&1 &
     CLIPBOARD_KEEPER=$!
-    sleep 0.2
+    # Until xclip holds the clipboard, a paste would find it empty.
+    for _ in $(seq 100); do
+        [ "$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)" = "$2" ] && break
+        sleep 0.05
+    done
     click_field_end "$1" "${3:-1}" || return 1
     keys ctrl+v
     sleep 0.3
