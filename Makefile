@@ -5,13 +5,20 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 60
 
-.PHONY: run test test-asan bench idle fuzz soak screenshots lint bootstrap clean web web-deps serve-web test-web web-figures
+.PHONY: run test test-asan bench idle fuzz soak screenshots lint bootstrap clean web web-deps serve-web test-web web-figures desktop-deps
 
 bootstrap:
 	@tools/bootstrap
 
-build/build.ninja: | bootstrap
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBL_WERROR=ON $(CMAKE_FLAGS) > /dev/null
+# The Dear ImGui the window links, built once from Debian's source package (tools/desktop-deps);
+# every build folder's CMake is given it.
+DESKTOP_DEPS ?= build-desktop-deps
+desktop-deps: bootstrap
+	@tools/desktop-deps $(DESKTOP_DEPS)
+DESKTOP_DEPS_FLAG = -DBL_DESKTOP_DEPS=$(CURDIR)/$(DESKTOP_DEPS)
+
+build/build.ninja: | desktop-deps
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBL_WERROR=ON $(DESKTOP_DEPS_FLAG) $(CMAKE_FLAGS) > /dev/null
 
 run: bootstrap build/build.ninja
 	@cmake --build build --target brisklantern
@@ -37,14 +44,14 @@ screenshots: bootstrap build/build.ninja
 	@cmake --build build --target brisklantern
 	@tools/screenshots build/brisklantern docs/screenshots
 
-test-asan: bootstrap
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBL_WERROR=ON -DBL_SANITIZE=ON > /dev/null
+test-asan: desktop-deps
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBL_WERROR=ON -DBL_SANITIZE=ON $(DESKTOP_DEPS_FLAG) > /dev/null
 	@cmake --build build-asan
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir build-asan --output-on-failure -j $$(nproc)
 
-bench: bootstrap
-	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBL_BENCH=ON > /dev/null
+bench: desktop-deps
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBL_BENCH=ON $(DESKTOP_DEPS_FLAG) > /dev/null
 	@cmake --build build-release --target bl_bench
 	@./build-release/bench/bl_bench --benchmark_out=build-release/bench.json --benchmark_out_format=json $(BENCH_ARGS)
 
@@ -54,8 +61,8 @@ idle: bootstrap build/build.ninja
 	@cmake --build build --target brisklantern
 	@tools/idle-cpu build/brisklantern $(IDLE_SHOTS)
 
-fuzz: bootstrap
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBL_FUZZ=ON > /dev/null
+fuzz: desktop-deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBL_FUZZ=ON $(DESKTOP_DEPS_FLAG) > /dev/null
 	@cmake --build build-fuzz --target fuzz_loader
 	@mkdir -p fuzz-corpus
 	@./build-fuzz/fuzz/fuzz_loader -max_total_time=$(FUZZ_SECONDS) fuzz-corpus fuzz/seeds

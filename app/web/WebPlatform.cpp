@@ -73,6 +73,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error
     options.width = bl_page_width();
     options.height = bl_page_height();
     options.fontPath = "/fonts/DejaVuSans.ttf";
+    options.fallbackFontPath = ""; // the page loads DejaVu alone: Symbola would add megabytes to it
     platform->window_ = OpenWindow(options, platform->safeArea_, platform->windowLog_, error);
     if (!platform->window_) return nullptr;
     platform->audio_ = std::make_unique<SdlAudioVoice>(log);

@@ -11,12 +11,18 @@
 //  - very large sizes (the counters) hold only the printable ASCII glyphs, which keeps the
 //    atlas small; other characters there are drawn as ImGui's fallback glyph. Above
 //    maximumPixels a text is drawn from the largest font, scaled
+//  - every other size holds Latin, the punctuation and the symbols the texts use, and each
+//    further character a text on screen holds (WantCharacters: an emoji in a name, a pasted
+//    tag), as soon as it is shown; a character the interface font lacks comes from the
+//    fallback font (Symbola: monochrome emoji and symbols), merged into the same fonts
 //  - without the font file, ImGui's built-in font stands in at every size (scaled)
 //
 // It works on the atlas it is given and touches no GPU texture: the caller re-uploads the
 // atlas when Prepare reports a rebuild.
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <imgui.h>
@@ -34,10 +40,16 @@ class ImGuiFontSizes {
     // libimgui 1.86 overruns its glyph buffer on glyphs beyond about 250 pixels.
     static constexpr float maximumPixels = 200.0f;
 
-    ImGuiFontSizes(ImFontAtlas& atlas, const std::string& fontPath, DebugLog& log);
+    // `fallbackPath` (may be empty) supplies the characters the interface font lacks.
+    ImGuiFontSizes(ImFontAtlas& atlas, const std::string& fontPath, DebugLog& log,
+                   const std::string& fallbackPath = {});
 
     // A text size (relative to the normal one) that the next frame draws.
     void Want(float scale);
+    // The characters of a UTF-8 text that the next frame draws.
+    void WantCharacters(std::string_view text);
+    // Whether the normal-size fonts hold a glyph of their own for the character.
+    bool HasGlyph(ImWchar c) const;
     // Rebuilds the atlas when a wanted size is missing or `normalPixels` (the normal text
     // height in drawable pixels) has settled on a new value. True when the atlas was rebuilt.
     bool Prepare(float normalPixels, double nowSeconds);
@@ -55,6 +67,7 @@ class ImGuiFontSizes {
         return builtPixels_ > 0 && wantedPixels_ > 0 ? wantedPixels_ / builtPixels_ : 1.0f;
     }
     bool UsesFontFile() const { return !fontData_.empty(); }
+    bool UsesFallbackFile() const { return !fallbackData_.empty(); }
 
   private:
     static int Key(float scale);
@@ -63,7 +76,11 @@ class ImGuiFontSizes {
     ImFontAtlas& atlas_;
     DebugLog& log_;
     std::vector<char> fontData_;
+    std::vector<char> fallbackData_;
     std::vector<int> wanted_;      // keys of the wanted scales, sorted
+    std::set<ImWchar> characters_; // wanted beyond the ranges always built
+    bool charactersChanged_ = false;
+    std::vector<ImWchar> ranges_;  // what the last build holds; the atlas reads it while building
     std::map<int, ImFont*> fonts_; // by key, as last built
     float builtPixels_ = 0;
     float wantedPixels_ = 0;

@@ -128,7 +128,7 @@ bool SdlWindow::Init(const SdlWindowOptions& options) {
     io.IniFilename = nullptr; // the layout is ours; nothing to remember between runs
     ApplyTheme();
 
-    fonts_ = std::make_unique<ImGuiFontSizes>(*io.Fonts, options.fontPath, log_);
+    fonts_ = std::make_unique<ImGuiFontSizes>(*io.Fonts, options.fontPath, log_, options.fallbackFontPath);
     renderer_.SetFonts(fonts_.get());
     if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) || !ImGui_ImplOpenGL3_Init(ShaderVersion)) {
         log_.LogError("cannot set up the interface renderer");
@@ -262,7 +262,7 @@ double SdlWindow::Seconds() {
 }
 
 bool SdlWindow::PrepareFonts(const Widget& root) {
-    WidgetRenderer::WantTextSizes(root, *fonts_);
+    renderer_.WantTextSizes(root, *fonts_);
     const bool rebuilt = fonts_->Prepare(NormalTextPixels(), Seconds());
     if (rebuilt) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
@@ -282,65 +282,110 @@ FrameInput SdlWindow::PollEvents() {
         settleUntil_ =
             std::max(settleUntil_,
                      Seconds() + (event.type == SDL_WINDOWEVENT ? SettleAfterWindowEvent : SettleAfterInput));
-        ImGui_ImplSDL2_ProcessEvent(&event);
-        touch_.HandleEvent(event);
-        auto toBackground = [&] {
-            if (presence_ == AppPresence::Background) return;
-            presence_ = AppPresence::Background;
-            input.wentToBackground = true;
-        };
-        auto toForeground = [&] {
-            if (presence_ == AppPresence::Foreground) return;
-            presence_ = AppPresence::Foreground;
-            input.returnedToForeground = true;
-        };
-        // What ImGui knew after the last frame: a text field being edited takes every key.
-        const bool typing = ImGui::GetIO().WantTextInput;
-        switch (event.type) {
-        case SDL_QUIT:
-            input.closeRequested = true;
-            break;
-        case SDL_APP_TERMINATING:
-            input.quitRequested = true;
-            break;
-        case SDL_KEYDOWN:
-            if (event.key.repeat || typing) break;
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
-                input.keys.push_back(WindowKey::Back);
-            else if (event.key.keysym.sym == SDLK_SPACE)
-                input.keys.push_back(WindowKey::Space);
-            else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
-                input.keys.push_back(WindowKey::Enter);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_X1) input.keys.push_back(WindowKey::Back);
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-            toBackground();
-            break;
-        case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND:
-            toForeground();
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                event.window.event == SDL_WINDOWEVENT_HIDDEN)
-                toBackground();
-            else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                     event.window.event == SDL_WINDOWEVENT_SHOWN)
-                toForeground();
-            else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                UpdateScreenSize();
-            mustDraw_ = true;
-            if (event.window.event == SDL_WINDOWEVENT_RESIZED && !sizeFolder_.empty()) resizedAt_ = Seconds();
-            break;
-        default:
-            break;
-        }
+        input_.Push(event);
     }
+    // Keys wait while the focus may still move, but not for long: a field that never takes the
+    // keyboard must not swallow them.
+    constexpr int mostFramesHeld = 10;
+    keyboardHeldFrames_ = renderer_.KeyboardFocusSettling() ? keyboardHeldFrames_ + 1 : 0;
+    const KeyboardInput keyboard = keyboardHeldFrames_ > 0 && keyboardHeldFrames_ <= mostFramesHeld
+                                       ? KeyboardInput::Held
+                                       : KeyboardInput::Flows;
+    for (const SDL_Event& next : input_.TakeFrame(keyboard))
+        HandleEvent(next, input);
+    input_.ReconcileButtons(SDL_GetMouseState(nullptr, nullptr));
     if (!sizeFolder_.empty()) KeepSize(false);
     return input;
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& event, FrameInput& input) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    touch_.HandleEvent(event);
+    auto toBackground = [&] {
+        if (presence_ == AppPresence::Background) return;
+        presence_ = AppPresence::Background;
+        input.wentToBackground = true;
+    };
+    auto toForeground = [&] {
+        if (presence_ == AppPresence::Foreground) return;
+        presence_ = AppPresence::Foreground;
+        input.returnedToForeground = true;
+    };
+    // What ImGui knew after the last frame: a text field being edited takes every key.
+    const bool typing = ImGui::GetIO().WantTextInput;
+    switch (event.type) {
+    case SDL_QUIT:
+        input.closeRequested = true;
+        break;
+    case SDL_APP_TERMINATING:
+        input.quitRequested = true;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        // The modifiers as they were at this key, not as they are now (SDL's current state).
+        ImGuiIO& io = ImGui::GetIO();
+        const Uint16 mod = event.key.keysym.mod;
+        io.KeyShift = (mod & KMOD_SHIFT) != 0;
+        io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+        io.KeyAlt = (mod & KMOD_ALT) != 0;
+        io.KeySuper = (mod & KMOD_GUI) != 0;
+        if (event.type == SDL_KEYUP || event.key.repeat || typing) break;
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+            input.keys.push_back(WindowKey::Back);
+        else if (event.key.keysym.sym == SDLK_SPACE)
+            input.keys.push_back(WindowKey::Space);
+        else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+            input.keys.push_back(WindowKey::Enter);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        pointer_ = Point{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        pointer_ = Point{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            if (event.button.button == SDL_BUTTON_LEFT) pressedThisFrame_[0] = true;
+            if (event.button.button == SDL_BUTTON_RIGHT) pressedThisFrame_[1] = true;
+            if (event.button.button == SDL_BUTTON_MIDDLE) pressedThisFrame_[2] = true;
+            if (event.button.button == SDL_BUTTON_X1) input.keys.push_back(WindowKey::Back);
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        toBackground();
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+        toForeground();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+            toBackground();
+        else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 event.window.event == SDL_WINDOWEVENT_SHOWN)
+            toForeground();
+        else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            UpdateScreenSize();
+        else if (event.window.event == SDL_WINDOWEVENT_LEAVE)
+            pointer_.reset(); // SDL's own state says where it is now
+        mustDraw_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_RESIZED && !sizeFolder_.empty()) resizedAt_ = Seconds();
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::ApplyPointer() {
+    ImGuiIO& io = ImGui::GetIO();
+    if (pointer_) io.MousePos = {pointer_->x, pointer_->y};
+    const int buttons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    for (int i = 0; i < 3; ++i) {
+        // A press is seen for at least the frame it came in, as the backend does it.
+        io.MouseDown[i] = pressedThisFrame_[i] || input_.ButtonDown(buttons[i]);
+        pressedThisFrame_[i] = false;
+    }
 }
 
 void SdlWindow::Render(Widget& root) {
@@ -351,6 +396,7 @@ void SdlWindow::Render(Widget& root) {
     ImGui_ImplOpenGL3_NewFrame(); // makes the font texture on the first frame
     if (PrepareFonts(root)) mustDraw_ = true;
     ImGui_ImplSDL2_NewFrame();
+    ApplyPointer();
     // Two frames can read the same coarse clock (a browser's timers), and ImGui refuses a zero step.
     if (ImGui::GetIO().DeltaTime <= 0.0f) ImGui::GetIO().DeltaTime = 1e-4f;
     ImGui::NewFrame();
@@ -419,7 +465,8 @@ bool SdlWindow::FramesInMotion() const {
     // A frame that changed may be answered by another change (a click's handler ran in it).
     if (mustDraw_ || drawn_ || Seconds() < settleUntil_) return true;
     const ImGuiIO& io = ImGui::GetIO();
-    return io.WantTextInput || ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown() || touch_.TouchCount() > 0;
+    return io.WantTextInput || ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown() ||
+           touch_.TouchCount() > 0 || !input_.Empty() || renderer_.KeyboardFocusSettling();
 }
 
 void SdlWindow::WaitForNextFrame() {

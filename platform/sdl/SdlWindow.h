@@ -4,8 +4,13 @@
 // (from Debian's libimgui), the widget renderer and the frame pacing.
 //  - portrait 540x960 by default, resizable, high-DPI aware, in a calm dark theme; the user's
 //    window fits the display's usable area and remembers the size it is given (WindowPlacement)
-//  - DejaVu Sans at a phone-like size, with the symbols the texts use (● among them), built at
-//    every size the tree shows and rebuilt when the window's scale changes (ImGuiFontSizes)
+//  - DejaVu Sans at a phone-like size, with the symbols the texts use (● among them) and, from
+//    Symbola, the emoji and other characters DejaVu lacks, built at every size the tree shows
+//    and rebuilt when the window's scale changes or a new character is shown (ImGuiFontSizes)
+//  - input reaches ImGui a frame's worth at a time (SdlInputQueue), so a press and a release
+//    within one frame both count, the pointer is where each click was made and modifiers are
+//    those of each key; while a click's answer may still move the keyboard focus (a button
+//    that opens a field which takes the keys), what is typed waits for it
 //  - minimising or SDL's mobile background events mean the app went to the background;
 //    restoring means it returned. In the background frames come slowly but keep coming, so
 //    scheduled notifications still fire
@@ -32,6 +37,7 @@
 #include "platform/FrameDue.h"
 #include "platform/FrameRateControl.h"
 #include "platform/sdl/ImGuiFontSizes.h"
+#include "platform/sdl/SdlInputQueue.h"
 #include "platform/sdl/SdlTouchInput.h"
 #include "platform/sdl/WidgetRenderer.h"
 #include "platform/sdl/WindowPlacement.h"
@@ -43,6 +49,8 @@ struct SdlWindowOptions {
     int height = 960;
     std::string title = "Brisk Lantern";
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Emoji and the other characters DejaVu lacks (Debian's fonts-symbola); empty for none.
+    std::string fallbackFontPath = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
     // Without a display SDL quietly falls back to a window nobody sees. A window for the user
     // refuses that unless SDL_VIDEODRIVER asks for it; a window that only makes screenshots
     // takes it.
@@ -112,6 +120,10 @@ class SdlWindow final : public FrameRateControl {
     // Writes the size the user gave the window, once it has stopped changing.
     void KeepSize(bool now);
     void UpdateScreenSize();
+    void HandleEvent(const SDL_Event& event, FrameInput& input);
+    // Puts the pointer and the buttons of the events handed to ImGui this frame over what its
+    // SDL backend read from SDL's current state, which may be ahead of them.
+    void ApplyPointer();
     float PointsPerPixel() const;
     // The normal text height in drawable pixels, from the interface scale.
     float NormalTextPixels() const;
@@ -128,6 +140,13 @@ class SdlWindow final : public FrameRateControl {
     bool imguiReady_ = false;
     bool ignoreInput_ = false;
     SdlTouchInput touch_;
+    SdlInputQueue input_;
+    struct Point {
+        float x = 0, y = 0;
+    };
+    std::optional<Point> pointer_; // where the last mouse event handed out was, in the window
+    bool pressedThisFrame_[3] = {false, false, false};
+    int keyboardHeldFrames_ = 0;
     WidgetRenderer renderer_;
     AppPresence presence_ = AppPresence::Foreground;
     int targetFrameRate_ = 60;

@@ -87,8 +87,38 @@ void Elide(std::vector<TextRun>& runs, float room) {
 }
 
 void WantSizesBelow(const Widget& widget, ImGuiFontSizes& fonts) {
-    if (widget.Kind() == WidgetKind::Label) fonts.Want(static_cast<const Label&>(widget).fontScale);
-    if (widget.Kind() == WidgetKind::Chart) fonts.Want(WidgetRenderer::ChartTextScale);
+    switch (widget.Kind()) {
+    case WidgetKind::Label: {
+        const auto& label = static_cast<const Label&>(widget);
+        fonts.Want(label.fontScale);
+        fonts.WantCharacters(label.text);
+        break;
+    }
+    case WidgetKind::Button:
+        fonts.WantCharacters(static_cast<const Button&>(widget).caption);
+        break;
+    case WidgetKind::InputField: {
+        const auto& field = static_cast<const InputField&>(widget);
+        fonts.WantCharacters(field.text);
+        fonts.WantCharacters(field.placeholder);
+        break;
+    }
+    case WidgetKind::Chart: {
+        const auto& chart = static_cast<const Chart&>(widget);
+        fonts.Want(WidgetRenderer::ChartTextScale);
+        fonts.WantCharacters(chart.emptyText);
+        for (const ChartAxis* axis : {&chart.xAxis, &chart.yAxis}) {
+            fonts.WantCharacters(axis->title);
+            for (const ChartTick& tick : axis->ticks)
+                fonts.WantCharacters(tick.label);
+        }
+        for (const ChartSeries& series : chart.series)
+            fonts.WantCharacters(series.name);
+        break;
+    }
+    default:
+        break;
+    }
     for (const auto& child : widget.Children())
         WantSizesBelow(*child, fonts);
 }
@@ -138,8 +168,11 @@ std::string WidgetRenderer::BreakAtSeparators(const std::string& text, float roo
     return out;
 }
 
-void WidgetRenderer::WantTextSizes(const Widget& root, ImGuiFontSizes& fonts) {
+void WidgetRenderer::WantTextSizes(const Widget& root, ImGuiFontSizes& fonts) const {
     WantSizesBelow(root, fonts);
+    // What is being typed is not in the tree until the edit ends.
+    for (const auto& [widget, text] : editBuffers_)
+        fonts.WantCharacters(text);
 }
 
 WidgetRenderer::LabelFont WidgetRenderer::FontFor(float textScale) const {
@@ -161,6 +194,7 @@ void WidgetRenderer::Defer(Widget& widget, std::function<void(Widget&)> event) {
 }
 
 void WidgetRenderer::DispatchEvents() {
+    answerPending_ = false;
     std::vector<std::function<void()>> events;
     events.swap(events_);
     for (auto& event : events)
@@ -175,6 +209,8 @@ std::optional<WidgetRect> WidgetRenderer::LastRect(const Widget& widget) const {
 
 void WidgetRenderer::Draw(Widget& root, float scale, float displayWidth, float displayHeight) {
     scale_ = scale;
+    focusPending_ = false;
+    seenFocusRequests_.clear();
     seenBuffers_.clear();
     seenScroll_.clear();
     seenRects_.clear();
@@ -196,6 +232,11 @@ void WidgetRenderer::Draw(Widget& root, float scale, float displayWidth, float d
         ImGui::PopID();
     }
     editBuffers_.swap(seenBuffers_);
+    focusRequests_.swap(seenFocusRequests_);
+    // Tab (or a focus request) moves the keyboard in ImGui's next frame, and in the frame
+    // between no field takes what is typed.
+    const ImGuiContext& context = *ImGui::GetCurrentContext();
+    focusPending_ = focusPending_ || context.NavMoveSubmitted || context.NavNextActivateId != 0;
     scrollPositions_.swap(seenScroll_);
     rects_.swap(seenRects_);
     if (auto list = dragList_.lock(); list && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
@@ -486,14 +527,30 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         if (ImGui::IsItemActivated()) Defer(widget, [](Widget& w) { static_cast<Button&>(w).PressDown(); });
         if (ImGui::IsItemDeactivated()) Defer(widget, [](Widget& w) { static_cast<Button&>(w).Release(); });
         if (clicked) Defer(widget, [](Widget& w) { static_cast<Button&>(w).Click(); });
+        if (clicked || ImGui::IsItemDeactivated()) answerPending_ = true;
         break;
     }
     case WidgetKind::InputField: {
         auto& field = static_cast<InputField&>(widget);
-        // While the user edits, ImGui keeps the text; between frames it lives in our buffer.
-        const bool editing = ImGui::GetActiveID() == ImGui::GetID("##text");
+        // While the user edits, ImGui keeps the text and we keep a copy of it between frames,
+        // exact UTF-8 both ways. The copy outlives the edit by a frame: Tab or a click on a
+        // field drawn before this one ends the edit before this field is drawn again, and
+        // the end of the edit hands on what was typed, not the text from before.
+        const ImGuiID id = ImGui::GetID("##text");
         auto found = editBuffers_.find(&widget);
-        std::string buffer = editing && found != editBuffers_.end() ? found->second : field.text;
+        const bool editedLastFrame = found != editBuffers_.end();
+        std::string buffer = editedLastFrame ? found->second : field.text;
+        // The widget model gives the field the keyboard (a new exercise's name): ImGui takes
+        // it over a frame or two, while keys wait (KeyboardFocusSettling). A field ImGui has
+        // just let go of (Tab, a click elsewhere) keeps it let go.
+        if (field.focused && field.interactable && ImGui::GetActiveID() != id && !editedLastFrame) {
+            // Asked once; a field that has not taken it a few frames on stops holding keys back.
+            const auto asked = focusRequests_.find(&widget);
+            const int frames = asked != focusRequests_.end() ? asked->second + 1 : 0;
+            if (frames == 0) ImGui::SetKeyboardFocusHere();
+            focusPending_ = focusPending_ || frames < FocusFrames;
+            seenFocusRequests_[&widget] = frames;
+        }
         // No character filter for numbers: ImGui's would drop a decimal comma, and the field's
         // owner reads the text in the user's culture and marks what it cannot take.
         ImGuiInputTextFlags flags = 0;
@@ -512,13 +569,11 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         }
         ImGui::PopStyleColor();
         const bool active = ImGui::IsItemActive();
-        if (ImGui::IsItemDeactivatedAfterEdit()) {
+        if (ImGui::IsItemDeactivated()) field.focused = false;
+        if (ImGui::IsItemDeactivatedAfterEdit())
             Defer(widget, [edited = buffer](Widget& w) { static_cast<InputField&>(w).EndEdit(edited); });
-        } else if (ImGui::IsItemDeactivated()) {
-            field.focused = false;
-        }
         if (ImGui::IsItemActivated()) field.focused = true;
-        seenBuffers_[&widget] = active ? buffer : field.text;
+        if (active) seenBuffers_[&widget] = buffer;
         break;
     }
     case WidgetKind::Image: {

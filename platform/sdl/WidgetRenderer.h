@@ -56,9 +56,9 @@ class WidgetRenderer {
 
     // The fonts labels are drawn with; without them every text is ImGui's current font scaled.
     void SetFonts(ImGuiFontSizes* fonts) { fonts_ = fonts; }
-    // Tells the fonts every text size the tree uses, shown or not, so that a screen shows its
-    // first frame in fonts built for it.
-    static void WantTextSizes(const Widget& root, ImGuiFontSizes& fonts);
+    // Tells the fonts every text size and every character the tree uses, shown or not, and
+    // what is being typed, so that a screen shows its first frame in fonts built for it.
+    void WantTextSizes(const Widget& root, ImGuiFontSizes& fonts) const;
 
     // Where a wrapped text's lines end, in ImGui's current font: a line ends after a space (the
     // space becomes the '\n') or after a path's '/', so a folder name or a date in it stays
@@ -68,7 +68,15 @@ class WidgetRenderer {
     // `scale` is pixels per interface unit; sizes of widgets are in interface units.
     void Draw(Widget& root, float scale, float displayWidth, float displayHeight);
     void DispatchEvents();
-    void DiscardEvents() { events_.clear(); }
+    void DiscardEvents() {
+        events_.clear();
+        answerPending_ = false;
+    }
+    // Whether the keyboard focus may still move without new input: a click is yet to be
+    // answered (its handler may open a field that takes the keys), a field the widget model
+    // focused has not taken the keyboard yet, or Tab is moving it. What the user types
+    // meanwhile should wait.
+    bool KeyboardFocusSettling() const { return answerPending_ || focusPending_; }
     // None when the widget was not drawn in the last frame.
     std::optional<WidgetRect> LastRect(const Widget& widget) const;
 
@@ -101,6 +109,12 @@ class WidgetRenderer {
     // Per-widget state that lives only while the widget is drawn; keyed by address and
     // rebuilt every frame, so a destroyed widget's entry goes with the next frame.
     std::unordered_map<const Widget*, std::string> editBuffers_, seenBuffers_;
+    // Fields that asked ImGui for the keyboard, with the frames since: asked once, then waited
+    // for, FocusFrames at most.
+    static constexpr int FocusFrames = 6;
+    std::unordered_map<const Widget*, int> focusRequests_, seenFocusRequests_;
+    bool focusPending_ = false;
+    bool answerPending_ = false;
     std::unordered_map<const Widget*, float> scrollPositions_, seenScroll_;
     // A chart's line for this frame, kept to reuse its memory.
     std::vector<ImVec2> chartLine_;

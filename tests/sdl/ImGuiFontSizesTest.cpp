@@ -60,6 +60,28 @@ TEST_F(ImGuiFontSizesTest, HugeTextsAndOddInputsStayWithinWhatTheBuilderTakes) {
     EXPECT_NE(fonts.Font(0.0f).font, nullptr) << "any size gets some font";
 }
 
+TEST(ImGuiFontSizesCharacters, ACharacterShownIsBuiltOnceFromTheFallbackFontWhenTheInterfaceFontLacksIt) {
+    RecordingLog log;
+    ImFontAtlas atlas;
+    ImGuiFontSizes fonts(atlas, fontPath, log, "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf");
+    ASSERT_TRUE(fonts.UsesFallbackFile()) << "fonts-symbola (tools/bootstrap installs it)";
+    fonts.Want(3.0f); // a counter's size: ASCII only
+    EXPECT_TRUE(fonts.Prepare(19.0f, 0.0));
+    fonts.WantCharacters("Plank, 2 sets – 30 s ●");
+    EXPECT_FALSE(fonts.Prepare(19.0f, 0.01)) << "what every size holds costs no rebuild";
+    const ImWchar biceps = 0x1F4AA, tone = 0x1F3FD, omega = 0x03A9;
+    EXPECT_FALSE(fonts.HasGlyph(biceps));
+    fonts.WantCharacters("Emoji \xF0\x9F\x92\xAA\xF0\x9F\x8F\xBD \xCE\xA9");
+    EXPECT_TRUE(fonts.Prepare(19.0f, 0.02));
+    for (ImWchar c : {biceps, tone, omega})
+        EXPECT_TRUE(fonts.HasGlyph(c)) << std::hex << static_cast<unsigned>(c);
+    EXPECT_EQ(fonts.Font(3.0f).font->FindGlyphNoFallback(biceps), nullptr) << "the counters stay small";
+    fonts.WantCharacters("\xF0\x9F\x92\xAA again");
+    EXPECT_FALSE(fonts.Prepare(19.0f, 0.03)) << "once built, a character stays";
+    fonts.WantCharacters("\xF0\x9F\x92"); // cut short: no character, no rebuild
+    EXPECT_FALSE(fonts.Prepare(19.0f, 0.04));
+}
+
 TEST(ImGuiFontSizesFallback, WithoutTheFontFileTheBuiltInFontStandsIn) {
     RecordingLog log;
     ImFontAtlas atlas;
