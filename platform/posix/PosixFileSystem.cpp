@@ -129,7 +129,8 @@ IoResult PosixFileSystem::RenameNoReplace(const std::string& from, const std::st
 #ifdef __EMSCRIPTEN__
     // The browser's folder lives in this tab's memory, and one tab at a time holds it: nothing
     // else can make the name between the look and the move.
-    if (Exists(to)) {
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
         taken = true;
         return IoResult::Failure("rename " + what + ": the name is taken");
     }

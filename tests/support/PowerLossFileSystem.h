@@ -11,7 +11,8 @@
 //  - a file's bytes as of its last fsync; a file truncated since then (opened for writing)
 //    comes back empty, the worst a file system may leave
 //  - a folder made since its parent's last fsync is gone, with everything in it
-// There are no links.
+// There are no links. A file made with CreateNew and a move with RenameNoReplace are refused
+// whenever the name is there, as the kernel refuses them.
 //
 // It also records every version each path has held whole (what a rename put there, and what a
 // file held when it was closed), so a test can tell an old or a new version from a mix.
