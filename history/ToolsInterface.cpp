@@ -157,7 +157,7 @@ void ToolsInterface::WriteExportFile(const std::string& text) {
     const std::string name = ExportFileName(DateTime::Now(services.clock));
     // The folder is the user's: an export of the same day, perhaps edited since, stays as it is.
     std::string path = exportFolder_.folder + "/" + name;
-    IoResult result = files.CreateDirectories(exportFolder_.folder);
+    IoResult result = CreateDirectoriesDurably(files, exportFolder_.folder);
     if (result) result = WriteNewFile(files, exportFolder_.folder, name, text, path);
     if (w.exportFileText) {
         w.exportFileText->text =

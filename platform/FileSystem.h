@@ -56,6 +56,20 @@ class FileSystem {
         taken = false;
         return IoResult::Failure("cannot create " + path + " without the risk of replacing a file");
     }
+    // Moves `from` to `to` only while nothing is named `to`; otherwise it fails with `taken` set
+    // and both stay as they were. Where the file system cannot promise that, it refuses.
+    virtual IoResult RenameNoReplace(const std::string& from, const std::string& to, bool& taken) {
+        taken = false;
+        return IoResult::Failure("cannot move " + from + " to " + to +
+                                 " without the risk of replacing a file");
+    }
+    // When the file was last changed, in nanoseconds since 1970 by the system's clock; false when
+    // that is not known.
+    virtual bool ModifiedAt(const std::string& path, int64_t& unixNanoseconds) {
+        (void)path;
+        unixNanoseconds = 0;
+        return false;
+    }
 };
 
 // Where directory/name really is: its own folder and name, or, when it is a symbolic link, those

@@ -51,3 +51,50 @@ IoResult WriteNewFile(FileSystem& fs, const std::string& directory, std::string_
         return IoResult::Failure(path + " was written, but syncing its folder failed: " + synced.error);
     return IoResult::Success();
 }
+
+IoResult WriteNewFileAtomically(FileSystem& fs, const std::string& directory, std::string_view name,
+                                std::string_view bytes, std::string& path) {
+    path.clear();
+    const std::string tempPath = directory + "/" + TempFileName(name);
+    int handle = -1;
+    bool taken = false;
+    IoResult created = fs.CreateNew(tempPath, handle, taken);
+    if (!created && taken) {
+        // Only an interrupted write of ours chooses that name. Removing it unlinks the name
+        // alone, so even a link planted there leaves what it leads to untouched.
+        fs.Remove(tempPath);
+        created = fs.CreateNew(tempPath, handle, taken);
+    }
+    if (!created) return created;
+    enum class Handle { Open, Closed };
+    auto abandon = [&](IoResult failure, Handle state) {
+        if (state == Handle::Open) fs.Close(handle);
+        fs.Remove(tempPath);
+        path.clear();
+        return failure;
+    };
+    size_t offset = 0;
+    while (offset < bytes.size()) {
+        size_t written = 0;
+        IoResult result = fs.Write(handle, bytes.data() + offset, bytes.size() - offset, written);
+        if (!result) return abandon(result, Handle::Open);
+        if (written == 0)
+            return abandon(IoResult::Failure("write to " + tempPath + " made no progress"), Handle::Open);
+        offset += written;
+    }
+    if (IoResult synced = fs.Sync(handle); !synced) return abandon(synced, Handle::Open);
+    if (IoResult closed = fs.Close(handle); !closed) return abandon(closed, Handle::Closed);
+    for (int number = 1;; ++number) {
+        if (number > mostNumbers)
+            return abandon(IoResult::Failure("every name up to " + NumberedName(name, mostNumbers) +
+                                             " is taken in " + directory),
+                           Handle::Closed);
+        path = directory + "/" + NumberedName(name, number);
+        IoResult moved = fs.RenameNoReplace(tempPath, path, taken);
+        if (moved) break;
+        if (!taken) return abandon(moved, Handle::Closed);
+    }
+    if (IoResult synced = fs.SyncDirectory(directory); !synced)
+        return IoResult::Failure(path + " was written, but syncing its folder failed: " + synced.error);
+    return IoResult::Success();
+}

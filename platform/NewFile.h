@@ -17,3 +17,11 @@ std::string NumberedName(std::string_view name, int number);
 // here is removed again. `path` gets where it went.
 IoResult WriteNewFile(FileSystem& fs, const std::string& directory, std::string_view name,
                       std::string_view bytes, std::string& path);
+
+// The same promise for a file that must be whole whenever it is there under its name (a backup):
+// `bytes` go to a temporary file beside it first (TempFileName(name), made exclusively; a
+// leftover of ours by that name is removed first), which is synced, closed, then moved to
+// `name` or the first NumberedName not taken by a move that never replaces anything, and the
+// folder is synced. On failure the temporary file is removed; nothing else is touched.
+IoResult WriteNewFileAtomically(FileSystem& fs, const std::string& directory, std::string_view name,
+                                std::string_view bytes, std::string& path);

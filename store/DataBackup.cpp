@@ -1,6 +1,7 @@
 #include "store/DataBackup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -140,14 +141,6 @@ std::string DataBackup::ArchiveName(Kind kind, int64_t utcTicks) {
     return PrefixOf(kind) + LocalStamp(utcTicks, "%04d-%02d-%02d-%02d%02d%02d") + std::string(archiveSuffix);
 }
 
-std::string DataBackup::UniquePath(const std::string& folder, const std::string& name) {
-    std::string path = folder + "/" + name;
-    // Two backups within one second keep apart.
-    for (int attempt = 2; fs_.Exists(path); ++attempt)
-        path = folder + "/" + NumberedName(name, attempt);
-    return path;
-}
-
 DataBackup::BackupResult DataBackup::BackUp(const std::string& folder, Kind kind) {
     BackupResult result;
     auto fail = [&](const std::string& why) {
@@ -181,10 +174,10 @@ DataBackup::BackupResult DataBackup::BackUp(const std::string& folder, Kind kind
     if (!archive.bytes) return fail("the archive could not be made (" + archive.error + ")");
     if (IoResult made = CreateDirectoriesDurably(fs_, folder); !made)
         return fail("the folder " + folder + " cannot be made (" + made.error + ")");
-    result.path = UniquePath(folder, ArchiveName(kind, now));
-    const std::string name = result.path.substr(folder.size() + 1);
-    if (IoResult written = WriteFileAtomically(fs_, folder, name, *archive.bytes); !written)
-        return fail("cannot write " + result.path + " (" + written.error + ")");
+    // Two backups within one second keep apart, and a file that took the name meanwhile stays.
+    const std::string name = ArchiveName(kind, now);
+    if (IoResult written = WriteNewFileAtomically(fs_, folder, name, *archive.bytes, result.path); !written)
+        return fail("cannot write " + folder + "/" + name + " (" + written.error + ")");
     result.ok = true;
     result.message = "Backed up to " + result.path + ".";
     if (!result.notWhole.empty()) {
@@ -215,14 +208,10 @@ std::optional<DataBackup::BackupResult> DataBackup::BackUpIfDue() {
     return result;
 }
 
-void DataBackup::PruneAutomatic(const std::string& keep) {
+std::vector<std::string> DataBackup::AutomaticOrder(const std::set<std::string>& present) {
     const std::string folder = BackupsFolder();
-    std::set<std::string> present;
-    for (const std::string& entry : fs_.ListDirectory(folder))
-        if (entry.starts_with(PrefixOf(Kind::Automatic)) && entry.ends_with(archiveSuffix) && entry != keep)
-            present.insert(entry);
-    // Oldest first. Those the order file does not name were made before it was kept (or it was
-    // lost): older than any it names, and among themselves as their names sort.
+    // Those the order file does not name were made before it was kept (or it was lost): older
+    // than any it names, and among themselves as their names sort.
     std::vector<std::string> listed;
     std::string text;
     if (fs_.Exists(folder + "/" + automaticOrderName) &&
@@ -240,6 +229,16 @@ void DataBackup::PruneAutomatic(const std::string& keep) {
     for (const std::string& name : present)
         if (std::find(listed.begin(), listed.end(), name) == listed.end()) order.push_back(name);
     order.insert(order.end(), listed.begin(), listed.end());
+    return order;
+}
+
+void DataBackup::PruneAutomatic(const std::string& keep) {
+    const std::string folder = BackupsFolder();
+    std::set<std::string> present;
+    for (const std::string& entry : fs_.ListDirectory(folder))
+        if (entry.starts_with(PrefixOf(Kind::Automatic)) && entry.ends_with(archiveSuffix) && entry != keep)
+            present.insert(entry);
+    std::vector<std::string> order = AutomaticOrder(present);
     order.push_back(keep);
 
     const size_t removedCount = order.size() > static_cast<size_t>(automaticBackupsKept)
@@ -412,20 +411,67 @@ bool DataBackup::HoldsTraceOf(const std::string& fileName) {
 }
 
 std::vector<DataBackup::Listing> DataBackup::ListBackups(const std::string& documentsFolder) {
-    std::vector<Listing> listings;
-    auto collect = [&](const std::string& folder, std::initializer_list<Kind> kinds) {
-        for (const std::string& entry : fs_.ListDirectory(folder))
-            for (Kind kind : kinds)
-                if (entry.starts_with(PrefixOf(kind)) && entry.ends_with(archiveSuffix))
-                    listings.push_back({folder + "/" + entry, entry, kind});
+    struct Found {
+        Listing listing;
+        int64_t made = 0; // when it was made, as far as known
     };
-    if (!documentsFolder.empty()) collect(documentsFolder, {Kind::ByHand});
-    collect(BackupsFolder(), {Kind::Automatic, Kind::BeforeRestore});
-    // By the date and time in the name, newest first.
-    auto stampOf = [](const Listing& l) { return l.name.substr(std::string_view(PrefixOf(l.kind)).size()); };
-    std::stable_sort(listings.begin(), listings.end(), [&](const Listing& a, const Listing& b) {
-        const std::string sa = stampOf(a), sb = stampOf(b);
-        return sa != sb ? sa > sb : a.name < b.name;
-    });
+    const auto stampOf = [](const Found& f) {
+        return std::string_view(f.listing.name).substr(std::string_view(PrefixOf(f.listing.kind)).size());
+    };
+    // Within one tick of the file times (they are coarse) and one second of the names, an
+    // automatic backup was made first (at start-up) and a restore's last (just before it).
+    const auto kindOrder = [](Kind kind) {
+        return kind == Kind::Automatic ? 0 : kind == Kind::ByHand ? 1 : 2;
+    };
+    // Newer first: by the time, then by the date in the name, then by kind, then by name.
+    const auto newer = [&](const Found& a, const Found& b) {
+        if (a.made != b.made) return a.made > b.made;
+        if (stampOf(a) != stampOf(b)) return stampOf(a) > stampOf(b);
+        if (a.listing.kind != b.listing.kind) return kindOrder(a.listing.kind) > kindOrder(b.listing.kind);
+        return a.listing.name < b.listing.name;
+    };
+    const auto madeAt = [this](const std::string& path) {
+        int64_t time = 0;
+        return fs_.ModifiedAt(path, time) ? time : 0;
+    };
+
+    std::vector<Found> others;
+    std::set<std::string> automatic;
+    const std::string folder = BackupsFolder();
+    if (!documentsFolder.empty())
+        for (const std::string& entry : fs_.ListDirectory(documentsFolder))
+            if (entry.starts_with(PrefixOf(Kind::ByHand)) && entry.ends_with(archiveSuffix))
+                others.push_back({{documentsFolder + "/" + entry, entry, Kind::ByHand}, 0});
+    for (const std::string& entry : fs_.ListDirectory(folder)) {
+        if (!entry.ends_with(archiveSuffix)) continue;
+        if (entry.starts_with(PrefixOf(Kind::Automatic)))
+            automatic.insert(entry);
+        else if (entry.starts_with(PrefixOf(Kind::BeforeRestore)))
+            others.push_back({{folder + "/" + entry, entry, Kind::BeforeRestore}, 0});
+    }
+    for (Found& found : others)
+        found.made = madeAt(found.listing.path);
+    std::sort(others.begin(), others.end(), newer);
+
+    // The automatic ones in the order pruning keeps them, newest first. None was made later than
+    // the one made after it, so a time the clock put ahead is taken back to that one's.
+    std::vector<Found> automaticNewestFirst;
+    const std::vector<std::string> order = AutomaticOrder(automatic);
+    int64_t before = INT64_MAX;
+    for (auto name = order.rbegin(); name != order.rend(); ++name) {
+        Found found{{folder + "/" + *name, *name, Kind::Automatic}, 0};
+        found.made = before = std::min(madeAt(found.listing.path), before);
+        automaticNewestFirst.push_back(std::move(found));
+    }
+
+    // Merged, so the automatic ones keep their order among the others.
+    std::vector<Listing> listings;
+    size_t a = 0, o = 0;
+    while (a < automaticNewestFirst.size() || o < others.size()) {
+        const bool takeAutomatic = o == others.size() || (a < automaticNewestFirst.size() &&
+                                                          newer(automaticNewestFirst[a], others[o]));
+        listings.push_back(
+            std::move(takeAutomatic ? automaticNewestFirst[a++].listing : others[o++].listing));
+    }
     return listings;
 }

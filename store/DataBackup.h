@@ -2,7 +2,8 @@
 
 // Backups of the user's data: one zip archive holding the four data files and the preference
 // file as they are on disk, and a list saying what it is ("brisklantern-backup.txt", written
-// last). Archives are named with the local date and time they were made.
+// last). Archives are named with the local date and time they were made; one never replaces a
+// file of its name, however new, but takes the next free one (-2, -3, ...).
 //  - by hand: into a folder the caller names (the user's documents folder)
 //  - automatically: once a day, into the data folder's "backups" folder, the seven made last
 //    kept (by the order they were made, which a clock set back does not change)
@@ -17,6 +18,7 @@
 // pending saves written first, nothing saved afterwards until the store is loaded again).
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,8 +104,11 @@ class DataBackup {
     // that cannot be read, and so may). False means the file was never written.
     bool HoldsTraceOf(const std::string& fileName);
 
-    // Backups that can be restored, newest first: those in `documentsFolder` (when given) and
-    // in the data folder's own backups folder.
+    // Backups that can be restored, newest made first: those in `documentsFolder` (when given)
+    // and in the data folder's own backups folder. The automatic ones come in the order they
+    // were made, as pruning sees it; the others (the user's own, a restore's) by when the file
+    // was last changed, which also survives the user renaming it. The date in a name only
+    // breaks ties.
     std::vector<Listing> ListBackups(const std::string& documentsFolder);
 
     // "brisklantern-backup-2026-06-15-120000.zip" and the like, for the local time of `utcTicks`.
@@ -114,7 +119,8 @@ class DataBackup {
     static const std::vector<std::string>& FileNames();
 
   private:
-    std::string UniquePath(const std::string& folder, const std::string& name);
+    // The automatic backups of `present`, oldest first, by the order file.
+    std::vector<std::string> AutomaticOrder(const std::set<std::string>& present);
     void PruneAutomatic(const std::string& keep);
 
     FileSystem& fs_;

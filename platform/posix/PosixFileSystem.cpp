@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -120,6 +121,44 @@ IoResult PosixFileSystem::Close(int handle) {
 IoResult PosixFileSystem::Rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? IoResult::Success()
                                                    : Errno("rename", from + " -> " + to);
+}
+
+IoResult PosixFileSystem::RenameNoReplace(const std::string& from, const std::string& to, bool& taken) {
+    taken = false;
+    const std::string what = from + " -> " + to;
+#ifdef __EMSCRIPTEN__
+    // The browser's folder lives in this tab's memory, and one tab at a time holds it: nothing
+    // else can make the name between the look and the move.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        taken = true;
+        return IoResult::Failure("rename " + what + ": the name is taken");
+    }
+    return Rename(from, to);
+#else
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return IoResult::Success();
+    taken = errno == EEXIST;
+    // EINVAL: the file system does not take the flag (NFS); a hard link is just as exclusive.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Errno("rename", what);
+#endif
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        taken = errno == EEXIST;
+        return Errno("link", what);
+    }
+    // The file has its new name; a temporary name left behind is only a leftover of ours.
+    ::unlink(from.c_str());
+    return IoResult::Success();
+#endif
+}
+
+bool PosixFileSystem::ModifiedAt(const std::string& path, int64_t& unixNanoseconds) {
+    struct stat info {};
+    unixNanoseconds = 0;
+    if (::stat(path.c_str(), &info) != 0) return false;
+    unixNanoseconds = static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    return true;
 }
 
 IoResult PosixFileSystem::SyncDirectory(const std::string& directory) {

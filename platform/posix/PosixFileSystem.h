@@ -4,6 +4,8 @@
 //  - every operation is one system call (short writes are reported, not hidden)
 //  - EINTR is retried; other errors come back with strerror text and the path
 //  - ReadFile opens without blocking and reads regular files only, up to MaxReadSize
+//  - RenameNoReplace is renameat2(RENAME_NOREPLACE), or where the file system lacks it (NFS) a
+//    hard link made and the old name removed: the kernel refuses either when the name is taken
 #include "platform/FileSystem.h"
 
 class PosixFileSystem final : public FileSystem {
@@ -21,4 +23,6 @@ class PosixFileSystem final : public FileSystem {
     IoResult CreateDirectories(const std::string& directory) override;
     std::vector<std::string> ListDirectory(const std::string& directory) override;
     IoResult CreateNew(const std::string& path, int& handle, bool& taken) override;
+    IoResult RenameNoReplace(const std::string& from, const std::string& to, bool& taken) override;
+    bool ModifiedAt(const std::string& path, int64_t& unixNanoseconds) override;
 };

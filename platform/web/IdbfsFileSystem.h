@@ -47,6 +47,12 @@ class IdbfsFileSystem final : public FileSystem {
     IoResult CreateNew(const std::string& path, int& handle, bool& taken) override {
         return posix_.CreateNew(path, handle, taken);
     }
+    IoResult RenameNoReplace(const std::string& from, const std::string& to, bool& taken) override {
+        return posix_.RenameNoReplace(from, to, taken);
+    }
+    bool ModifiedAt(const std::string& path, int64_t& unixNanoseconds) override {
+        return posix_.ModifiedAt(path, unixNanoseconds);
+    }
 
   private:
     PosixFileSystem posix_;

@@ -1,9 +1,11 @@
-// The power goes at every sync point of a run that saves a session and a preference, makes the
-// day's backup and one by hand, and restores an older backup. Whatever the disk kept, every
+// The power goes at every sync point of a run that exports the sessions (the tools screen's
+// copy, which also saves them as a file), saves a session and a preference, makes the day's
+// backup and one by hand, and restores an older backup. Whatever the disk kept, every
 // file on it is a version the app wrote whole (or had before), never an empty or torn one, and
 // the next start finds the restore either not begun or done, never half.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/App.h"
@@ -75,7 +77,10 @@ PowerLossFileSystem::Image Before(PowerLossFileSystem::Image& restored) {
 
 const std::string countRow =
     "ExercisePanel/SessionListScroll/SessionList/SessionListSet[0]/ItemParent/SessionListItem";
-const std::string run = "tap MainPanel/SortBar/SortButton[1]/Button\n"
+const std::string run = "tap MainPanel/TopBar/ButtonTools\n"
+                        "tap ToolsPanel/CopyButton\n"
+                        "tap ToolsPanel/TopBar/ButtonBack\n"
+                        "tap MainPanel/SortBar/SortButton[1]/Button\n"
                         "open-exercise 4\n"
                         "tap " +
                         countRow + "/Line/EditButton\ntap " + countRow +
@@ -129,6 +134,10 @@ TEST(PowerLoss, EveryFileIsAnOldOrANewVersionWhereverThePowerGoes) {
         const PowerLossFileSystem::Image after = files.DurableImage();
         for (const auto& [path, bytes] : restored)
             EXPECT_EQ(after.at(folder + path.substr(5)), bytes) << path;
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const auto& file) {
+            return file.first.starts_with(folder + "/Documents/brisklantern-sessions-") &&
+                   file.first.ends_with(".csv") && file.second.starts_with("Date,");
+        })) << "the export is made";
         ASSERT_GT(syncPoints, 20);
     }
 
@@ -141,12 +150,14 @@ TEST(PowerLoss, EveryFileIsAnOldOrANewVersionWhereverThePowerGoes) {
         RunApp(files, temp, run, log, errors);
         ASSERT_EQ(files.PowerLost(), cut <= syncPoints);
         const PowerLossFileSystem::Image kept = files.DurableImage();
-        // A backup said to be made is on the disk.
+        // A backup or an export said to be made is on the disk.
         for (const RecordingLog::Entry& entry : log.entries)
-            if (entry.message.starts_with("Backed up to ")) {
-                const std::string path = entry.message.substr(13, entry.message.size() - 14);
-                EXPECT_TRUE(kept.count(path)) << path << " was said to be made, but is lost";
-            }
+            for (const std::string_view said : {"Backed up to ", "Exported the sessions to "})
+                if (entry.message.starts_with(said)) {
+                    const std::string path =
+                        entry.message.substr(said.size(), entry.message.size() - said.size() - 1);
+                    EXPECT_TRUE(kept.count(path)) << path << " was said to be made, but is lost";
+                }
         for (const auto& [path, bytes] : kept) {
             if (Leftover(path)) continue;
             const std::set<std::string>& versions = files.VersionsOf(path);

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,32 @@ TEST_F(FileSystemTest, PosixFailuresNameThePath) {
     EXPECT_FALSE(posix.OpenForWrite(folder.PathOf("no/such/folder/f"), handle));
     EXPECT_FALSE(posix.Rename(folder.PathOf("missing"), folder.PathOf("other")));
     EXPECT_FALSE(posix.Remove(folder.PathOf("missing")));
+}
+
+// The move that never replaces: any entry of the name (a file, a link leading nowhere, a
+// folder) makes it fail with `taken`, and both names stay as they were.
+TEST_F(FileSystemTest, RenameNoReplaceMovesOnlyToAFreeName) {
+    folder.Write("new", "mine\n");
+    folder.Write("file", "theirs\n");
+    std::filesystem::create_symlink(folder.PathOf("nowhere"), folder.PathOf("link"));
+    std::filesystem::create_directory(folder.PathOf("folder"));
+    for (const char* name : {"file", "link", "folder"}) {
+        SCOPED_TRACE(name);
+        bool taken = false;
+        EXPECT_FALSE(posix.RenameNoReplace(folder.PathOf("new"), folder.PathOf(name), taken));
+        EXPECT_TRUE(taken);
+        EXPECT_EQ(folder.Read("new"), "mine\n");
+    }
+    EXPECT_EQ(folder.Read("file"), "theirs\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.PathOf("link")));
+    EXPECT_FALSE(folder.Exists("nowhere"));
+    bool taken = true;
+    ASSERT_TRUE(posix.RenameNoReplace(folder.PathOf("new"), folder.PathOf("free"), taken));
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(folder.Read("free"), "mine\n");
+    EXPECT_FALSE(folder.Exists("new"));
+    EXPECT_FALSE(posix.RenameNoReplace(folder.PathOf("gone"), folder.PathOf("other"), taken));
+    EXPECT_FALSE(taken);
 }
 
 TEST_F(FileSystemTest, CreateDirectoriesIsIdempotentAndListsEntries) {

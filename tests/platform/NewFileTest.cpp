@@ -63,4 +63,43 @@ TEST(NewFile, AFailedWriteTakesBackOnlyTheFileItMade) {
     }
 }
 
+// The whole-file form: a taken name (a file, a link leading nowhere, a folder) is passed over by
+// the move itself, and what the name held stays; a leftover temporary file of ours (even a link
+// planted under that name) is cleared without touching what it leads to.
+TEST(NewFile, TheWholeFileFormMovesInOnlyUnderAFreeName) {
+    TempFolder temp;
+    PosixFileSystem fs;
+    temp.Write("day.zip", "edited by hand\n");
+    std::filesystem::create_symlink(temp.PathOf("elsewhere.zip"), temp.PathOf("day-2.zip"));
+    std::filesystem::create_directory(temp.PathOf("day-3.zip"));
+    temp.Write("target.txt", "the user's\n");
+    std::filesystem::create_symlink(temp.PathOf("target.txt"), temp.PathOf(TempFileName("day.zip")));
+    std::string path;
+    ASSERT_TRUE(WriteNewFileAtomically(fs, temp.Path(), "day.zip", "archive\n", path));
+    EXPECT_EQ(path, temp.PathOf("day-4.zip"));
+    EXPECT_EQ(temp.Read("day-4.zip"), "archive\n");
+    EXPECT_EQ(temp.Read("day.zip"), "edited by hand\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(temp.PathOf("day-2.zip")));
+    EXPECT_FALSE(temp.Exists("elsewhere.zip"));
+    EXPECT_EQ(temp.Read("target.txt"), "the user's\n");
+    EXPECT_EQ(temp.List(),
+              (std::vector<std::string>{"day-2.zip", "day-3.zip", "day-4.zip", "day.zip", "target.txt"}));
+}
+
+// Wherever it fails, nothing is left of it but the files that were there.
+TEST(NewFile, TheWholeFileFormLeavesNothingWhenItFails) {
+    TempFolder temp;
+    PosixFileSystem real;
+    temp.Write("day.zip", "edited by hand\n");
+    for (int failing = 1; failing <= 5; ++failing) { // create, write, fsync, close, rename
+        SCOPED_TRACE(failing);
+        FaultInjectingFileSystem fs(real);
+        fs.FailCall(failing, FaultMode::Once);
+        std::string path;
+        EXPECT_FALSE(WriteNewFileAtomically(fs, temp.Path(), "day.zip", "archive\n", path));
+        EXPECT_EQ(temp.List(), std::vector<std::string>{"day.zip"});
+        EXPECT_EQ(temp.Read("day.zip"), "edited by hand\n");
+    }
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "store/DataBackup.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -315,11 +317,12 @@ TEST_F(DataBackupTest, TheAutomaticBackupsKeptAreTheLastMadeWhenTheClockWasSetBa
     std::vector<std::string> kept;
     for (const DataBackup::Listing& listing : backups.ListBackups(documents))
         kept.push_back(listing.name);
+    // Listed newest made first, as they are pruned.
     EXPECT_EQ(kept, (std::vector<std::string>{
+                        "brisklantern-auto-2026-06-16-120000.zip", "brisklantern-auto-2026-06-15-120000.zip",
                         "brisklantern-auto-2027-01-07-120000.zip", "brisklantern-auto-2027-01-06-120000.zip",
                         "brisklantern-auto-2027-01-05-120000.zip", "brisklantern-auto-2027-01-04-120000.zip",
-                        "brisklantern-auto-2027-01-03-120000.zip", "brisklantern-auto-2026-06-16-120000.zip",
-                        "brisklantern-auto-2026-06-15-120000.zip"}));
+                        "brisklantern-auto-2027-01-03-120000.zip"}));
     // Without the note of their order (lost, or left by an older version) the names decide, and
     // the one just made stays whatever its name.
     ASSERT_TRUE(std::filesystem::remove(backups.BackupsFolder() + "/" + DataBackup::automaticOrderName));
@@ -328,8 +331,100 @@ TEST_F(DataBackupTest, TheAutomaticBackupsKeptAreTheLastMadeWhenTheClockWasSetBa
     for (const DataBackup::Listing& listing : backups.ListBackups(documents))
         kept.push_back(listing.name);
     ASSERT_EQ(kept.size(), 7u);
-    EXPECT_EQ(kept[5], "brisklantern-auto-2026-06-17-120000.zip");
+    EXPECT_EQ(kept[0], "brisklantern-auto-2026-06-17-120000.zip");
+    EXPECT_EQ(kept[1], "brisklantern-auto-2027-01-07-120000.zip");
     EXPECT_EQ(kept[6], "brisklantern-auto-2026-06-16-120000.zip");
+}
+
+// The user's own backups and a restore's are placed by when their files were made, among the
+// automatic ones in their order; a name's date only breaks a tie.
+TEST_F(DataBackupTest, TheRestoreListIsNewestMadeFirstWhateverTheNamesSay) {
+    DataBackup backups = Backups();
+    MakeData();
+    const int64_t setBack = bed.clock.UtcNowTicks();
+    bed.clock.AdvanceSeconds(200 * 86'400.0);
+    ASSERT_TRUE(backups.BackUpIfDue());                                  // auto 2027-01-01
+    ASSERT_TRUE(backups.BackUp(documents, DataBackup::Kind::ByHand).ok); // by hand 2027-01-01
+    bed.clock.SetUtcTicks(setBack);
+    ASSERT_TRUE(backups.BackUpIfDue()); // auto 2026-06-15
+    bed.clock.AdvanceSeconds(3600);
+    ASSERT_TRUE(backups.BackUp(backups.BackupsFolder(), DataBackup::Kind::BeforeRestore).ok);
+    ASSERT_TRUE(backups.BackUp(documents, DataBackup::Kind::ByHand).ok); // by hand 2026-06-15
+    // File times as they were made, a second apart (the file system's own may tie).
+    const auto made = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const std::pair<std::string, int> times[] = {
+        {backups.BackupsFolder() + "/brisklantern-auto-2027-01-01-120000.zip", 0},
+        {documents + "/brisklantern-backup-2027-01-01-120000.zip", 1},
+        {backups.BackupsFolder() + "/brisklantern-auto-2026-06-15-120000.zip", 2},
+        {backups.BackupsFolder() + "/brisklantern-before-restore-2026-06-15-130000.zip", 3},
+        {documents + "/brisklantern-backup-2026-06-15-130000.zip", 4}};
+    for (const auto& [path, second] : times)
+        std::filesystem::last_write_time(path, made + std::chrono::seconds(second));
+    std::vector<std::string> listed;
+    for (const DataBackup::Listing& listing : backups.ListBackups(documents))
+        listed.push_back(listing.name);
+    EXPECT_EQ(listed, (std::vector<std::string>{"brisklantern-backup-2026-06-15-130000.zip",
+                                                "brisklantern-before-restore-2026-06-15-130000.zip",
+                                                "brisklantern-auto-2026-06-15-120000.zip",
+                                                "brisklantern-backup-2027-01-01-120000.zip",
+                                                "brisklantern-auto-2027-01-01-120000.zip"}));
+    // An automatic backup whose file time is later than the one made after it (copied back by
+    // hand) still keeps its place in the order they were made.
+    std::filesystem::last_write_time(times[0].first, made + std::chrono::seconds(10));
+    listed.clear();
+    for (const DataBackup::Listing& listing : backups.ListBackups(documents))
+        listed.push_back(listing.name);
+    EXPECT_EQ(listed.back(), "brisklantern-backup-2027-01-01-120000.zip");
+    EXPECT_EQ(listed[2], "brisklantern-auto-2026-06-15-120000.zip");
+    EXPECT_EQ(listed[3], "brisklantern-auto-2027-01-01-120000.zip");
+}
+
+// A file that takes the backup's name while the archive is being written (another program, a
+// sync client) is left as it is: the backup takes the next name.
+TEST_F(DataBackupTest, ABackupNeverReplacesAFileThatTookItsNameMeanwhile) {
+    MakeData();
+    struct Intruding final : FileSystem {
+        PosixFileSystem real;
+        std::string intruder;
+        bool Exists(const std::string& p) override { return real.Exists(p); }
+        IoResult ReadFile(const std::string& p, std::string& c) override { return real.ReadFile(p, c); }
+        IoResult ResolveLinks(const std::string& p, std::string& r) override {
+            return real.ResolveLinks(p, r);
+        }
+        IoResult OpenForWrite(const std::string& p, int& h) override { return real.OpenForWrite(p, h); }
+        IoResult Write(int h, const char* d, size_t n, size_t& w) override { return real.Write(h, d, n, w); }
+        IoResult Sync(int h) override {
+            // The name is free when the backup looks, and taken just before it moves in.
+            if (!intruder.empty()) {
+                std::ofstream(intruder) << "the user's own\n";
+                intruder.clear();
+            }
+            return real.Sync(h);
+        }
+        IoResult Close(int h) override { return real.Close(h); }
+        IoResult Rename(const std::string& f, const std::string& t) override { return real.Rename(f, t); }
+        IoResult SyncDirectory(const std::string& d) override { return real.SyncDirectory(d); }
+        IoResult Remove(const std::string& p) override { return real.Remove(p); }
+        IoResult CreateDirectories(const std::string& d) override { return real.CreateDirectories(d); }
+        std::vector<std::string> ListDirectory(const std::string& d) override {
+            return real.ListDirectory(d);
+        }
+        IoResult CreateNew(const std::string& p, int& h, bool& t) override { return real.CreateNew(p, h, t); }
+        IoResult RenameNoReplace(const std::string& f, const std::string& t, bool& taken) override {
+            return real.RenameNoReplace(f, t, taken);
+        }
+    } files;
+    files.intruder = documents + "/brisklantern-backup-2026-06-15-120000.zip";
+    DataBackup backups = Backups(files);
+    const DataBackup::BackupResult made = backups.BackUp(documents, DataBackup::Kind::ByHand);
+    ASSERT_TRUE(made.ok) << made.message;
+    EXPECT_EQ(made.path, documents + "/brisklantern-backup-2026-06-15-120000-2.zip");
+    std::string intruded;
+    ASSERT_TRUE(files.ReadFile(documents + "/brisklantern-backup-2026-06-15-120000.zip", intruded));
+    EXPECT_EQ(intruded, "the user's own\n");
+    EXPECT_TRUE(backups.Check(made.path).archive);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(documents), {}), 2)
+        << "no temporary file left";
 }
 
 // A file that is not in the folder was never written unless something of it is left: in the

@@ -69,6 +69,13 @@ IoResult FaultInjectingFileSystem::Rename(const std::string& from, const std::st
     return real_.Rename(from, to);
 }
 
+IoResult FaultInjectingFileSystem::RenameNoReplace(const std::string& from, const std::string& to,
+                                                   bool& taken) {
+    taken = false;
+    if (ShouldFail("rename")) return Injected("rename " + from);
+    return real_.RenameNoReplace(from, to, taken);
+}
+
 IoResult FaultInjectingFileSystem::SyncDirectory(const std::string& directory) {
     if (ShouldFail("fsync folder")) return Injected("fsync folder " + directory);
     return real_.SyncDirectory(directory);

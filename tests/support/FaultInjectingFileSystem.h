@@ -1,7 +1,8 @@
 #pragma once
 
 // A file system for tests that passes every call to a real one, except that it can
-//  - make the Nth mutating call (open for write, create new, write, sync, close, rename, folder sync,
+//  - make the Nth mutating call (open for write, create new, write, sync, close, rename (replacing or not),
+//  folder sync,
 //    remove) fail, once or from then on
 //  - cap every write at a few bytes, so callers must loop over short writes
 //  - make reads fail
@@ -58,6 +59,10 @@ class FaultInjectingFileSystem final : public FileSystem {
         return real_.ListDirectory(directory);
     }
     IoResult CreateNew(const std::string& path, int& handle, bool& taken) override;
+    IoResult RenameNoReplace(const std::string& from, const std::string& to, bool& taken) override;
+    bool ModifiedAt(const std::string& path, int64_t& unixNanoseconds) override {
+        return real_.ModifiedAt(path, unixNanoseconds);
+    }
 
   private:
     // Counts the call and says whether it is to fail.

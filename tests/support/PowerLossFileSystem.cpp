@@ -90,19 +90,64 @@ IoResult PowerLossFileSystem::OpenForWrite(const std::string& path, int& handle)
     Folder* folder = FolderOf(path, name);
     if (!folder) return IoResult::Failure("no folder for " + path);
     auto existing = folder->names.find(name);
-    int inode = 0;
-    if (existing != folder->names.end()) {
-        inode = existing->second;
-    } else {
-        inode = nextInode_++;
-        folder->names[name] = inode;
-    }
-    Inode& file = inodes_[inode];
+    if (existing == folder->names.end()) return OpenNew(*folder, name, path, handle);
+    Inode& file = inodes_[existing->second];
     file.bytes.clear();
     file.truncatedSinceSync = true;
+    file.modified = ++changes_;
+    handle = nextHandle_++;
+    open_[handle] = {existing->second, path};
+    return IoResult::Success();
+}
+
+IoResult PowerLossFileSystem::OpenNew(Folder& folder, const std::string& name, const std::string& path,
+                                      int& handle) {
+    const int inode = nextInode_++;
+    folder.names[name] = inode;
+    Inode& file = inodes_[inode];
+    file.truncatedSinceSync = true;
+    file.modified = ++changes_;
     handle = nextHandle_++;
     open_[handle] = {inode, path};
     return IoResult::Success();
+}
+
+IoResult PowerLossFileSystem::CreateNew(const std::string& path, int& handle, bool& taken) {
+    std::lock_guard lock(mutex_);
+    handle = -1;
+    taken = false;
+    if (dead_) return Lost();
+    std::string name;
+    Folder* folder = FolderOf(path, name);
+    if (!folder) return IoResult::Failure("no folder for " + path);
+    if (folder->names.count(name) || folders_.count(path)) {
+        taken = true;
+        return IoResult::Failure("create " + path + ": the name is taken");
+    }
+    return OpenNew(*folder, name, path, handle);
+}
+
+IoResult PowerLossFileSystem::RenameNoReplace(const std::string& from, const std::string& to, bool& taken) {
+    std::lock_guard lock(mutex_);
+    taken = false;
+    if (dead_) return Lost();
+    std::string name;
+    const Folder* folder = FolderOf(to, name);
+    if ((folder && folder->names.count(name)) || folders_.count(to)) {
+        taken = true;
+        return IoResult::Failure("rename " + from + " -> " + to + ": the name is taken");
+    }
+    return RenameLocked(from, to);
+}
+
+bool PowerLossFileSystem::ModifiedAt(const std::string& path, int64_t& unixNanoseconds) {
+    std::lock_guard lock(mutex_);
+    unixNanoseconds = 0;
+    std::string name;
+    const Folder* folder = FolderOf(path, name);
+    if (dead_ || !folder || !folder->names.count(name)) return false;
+    unixNanoseconds = inodes_.at(folder->names.at(name)).modified;
+    return true;
 }
 
 IoResult PowerLossFileSystem::Write(int handle, const char* data, size_t size, size_t& written) {
@@ -111,7 +156,9 @@ IoResult PowerLossFileSystem::Write(int handle, const char* data, size_t size, s
     if (dead_) return Lost();
     auto open = open_.find(handle);
     if (open == open_.end()) return IoResult::Failure("bad handle");
-    inodes_[open->second.inode].bytes.append(data, size);
+    Inode& file = inodes_[open->second.inode];
+    file.bytes.append(data, size);
+    file.modified = ++changes_;
     written = size;
     return IoResult::Success();
 }
@@ -138,6 +185,10 @@ IoResult PowerLossFileSystem::Close(int handle) {
 
 IoResult PowerLossFileSystem::Rename(const std::string& from, const std::string& to) {
     std::lock_guard lock(mutex_);
+    return RenameLocked(from, to);
+}
+
+IoResult PowerLossFileSystem::RenameLocked(const std::string& from, const std::string& to) {
     if (dead_) return Lost();
     std::string fromName, toName;
     Folder* fromFolder = FolderOf(from, fromName);

@@ -11,7 +11,8 @@
 //  - a file's bytes as of its last fsync; a file truncated since then (opened for writing)
 //    comes back empty, the worst a file system may leave
 //  - a folder made since its parent's last fsync is gone, with everything in it
-// There are no links.
+// There are no links. A file made with CreateNew and a move with RenameNoReplace are refused
+// whenever the name is there, as the kernel refuses them.
 //
 // It also records every version each path has held whole (what a rename put there, and what a
 // file held when it was closed), so a test can tell an old or a new version from a mix.
@@ -54,12 +55,17 @@ class PowerLossFileSystem final : public FileSystem {
     IoResult Remove(const std::string& path) override;
     IoResult CreateDirectories(const std::string& directory) override;
     std::vector<std::string> ListDirectory(const std::string& directory) override;
+    IoResult CreateNew(const std::string& path, int& handle, bool& taken) override;
+    IoResult RenameNoReplace(const std::string& from, const std::string& to, bool& taken) override;
+    // A count of the changes made, not a clock: later changes have larger times.
+    bool ModifiedAt(const std::string& path, int64_t& unixNanoseconds) override;
 
   private:
     struct Inode {
         std::string bytes;
         std::string synced;
         bool truncatedSinceSync = false;
+        int64_t modified = 0;
     };
     struct Folder {
         std::map<std::string, int> names;
@@ -75,6 +81,8 @@ class PowerLossFileSystem final : public FileSystem {
     bool CutsNow();
     Image ImageNow() const;
     Folder* FolderOf(const std::string& path, std::string& name);
+    IoResult RenameLocked(const std::string& from, const std::string& to);
+    IoResult OpenNew(Folder& folder, const std::string& name, const std::string& path, int& handle);
     bool Durable(const std::string& directory) const;
     static IoResult Lost() { return IoResult::Failure("the power is off"); }
 
@@ -84,6 +92,7 @@ class PowerLossFileSystem final : public FileSystem {
     std::map<int, Open> open_;
     std::map<std::string, std::set<std::string>> versions_;
     int nextInode_ = 1;
+    int64_t changes_ = 0;
     int nextHandle_ = 3;
     int syncPoints_ = 0;
     int cutAt_ = 0;

@@ -54,6 +54,12 @@ class RefusableFileSystem final : public FileSystem {
         return real_.ListDirectory(directory);
     }
     IoResult CreateNew(const std::string& path, int& handle, bool& taken) override;
+    IoResult RenameNoReplace(const std::string& from, const std::string& to, bool& taken) override {
+        return real_.RenameNoReplace(from, to, taken);
+    }
+    bool ModifiedAt(const std::string& path, int64_t& unixNanoseconds) override {
+        return real_.ModifiedAt(path, unixNanoseconds);
+    }
 
   private:
     PosixFileSystem real_;
