@@ -468,6 +468,21 @@ void WidgetRenderer::DrawLabel(Label& label) {
     if (lf.font) ImGui::PopFont();
 }
 
+// Centred in the last item as ImGui centres a label, within the frame padding and clipped to
+// the frame, in the current text colour (faded when disabled).
+void WidgetRenderer::DrawCaption(const std::string& caption) {
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const ImVec2 text = ImGui::CalcTextSize(caption.c_str());
+    const ImVec2 at{min.x + padding.x + std::max(0.0f, (max.x - min.x - 2 * padding.x - text.x) * 0.5f),
+                    min.y + padding.y + std::max(0.0f, (max.y - min.y - 2 * padding.y - text.y) * 0.5f)};
+    const ImVec4 clip{min.x, min.y, max.x, max.y};
+    ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at,
+                                        ImGui::GetColorU32(ImGuiCol_Text), caption.data(),
+                                        caption.data() + caption.size(), 0.0f, &clip);
+}
+
 void WidgetRenderer::DrawWidget(Widget& widget) {
     ImGui::PushID(&widget);
     const ImVec2 size{widget.preferredSize.x * scale_, widget.preferredSize.y * scale_};
@@ -502,7 +517,7 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         // A caption wider than its button (a narrow window, a long word) first takes the side
         // padding, then is drawn smaller to fit: never cut, never spilled over the next button.
         const float width = extent.x > 0 ? extent.x : ImGui::GetContentRegionAvail().x;
-        const float captionWidth = ImGui::CalcTextSize(caption.c_str(), nullptr, true).x;
+        const float captionWidth = ImGui::CalcTextSize(caption.c_str()).x;
         const float sidePadding = std::clamp((width - captionWidth) * 0.5f, 2.0f * scale_, padding.x);
         const float room = width - 2 * sidePadding;
         const bool shrunk = room > 0 && captionWidth > room;
@@ -519,7 +534,10 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
                 caption = runs.front().text;
             }
         }
-        const bool clicked = ImGui::Button(caption.c_str(), extent);
+        // The caption is drawn as plain text over a button without a label: ImGui reads "##"
+        // in a label as the start of its id and would cut a tag such as "a##b" there.
+        const bool clicked = ImGui::Button("##button", extent);
+        DrawCaption(caption);
         if (shrunk) ImGui::SetWindowFontScale(1.0f);
         ImGui::PopStyleVar();
         ImGui::PopStyleColor(4);

@@ -81,6 +81,7 @@ class WidgetRenderer {
     std::optional<WidgetRect> LastRect(const Widget& widget) const;
 
   private:
+    void DrawCaption(const std::string& caption);
     void DrawWidget(Widget& widget);
     void DrawChildren(Widget& widget);
     void DrawRow(Widget& row);

@@ -92,6 +92,17 @@ TEST_F(WidgetRendererTest, AButtonUnderThePointerOrPressedKeepsItsOwnColour) {
     }
 }
 
+// A caption is the user's text to the last character: a tag "a##bcdef" is not cut at "##", which
+// ImGui reads as the start of a label's id. Each glyph is one quad of the caption's colour.
+TEST_F(WidgetRendererTest, ACaptionHoldingTwoHashesIsDrawnWhole) {
+    Button& button = layer.Add<Button>("Tag", "a##bcdef");
+    button.preferredSize = {1600, 150};
+    button.captionColor = Color{0.9f, 0.8f, 0.1f, 1.0f};
+    Frames();
+    const ImU32 caption = ImGui::ColorConvertFloat4ToU32({0.9f, 0.8f, 0.1f, 1.0f});
+    EXPECT_EQ(VerticesOfColour(RectOf(button), caption), 8 * 4);
+}
+
 // An entry's Start and "•••" side by side: opening the options hides "•••", and Start must not
 // slide into its place under the pointer, where the next tap would start an exercise.
 TEST_F(WidgetRendererTest, AHiddenChildThatKeepsItsPlaceLeavesTheOthersWhereTheyWere) {
