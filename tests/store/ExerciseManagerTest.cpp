@@ -734,9 +734,9 @@ TEST_F(StoreTest, UndoingARemovalGivesBackEveryRecordInEveryFile) {
         EXPECT_EQ(bed.preferences.GetInt("Routine-0-CollapsePreference", -1), 1);
     }
     // A restored id is an ordinary one again: the repairs keep it.
-    Restart();
-    EXPECT_EQ(store.GetSavedExerciseSet(3)->exerciseIds, (Ids{0}));
-    EXPECT_EQ(store.GetRoutine(0)->exerciseIds, (Ids{0, 1, 2, 3, 0, 4}));
+    ExerciseManager& next = Restart();
+    EXPECT_EQ(next.GetSavedExerciseSet(3)->exerciseIds, (Ids{0}));
+    EXPECT_EQ(next.GetRoutine(0)->exerciseIds, (Ids{0, 1, 2, 3, 0, 4}));
 }
 
 TEST_F(StoreTest, UndoingASessionRemovalAfterItsExerciseWentLeavesItOut) {
