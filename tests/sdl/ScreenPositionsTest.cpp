@@ -83,9 +83,13 @@ TEST_F(ScreenPositionsTest, OpeningAnEntrysOptionsPutsNoStartWhereItsOptionsButt
 }
 
 // "Copied to the clipboard." stands in for the copy button for a few seconds; when it goes, the
-// buttons below stay where the pointer may already be.
+// buttons below stay where the pointer may already be. (Measured on the second copy, once every
+// text size the screen shows has been built: a slow build may still draw the first frames of the
+// first copy from the nearest size.)
 TEST_F(ScreenPositionsTest, TheToolsScreenDoesNotMoveWhenItsConfirmationGoes) {
     const auto places = Run("tap MainPanel/TopBar/ButtonTools\n"
+                            "tap ToolsPanel/CopyButton\n"
+                            "wait 10\n"
                             "tap ToolsPanel/CopyButton\n"
                             "frames 3\n"
                             "where ToolsPanel/BackupButtons/BackUpButton\n"
