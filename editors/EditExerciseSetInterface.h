@@ -25,7 +25,6 @@
 #include "services/ExerciseList.h"
 #include "services/ExerciseListRowHost.h"
 #include "services/ExerciseListSortInterface.h"
-#include "services/MainScreenActions.h"
 #include "services/RoutineRef.h"
 
 struct AppServices;
@@ -134,7 +133,7 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     void SetOpenOptions(ExerciseListItemBase&) override {}
     void SetOpenOptions(ExerciseListSet&) override {}
     void OpenExerciseForExerciseListItem(const ExerciseListItemBase&) override {}
-    const MainScreenActions& Actions() const override { return noActions_; }
+    Navigation* RowNavigation() const override { return nullptr; }
 
     ExerciseList& addExerciseList() { return *addExerciseList_; }
     ExerciseListSortInterface& addExerciseSortInterface() { return *addSortInterface_; }
@@ -163,7 +162,6 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     EditExerciseSetLayout layout_;
     const AppServices& services;
     ExerciseListServices listServices_;
-    MainScreenActions noActions_;
     Color nameTextColor_;
     std::unique_ptr<ExerciseList> addExerciseList_;
     std::unique_ptr<ExerciseListSortInterface> addSortInterface_;
