@@ -186,8 +186,8 @@ void EditExerciseScreenLayout::Bind(Widget& panel, EditExerciseInterface& c) {
             input->onEndEdit.Add([&c](const std::string&) { c.ValidateDefaultInputs(); });
 }
 
-std::unique_ptr<EditExerciseInterface> EditExerciseScreenLayout::Create(Widget& panel,
-                                                                        const AppServices& services) {
+std::unique_ptr<EditExerciseInterface>
+EditExerciseScreenLayout::Create(Widget& panel, const EditExerciseServices& services) {
     const EditExerciseWidgets widgets = Build(panel);
     auto controller = std::make_unique<EditExerciseInterface>(widgets, services);
     Bind(panel, *controller);
@@ -196,8 +196,9 @@ std::unique_ptr<EditExerciseInterface> EditExerciseScreenLayout::Create(Widget& 
 
 void MountEditExerciseScreen(Screen, Widget& panel, const AppServices& services,
                              ScreenControllers& controllers, ScreenNavigator& navigator) {
-    EditExerciseInterface& editor = controllers.Mount(
-        panel, EditExerciseScreenLayout::Create(panel, services), {.everyFrame = {}, .presenceChanged = {}});
+    EditExerciseInterface& editor =
+        controllers.Mount(panel, EditExerciseScreenLayout::Create(panel, EditExerciseServicesOf(services)),
+                          {.everyFrame = {}, .presenceChanged = {}});
     navigator.Attach(&editor);
     MountBackAction(
         panel, [&editor] { editor.Back(); }, services, controllers);

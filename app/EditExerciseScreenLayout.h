@@ -16,5 +16,5 @@ class EditExerciseScreenLayout {
 
     static EditExerciseWidgets Build(Widget& panel);
     static void Bind(Widget& panel, EditExerciseInterface& controller);
-    static std::unique_ptr<EditExerciseInterface> Create(Widget& panel, const AppServices& services);
+    static std::unique_ptr<EditExerciseInterface> Create(Widget& panel, const EditExerciseServices& services);
 };

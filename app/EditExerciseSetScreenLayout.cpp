@@ -116,7 +116,7 @@ void EditExerciseSetScreenLayout::Bind(Widget& panel, EditExerciseSetInterface& 
 }
 
 std::unique_ptr<EditExerciseSetInterface>
-EditExerciseSetScreenLayout::Create(Widget& panel, const AppServices& services,
+EditExerciseSetScreenLayout::Create(Widget& panel, const EditExerciseSetServices& services,
                                     std::function<void()> waitForDragInteraction) {
     const EditExerciseSetWidgets widgets = Build(panel);
     auto controller = std::make_unique<EditExerciseSetInterface>(
@@ -133,9 +133,9 @@ void MountEditExerciseSetScreen(Screen, Widget& panel, const AppServices& servic
     auto waitForDrag = [swipe] {
         if (*swipe) (*swipe)->WaitForDragInteraction();
     };
-    EditExerciseSetInterface& editor =
-        controllers.Mount(panel, EditExerciseSetScreenLayout::Create(panel, services, waitForDrag),
-                          {.everyFrame = {}, .presenceChanged = {}});
+    EditExerciseSetInterface& editor = controllers.Mount(
+        panel, EditExerciseSetScreenLayout::Create(panel, EditExerciseSetServicesOf(services), waitForDrag),
+        {.everyFrame = {}, .presenceChanged = {}});
     navigator.Attach(&editor);
     *swipe = &MountBackAction(
         panel, [&editor] { editor.Back(); }, services, controllers);

@@ -15,6 +15,7 @@ class EditExerciseSetScreenLayout {
     static EditExerciseSetWidgets Build(Widget& panel);
     static EditExerciseSetLayout ListLayout(std::function<void()> waitForDragInteraction);
     static void Bind(Widget& panel, EditExerciseSetInterface& controller);
-    static std::unique_ptr<EditExerciseSetInterface> Create(Widget& panel, const AppServices& services,
+    static std::unique_ptr<EditExerciseSetInterface> Create(Widget& panel,
+                                                            const EditExerciseSetServices& services,
                                                             std::function<void()> waitForDragInteraction);
 };

@@ -53,3 +53,18 @@ BackSwipeCheck& MountBackSwipe(Widget& panel, Button& backButton, const AppServi
 BackSwipeCheck& MountBackAction(Widget& panel, std::function<void()> back, const AppServices& services,
                                 ScreenControllers& controllers);
 SessionListServices ListServicesOf(const AppServices& services);
+
+// What each screen's controller is built with, out of the app's services: each takes only what
+// it uses.
+struct BreakInterfaceServices;
+struct EditExerciseServices;
+struct EditExerciseSetServices;
+struct ExerciseInterfaceServices;
+struct LogInterfaceServices;
+struct ToolsServices;
+BreakInterfaceServices BreakServicesOf(const AppServices& services);
+EditExerciseServices EditExerciseServicesOf(const AppServices& services);
+EditExerciseSetServices EditExerciseSetServicesOf(const AppServices& services);
+ExerciseInterfaceServices ExerciseServicesOf(const AppServices& services);
+LogInterfaceServices LogServicesOf(const AppServices& services);
+ToolsServices ToolsServicesOf(const AppServices& services);

@@ -74,7 +74,7 @@ void ToolsScreenLayout::Bind(Widget& panel, ToolsInterface& c) {
           [](ToolsInterface& t) { t.ButtonCancelRestore(); });
 }
 
-std::unique_ptr<ToolsInterface> ToolsScreenLayout::Create(Widget& panel, const AppServices& services,
+std::unique_ptr<ToolsInterface> ToolsScreenLayout::Create(Widget& panel, const ToolsServices& services,
                                                           ExportFolder exportFolder) {
     const ToolsWidgets widgets = Build(panel);
     auto controller = std::make_unique<ToolsInterface>(widgets, services, std::move(exportFolder));
@@ -84,7 +84,8 @@ std::unique_ptr<ToolsInterface> ToolsScreenLayout::Create(Widget& panel, const A
 
 void MountToolsScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
                       ScreenNavigator&) {
-    auto controller = ToolsScreenLayout::Create(panel, services, {&services.files, services.exportFolder});
+    auto controller =
+        ToolsScreenLayout::Create(panel, ToolsServicesOf(services), {&services.files, services.exportFolder});
     ToolsInterface& tools = *controller;
     controllers.Mount(panel, std::move(controller),
                       {.everyFrame = [&tools] { tools.Update(); }, .presenceChanged = {}});

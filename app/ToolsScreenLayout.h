@@ -14,6 +14,6 @@ class ToolsScreenLayout {
 
     static ToolsWidgets Build(Widget& panel);
     static void Bind(Widget& panel, ToolsInterface& controller);
-    static std::unique_ptr<ToolsInterface> Create(Widget& panel, const AppServices& services,
+    static std::unique_ptr<ToolsInterface> Create(Widget& panel, const ToolsServices& services,
                                                   ExportFolder exportFolder);
 };

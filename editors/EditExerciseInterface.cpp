@@ -7,7 +7,6 @@
 #include "editors/NumberField.h"
 #include "platform/Culture.h"
 #include "platform/DebugLog.h"
-#include "services/AppServices.h"
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
 #include "services/UndoLine.h"
@@ -58,7 +57,8 @@ const char* EditExerciseInterface::TypeName(ExerciseType type) {
     return "";
 }
 
-EditExerciseInterface::EditExerciseInterface(const EditExerciseWidgets& widgets, const AppServices& services_)
+EditExerciseInterface::EditExerciseInterface(const EditExerciseWidgets& widgets,
+                                             const EditExerciseServices& services_)
     : w(widgets), services(services_), tagsInterface_(w.tags, services_.store, services_.mobileVibrate) {
     for (const auto& [label, input] : w.unitLabels)
         if (label && input)

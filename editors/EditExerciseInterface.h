@@ -21,8 +21,6 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 
-struct AppServices;
-
 // The widgets of the screen, made by the screen layout; all of them must outlive the controller.
 struct EditExerciseWidgets {
     Widget* panel = nullptr;
@@ -67,6 +65,24 @@ struct EditExerciseWidgets {
     EditTagsWidgets tags;
 };
 
+class Culture;
+class DebugLog;
+class ExerciseManager;
+class MobileVibrate;
+class Navigation;
+class UndoLine;
+
+// What the exercise editor uses; the App owns all of it for the whole run.
+struct EditExerciseServices {
+    ExerciseManager& store;
+    MobileVibrate& mobileVibrate;
+    Navigation& navigation;
+    const Culture& culture;
+    DebugLog& log;
+    // The line that offers to take back a delete or a discard; none where nothing offers it.
+    UndoLine* undoLine = nullptr;
+};
+
 class EditExerciseInterface {
   public:
     using ExerciseType = Exercise::ExerciseType;
@@ -77,7 +93,7 @@ class EditExerciseInterface {
     // Before the caption of the current kind among the choices, which also has its own colour.
     static constexpr const char* currentTypeMark = "\u2713 ";
 
-    EditExerciseInterface(const EditExerciseWidgets& widgets, const AppServices& services);
+    EditExerciseInterface(const EditExerciseWidgets& widgets, const EditExerciseServices& services);
     ~EditExerciseInterface();
     EditExerciseInterface(const EditExerciseInterface&) = delete;
     EditExerciseInterface& operator=(const EditExerciseInterface&) = delete;
@@ -135,7 +151,7 @@ class EditExerciseInterface {
     void ClearEditingExercise();
 
     EditExerciseWidgets w;
-    const AppServices& services;
+    const EditExerciseServices services;
     EditTagsInterface tagsInterface_;
     std::vector<std::unique_ptr<AppendSForInputFieldLabels>> unitLabels_;
     Signal<>::ListenerId shownListener_ = 0;

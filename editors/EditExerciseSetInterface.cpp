@@ -9,7 +9,6 @@
 #include "editors/NumberField.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
-#include "services/AppServices.h"
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
 #include "services/UndoLine.h"
@@ -29,7 +28,8 @@ template <typename Record> std::shared_ptr<Record> SharedOf(const DataContainer<
 } // namespace
 
 EditExerciseSetInterface::EditExerciseSetInterface(const EditExerciseSetWidgets& widgets,
-                                                   EditExerciseSetLayout layout, const AppServices& services_)
+                                                   EditExerciseSetLayout layout,
+                                                   const EditExerciseSetServices& services_)
     : w(widgets), layout_(std::move(layout)),
       services(services_), listServices_{services_.store,       services_.stringTools,
                                          services_.preferences, services_.mobileVibrate,

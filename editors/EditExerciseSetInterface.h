@@ -27,7 +27,6 @@
 #include "services/ExerciseListSortInterface.h"
 #include "services/RoutineRef.h"
 
-struct AppServices;
 class ExerciseSetBase;
 
 // The widgets of the screen, made by the screen layout; all of them must outlive the controller.
@@ -74,6 +73,31 @@ struct EditExerciseSetLayout {
     std::function<void()> waitForDragInteraction;
 };
 
+class Culture;
+class DebugLog;
+class ExerciseManager;
+class MobileVibrate;
+class Navigation;
+class PreferenceStore;
+class StringTools;
+class UndoLine;
+class WallClock;
+
+// What the set and routine editor uses, its add-exercise list included; the App owns all of it
+// for the whole run.
+struct EditExerciseSetServices {
+    ExerciseManager& store;
+    StringTools& stringTools;
+    PreferenceStore& preferences;
+    MobileVibrate& mobileVibrate;
+    Navigation& navigation;
+    const WallClock& clock;
+    const Culture& culture;
+    DebugLog& log;
+    // The line that offers to take back a delete or a discard; none where nothing offers it.
+    UndoLine* undoLine = nullptr;
+};
+
 class EditExerciseSetInterface final : public ExerciseListRowHost {
   public:
     using Sorting = ExerciseList::Sorting;
@@ -85,7 +109,7 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     static constexpr int maximumBreakSeconds = 900;
 
     EditExerciseSetInterface(const EditExerciseSetWidgets& widgets, EditExerciseSetLayout layout,
-                             const AppServices& services);
+                             const EditExerciseSetServices& services);
     ~EditExerciseSetInterface() override;
     EditExerciseSetInterface(const EditExerciseSetInterface&) = delete;
     EditExerciseSetInterface& operator=(const EditExerciseSetInterface&) = delete;
@@ -160,7 +184,7 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
 
     EditExerciseSetWidgets w;
     EditExerciseSetLayout layout_;
-    const AppServices& services;
+    const EditExerciseSetServices services;
     ExerciseListServices listServices_;
     Color nameTextColor_;
     std::unique_ptr<ExerciseList> addExerciseList_;

@@ -11,12 +11,12 @@
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
-LogInterface::LogInterface(Widget& panel, SessionList& sessionList, const AppServices& services)
+LogInterface::LogInterface(Widget& panel, SessionList& sessionList, const LogInterfaceServices& services)
     : panel_(panel.Handle()), sessionList_(sessionList), services_(services),
       nameLabel_(panel.FindDescendantHandle(nameLabelName)),
       descriptionLabel_(panel.FindDescendantHandle(descriptionLabelName)),
       noSessionsPanel_(panel.FindDescendantHandle(noSessionsPanelName)),
-      scroll_(panel.FindDescendantHandle(scrollName)), chart_(panel, services) {
+      scroll_(panel.FindDescendantHandle(scrollName)), chart_(panel, {services.store, services.clock}) {
     shownListener_ = panel.onShown.Add([this] { OnShow(); });
 }
 

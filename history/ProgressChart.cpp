@@ -147,7 +147,7 @@ const char* EmptyText(ProgressRange range) {
 
 } // namespace
 
-ProgressChart::ProgressChart(Widget& screen, const AppServices& services)
+ProgressChart::ProgressChart(Widget& screen, const ProgressChartServices& services)
     : screen_(screen.Handle()), services_(services), panel_(screen.FindDescendantHandle(panelName)),
       chart_(screen.FindDescendantHandle(chartName)), memberBar_(screen.FindDescendantHandle(memberBarName)),
       memberLabel_(screen.FindDescendantHandle(memberLabelName)) {

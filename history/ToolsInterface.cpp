@@ -9,7 +9,6 @@
 #include "platform/FileSystem.h"
 #include "platform/FrameClock.h"
 #include "platform/NewFile.h"
-#include "services/AppServices.h"
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
 #include "store/DataBackup.h"
@@ -74,7 +73,7 @@ int DigitsAt(std::string_view text, size_t at, size_t count) {
 
 } // namespace
 
-ToolsInterface::ToolsInterface(const ToolsWidgets& widgets, const AppServices& services_,
+ToolsInterface::ToolsInterface(const ToolsWidgets& widgets, const ToolsServices& services_,
                                ExportFolder exportFolder)
     : w(widgets), services(services_), exportFolder_(std::move(exportFolder)) {
     if (w.panel) {

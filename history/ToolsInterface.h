@@ -22,7 +22,6 @@
 #include "platform/ui/Label.h"
 #include "services/BackupActions.h"
 
-struct AppServices;
 class DateTime;
 class ExerciseManager;
 class FileSystem;
@@ -52,6 +51,29 @@ struct ExportFolder {
     std::string folder;
 };
 
+class Clipboard;
+class DebugLog;
+class ExerciseManager;
+class FrameClock;
+class MobileVibrate;
+class Navigation;
+class TimedWaits;
+class WallClock;
+
+// What the tools screen uses besides its export folder; the App owns all of it for the whole run.
+struct ToolsServices {
+    ExerciseManager& store;
+    Clipboard& clipboard;
+    TimedWaits& timedWaits;
+    MobileVibrate& mobileVibrate;
+    Navigation& navigation;
+    const WallClock& clock;
+    const FrameClock& frameClock;
+    DebugLog& log;
+    // None where the app offers no backups.
+    BackupActions* backups = nullptr;
+};
+
 class ToolsInterface {
   public:
     static constexpr double confirmationSeconds = 3.0;
@@ -61,7 +83,7 @@ class ToolsInterface {
     // After the caption of a backup whose restore was refused.
     static constexpr const char* refusedMark = " \u2014 refused";
 
-    ToolsInterface(const ToolsWidgets& widgets, const AppServices& services, ExportFolder exportFolder);
+    ToolsInterface(const ToolsWidgets& widgets, const ToolsServices& services, ExportFolder exportFolder);
     ~ToolsInterface();
     ToolsInterface(const ToolsInterface&) = delete;
     ToolsInterface& operator=(const ToolsInterface&) = delete;
@@ -112,7 +134,7 @@ class ToolsInterface {
     static constexpr int noFrame = -1;
 
     ToolsWidgets w;
-    const AppServices& services;
+    const ToolsServices services;
     ExportFolder exportFolder_;
     Signal<>::ListenerId hiddenListener_ = 0;
     std::optional<TimedWaits::WaitId> pendingWait_;

@@ -15,7 +15,7 @@
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
-BreakInterface::BreakInterface(const BreakInterfaceWidgets& widgets, const AppServices& services_)
+BreakInterface::BreakInterface(const BreakInterfaceWidgets& widgets, const BreakInterfaceServices& services_)
     : w(widgets), services(services_), store(services_.store) {
     assert(w.panel && w.counterLabel && w.nextExerciseLabel && w.workoutInfoLabel && w.setInfoLabel &&
            "the break screen layout must make every widget");

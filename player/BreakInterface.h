@@ -11,7 +11,6 @@
 
 #include "data/DateTime.h"
 #include "platform/FrameDue.h"
-#include "services/AppServices.h"
 #include "services/RoutineRef.h"
 
 class ExerciseSetBase;
@@ -28,10 +27,31 @@ struct BreakInterfaceWidgets {
     Label* setInfoLabel = nullptr;
 };
 
+class DebugLog;
+class ExerciseManager;
+class MobileVibrate;
+class Navigation;
+class NotificationManager;
+class ScreenWake;
+class SoundManager;
+class WallClock;
+
+// What the break screen uses; the App owns all of it for the whole run.
+struct BreakInterfaceServices {
+    ExerciseManager& store;
+    SoundManager& soundManager;
+    NotificationManager& notificationManager;
+    ScreenWake& screenWake;
+    MobileVibrate& mobileVibrate;
+    Navigation& navigation;
+    const WallClock& clock;
+    DebugLog& log;
+};
+
 class BreakInterface {
   public:
-    // `services` must outlive it.
-    BreakInterface(const BreakInterfaceWidgets& widgets, const AppServices& services);
+    // What `services` names must outlive it.
+    BreakInterface(const BreakInterfaceWidgets& widgets, const BreakInterfaceServices& services);
     ~BreakInterface();
     BreakInterface(const BreakInterface&) = delete;
     BreakInterface& operator=(const BreakInterface&) = delete;
@@ -70,7 +90,7 @@ class BreakInterface {
     void OpenExercise(int continuousId, bool startExercise);
 
     BreakInterfaceWidgets w;
-    const AppServices& services;
+    const BreakInterfaceServices services;
     ExerciseManager& store;
     int shownListener = 0;
     int hiddenListener = 0;

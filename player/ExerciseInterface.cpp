@@ -45,7 +45,8 @@ float SecondsBetween(const DateTime& from, const DateTime& to) {
 
 } // namespace
 
-ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets, const AppServices& services_,
+ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets,
+                                     const ExerciseInterfaceServices& services_,
                                      SessionListView& sessionList_)
     : w(widgets), services(services_), store(services_.store), sessionList(sessionList_),
       modifyRepeat(services_.frameClock, widgets.panel, [this] { OnModifyButtonUp(); }) {
