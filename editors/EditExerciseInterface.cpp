@@ -64,12 +64,10 @@ EditExerciseInterface::EditExerciseInterface(const EditExerciseWidgets& widgets,
         if (label && input)
             unitLabels_.push_back(
                 std::make_unique<AppendSForInputFieldLabels>(*label, *input, services_.culture));
-    if (w.panel) shownListener_ = w.panel->onShown.Add([this] { OnShow(); });
+    lifecycle_.Hook(w.panel, [this] { OnShow(); });
 }
 
-EditExerciseInterface::~EditExerciseInterface() {
-    if (w.panel) w.panel->onShown.Remove(shownListener_);
-}
+EditExerciseInterface::~EditExerciseInterface() = default;
 
 void EditExerciseInterface::SetEditingExercise(int exerciseId, bool justAdded) {
     editingExerciseId_ = exerciseId;

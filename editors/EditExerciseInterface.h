@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelLifecycle.h"
 
 // The widgets of the screen, made by the screen layout; all of them must outlive the controller.
 struct EditExerciseWidgets {
@@ -154,11 +155,12 @@ class EditExerciseInterface {
     const EditExerciseServices services;
     EditTagsInterface tagsInterface_;
     std::vector<std::unique_ptr<AppendSForInputFieldLabels>> unitLabels_;
-    Signal<>::ListenerId shownListener_ = 0;
 
     int editingExerciseId_ = -1;
     bool editingExerciseJustAdded_ = false;
     ExerciseType typeOnOpen = ExerciseType::EnduranceTime;
     bool metronomeEnabledOnOpen = false;
     bool reminderSoundEnabledOnOpen = false;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

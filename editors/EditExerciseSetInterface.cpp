@@ -58,17 +58,11 @@ EditExerciseSetInterface::EditExerciseSetInterface(const EditExerciseSetWidgets&
         droppedListener_ = w.exerciseListParent->onDropped.Add(
             [this](const DragList::DropEvent& event) { OnExerciseDropped(event); });
     }
-    if (w.panel) {
-        shownListener_ = w.panel->onShown.Add([this] { OnShow(); });
-        hiddenListener_ = w.panel->onHidden.Add([this] { OnHide(); });
-    }
+    lifecycle_.Hook(
+        w.panel, [this] { OnShow(); }, [this] { OnHide(); });
 }
 
 EditExerciseSetInterface::~EditExerciseSetInterface() {
-    if (w.panel) {
-        w.panel->onShown.Remove(shownListener_);
-        w.panel->onHidden.Remove(hiddenListener_);
-    }
     if (w.exerciseListParent) {
         w.exerciseListParent->onPickedUp.Remove(pickedUpListener_);
         w.exerciseListParent->onDropped.Remove(droppedListener_);

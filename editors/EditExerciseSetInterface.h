@@ -22,6 +22,7 @@
 #include "platform/ui/DragList.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "services/ExerciseList.h"
 #include "services/ExerciseListRowHost.h"
 #include "services/ExerciseListSortInterface.h"
@@ -189,7 +190,6 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     Color nameTextColor_;
     std::unique_ptr<ExerciseList> addExerciseList_;
     std::unique_ptr<ExerciseListSortInterface> addSortInterface_;
-    Signal<>::ListenerId shownListener_ = 0, hiddenListener_ = 0;
     Signal<Sorting>::ListenerId sortedListener_ = 0;
     Signal<ExerciseListItemBase&>::ListenerId itemAddedListener_ = 0;
     Signal<const DragList::PickUpEvent&>::ListenerId pickedUpListener_ = 0;
@@ -204,4 +204,6 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     std::weak_ptr<ExerciseListItemRoutineEdit> currentDragged_;
     // The controllers of the edited list's rows, in the order of the rows.
     std::vector<std::shared_ptr<ExerciseListItemRoutineEdit>> rows_;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

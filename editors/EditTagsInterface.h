@@ -14,6 +14,7 @@
 #include "editors/EditTagButton.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PanelLifecycle.h"
 
 class Exercise;
 class ExerciseManager;
@@ -63,10 +64,11 @@ class EditTagsInterface {
     EditTagsWidgets w;
     ExerciseManager& store;
     MobileVibrate& mobileVibrate;
-    Signal<>::ListenerId shownListener_ = 0;
 
     std::vector<std::string> allTags;
     std::vector<std::string> editingExerciseTags;
     std::vector<std::shared_ptr<EditTagButton>> buttons_;
     std::vector<Vec2> positions_;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

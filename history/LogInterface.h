@@ -15,6 +15,7 @@
 #include "history/ProgressChart.h"
 #include "history/SessionList.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "platform/ui/ScrollView.h"
 #include "services/RoutineRef.h"
 
@@ -64,8 +65,6 @@ class LogInterface {
     ProgressChart& progressChart() { return chart_; }
 
   private:
-    std::weak_ptr<Widget> panel_;
-    Signal<>::ListenerId shownListener_ = 0;
     SessionList& sessionList_;
     const LogInterfaceServices services_;
     std::weak_ptr<Widget> nameLabel_;
@@ -73,4 +72,6 @@ class LogInterface {
     std::weak_ptr<Widget> noSessionsPanel_;
     std::weak_ptr<Widget> scroll_;
     ProgressChart chart_;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Chart.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelLifecycle.h"
 
 class ExerciseManager;
 class WallClock;
@@ -71,8 +72,6 @@ class ProgressChart {
     void Fill();
     void ShowRange();
 
-    std::weak_ptr<Widget> screen_;
-    Signal<>::ListenerId hiddenListener_ = 0;
     const ProgressChartServices services_;
     std::weak_ptr<Widget> panel_;
     std::weak_ptr<Widget> chart_;
@@ -86,4 +85,6 @@ class ProgressChart {
     std::vector<int> members_;
     size_t member_ = 0;
     std::optional<ProgressSeries> series_;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

@@ -76,10 +76,8 @@ int DigitsAt(std::string_view text, size_t at, size_t count) {
 ToolsInterface::ToolsInterface(const ToolsWidgets& widgets, const ToolsServices& services_,
                                ExportFolder exportFolder)
     : w(widgets), services(services_), exportFolder_(std::move(exportFolder)) {
-    if (w.panel) {
-        hiddenListener_ = w.panel->onHidden.Add([this] { OnHide(); });
-        shownListener_ = w.panel->onShown.Add([this] { OnShow(); });
-    }
+    lifecycle_.Hook(
+        w.panel, [this] { OnShow(); }, [this] { OnHide(); });
     ShowReady();
     Show(w.exportFileText, false);
     Show(w.restorePanel, false);
@@ -91,10 +89,6 @@ ToolsInterface::ToolsInterface(const ToolsWidgets& widgets, const ToolsServices&
 }
 
 ToolsInterface::~ToolsInterface() {
-    if (w.panel) {
-        w.panel->onHidden.Remove(hiddenListener_);
-        w.panel->onShown.Remove(shownListener_);
-    }
     if (pendingWait_) services.timedWaits.Cancel(*pendingWait_);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "services/BackupActions.h"
 
 class DateTime;
@@ -136,11 +137,11 @@ class ToolsInterface {
     ToolsWidgets w;
     const ToolsServices services;
     ExportFolder exportFolder_;
-    Signal<>::ListenerId hiddenListener_ = 0;
     std::optional<TimedWaits::WaitId> pendingWait_;
-    Signal<>::ListenerId shownListener_ = 0;
     std::vector<BackupActions::Listing> listed_;
     std::optional<BackupActions::Listing> chosen_;
     // The frame in which an accepted restore was asked for; it runs before the next one.
     int restoreAskedInFrame_ = noFrame;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

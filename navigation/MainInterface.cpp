@@ -29,12 +29,11 @@ MainInterface::MainInterface(const MainInterfaceWidgets& widgets, MainListLayout
         sortInterface_->SetSortingEnabled(s, false);
     beforeListener_ = sortInterface_->beforeSorting.Add([this](Sorting) { SaveScrollPosition(); });
     afterListener_ = sortInterface_->afterSorting.Add([this](Sorting s) { AfterSorting(s); });
-    if (w.panel) shownListener_ = w.panel->onShown.Add([this] { OnShow(); });
+    lifecycle_.Hook(w.panel, [this] { OnShow(); });
     LoadListSortingFromDisk();
 }
 
 MainInterface::~MainInterface() {
-    if (w.panel) w.panel->onShown.Remove(shownListener_);
     sortInterface_->beforeSorting.Remove(beforeListener_);
     sortInterface_->afterSorting.Remove(afterListener_);
     // The bar refers to the list; it goes first.

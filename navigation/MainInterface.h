@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "platform/ui/ScrollView.h"
 #include "services/ExerciseList.h"
 #include "services/ExerciseListRowHost.h"
@@ -91,9 +92,10 @@ class MainInterface final : public ExerciseListRowHost {
     Navigation& navigation;
     std::unique_ptr<ExerciseList> exerciseList_;
     std::unique_ptr<ExerciseListSortInterface> sortInterface_;
-    Signal<>::ListenerId shownListener_ = 0;
     Signal<Sorting>::ListenerId beforeListener_ = 0;
     Signal<Sorting>::ListenerId afterListener_ = 0;
     std::weak_ptr<ExerciseListItemBase> currentItemOpenOptions;
     std::weak_ptr<ExerciseListSet> currentSetOpenOptions;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

@@ -20,20 +20,19 @@ BreakInterface::BreakInterface(const BreakInterfaceWidgets& widgets, const Break
     assert(w.panel && w.counterLabel && w.nextExerciseLabel && w.workoutInfoLabel && w.setInfoLabel &&
            "the break screen layout must make every widget");
     shown = w.panel->IsShownInHierarchy();
-    shownListener = w.panel->onShown.Add([this] {
-        shown = true;
-        OnShow();
-    });
-    hiddenListener = w.panel->onHidden.Add([this] {
-        shown = false;
-        OnHide();
-    });
+    lifecycle_.Hook(
+        w.panel,
+        [this] {
+            shown = true;
+            OnShow();
+        },
+        [this] {
+            shown = false;
+            OnHide();
+        });
 }
 
-BreakInterface::~BreakInterface() {
-    w.panel->onShown.Remove(shownListener);
-    w.panel->onHidden.Remove(hiddenListener);
-}
+BreakInterface::~BreakInterface() = default;
 
 void BreakInterface::ButtonVibrate() {
     services.mobileVibrate.Tap();

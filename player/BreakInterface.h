@@ -11,6 +11,7 @@
 
 #include "data/DateTime.h"
 #include "platform/FrameDue.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "services/RoutineRef.h"
 
 class ExerciseSetBase;
@@ -92,8 +93,6 @@ class BreakInterface {
     BreakInterfaceWidgets w;
     const BreakInterfaceServices services;
     ExerciseManager& store;
-    int shownListener = 0;
-    int hiddenListener = 0;
     bool shown = false;
 
     // What is prepared, by id.
@@ -107,4 +106,6 @@ class BreakInterface {
     DateTime breakEndTime;
     // The end sounded while the app ran in the background; the return must not sound it again.
     bool endCuePlayed = false;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

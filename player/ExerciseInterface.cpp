@@ -57,20 +57,19 @@ ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets,
            w.exerciseSetPanel && w.setInfoLabel && w.exerciseSetButtonPrev && w.exerciseSetButtonNext &&
            w.exerciseSetButtonNextLabel && "the exercise screen layout must make every widget");
     shown = w.panel->IsShownInHierarchy();
-    shownListener = w.panel->onShown.Add([this] {
-        shown = true;
-        OnShow();
-    });
-    hiddenListener = w.panel->onHidden.Add([this] {
-        shown = false;
-        OnHide();
-    });
+    lifecycle_.Hook(
+        w.panel,
+        [this] {
+            shown = true;
+            OnShow();
+        },
+        [this] {
+            shown = false;
+            OnHide();
+        });
 }
 
-ExerciseInterface::~ExerciseInterface() {
-    w.panel->onShown.Remove(shownListener);
-    w.panel->onHidden.Remove(hiddenListener);
-}
+ExerciseInterface::~ExerciseInterface() = default;
 
 DateTime ExerciseInterface::Now() const {
     return DateTime::Now(services.clock);

@@ -21,6 +21,7 @@
 
 #include "data/DateTime.h"
 #include "platform/FrameDue.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "services/HeldButtonRepeat.h"
 #include "services/RoutineRef.h"
 
@@ -222,12 +223,10 @@ class ExerciseInterface {
     const ExerciseInterfaceServices services;
     ExerciseManager& store;
     SessionListView& sessionList;
-    int shownListener = 0;
     int saveAnswer = 0;
     int discardAnswer = 0;
     Leaving asked = Leaving::ToMainScreen;
     std::function<void()> quit;
-    int hiddenListener = 0;
     bool shown = false;
 
     // What is open, by id; it survives while the screen is hidden, until ClearStatics.
@@ -258,4 +257,6 @@ class ExerciseInterface {
     bool avoidDoubleNotification = false;
     bool avoidIncorrectStopTime = false;
     bool endCuePlayedInBackground = false;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };
