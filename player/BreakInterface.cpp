@@ -19,17 +19,8 @@ BreakInterface::BreakInterface(const BreakInterfaceWidgets& widgets, const Break
     : w(widgets), services(services_), store(services_.store) {
     assert(w.panel && w.counterLabel && w.nextExerciseLabel && w.workoutInfoLabel && w.setInfoLabel &&
            "the break screen layout must make every widget");
-    shown = w.panel->IsShownInHierarchy();
     lifecycle_.Hook(
-        w.panel,
-        [this] {
-            shown = true;
-            OnShow();
-        },
-        [this] {
-            shown = false;
-            OnHide();
-        });
+        w.panel, [this] { OnShow(); }, [this] { OnHide(); });
 }
 
 BreakInterface::~BreakInterface() = default;
@@ -71,7 +62,7 @@ void BreakInterface::OnShow() {
                        .AddSeconds(static_cast<double>(currentSavedExerciseSet->breakTime) + 1.0);
     endCuePlayed = false;
     Update();
-    if (!shown) return; // the break ended inside that first step
+    if (!lifecycle_.Shown()) return; // the break ended inside that first step
     UpdateSetInfo();
     const Exercise* next = currentExerciseSet->GetExerciseAtContinuousId(store, nextContinuousId);
     w.nextExerciseLabel->text = next ? next->name : std::string{};
@@ -106,7 +97,7 @@ void BreakInterface::Update() {
 }
 
 FrameDue BreakInterface::NextFrameDue() const {
-    if (!shown || nextContinuousId == -1) return FrameDue::None();
+    if (!lifecycle_.Shown() || nextContinuousId == -1) return FrameDue::None();
     return FrameDue::AtNextStep((DateTime::Now(services.clock) - breakEndTime).TotalSeconds(), 1);
 }
 
@@ -144,17 +135,17 @@ void BreakInterface::OnPreviousExercisePressed() {
 }
 
 void BreakInterface::OnApplicationPaused() {
-    if (!shown || nextContinuousId == -1) return;
+    if (!lifecycle_.Shown() || nextContinuousId == -1) return;
     services.notificationManager.ScheduleBreakEnd(breakEndTime);
 }
 
 void BreakInterface::OnApplicationResumed() {
-    if (!shown || nextContinuousId == -1) return;
+    if (!lifecycle_.Shown() || nextContinuousId == -1) return;
     services.notificationManager.CancelBreakEnd(!(DateTime::Now(services.clock) > breakEndTime));
 }
 
 void BreakInterface::UpdateInBackground() {
-    if (!shown || nextContinuousId == -1 || endCuePlayed || !(RemainingSeconds() < 0)) return;
+    if (!lifecycle_.Shown() || nextContinuousId == -1 || endCuePlayed || !(RemainingSeconds() < 0)) return;
     // The app still runs: the end sounds now, as the notification does, and not again on return.
     services.soundManager.PlayBreakEnd();
     endCuePlayed = true;

@@ -76,7 +76,7 @@ class BreakInterface {
 
     int NextContinuousId() const { return nextContinuousId; }
     DateTime BreakEndTime() const { return breakEndTime; }
-    bool IsShown() const { return shown; }
+    bool IsShown() const { return lifecycle_.Shown(); }
 
   private:
     void OnShow();
@@ -93,7 +93,6 @@ class BreakInterface {
     BreakInterfaceWidgets w;
     const BreakInterfaceServices services;
     ExerciseManager& store;
-    bool shown = false;
 
     // What is prepared, by id.
     int currentSavedExerciseSetId = -1;

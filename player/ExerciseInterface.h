@@ -170,7 +170,7 @@ class ExerciseInterface {
     float DisplayTime() const { return displayTime; }
     int Count() const { return count; }
     int Amount() const { return amount; }
-    bool IsShown() const { return shown; }
+    bool IsShown() const { return lifecycle_.Shown(); }
 
   private:
     enum class Played { None, Routine, SavedExerciseSet };
@@ -227,7 +227,6 @@ class ExerciseInterface {
     int discardAnswer = 0;
     Leaving asked = Leaving::ToMainScreen;
     std::function<void()> quit;
-    bool shown = false;
 
     // What is open, by id; it survives while the screen is hidden, until ClearStatics.
     int currentExerciseId = -1;

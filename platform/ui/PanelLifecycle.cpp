@@ -10,13 +10,20 @@ void PanelLifecycle::Hook(Widget* panel, std::function<void()> onShow, std::func
     hooked_ = true;
     panel_ = panel->Handle();
     assert(!panel_.expired() && "widgets are made through shared pointers, panels too");
-    if (onShow) shown_ = panel->onShown.Add(std::move(onShow));
-    if (onHide) hidden_ = panel->onHidden.Add(std::move(onHide));
+    shown_ = panel->IsShownInHierarchy();
+    shownListener_ = panel->onShown.Add([this, onShow = std::move(onShow)] {
+        shown_ = true;
+        if (onShow) onShow();
+    });
+    hiddenListener_ = panel->onHidden.Add([this, onHide = std::move(onHide)] {
+        shown_ = false;
+        if (onHide) onHide();
+    });
 }
 
 PanelLifecycle::~PanelLifecycle() {
     auto panel = panel_.lock();
     if (!panel) return;
-    if (shown_) panel->onShown.Remove(*shown_);
-    if (hidden_) panel->onHidden.Remove(*hidden_);
+    if (shownListener_) panel->onShown.Remove(*shownListener_);
+    if (hiddenListener_) panel->onHidden.Remove(*hiddenListener_);
 }

@@ -2,8 +2,8 @@
 
 // A controller's show and hide handlers on its panel, for as long as the controller lives: Hook
 // adds them to the panel's onShown and onHidden, and they are removed when this member goes. A
-// panel destroyed first is not touched. It remembers nothing about the panel's state; a
-// controller that must know whether it is shown sets a flag of its own from the handlers.
+// panel destroyed first is not touched. It also says whether the panel is shown, as its showing
+// and hiding last left it, so a controller that acts only while shown needs no flag of its own.
 //
 // Declare it as the controller's last member, so that it lets go before the members its handlers
 // use, and call Hook where the constructor is ready for the first event: listeners run in the
@@ -25,10 +25,14 @@ class PanelLifecycle {
 
     // Once per member; none of them is needed, and a null panel hooks nothing.
     void Hook(Widget* panel, std::function<void()> onShow, std::function<void()> onHide = {});
+    // Whether the panel is shown: at the hook, whether it shows in the tree; after that, as its
+    // own flag last changed (true before onShow runs, false before onHide). False without a panel.
+    bool Shown() const { return shown_; }
 
   private:
     std::weak_ptr<Widget> panel_;
-    std::optional<Signal<>::ListenerId> shown_;
-    std::optional<Signal<>::ListenerId> hidden_;
+    std::optional<Signal<>::ListenerId> shownListener_;
+    std::optional<Signal<>::ListenerId> hiddenListener_;
     bool hooked_ = false;
+    bool shown_ = false;
 };

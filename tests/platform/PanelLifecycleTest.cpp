@@ -15,12 +15,14 @@ TEST(PanelLifecycleTest, HandlersRunWhileTheMemberLivesAndNeverAfter) {
     std::string seen;
     auto lifecycle = std::make_optional<PanelLifecycle>();
     lifecycle->Hook(
-        &panel, [&] { seen += "show "; }, [&] { seen += "hide "; });
+        &panel, [&] { seen += lifecycle->Shown() ? "show " : "show-before-the-flag "; },
+        [&] { seen += lifecycle->Shown() ? "hide-before-the-flag " : "hide "; });
+    EXPECT_TRUE(lifecycle->Shown()) << "a panel shown when hooked counts as shown";
     panel.SetShown(false);
-    root->SetShown(false);
-    panel.SetShown(true); // an ancestor still hides it
-    root->SetShown(true);
+    EXPECT_FALSE(lifecycle->Shown());
+    panel.SetShown(true);
     EXPECT_EQ(seen, "hide show ");
+    EXPECT_TRUE(lifecycle->Shown());
 
     lifecycle.reset();
     panel.SetShown(false);
@@ -36,14 +38,22 @@ TEST(PanelLifecycleTest, AMissingHandlerOrPanelHooksNothingAndAPanelGoneFirstIsL
     {
         PanelLifecycle hideOnly;
         hideOnly.Hook(panel.get(), {}, [&] { ++hidden; });
-        EXPECT_EQ(panel->onShown.Count(), 0u);
         panel->SetShown(false);
         panel->SetShown(true);
+        EXPECT_TRUE(hideOnly.Shown()) << "the flag follows the panel without a show handler";
     }
     EXPECT_EQ(hidden, 1);
 
+    auto hiddenRoot = Widget::Create("Hidden");
+    Widget& inside = hiddenRoot->Add<Widget>("Panel");
+    hiddenRoot->SetShown(false);
+    PanelLifecycle hookedHidden;
+    hookedHidden.Hook(&inside, {});
+    EXPECT_FALSE(hookedHidden.Shown()) << "hidden by an ancestor when hooked";
+
     PanelLifecycle none;
     none.Hook(nullptr, [] { FAIL() << "no panel, no handler"; });
+    EXPECT_FALSE(none.Shown());
 
     auto outlived = std::make_optional<PanelLifecycle>();
     outlived->Hook(
