@@ -37,8 +37,8 @@ Vec2 EditExerciseScreenLayout::TagButtonSize(const std::string& tag) {
     return {std::min(tagRowWidth, 100.0f + 46.0f * static_cast<float>(characters)), 130.0f};
 }
 
-EditExerciseWidgets EditExerciseScreenLayout::Build(Widget& panel) {
-    EditExerciseWidgets w;
+EditExerciseInterfaceWidgets EditExerciseScreenLayout::Build(Widget& panel) {
+    EditExerciseInterfaceWidgets w;
     w.panel = &panel;
 
     Widget& main = panel.Add<Panel>("MainEditPanel");
@@ -187,8 +187,8 @@ void EditExerciseScreenLayout::Bind(Widget& panel, EditExerciseInterface& c) {
 }
 
 std::unique_ptr<EditExerciseInterface>
-EditExerciseScreenLayout::Create(Widget& panel, const EditExerciseServices& services) {
-    const EditExerciseWidgets widgets = Build(panel);
+EditExerciseScreenLayout::Create(Widget& panel, const EditExerciseInterfaceServices& services) {
+    const EditExerciseInterfaceWidgets widgets = Build(panel);
     auto controller = std::make_unique<EditExerciseInterface>(widgets, services);
     Bind(panel, *controller);
     return controller;
@@ -196,9 +196,9 @@ EditExerciseScreenLayout::Create(Widget& panel, const EditExerciseServices& serv
 
 void MountEditExerciseScreen(Screen, Widget& panel, const AppServices& services,
                              ScreenControllers& controllers, ScreenNavigator& navigator) {
-    EditExerciseInterface& editor =
-        controllers.Mount(panel, EditExerciseScreenLayout::Create(panel, EditExerciseServicesOf(services)),
-                          {.everyFrame = {}, .presenceChanged = {}});
+    EditExerciseInterface& editor = controllers.Mount(
+        panel, EditExerciseScreenLayout::Create(panel, EditExerciseInterfaceServicesOf(services)),
+        {.everyFrame = {}, .presenceChanged = {}});
     navigator.Attach(&editor);
     MountBackAction(
         panel, [&editor] { editor.Back(); }, services, controllers);

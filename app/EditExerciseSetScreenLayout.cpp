@@ -9,8 +9,8 @@
 
 using namespace EditorLayoutParts;
 
-EditExerciseSetWidgets EditExerciseSetScreenLayout::Build(Widget& panel) {
-    EditExerciseSetWidgets w;
+EditExerciseSetInterfaceWidgets EditExerciseSetScreenLayout::Build(Widget& panel) {
+    EditExerciseSetInterfaceWidgets w;
     w.panel = &panel;
 
     Widget& edit = panel.Add<Panel>("EditInterface");
@@ -116,9 +116,9 @@ void EditExerciseSetScreenLayout::Bind(Widget& panel, EditExerciseSetInterface& 
 }
 
 std::unique_ptr<EditExerciseSetInterface>
-EditExerciseSetScreenLayout::Create(Widget& panel, const EditExerciseSetServices& services,
+EditExerciseSetScreenLayout::Create(Widget& panel, const EditExerciseSetInterfaceServices& services,
                                     std::function<void()> waitForDragInteraction) {
-    const EditExerciseSetWidgets widgets = Build(panel);
+    const EditExerciseSetInterfaceWidgets widgets = Build(panel);
     auto controller = std::make_unique<EditExerciseSetInterface>(
         widgets, ListLayout(std::move(waitForDragInteraction)), services);
     Bind(panel, *controller);
@@ -134,7 +134,8 @@ void MountEditExerciseSetScreen(Screen, Widget& panel, const AppServices& servic
         if (*swipe) (*swipe)->WaitForDragInteraction();
     };
     EditExerciseSetInterface& editor = controllers.Mount(
-        panel, EditExerciseSetScreenLayout::Create(panel, EditExerciseSetServicesOf(services), waitForDrag),
+        panel,
+        EditExerciseSetScreenLayout::Create(panel, EditExerciseSetInterfaceServicesOf(services), waitForDrag),
         {.everyFrame = {}, .presenceChanged = {}});
     navigator.Attach(&editor);
     *swipe = &MountBackAction(

@@ -48,12 +48,12 @@ BackSwipeCheck& MountBackAction(Widget& panel, std::function<void()> back, const
     return MountBackSwipe(panel, ref, services, controllers);
 }
 
-SessionListServices ListServicesOf(const AppServices& services) {
+SessionListServices SessionListServicesOf(const AppServices& services) {
     return {services.store,      services.stringTools, services.mobileVibrate,
             services.frameClock, services.log,         services.undoLine};
 }
 
-BreakInterfaceServices BreakServicesOf(const AppServices& s) {
+BreakInterfaceServices BreakInterfaceServicesOf(const AppServices& s) {
     return {.store = s.store,
             .soundManager = s.soundManager,
             .notificationManager = s.notificationManager,
@@ -64,7 +64,7 @@ BreakInterfaceServices BreakServicesOf(const AppServices& s) {
             .log = s.log};
 }
 
-EditExerciseServices EditExerciseServicesOf(const AppServices& s) {
+EditExerciseInterfaceServices EditExerciseInterfaceServicesOf(const AppServices& s) {
     return {.store = s.store,
             .mobileVibrate = s.mobileVibrate,
             .navigation = s.navigation,
@@ -73,7 +73,7 @@ EditExerciseServices EditExerciseServicesOf(const AppServices& s) {
             .undoLine = s.undoLine};
 }
 
-EditExerciseSetServices EditExerciseSetServicesOf(const AppServices& s) {
+EditExerciseSetInterfaceServices EditExerciseSetInterfaceServicesOf(const AppServices& s) {
     return {.store = s.store,
             .stringTools = s.stringTools,
             .preferences = s.preferences,
@@ -85,7 +85,7 @@ EditExerciseSetServices EditExerciseSetServicesOf(const AppServices& s) {
             .undoLine = s.undoLine};
 }
 
-ExerciseInterfaceServices ExerciseServicesOf(const AppServices& s) {
+ExerciseInterfaceServices ExerciseInterfaceServicesOf(const AppServices& s) {
     return {.store = s.store,
             .soundManager = s.soundManager,
             .notificationManager = s.notificationManager,
@@ -98,7 +98,7 @@ ExerciseInterfaceServices ExerciseServicesOf(const AppServices& s) {
             .undoLine = s.undoLine};
 }
 
-LogInterfaceServices LogServicesOf(const AppServices& s) {
+LogInterfaceServices LogInterfaceServicesOf(const AppServices& s) {
     return {.store = s.store,
             .mobileVibrate = s.mobileVibrate,
             .navigation = s.navigation,
@@ -106,7 +106,7 @@ LogInterfaceServices LogServicesOf(const AppServices& s) {
             .log = s.log};
 }
 
-ToolsServices ToolsServicesOf(const AppServices& s) {
+ToolsInterfaceServices ToolsInterfaceServicesOf(const AppServices& s) {
     return {.store = s.store,
             .clipboard = s.clipboard,
             .timedWaits = s.timedWaits,

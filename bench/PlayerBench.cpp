@@ -102,7 +102,8 @@ struct ExerciseScreen {
         services = std::make_unique<AppServices>(
             AppServices{*store, *texts, sound, notifications, vibrate, *navigator, preferences, wake,
                         clipboard, timedWaits, clock, clock, touch, culture, log, fs, ""});
-        screen = std::make_unique<ExerciseInterface>(widgets, ExerciseServicesOf(*services), sessionList);
+        screen =
+            std::make_unique<ExerciseInterface>(widgets, ExerciseInterfaceServicesOf(*services), sessionList);
         navigator->Attach(screen.get());
         ExerciseScreenLayout::Bind(widgets, *screen);
 

@@ -57,8 +57,8 @@ const char* EditExerciseInterface::TypeName(ExerciseType type) {
     return "";
 }
 
-EditExerciseInterface::EditExerciseInterface(const EditExerciseWidgets& widgets,
-                                             const EditExerciseServices& services_)
+EditExerciseInterface::EditExerciseInterface(const EditExerciseInterfaceWidgets& widgets,
+                                             const EditExerciseInterfaceServices& services_)
     : w(widgets), services(services_), tagsInterface_(w.tags, services_.store, services_.mobileVibrate) {
     for (const auto& [label, input] : w.unitLabels)
         if (label && input)

@@ -23,7 +23,7 @@
 #include "platform/ui/PanelLifecycle.h"
 
 // The widgets of the screen, made by the screen layout; all of them must outlive the controller.
-struct EditExerciseWidgets {
+struct EditExerciseInterfaceWidgets {
     Widget* panel = nullptr;
     Widget* mainEditPanel = nullptr;
     Widget* typeOptionsPanel = nullptr;
@@ -63,7 +63,7 @@ struct EditExerciseWidgets {
     std::vector<std::pair<Label*, InputField*>> unitLabels;
     // Each number input with the line below its row that says why its text is refused.
     std::vector<std::pair<InputField*, Label*>> problemLines;
-    EditTagsWidgets tags;
+    EditTagsInterfaceWidgets tags;
 };
 
 class Culture;
@@ -74,7 +74,7 @@ class Navigation;
 class UndoLine;
 
 // What the exercise editor uses; the App owns all of it for the whole run.
-struct EditExerciseServices {
+struct EditExerciseInterfaceServices {
     ExerciseManager& store;
     MobileVibrate& mobileVibrate;
     Navigation& navigation;
@@ -94,7 +94,8 @@ class EditExerciseInterface {
     // Before the caption of the current kind among the choices, which also has its own colour.
     static constexpr const char* currentTypeMark = "\u2713 ";
 
-    EditExerciseInterface(const EditExerciseWidgets& widgets, const EditExerciseServices& services);
+    EditExerciseInterface(const EditExerciseInterfaceWidgets& widgets,
+                          const EditExerciseInterfaceServices& services);
     ~EditExerciseInterface();
     EditExerciseInterface(const EditExerciseInterface&) = delete;
     EditExerciseInterface& operator=(const EditExerciseInterface&) = delete;
@@ -151,8 +152,8 @@ class EditExerciseInterface {
     void RemoveEditingExercise(Undoable undoable);
     void ClearEditingExercise();
 
-    EditExerciseWidgets w;
-    const EditExerciseServices services;
+    EditExerciseInterfaceWidgets w;
+    const EditExerciseInterfaceServices services;
     EditTagsInterface tagsInterface_;
     std::vector<std::unique_ptr<AppendSForInputFieldLabels>> unitLabels_;
 

@@ -27,9 +27,9 @@ template <typename Record> std::shared_ptr<Record> SharedOf(const DataContainer<
 
 } // namespace
 
-EditExerciseSetInterface::EditExerciseSetInterface(const EditExerciseSetWidgets& widgets,
+EditExerciseSetInterface::EditExerciseSetInterface(const EditExerciseSetInterfaceWidgets& widgets,
                                                    EditExerciseSetLayout layout,
-                                                   const EditExerciseSetServices& services_)
+                                                   const EditExerciseSetInterfaceServices& services_)
     : w(widgets), layout_(std::move(layout)),
       services(services_), listServices_{services_.store,       services_.stringTools,
                                          services_.preferences, services_.mobileVibrate,

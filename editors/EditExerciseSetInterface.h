@@ -31,7 +31,7 @@
 class ExerciseSetBase;
 
 // The widgets of the screen, made by the screen layout; all of them must outlive the controller.
-struct EditExerciseSetWidgets {
+struct EditExerciseSetInterfaceWidgets {
     Widget* panel = nullptr;
     Widget* editInterface = nullptr;
     Label* title = nullptr; // which record is edited
@@ -86,7 +86,7 @@ class WallClock;
 
 // What the set and routine editor uses, its add-exercise list included; the App owns all of it
 // for the whole run.
-struct EditExerciseSetServices {
+struct EditExerciseSetInterfaceServices {
     ExerciseManager& store;
     StringTools& stringTools;
     PreferenceStore& preferences;
@@ -109,8 +109,8 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     static constexpr int maximumRepetitions = 1000;
     static constexpr int maximumBreakSeconds = 900;
 
-    EditExerciseSetInterface(const EditExerciseSetWidgets& widgets, EditExerciseSetLayout layout,
-                             const EditExerciseSetServices& services);
+    EditExerciseSetInterface(const EditExerciseSetInterfaceWidgets& widgets, EditExerciseSetLayout layout,
+                             const EditExerciseSetInterfaceServices& services);
     ~EditExerciseSetInterface() override;
     EditExerciseSetInterface(const EditExerciseSetInterface&) = delete;
     EditExerciseSetInterface& operator=(const EditExerciseSetInterface&) = delete;
@@ -183,9 +183,9 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     // The field's number after its check; none when the field is absent or refused.
     std::optional<int> ValidatedNumber(InputField* input, int high);
 
-    EditExerciseSetWidgets w;
+    EditExerciseSetInterfaceWidgets w;
     EditExerciseSetLayout layout_;
-    const EditExerciseSetServices services;
+    const EditExerciseSetInterfaceServices services;
     ExerciseListServices listServices_;
     Color nameTextColor_;
     std::unique_ptr<ExerciseList> addExerciseList_;

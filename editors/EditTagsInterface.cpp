@@ -18,7 +18,7 @@ void AppendOnce(std::vector<std::string>& list, const std::string& text) {
 
 } // namespace
 
-EditTagsInterface::EditTagsInterface(const EditTagsWidgets& widgets, ExerciseManager& store_,
+EditTagsInterface::EditTagsInterface(const EditTagsInterfaceWidgets& widgets, ExerciseManager& store_,
                                      MobileVibrate& mobileVibrate_)
     : w(widgets), store(store_), mobileVibrate(mobileVibrate_) {
     lifecycle_.Hook(w.panel, [this] { UpdateTags(); });

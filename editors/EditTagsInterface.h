@@ -20,7 +20,7 @@ class Exercise;
 class ExerciseManager;
 class MobileVibrate;
 
-struct EditTagsWidgets {
+struct EditTagsInterfaceWidgets {
     Widget* panel = nullptr; // showing it rebuilds the buttons
     InputField* tagNameInput = nullptr;
     Container* tagButtonParent = nullptr;
@@ -35,7 +35,8 @@ class EditTagsInterface {
     static constexpr float spacing = 10;
     static constexpr const char* rowName = "TagRow";
 
-    EditTagsInterface(const EditTagsWidgets& widgets, ExerciseManager& store, MobileVibrate& mobileVibrate);
+    EditTagsInterface(const EditTagsInterfaceWidgets& widgets, ExerciseManager& store,
+                      MobileVibrate& mobileVibrate);
     ~EditTagsInterface();
     EditTagsInterface(const EditTagsInterface&) = delete;
     EditTagsInterface& operator=(const EditTagsInterface&) = delete;
@@ -61,7 +62,7 @@ class EditTagsInterface {
     void GenerateTagButtons();
     void UpdateChildLayout();
 
-    EditTagsWidgets w;
+    EditTagsInterfaceWidgets w;
     ExerciseManager& store;
     MobileVibrate& mobileVibrate;
 

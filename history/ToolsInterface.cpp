@@ -73,7 +73,7 @@ int DigitsAt(std::string_view text, size_t at, size_t count) {
 
 } // namespace
 
-ToolsInterface::ToolsInterface(const ToolsWidgets& widgets, const ToolsServices& services_,
+ToolsInterface::ToolsInterface(const ToolsInterfaceWidgets& widgets, const ToolsInterfaceServices& services_,
                                ExportFolder exportFolder)
     : w(widgets), services(services_), exportFolder_(std::move(exportFolder)) {
     lifecycle_.Hook(

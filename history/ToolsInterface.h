@@ -27,7 +27,7 @@ class DateTime;
 class ExerciseManager;
 class FileSystem;
 
-struct ToolsWidgets {
+struct ToolsInterfaceWidgets {
     Widget* panel = nullptr;
     Button* CopyButton = nullptr;
     Label* CopyText = nullptr;
@@ -62,7 +62,7 @@ class TimedWaits;
 class WallClock;
 
 // What the tools screen uses besides its export folder; the App owns all of it for the whole run.
-struct ToolsServices {
+struct ToolsInterfaceServices {
     ExerciseManager& store;
     Clipboard& clipboard;
     TimedWaits& timedWaits;
@@ -84,7 +84,8 @@ class ToolsInterface {
     // After the caption of a backup whose restore was refused.
     static constexpr const char* refusedMark = " \u2014 refused";
 
-    ToolsInterface(const ToolsWidgets& widgets, const ToolsServices& services, ExportFolder exportFolder);
+    ToolsInterface(const ToolsInterfaceWidgets& widgets, const ToolsInterfaceServices& services,
+                   ExportFolder exportFolder);
     ~ToolsInterface();
     ToolsInterface(const ToolsInterface&) = delete;
     ToolsInterface& operator=(const ToolsInterface&) = delete;
@@ -134,8 +135,8 @@ class ToolsInterface {
 
     static constexpr int noFrame = -1;
 
-    ToolsWidgets w;
-    const ToolsServices services;
+    ToolsInterfaceWidgets w;
+    const ToolsInterfaceServices services;
     ExportFolder exportFolder_;
     std::optional<TimedWaits::WaitId> pendingWait_;
     std::vector<BackupActions::Listing> listed_;

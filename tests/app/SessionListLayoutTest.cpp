@@ -145,7 +145,7 @@ TEST_F(SessionListLayoutTest, TheHistoryScreenShowsDetailedRowsAndItsBackButtonL
     ScreenNavigator navigator(manager, t.bed.log);
     ScreenServicesBed screens(t.bed, t.mobileVibrate, navigator);
     LogScreenLayout::LogScreen screen =
-        LogScreenLayout::Create(logPanel, t.services, LogServicesOf(screens.services));
+        LogScreenLayout::Create(logPanel, t.services, LogInterfaceServicesOf(screens.services));
     navigator.Attach(screen.logInterface.get());
     navigator.OpenMainInterface();
 

@@ -32,10 +32,11 @@ class EditorsTestBed {
 
     EditorsTestBed() {
         store.Start();
-        exerciseEditor_ =
-            EditExerciseScreenLayout::Create(*panels.editExercisePanel, EditExerciseServicesOf(services));
-        setEditor_ = EditExerciseSetScreenLayout::Create(
-            *panels.editExerciseSetPanel, EditExerciseSetServicesOf(services), [this] { ++dragWaits; });
+        exerciseEditor_ = EditExerciseScreenLayout::Create(*panels.editExercisePanel,
+                                                           EditExerciseInterfaceServicesOf(services));
+        setEditor_ = EditExerciseSetScreenLayout::Create(*panels.editExerciseSetPanel,
+                                                         EditExerciseSetInterfaceServicesOf(services),
+                                                         [this] { ++dragWaits; });
         navigator.Attach(exerciseEditor_.get());
         navigator.Attach(setEditor_.get());
         navigator.OpenMainInterface();

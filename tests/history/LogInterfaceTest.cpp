@@ -47,7 +47,7 @@ class LogInterfaceTest : public ::testing::Test {
         manager.emplace(panels, safeArea);
         navigator.emplace(*manager, t.bed.log);
         screens.emplace(t.bed, t.mobileVibrate, *navigator);
-        logInterface.emplace(log, *list, LogServicesOf(screens->services));
+        logInterface.emplace(log, *list, LogInterfaceServicesOf(screens->services));
         navigator->Attach(&*logInterface);
         navigator->OpenMainInterface();
 

@@ -42,7 +42,7 @@ class ToolsInterfaceTest : public ::testing::Test {
     ToolsInterfaceTest() {
         store.Start();
         screens.services.backups = &backups;
-        tools = ToolsScreenLayout::Create(*panel, ToolsServicesOf(screens.services),
+        tools = ToolsScreenLayout::Create(*panel, ToolsInterfaceServicesOf(screens.services),
                                           {&bed.fileSystem, exportFolder});
     }
 
@@ -320,7 +320,7 @@ TEST_F(ToolsInterfaceTest, TheLastRestoreIsToldWhenTheScreenShowsAndHidingCloses
     backups.lastRestore =
         BackupActions::Outcome{true, "Restored the backup of 2026-06-15 12:00:00.", "/d/a.zip"};
     ToolsInterface rebuilt(ToolsScreenLayout::Build(root->Add<Widget>("Rebuilt")),
-                           ToolsServicesOf(screens.services), {&bed.fileSystem, exportFolder});
+                           ToolsInterfaceServicesOf(screens.services), {&bed.fileSystem, exportFolder});
     EXPECT_EQ(root->Find("Rebuilt/BackupText")->IsShown(), true);
     EXPECT_EQ(root->FindAs<Label>("Rebuilt/BackupText")->text, backups.lastRestore->message);
 
@@ -337,7 +337,7 @@ TEST_F(ToolsInterfaceTest, TheLastRestoreIsToldWhenTheScreenShowsAndHidingCloses
 TEST_F(ToolsInterfaceTest, WithoutBackupsTheButtonsAreNotOffered) {
     screens.services.backups = nullptr;
     ToolsInterface bare(ToolsScreenLayout::Build(root->Add<Widget>("Bare")),
-                        ToolsServicesOf(screens.services), {&bed.fileSystem, exportFolder});
+                        ToolsInterfaceServicesOf(screens.services), {&bed.fileSystem, exportFolder});
     EXPECT_FALSE(root->Find("Bare/BackupButtons/BackUpButton")->IsShown());
     EXPECT_FALSE(root->Find("Bare/BackupButtons/RestoreButton")->IsShown());
     bare.ButtonBackUp();

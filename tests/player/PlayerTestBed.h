@@ -54,9 +54,9 @@ class PlayerTestBed {
         store.Start();
         exerciseWidgets = ExerciseScreenLayout::Build(*panels.exercisePanel);
         breakWidgets = BreakScreenLayout::Build(*panels.breakPanel);
-        exercise =
-            std::make_unique<ExerciseInterface>(exerciseWidgets, ExerciseServicesOf(services), sessionList);
-        breakScreen = std::make_unique<BreakInterface>(breakWidgets, BreakServicesOf(services));
+        exercise = std::make_unique<ExerciseInterface>(exerciseWidgets, ExerciseInterfaceServicesOf(services),
+                                                       sessionList);
+        breakScreen = std::make_unique<BreakInterface>(breakWidgets, BreakInterfaceServicesOf(services));
         navigator.Attach(exercise.get());
         navigator.Attach(breakScreen.get());
         ExerciseScreenLayout::Bind(exerciseWidgets, *exercise);

@@ -151,7 +151,7 @@ TEST(ClipboardX11Test, AnotherProgramReadsTheExportFromTheClipboard) {
                               ""};
     auto root = Widget::Create("Main");
     Widget& panel = root->Add<Widget>("ToolsPanel");
-    auto tools = ToolsScreenLayout::Create(panel, ToolsServicesOf(withClipboard), {});
+    auto tools = ToolsScreenLayout::Create(panel, ToolsInterfaceServicesOf(withClipboard), {});
     panel.FindAs<Button>("CopyButton")->Click();
 
     bool finished = false;
