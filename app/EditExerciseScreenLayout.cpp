@@ -37,8 +37,8 @@ Vec2 EditExerciseScreenLayout::TagButtonSize(const std::string& tag) {
     return {std::min(tagRowWidth, 100.0f + 46.0f * static_cast<float>(characters)), 130.0f};
 }
 
-EditExerciseWidgets EditExerciseScreenLayout::Build(Widget& panel) {
-    EditExerciseWidgets w;
+EditExerciseInterfaceWidgets EditExerciseScreenLayout::Build(Widget& panel) {
+    EditExerciseInterfaceWidgets w;
     w.panel = &panel;
 
     Widget& main = panel.Add<Panel>("MainEditPanel");
@@ -186,9 +186,9 @@ void EditExerciseScreenLayout::Bind(Widget& panel, EditExerciseInterface& c) {
             input->onEndEdit.Add([&c](const std::string&) { c.ValidateDefaultInputs(); });
 }
 
-std::unique_ptr<EditExerciseInterface> EditExerciseScreenLayout::Create(Widget& panel,
-                                                                        const AppServices& services) {
-    const EditExerciseWidgets widgets = Build(panel);
+std::unique_ptr<EditExerciseInterface>
+EditExerciseScreenLayout::Create(Widget& panel, const EditExerciseInterfaceServices& services) {
+    const EditExerciseInterfaceWidgets widgets = Build(panel);
     auto controller = std::make_unique<EditExerciseInterface>(widgets, services);
     Bind(panel, *controller);
     return controller;
@@ -197,7 +197,8 @@ std::unique_ptr<EditExerciseInterface> EditExerciseScreenLayout::Create(Widget& 
 void MountEditExerciseScreen(Screen, Widget& panel, const AppServices& services,
                              ScreenControllers& controllers, ScreenNavigator& navigator) {
     EditExerciseInterface& editor = controllers.Mount(
-        panel, EditExerciseScreenLayout::Create(panel, services), {.everyFrame = {}, .presenceChanged = {}});
+        panel, EditExerciseScreenLayout::Create(panel, EditExerciseInterfaceServicesOf(services)),
+        {.everyFrame = {}, .presenceChanged = {}});
     navigator.Attach(&editor);
     MountBackAction(
         panel, [&editor] { editor.Back(); }, services, controllers);

@@ -14,7 +14,8 @@ class EditExerciseScreenLayout {
     static constexpr float tagRowWidth = 1880;
     static Vec2 TagButtonSize(const std::string& tag);
 
-    static EditExerciseWidgets Build(Widget& panel);
+    static EditExerciseInterfaceWidgets Build(Widget& panel);
     static void Bind(Widget& panel, EditExerciseInterface& controller);
-    static std::unique_ptr<EditExerciseInterface> Create(Widget& panel, const AppServices& services);
+    static std::unique_ptr<EditExerciseInterface> Create(Widget& panel,
+                                                         const EditExerciseInterfaceServices& services);
 };

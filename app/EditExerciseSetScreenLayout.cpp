@@ -9,8 +9,8 @@
 
 using namespace EditorLayoutParts;
 
-EditExerciseSetWidgets EditExerciseSetScreenLayout::Build(Widget& panel) {
-    EditExerciseSetWidgets w;
+EditExerciseSetInterfaceWidgets EditExerciseSetScreenLayout::Build(Widget& panel) {
+    EditExerciseSetInterfaceWidgets w;
     w.panel = &panel;
 
     Widget& edit = panel.Add<Panel>("EditInterface");
@@ -116,9 +116,9 @@ void EditExerciseSetScreenLayout::Bind(Widget& panel, EditExerciseSetInterface& 
 }
 
 std::unique_ptr<EditExerciseSetInterface>
-EditExerciseSetScreenLayout::Create(Widget& panel, const AppServices& services,
+EditExerciseSetScreenLayout::Create(Widget& panel, const EditExerciseSetInterfaceServices& services,
                                     std::function<void()> waitForDragInteraction) {
-    const EditExerciseSetWidgets widgets = Build(panel);
+    const EditExerciseSetInterfaceWidgets widgets = Build(panel);
     auto controller = std::make_unique<EditExerciseSetInterface>(
         widgets, ListLayout(std::move(waitForDragInteraction)), services);
     Bind(panel, *controller);
@@ -133,9 +133,10 @@ void MountEditExerciseSetScreen(Screen, Widget& panel, const AppServices& servic
     auto waitForDrag = [swipe] {
         if (*swipe) (*swipe)->WaitForDragInteraction();
     };
-    EditExerciseSetInterface& editor =
-        controllers.Mount(panel, EditExerciseSetScreenLayout::Create(panel, services, waitForDrag),
-                          {.everyFrame = {}, .presenceChanged = {}});
+    EditExerciseSetInterface& editor = controllers.Mount(
+        panel,
+        EditExerciseSetScreenLayout::Create(panel, EditExerciseSetInterfaceServicesOf(services), waitForDrag),
+        {.everyFrame = {}, .presenceChanged = {}});
     navigator.Attach(&editor);
     *swipe = &MountBackAction(
         panel, [&editor] { editor.Back(); }, services, controllers);

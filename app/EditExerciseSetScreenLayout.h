@@ -12,9 +12,10 @@ class EditExerciseSetScreenLayout {
   public:
     static constexpr const char* rowsPath = "EditInterface/ExerciseListScroll/ExerciseListParent";
 
-    static EditExerciseSetWidgets Build(Widget& panel);
+    static EditExerciseSetInterfaceWidgets Build(Widget& panel);
     static EditExerciseSetLayout ListLayout(std::function<void()> waitForDragInteraction);
     static void Bind(Widget& panel, EditExerciseSetInterface& controller);
-    static std::unique_ptr<EditExerciseSetInterface> Create(Widget& panel, const AppServices& services,
+    static std::unique_ptr<EditExerciseSetInterface> Create(Widget& panel,
+                                                            const EditExerciseSetInterfaceServices& services,
                                                             std::function<void()> waitForDragInteraction);
 };

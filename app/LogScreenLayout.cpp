@@ -75,7 +75,7 @@ void LogScreenLayout::Bind(Widget& logPanel, LogInterface& logInterface) {
 }
 
 LogScreenLayout::LogScreen LogScreenLayout::Create(Widget& logPanel, const SessionListServices& services,
-                                                   const AppServices& screenServices) {
+                                                   const LogInterfaceServices& screenServices) {
     Build(logPanel);
     LogScreen screen;
     auto* container = logPanel.FindAs<Container>(listPath);

@@ -25,5 +25,5 @@ class LogScreenLayout {
     };
     // Builds the panel, its list and its controller, and binds the buttons.
     static LogScreen Create(Widget& logPanel, const SessionListServices& services,
-                            const AppServices& screenServices);
+                            const LogInterfaceServices& screenServices);
 };

@@ -7,7 +7,8 @@
 
 void MountLogScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
                     ScreenNavigator& navigator) {
-    LogScreenLayout::LogScreen screen = LogScreenLayout::Create(panel, ListServicesOf(services), services);
+    LogScreenLayout::LogScreen screen =
+        LogScreenLayout::Create(panel, SessionListServicesOf(services), LogInterfaceServicesOf(services));
     // The list first: the controller refers to it, and the last mounted goes first.
     SessionList& list =
         controllers.Mount(panel, std::move(screen.sessionList), {.everyFrame = {}, .presenceChanged = {}});

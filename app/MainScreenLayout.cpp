@@ -1,7 +1,6 @@
 #include "app/MainScreenLayout.h"
 
 #include "app/ExerciseListLayout.h"
-#include "app/ScreenHandOvers.h"
 #include "app/ScreenMounts.h"
 #include "platform/FrameClock.h"
 #include "platform/ui/Image.h"
@@ -104,9 +103,9 @@ void MainScreenLayout::Bind(Widget& mainPanel, MainInterface& controller) {
 }
 
 std::unique_ptr<MainInterface>
-MainScreenLayout::Create(Widget& mainPanel, const ExerciseListServices& services, MainScreenActions actions) {
+MainScreenLayout::Create(Widget& mainPanel, const ExerciseListServices& services, Navigation& navigation) {
     const MainInterfaceWidgets widgets = Build(mainPanel);
-    auto controller = std::make_unique<MainInterface>(widgets, ListLayout(), services, std::move(actions));
+    auto controller = std::make_unique<MainInterface>(widgets, ListLayout(), services, navigation);
     Bind(mainPanel, *controller);
     return controller;
 }
@@ -117,8 +116,7 @@ void MountMainScreen(Screen, Widget& panel, const AppServices& services, ScreenC
     const ExerciseListServices listServices{
         services.store, services.stringTools, services.preferences, services.mobileVibrate,
         services.clock, services.culture,     services.log};
-    auto main =
-        MainScreenLayout::Create(panel, listServices, ScreenHandOvers::MainScreenActionsFor(services));
+    auto main = MainScreenLayout::Create(panel, listServices, services.navigation);
     MainInterface& controller = *main;
     const FrameClock& frames = services.frameClock;
     controllers.Mount(panel, std::move(main),

@@ -17,5 +17,5 @@ class MainScreenLayout {
     static MainListLayout ListLayout();
     static void Bind(Widget& mainPanel, MainInterface& controller);
     static std::unique_ptr<MainInterface> Create(Widget& mainPanel, const ExerciseListServices& services,
-                                                 MainScreenActions actions);
+                                                 Navigation& navigation);
 };

@@ -28,11 +28,11 @@ void MountExerciseScreen(Screen, Widget& panel, const AppServices& services, Scr
     const ExerciseInterfaceWidgets widgets = ExerciseScreenLayout::Build(panel);
     // The layout just built always leaves room for the list; were it missing, the list logs why.
     std::unique_ptr<SessionList> history =
-        SessionListLayout::CreateExerciseSessionList(panel, ListServicesOf(services));
+        SessionListLayout::CreateExerciseSessionList(panel, SessionListServicesOf(services));
     if (!history) return;
     // The list first: the controller refers to it, and the last mounted goes first.
     SessionList& list = controllers.Mount(panel, std::move(history));
-    auto exercise = std::make_unique<ExerciseInterface>(widgets, services, list);
+    auto exercise = std::make_unique<ExerciseInterface>(widgets, ExerciseInterfaceServicesOf(services), list);
     ExerciseInterface& controller = *exercise;
     ExerciseScreenLayout::Bind(widgets, controller);
     controllers.Mount(
@@ -65,7 +65,7 @@ void MountExerciseScreen(Screen, Widget& panel, const AppServices& services, Scr
 void MountBreakScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
                       ScreenNavigator& navigator) {
     const BreakInterfaceWidgets widgets = BreakScreenLayout::Build(panel);
-    auto breakScreen = std::make_unique<BreakInterface>(widgets, services);
+    auto breakScreen = std::make_unique<BreakInterface>(widgets, BreakInterfaceServicesOf(services));
     BreakInterface& controller = *breakScreen;
     BreakScreenLayout::Bind(panel, controller);
     controllers.Mount(

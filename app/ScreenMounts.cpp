@@ -2,7 +2,13 @@
 
 #include <memory>
 
+#include "editors/EditExerciseInterface.h"
+#include "editors/EditExerciseSetInterface.h"
+#include "history/LogInterface.h"
+#include "history/ToolsInterface.h"
 #include "navigation/BackSwipeCheck.h"
+#include "player/BreakInterface.h"
+#include "player/ExerciseInterface.h"
 
 const std::vector<ScreenMount>& ScreenMounts() {
     static const std::vector<ScreenMount> mounts = {
@@ -42,7 +48,72 @@ BackSwipeCheck& MountBackAction(Widget& panel, std::function<void()> back, const
     return MountBackSwipe(panel, ref, services, controllers);
 }
 
-SessionListServices ListServicesOf(const AppServices& services) {
+SessionListServices SessionListServicesOf(const AppServices& services) {
     return {services.store,      services.stringTools, services.mobileVibrate,
             services.frameClock, services.log,         services.undoLine};
+}
+
+BreakInterfaceServices BreakInterfaceServicesOf(const AppServices& s) {
+    return {.store = s.store,
+            .soundManager = s.soundManager,
+            .notificationManager = s.notificationManager,
+            .screenWake = s.screenWake,
+            .mobileVibrate = s.mobileVibrate,
+            .navigation = s.navigation,
+            .clock = s.clock,
+            .log = s.log};
+}
+
+EditExerciseInterfaceServices EditExerciseInterfaceServicesOf(const AppServices& s) {
+    return {.store = s.store,
+            .mobileVibrate = s.mobileVibrate,
+            .navigation = s.navigation,
+            .culture = s.culture,
+            .log = s.log,
+            .undoLine = s.undoLine};
+}
+
+EditExerciseSetInterfaceServices EditExerciseSetInterfaceServicesOf(const AppServices& s) {
+    return {.store = s.store,
+            .stringTools = s.stringTools,
+            .preferences = s.preferences,
+            .mobileVibrate = s.mobileVibrate,
+            .navigation = s.navigation,
+            .clock = s.clock,
+            .culture = s.culture,
+            .log = s.log,
+            .undoLine = s.undoLine};
+}
+
+ExerciseInterfaceServices ExerciseInterfaceServicesOf(const AppServices& s) {
+    return {.store = s.store,
+            .soundManager = s.soundManager,
+            .notificationManager = s.notificationManager,
+            .screenWake = s.screenWake,
+            .mobileVibrate = s.mobileVibrate,
+            .navigation = s.navigation,
+            .clock = s.clock,
+            .frameClock = s.frameClock,
+            .log = s.log,
+            .undoLine = s.undoLine};
+}
+
+LogInterfaceServices LogInterfaceServicesOf(const AppServices& s) {
+    return {.store = s.store,
+            .mobileVibrate = s.mobileVibrate,
+            .navigation = s.navigation,
+            .clock = s.clock,
+            .log = s.log};
+}
+
+ToolsInterfaceServices ToolsInterfaceServicesOf(const AppServices& s) {
+    return {.store = s.store,
+            .clipboard = s.clipboard,
+            .timedWaits = s.timedWaits,
+            .mobileVibrate = s.mobileVibrate,
+            .navigation = s.navigation,
+            .clock = s.clock,
+            .frameClock = s.frameClock,
+            .log = s.log,
+            .backups = s.backups};
 }

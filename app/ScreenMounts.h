@@ -52,4 +52,19 @@ BackSwipeCheck& MountBackSwipe(Widget& panel, Button& backButton, const AppServi
 // mounted controllers.
 BackSwipeCheck& MountBackAction(Widget& panel, std::function<void()> back, const AppServices& services,
                                 ScreenControllers& controllers);
-SessionListServices ListServicesOf(const AppServices& services);
+SessionListServices SessionListServicesOf(const AppServices& services);
+
+// What each screen's controller is built with, out of the app's services: each takes only what
+// it uses.
+struct BreakInterfaceServices;
+struct EditExerciseInterfaceServices;
+struct EditExerciseSetInterfaceServices;
+struct ExerciseInterfaceServices;
+struct LogInterfaceServices;
+struct ToolsInterfaceServices;
+BreakInterfaceServices BreakInterfaceServicesOf(const AppServices& services);
+EditExerciseInterfaceServices EditExerciseInterfaceServicesOf(const AppServices& services);
+EditExerciseSetInterfaceServices EditExerciseSetInterfaceServicesOf(const AppServices& services);
+ExerciseInterfaceServices ExerciseInterfaceServicesOf(const AppServices& services);
+LogInterfaceServices LogInterfaceServicesOf(const AppServices& services);
+ToolsInterfaceServices ToolsInterfaceServicesOf(const AppServices& services);

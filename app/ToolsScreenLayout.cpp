@@ -7,8 +7,8 @@
 
 using namespace EditorLayoutParts;
 
-ToolsWidgets ToolsScreenLayout::Build(Widget& panel) {
-    ToolsWidgets w;
+ToolsInterfaceWidgets ToolsScreenLayout::Build(Widget& panel) {
+    ToolsInterfaceWidgets w;
     w.panel = &panel;
     Widget& bar = AddRow(panel, "TopBar");
     AddButton(bar, "ButtonBack", "Back", quietButtonColor, {300, 140});
@@ -74,9 +74,9 @@ void ToolsScreenLayout::Bind(Widget& panel, ToolsInterface& c) {
           [](ToolsInterface& t) { t.ButtonCancelRestore(); });
 }
 
-std::unique_ptr<ToolsInterface> ToolsScreenLayout::Create(Widget& panel, const AppServices& services,
-                                                          ExportFolder exportFolder) {
-    const ToolsWidgets widgets = Build(panel);
+std::unique_ptr<ToolsInterface>
+ToolsScreenLayout::Create(Widget& panel, const ToolsInterfaceServices& services, ExportFolder exportFolder) {
+    const ToolsInterfaceWidgets widgets = Build(panel);
     auto controller = std::make_unique<ToolsInterface>(widgets, services, std::move(exportFolder));
     Bind(panel, *controller);
     return controller;
@@ -84,7 +84,8 @@ std::unique_ptr<ToolsInterface> ToolsScreenLayout::Create(Widget& panel, const A
 
 void MountToolsScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
                       ScreenNavigator&) {
-    auto controller = ToolsScreenLayout::Create(panel, services, {&services.files, services.exportFolder});
+    auto controller = ToolsScreenLayout::Create(panel, ToolsInterfaceServicesOf(services),
+                                                {&services.files, services.exportFolder});
     ToolsInterface& tools = *controller;
     controllers.Mount(panel, std::move(controller),
                       {.everyFrame = [&tools] { tools.Update(); }, .presenceChanged = {}});

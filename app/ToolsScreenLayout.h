@@ -12,8 +12,8 @@ class ToolsScreenLayout {
   public:
     static constexpr const char* backButtonPath = "TopBar/ButtonBack";
 
-    static ToolsWidgets Build(Widget& panel);
+    static ToolsInterfaceWidgets Build(Widget& panel);
     static void Bind(Widget& panel, ToolsInterface& controller);
-    static std::unique_ptr<ToolsInterface> Create(Widget& panel, const AppServices& services,
+    static std::unique_ptr<ToolsInterface> Create(Widget& panel, const ToolsInterfaceServices& services,
                                                   ExportFolder exportFolder);
 };

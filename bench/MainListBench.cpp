@@ -20,6 +20,7 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "services/MobileVibrate.h"
 #include "store/ExerciseManager.h"
+#include "support/RecordingNavigation.h"
 #include "text/StringTools.h"
 
 namespace {
@@ -37,6 +38,8 @@ struct MainScreen {
     std::unique_ptr<StringTools> texts;
     RecordingVibrator vibrator;
     MobileVibrate vibrate{&vibrator};
+    // Nothing is tapped: the list is only built.
+    RecordingNavigation navigation;
     std::shared_ptr<Widget> panel = Widget::Create("MainPanel");
     std::unique_ptr<MainInterface> screen;
 
@@ -50,7 +53,7 @@ struct MainScreen {
         store->QueueRoutineAdd(store->GetExercises().front()->id);
         texts = std::make_unique<StringTools>(clock, culture, *store, store->Queries());
         const ExerciseListServices services{*store, *texts, preferences, vibrate, clock, culture, log};
-        screen = MainScreenLayout::Create(*panel, services, {});
+        screen = MainScreenLayout::Create(*panel, services, navigation);
     }
 };
 

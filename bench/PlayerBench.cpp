@@ -13,6 +13,7 @@
 #include "HistoryGenerator.h"
 #include "SavedHistory.h"
 #include "app/ExerciseScreenLayout.h"
+#include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
 #include "data/SavedData.h"
 #include "navigation/InterfaceManager.h"
@@ -101,7 +102,8 @@ struct ExerciseScreen {
         services = std::make_unique<AppServices>(
             AppServices{*store, *texts, sound, notifications, vibrate, *navigator, preferences, wake,
                         clipboard, timedWaits, clock, clock, touch, culture, log, fs, ""});
-        screen = std::make_unique<ExerciseInterface>(widgets, *services, sessionList);
+        screen =
+            std::make_unique<ExerciseInterface>(widgets, ExerciseInterfaceServicesOf(*services), sessionList);
         navigator->Attach(screen.get());
         ExerciseScreenLayout::Bind(widgets, *screen);
 

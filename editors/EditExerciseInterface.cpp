@@ -7,7 +7,6 @@
 #include "editors/NumberField.h"
 #include "platform/Culture.h"
 #include "platform/DebugLog.h"
-#include "services/AppServices.h"
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
 #include "services/UndoLine.h"
@@ -58,18 +57,17 @@ const char* EditExerciseInterface::TypeName(ExerciseType type) {
     return "";
 }
 
-EditExerciseInterface::EditExerciseInterface(const EditExerciseWidgets& widgets, const AppServices& services_)
+EditExerciseInterface::EditExerciseInterface(const EditExerciseInterfaceWidgets& widgets,
+                                             const EditExerciseInterfaceServices& services_)
     : w(widgets), services(services_), tagsInterface_(w.tags, services_.store, services_.mobileVibrate) {
     for (const auto& [label, input] : w.unitLabels)
         if (label && input)
             unitLabels_.push_back(
                 std::make_unique<AppendSForInputFieldLabels>(*label, *input, services_.culture));
-    if (w.panel) shownListener_ = w.panel->onShown.Add([this] { OnShow(); });
+    lifecycle_.Hook(w.panel, [this] { OnShow(); });
 }
 
-EditExerciseInterface::~EditExerciseInterface() {
-    if (w.panel) w.panel->onShown.Remove(shownListener_);
-}
+EditExerciseInterface::~EditExerciseInterface() = default;
 
 void EditExerciseInterface::SetEditingExercise(int exerciseId, bool justAdded) {
     editingExerciseId_ = exerciseId;

@@ -20,11 +20,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
-
-struct AppServices;
+#include "platform/ui/PanelLifecycle.h"
 
 // The widgets of the screen, made by the screen layout; all of them must outlive the controller.
-struct EditExerciseWidgets {
+struct EditExerciseInterfaceWidgets {
     Widget* panel = nullptr;
     Widget* mainEditPanel = nullptr;
     Widget* typeOptionsPanel = nullptr;
@@ -64,7 +63,25 @@ struct EditExerciseWidgets {
     std::vector<std::pair<Label*, InputField*>> unitLabels;
     // Each number input with the line below its row that says why its text is refused.
     std::vector<std::pair<InputField*, Label*>> problemLines;
-    EditTagsWidgets tags;
+    EditTagsInterfaceWidgets tags;
+};
+
+class Culture;
+class DebugLog;
+class ExerciseManager;
+class MobileVibrate;
+class Navigation;
+class UndoLine;
+
+// What the exercise editor uses; the App owns all of it for the whole run.
+struct EditExerciseInterfaceServices {
+    ExerciseManager& store;
+    MobileVibrate& mobileVibrate;
+    Navigation& navigation;
+    const Culture& culture;
+    DebugLog& log;
+    // The line that offers to take back a delete or a discard; none where nothing offers it.
+    UndoLine* undoLine = nullptr;
 };
 
 class EditExerciseInterface {
@@ -77,7 +94,8 @@ class EditExerciseInterface {
     // Before the caption of the current kind among the choices, which also has its own colour.
     static constexpr const char* currentTypeMark = "\u2713 ";
 
-    EditExerciseInterface(const EditExerciseWidgets& widgets, const AppServices& services);
+    EditExerciseInterface(const EditExerciseInterfaceWidgets& widgets,
+                          const EditExerciseInterfaceServices& services);
     ~EditExerciseInterface();
     EditExerciseInterface(const EditExerciseInterface&) = delete;
     EditExerciseInterface& operator=(const EditExerciseInterface&) = delete;
@@ -134,15 +152,16 @@ class EditExerciseInterface {
     void RemoveEditingExercise(Undoable undoable);
     void ClearEditingExercise();
 
-    EditExerciseWidgets w;
-    const AppServices& services;
+    EditExerciseInterfaceWidgets w;
+    const EditExerciseInterfaceServices services;
     EditTagsInterface tagsInterface_;
     std::vector<std::unique_ptr<AppendSForInputFieldLabels>> unitLabels_;
-    Signal<>::ListenerId shownListener_ = 0;
 
     int editingExerciseId_ = -1;
     bool editingExerciseJustAdded_ = false;
     ExerciseType typeOnOpen = ExerciseType::EnduranceTime;
     bool metronomeEnabledOnOpen = false;
     bool reminderSoundEnabledOnOpen = false;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

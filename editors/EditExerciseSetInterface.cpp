@@ -9,7 +9,6 @@
 #include "editors/NumberField.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
-#include "services/AppServices.h"
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
 #include "services/UndoLine.h"
@@ -28,8 +27,9 @@ template <typename Record> std::shared_ptr<Record> SharedOf(const DataContainer<
 
 } // namespace
 
-EditExerciseSetInterface::EditExerciseSetInterface(const EditExerciseSetWidgets& widgets,
-                                                   EditExerciseSetLayout layout, const AppServices& services_)
+EditExerciseSetInterface::EditExerciseSetInterface(const EditExerciseSetInterfaceWidgets& widgets,
+                                                   EditExerciseSetLayout layout,
+                                                   const EditExerciseSetInterfaceServices& services_)
     : w(widgets), layout_(std::move(layout)),
       services(services_), listServices_{services_.store,       services_.stringTools,
                                          services_.preferences, services_.mobileVibrate,
@@ -58,17 +58,11 @@ EditExerciseSetInterface::EditExerciseSetInterface(const EditExerciseSetWidgets&
         droppedListener_ = w.exerciseListParent->onDropped.Add(
             [this](const DragList::DropEvent& event) { OnExerciseDropped(event); });
     }
-    if (w.panel) {
-        shownListener_ = w.panel->onShown.Add([this] { OnShow(); });
-        hiddenListener_ = w.panel->onHidden.Add([this] { OnHide(); });
-    }
+    lifecycle_.Hook(
+        w.panel, [this] { OnShow(); }, [this] { OnHide(); });
 }
 
 EditExerciseSetInterface::~EditExerciseSetInterface() {
-    if (w.panel) {
-        w.panel->onShown.Remove(shownListener_);
-        w.panel->onHidden.Remove(hiddenListener_);
-    }
     if (w.exerciseListParent) {
         w.exerciseListParent->onPickedUp.Remove(pickedUpListener_);
         w.exerciseListParent->onDropped.Remove(droppedListener_);

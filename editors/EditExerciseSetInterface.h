@@ -22,17 +22,16 @@
 #include "platform/ui/DragList.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "services/ExerciseList.h"
 #include "services/ExerciseListRowHost.h"
 #include "services/ExerciseListSortInterface.h"
-#include "services/MainScreenActions.h"
 #include "services/RoutineRef.h"
 
-struct AppServices;
 class ExerciseSetBase;
 
 // The widgets of the screen, made by the screen layout; all of them must outlive the controller.
-struct EditExerciseSetWidgets {
+struct EditExerciseSetInterfaceWidgets {
     Widget* panel = nullptr;
     Widget* editInterface = nullptr;
     Label* title = nullptr; // which record is edited
@@ -75,6 +74,31 @@ struct EditExerciseSetLayout {
     std::function<void()> waitForDragInteraction;
 };
 
+class Culture;
+class DebugLog;
+class ExerciseManager;
+class MobileVibrate;
+class Navigation;
+class PreferenceStore;
+class StringTools;
+class UndoLine;
+class WallClock;
+
+// What the set and routine editor uses, its add-exercise list included; the App owns all of it
+// for the whole run.
+struct EditExerciseSetInterfaceServices {
+    ExerciseManager& store;
+    StringTools& stringTools;
+    PreferenceStore& preferences;
+    MobileVibrate& mobileVibrate;
+    Navigation& navigation;
+    const WallClock& clock;
+    const Culture& culture;
+    DebugLog& log;
+    // The line that offers to take back a delete or a discard; none where nothing offers it.
+    UndoLine* undoLine = nullptr;
+};
+
 class EditExerciseSetInterface final : public ExerciseListRowHost {
   public:
     using Sorting = ExerciseList::Sorting;
@@ -85,8 +109,8 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     static constexpr int maximumRepetitions = 1000;
     static constexpr int maximumBreakSeconds = 900;
 
-    EditExerciseSetInterface(const EditExerciseSetWidgets& widgets, EditExerciseSetLayout layout,
-                             const AppServices& services);
+    EditExerciseSetInterface(const EditExerciseSetInterfaceWidgets& widgets, EditExerciseSetLayout layout,
+                             const EditExerciseSetInterfaceServices& services);
     ~EditExerciseSetInterface() override;
     EditExerciseSetInterface(const EditExerciseSetInterface&) = delete;
     EditExerciseSetInterface& operator=(const EditExerciseSetInterface&) = delete;
@@ -134,7 +158,7 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     void SetOpenOptions(ExerciseListItemBase&) override {}
     void SetOpenOptions(ExerciseListSet&) override {}
     void OpenExerciseForExerciseListItem(const ExerciseListItemBase&) override {}
-    const MainScreenActions& Actions() const override { return noActions_; }
+    Navigation* RowNavigation() const override { return nullptr; }
 
     ExerciseList& addExerciseList() { return *addExerciseList_; }
     ExerciseListSortInterface& addExerciseSortInterface() { return *addSortInterface_; }
@@ -159,15 +183,13 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     // The field's number after its check; none when the field is absent or refused.
     std::optional<int> ValidatedNumber(InputField* input, int high);
 
-    EditExerciseSetWidgets w;
+    EditExerciseSetInterfaceWidgets w;
     EditExerciseSetLayout layout_;
-    const AppServices& services;
+    const EditExerciseSetInterfaceServices services;
     ExerciseListServices listServices_;
-    MainScreenActions noActions_;
     Color nameTextColor_;
     std::unique_ptr<ExerciseList> addExerciseList_;
     std::unique_ptr<ExerciseListSortInterface> addSortInterface_;
-    Signal<>::ListenerId shownListener_ = 0, hiddenListener_ = 0;
     Signal<Sorting>::ListenerId sortedListener_ = 0;
     Signal<ExerciseListItemBase&>::ListenerId itemAddedListener_ = 0;
     Signal<const DragList::PickUpEvent&>::ListenerId pickedUpListener_ = 0;
@@ -182,4 +204,6 @@ class EditExerciseSetInterface final : public ExerciseListRowHost {
     std::weak_ptr<ExerciseListItemRoutineEdit> currentDragged_;
     // The controllers of the edited list's rows, in the order of the rows.
     std::vector<std::shared_ptr<ExerciseListItemRoutineEdit>> rows_;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

@@ -18,15 +18,13 @@ void AppendOnce(std::vector<std::string>& list, const std::string& text) {
 
 } // namespace
 
-EditTagsInterface::EditTagsInterface(const EditTagsWidgets& widgets, ExerciseManager& store_,
+EditTagsInterface::EditTagsInterface(const EditTagsInterfaceWidgets& widgets, ExerciseManager& store_,
                                      MobileVibrate& mobileVibrate_)
     : w(widgets), store(store_), mobileVibrate(mobileVibrate_) {
-    if (w.panel) shownListener_ = w.panel->onShown.Add([this] { UpdateTags(); });
+    lifecycle_.Hook(w.panel, [this] { UpdateTags(); });
 }
 
-EditTagsInterface::~EditTagsInterface() {
-    if (w.panel) w.panel->onShown.Remove(shownListener_);
-}
+EditTagsInterface::~EditTagsInterface() = default;
 
 void EditTagsInterface::Init(const Exercise& exercise) {
     for (const std::string& tag : exercise.tags)

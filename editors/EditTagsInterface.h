@@ -14,12 +14,13 @@
 #include "editors/EditTagButton.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/PanelLifecycle.h"
 
 class Exercise;
 class ExerciseManager;
 class MobileVibrate;
 
-struct EditTagsWidgets {
+struct EditTagsInterfaceWidgets {
     Widget* panel = nullptr; // showing it rebuilds the buttons
     InputField* tagNameInput = nullptr;
     Container* tagButtonParent = nullptr;
@@ -34,7 +35,8 @@ class EditTagsInterface {
     static constexpr float spacing = 10;
     static constexpr const char* rowName = "TagRow";
 
-    EditTagsInterface(const EditTagsWidgets& widgets, ExerciseManager& store, MobileVibrate& mobileVibrate);
+    EditTagsInterface(const EditTagsInterfaceWidgets& widgets, ExerciseManager& store,
+                      MobileVibrate& mobileVibrate);
     ~EditTagsInterface();
     EditTagsInterface(const EditTagsInterface&) = delete;
     EditTagsInterface& operator=(const EditTagsInterface&) = delete;
@@ -60,13 +62,14 @@ class EditTagsInterface {
     void GenerateTagButtons();
     void UpdateChildLayout();
 
-    EditTagsWidgets w;
+    EditTagsInterfaceWidgets w;
     ExerciseManager& store;
     MobileVibrate& mobileVibrate;
-    Signal<>::ListenerId shownListener_ = 0;
 
     std::vector<std::string> allTags;
     std::vector<std::string> editingExerciseTags;
     std::vector<std::shared_ptr<EditTagButton>> buttons_;
     std::vector<Vec2> positions_;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

@@ -11,18 +11,15 @@
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
-LogInterface::LogInterface(Widget& panel, SessionList& sessionList, const AppServices& services)
-    : panel_(panel.Handle()), sessionList_(sessionList), services_(services),
-      nameLabel_(panel.FindDescendantHandle(nameLabelName)),
+LogInterface::LogInterface(Widget& panel, SessionList& sessionList, const LogInterfaceServices& services)
+    : sessionList_(sessionList), services_(services), nameLabel_(panel.FindDescendantHandle(nameLabelName)),
       descriptionLabel_(panel.FindDescendantHandle(descriptionLabelName)),
       noSessionsPanel_(panel.FindDescendantHandle(noSessionsPanelName)),
-      scroll_(panel.FindDescendantHandle(scrollName)), chart_(panel, services) {
-    shownListener_ = panel.onShown.Add([this] { OnShow(); });
+      scroll_(panel.FindDescendantHandle(scrollName)), chart_(panel, {services.store, services.clock}) {
+    lifecycle_.Hook(&panel, [this] { OnShow(); });
 }
 
-LogInterface::~LogInterface() {
-    if (auto panel = panel_.lock()) panel->onShown.Remove(shownListener_);
-}
+LogInterface::~LogInterface() = default;
 
 void LogInterface::OnShow() {
     if (!routine && savedExerciseSetId == -1 && exerciseId == -1) {

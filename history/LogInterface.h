@@ -15,9 +15,24 @@
 #include "history/ProgressChart.h"
 #include "history/SessionList.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "platform/ui/ScrollView.h"
-#include "services/AppServices.h"
 #include "services/RoutineRef.h"
+
+class DebugLog;
+class ExerciseManager;
+class MobileVibrate;
+class Navigation;
+class WallClock;
+
+// What the history screen uses, its chart included; the App owns all of it for the whole run.
+struct LogInterfaceServices {
+    ExerciseManager& store;
+    MobileVibrate& mobileVibrate;
+    Navigation& navigation;
+    const WallClock& clock;
+    DebugLog& log;
+};
 
 class LogInterface {
   public:
@@ -27,8 +42,8 @@ class LogInterface {
     static constexpr const char* scrollName = "SessionListScroll";
 
     // Finds its labels, the no-sessions panel and the scroll view by name below `panel`.
-    // `sessionList` and `services` must outlive it.
-    LogInterface(Widget& panel, SessionList& sessionList, const AppServices& services);
+    // `sessionList` and what `services` names must outlive it.
+    LogInterface(Widget& panel, SessionList& sessionList, const LogInterfaceServices& services);
     ~LogInterface();
     LogInterface(const LogInterface&) = delete;
     LogInterface& operator=(const LogInterface&) = delete;
@@ -50,13 +65,13 @@ class LogInterface {
     ProgressChart& progressChart() { return chart_; }
 
   private:
-    std::weak_ptr<Widget> panel_;
-    Signal<>::ListenerId shownListener_ = 0;
     SessionList& sessionList_;
-    const AppServices& services_;
+    const LogInterfaceServices services_;
     std::weak_ptr<Widget> nameLabel_;
     std::weak_ptr<Widget> descriptionLabel_;
     std::weak_ptr<Widget> noSessionsPanel_;
     std::weak_ptr<Widget> scroll_;
     ProgressChart chart_;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

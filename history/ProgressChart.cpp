@@ -147,8 +147,8 @@ const char* EmptyText(ProgressRange range) {
 
 } // namespace
 
-ProgressChart::ProgressChart(Widget& screen, const AppServices& services)
-    : screen_(screen.Handle()), services_(services), panel_(screen.FindDescendantHandle(panelName)),
+ProgressChart::ProgressChart(Widget& screen, const ProgressChartServices& services)
+    : services_(services), panel_(screen.FindDescendantHandle(panelName)),
       chart_(screen.FindDescendantHandle(chartName)), memberBar_(screen.FindDescendantHandle(memberBarName)),
       memberLabel_(screen.FindDescendantHandle(memberLabelName)) {
     for (size_t i = 0; i < std::size(rangeButtonNames); ++i) {
@@ -156,12 +156,10 @@ ProgressChart::ProgressChart(Widget& screen, const AppServices& services)
         if (!rangeButtonColor_)
             if (auto* button = LockedAs<Button>(rangeButtons_[i])) rangeButtonColor_ = button->color;
     }
-    hiddenListener_ = screen.onHidden.Add([this] { Clear(); });
+    lifecycle_.Hook(&screen, {}, [this] { Clear(); });
 }
 
-ProgressChart::~ProgressChart() {
-    if (auto screen = screen_.lock()) screen->onHidden.Remove(hiddenListener_);
-}
+ProgressChart::~ProgressChart() = default;
 
 void ProgressChart::Show(std::vector<std::shared_ptr<SessionSet>> sets, const std::vector<int>& exerciseIds) {
     Clear();

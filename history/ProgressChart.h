@@ -16,7 +16,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Chart.h"
 #include "platform/ui/Label.h"
-#include "services/AppServices.h"
+#include "platform/ui/PanelLifecycle.h"
+
+class ExerciseManager;
+class WallClock;
+
+// What the chart reads: the store's history and the clock of today's date.
+struct ProgressChartServices {
+    ExerciseManager& store;
+    const WallClock& clock;
+};
 
 class ProgressChart {
   public:
@@ -35,8 +44,8 @@ class ProgressChart {
     static constexpr Color selectedRangeColor{0.30f, 0.42f, 0.62f, 1};
 
     // Finds its parts by name below `screen`; a part the layout lacks is left out. Empties
-    // itself when `screen` hides. `services` must outlive it.
-    ProgressChart(Widget& screen, const AppServices& services);
+    // itself when `screen` hides. What `services` names must outlive it.
+    ProgressChart(Widget& screen, const ProgressChartServices& services);
     ~ProgressChart();
     ProgressChart(const ProgressChart&) = delete;
     ProgressChart& operator=(const ProgressChart&) = delete;
@@ -63,9 +72,7 @@ class ProgressChart {
     void Fill();
     void ShowRange();
 
-    std::weak_ptr<Widget> screen_;
-    Signal<>::ListenerId hiddenListener_ = 0;
-    const AppServices& services_;
+    const ProgressChartServices services_;
     std::weak_ptr<Widget> panel_;
     std::weak_ptr<Widget> chart_;
     std::weak_ptr<Widget> memberBar_;
@@ -78,4 +85,6 @@ class ProgressChart {
     std::vector<int> members_;
     size_t member_ = 0;
     std::optional<ProgressSeries> series_;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

@@ -9,7 +9,6 @@
 #include "platform/FileSystem.h"
 #include "platform/FrameClock.h"
 #include "platform/NewFile.h"
-#include "services/AppServices.h"
 #include "services/MobileVibrate.h"
 #include "services/Navigation.h"
 #include "store/DataBackup.h"
@@ -74,13 +73,11 @@ int DigitsAt(std::string_view text, size_t at, size_t count) {
 
 } // namespace
 
-ToolsInterface::ToolsInterface(const ToolsWidgets& widgets, const AppServices& services_,
+ToolsInterface::ToolsInterface(const ToolsInterfaceWidgets& widgets, const ToolsInterfaceServices& services_,
                                ExportFolder exportFolder)
     : w(widgets), services(services_), exportFolder_(std::move(exportFolder)) {
-    if (w.panel) {
-        hiddenListener_ = w.panel->onHidden.Add([this] { OnHide(); });
-        shownListener_ = w.panel->onShown.Add([this] { OnShow(); });
-    }
+    lifecycle_.Hook(
+        w.panel, [this] { OnShow(); }, [this] { OnHide(); });
     ShowReady();
     Show(w.exportFileText, false);
     Show(w.restorePanel, false);
@@ -92,10 +89,6 @@ ToolsInterface::ToolsInterface(const ToolsWidgets& widgets, const AppServices& s
 }
 
 ToolsInterface::~ToolsInterface() {
-    if (w.panel) {
-        w.panel->onHidden.Remove(hiddenListener_);
-        w.panel->onShown.Remove(shownListener_);
-    }
     if (pendingWait_) services.timedWaits.Cancel(*pendingWait_);
 }
 

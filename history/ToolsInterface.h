@@ -20,14 +20,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "services/BackupActions.h"
 
-struct AppServices;
 class DateTime;
 class ExerciseManager;
 class FileSystem;
 
-struct ToolsWidgets {
+struct ToolsInterfaceWidgets {
     Widget* panel = nullptr;
     Button* CopyButton = nullptr;
     Label* CopyText = nullptr;
@@ -52,6 +52,29 @@ struct ExportFolder {
     std::string folder;
 };
 
+class Clipboard;
+class DebugLog;
+class ExerciseManager;
+class FrameClock;
+class MobileVibrate;
+class Navigation;
+class TimedWaits;
+class WallClock;
+
+// What the tools screen uses besides its export folder; the App owns all of it for the whole run.
+struct ToolsInterfaceServices {
+    ExerciseManager& store;
+    Clipboard& clipboard;
+    TimedWaits& timedWaits;
+    MobileVibrate& mobileVibrate;
+    Navigation& navigation;
+    const WallClock& clock;
+    const FrameClock& frameClock;
+    DebugLog& log;
+    // None where the app offers no backups.
+    BackupActions* backups = nullptr;
+};
+
 class ToolsInterface {
   public:
     static constexpr double confirmationSeconds = 3.0;
@@ -61,7 +84,8 @@ class ToolsInterface {
     // After the caption of a backup whose restore was refused.
     static constexpr const char* refusedMark = " \u2014 refused";
 
-    ToolsInterface(const ToolsWidgets& widgets, const AppServices& services, ExportFolder exportFolder);
+    ToolsInterface(const ToolsInterfaceWidgets& widgets, const ToolsInterfaceServices& services,
+                   ExportFolder exportFolder);
     ~ToolsInterface();
     ToolsInterface(const ToolsInterface&) = delete;
     ToolsInterface& operator=(const ToolsInterface&) = delete;
@@ -111,14 +135,14 @@ class ToolsInterface {
 
     static constexpr int noFrame = -1;
 
-    ToolsWidgets w;
-    const AppServices& services;
+    ToolsInterfaceWidgets w;
+    const ToolsInterfaceServices services;
     ExportFolder exportFolder_;
-    Signal<>::ListenerId hiddenListener_ = 0;
     std::optional<TimedWaits::WaitId> pendingWait_;
-    Signal<>::ListenerId shownListener_ = 0;
     std::vector<BackupActions::Listing> listed_;
     std::optional<BackupActions::Listing> chosen_;
     // The frame in which an accepted restore was asked for; it runs before the next one.
     int restoreAskedInFrame_ = noFrame;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

@@ -5,8 +5,8 @@
 #include "data/SavedExerciseSet.h"
 #include "platform/DebugLog.h"
 #include "services/ExerciseList.h"
-#include "services/MainScreenActions.h"
 #include "services/MobileVibrate.h"
+#include "services/Navigation.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
@@ -140,22 +140,22 @@ void ExerciseListItem::QueueRemove() {
 }
 
 void ExerciseListItem::Edit() {
-    const MainScreenActions& actions = host.Actions();
+    Navigation* navigation = host.RowNavigation();
     if (const Exercise* e = exercise()) {
-        if (actions.editExercise) actions.editExercise(e->id, false);
+        if (navigation) navigation->OpenExerciseEditorFromMain(e->id, EditedRecord::Existing);
     } else if (const SavedExerciseSet* set = savedExerciseSet()) {
-        if (actions.editSavedExerciseSet) actions.editSavedExerciseSet(set->id, false);
+        if (navigation) navigation->OpenSavedExerciseSetEditor(set->id, EditedRecord::Existing);
     } else {
         services.log.Log("This entry shows nothing that could be edited.");
     }
 }
 
 void ExerciseListItem::ShowHistory() {
-    const MainScreenActions& actions = host.Actions();
+    Navigation* navigation = host.RowNavigation();
     if (const Exercise* e = exercise()) {
-        if (actions.showExerciseLog) actions.showExerciseLog(e->id);
+        if (navigation) navigation->OpenExerciseHistory(e->id);
     } else if (const SavedExerciseSet* set = savedExerciseSet()) {
-        if (actions.showSavedExerciseSetLog) actions.showSavedExerciseSetLog(set->id);
+        if (navigation) navigation->OpenSavedExerciseSetHistory(set->id);
     } else {
         services.log.Log("This entry shows nothing that has a history.");
     }

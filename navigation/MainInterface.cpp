@@ -8,6 +8,8 @@
 #include "platform/PreferenceStore.h"
 #include "services/ExerciseListSet.h"
 #include "services/MobileVibrate.h"
+#include "services/Navigation.h"
+#include "services/RoutineRef.h"
 #include "store/ExerciseManager.h"
 
 std::string MainInterface::ScrollPositionKey(Sorting sorting) {
@@ -15,8 +17,8 @@ std::string MainInterface::ScrollPositionKey(Sorting sorting) {
 }
 
 MainInterface::MainInterface(const MainInterfaceWidgets& widgets, MainListLayout layout,
-                             const ExerciseListServices& services_, MainScreenActions actions_)
-    : w(widgets), services(services_), actions(std::move(actions_)) {
+                             const ExerciseListServices& services_, Navigation& navigation_)
+    : w(widgets), services(services_), navigation(navigation_) {
     exerciseList_ = std::make_unique<ExerciseList>(*w.list, w.scrollView, std::move(layout.templates),
                                                    std::move(layout.rowFactory),
                                                    std::move(layout.headerFactory), services, *this);
@@ -27,12 +29,11 @@ MainInterface::MainInterface(const MainInterfaceWidgets& widgets, MainListLayout
         sortInterface_->SetSortingEnabled(s, false);
     beforeListener_ = sortInterface_->beforeSorting.Add([this](Sorting) { SaveScrollPosition(); });
     afterListener_ = sortInterface_->afterSorting.Add([this](Sorting s) { AfterSorting(s); });
-    if (w.panel) shownListener_ = w.panel->onShown.Add([this] { OnShow(); });
+    lifecycle_.Hook(w.panel, [this] { OnShow(); });
     LoadListSortingFromDisk();
 }
 
 MainInterface::~MainInterface() {
-    if (w.panel) w.panel->onShown.Remove(shownListener_);
     sortInterface_->beforeSorting.Remove(beforeListener_);
     sortInterface_->afterSorting.Remove(afterListener_);
     // The bar refers to the list; it goes first.
@@ -112,7 +113,7 @@ void MainInterface::AddExercise() {
     exercise->type = Exercise::ExerciseType::ConsistencyTime;
     const int id = exercise->id;
     services.store.SaveNewExercise(std::move(exercise));
-    if (actions.editExercise) actions.editExercise(id, true);
+    navigation.OpenExerciseEditorFromMain(id, EditedRecord::JustAdded);
 }
 
 void MainInterface::AddSavedExerciseSet() {
@@ -124,7 +125,7 @@ void MainInterface::AddSavedExerciseSet() {
     set->createdSerializable = DateTime::UtcNow(services.clock).ToFileTimeUtc();
     const int id = set->id;
     services.store.SaveNewSavedExerciseSet(std::move(set));
-    if (actions.editSavedExerciseSet) actions.editSavedExerciseSet(id, true);
+    navigation.OpenSavedExerciseSetEditor(id, EditedRecord::JustAdded);
 }
 
 void MainInterface::AddRoutine() {
@@ -134,11 +135,11 @@ void MainInterface::AddRoutine() {
     routine->createdSerializable = routine->lastDoneSerializable;
     const int id = routine->id;
     services.store.SaveNewRoutine(std::move(routine));
-    if (actions.editRoutine) actions.editRoutine(id, true);
+    navigation.OpenRoutineEditor(RoutineRef::Stored(id), EditedRecord::JustAdded);
 }
 
 void MainInterface::OpenTools() {
-    if (actions.openTools) actions.openTools();
+    navigation.OpenInterface(Screen::Tools);
 }
 
 void MainInterface::ButtonVibrate() {
@@ -164,10 +165,10 @@ void MainInterface::CloseCurrentOptions() {
 
 void MainInterface::OpenExerciseForExerciseListItem(const ExerciseListItemBase& item) {
     if (const Routine* routine = item.routine()) {
-        if (actions.openRoutine) actions.openRoutine(routine->id, item.GetListPosition());
+        navigation.OpenRoutine(RoutineRef::Of(*routine), item.GetListPosition());
     } else if (const SavedExerciseSet* set = item.savedExerciseSet()) {
-        if (actions.openSavedExerciseSet) actions.openSavedExerciseSet(set->id, item.GetListPosition());
+        navigation.OpenSavedExerciseSet(set->id, item.GetListPosition());
     } else if (const Exercise* exercise = item.exercise()) {
-        if (actions.openExercise) actions.openExercise(exercise->id);
+        navigation.OpenExercise(exercise->id);
     }
 }

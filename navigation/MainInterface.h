@@ -6,21 +6,21 @@
 // chosen sorting and, per sorting, how far the list was scrolled, in the preference store.
 //
 // It is also the host of the list's rows: it keeps only one row at a time with its options
-// open, and sends the user on from an entry. Where the user goes is decided by the actions it
-// is given; it hands over record ids only.
+// open, and it and its rows send the user on through the app's navigation, by record ids.
 #include <memory>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "platform/ui/ScrollView.h"
 #include "services/ExerciseList.h"
 #include "services/ExerciseListRowHost.h"
 #include "services/ExerciseListSortInterface.h"
-#include "services/MainScreenActions.h"
 
 class ExerciseListItem;
 class ExerciseListSet;
+class Navigation;
 
 // The widgets of the screen, made by the screen layout; all of them must outlive the controller.
 struct MainInterfaceWidgets {
@@ -58,7 +58,7 @@ class MainInterface final : public ExerciseListRowHost {
 
     // Reads the stored sorting at once; the list is built when the panel is first shown.
     MainInterface(const MainInterfaceWidgets& widgets, MainListLayout layout,
-                  const ExerciseListServices& services, MainScreenActions actions);
+                  const ExerciseListServices& services, Navigation& navigation);
     ~MainInterface() override;
     MainInterface(const MainInterface&) = delete;
     MainInterface& operator=(const MainInterface&) = delete;
@@ -77,7 +77,7 @@ class MainInterface final : public ExerciseListRowHost {
     void SetOpenOptions(ExerciseListItemBase& item) override;
     void SetOpenOptions(ExerciseListSet& set) override;
     void OpenExerciseForExerciseListItem(const ExerciseListItemBase& item) override;
-    const MainScreenActions& Actions() const override { return actions; }
+    Navigation* RowNavigation() const override { return &navigation; }
 
     ExerciseList& exerciseList() { return *exerciseList_; }
     ExerciseListSortInterface& sortInterface() { return *sortInterface_; }
@@ -89,12 +89,13 @@ class MainInterface final : public ExerciseListRowHost {
 
     MainInterfaceWidgets w;
     ExerciseListServices services;
-    MainScreenActions actions;
+    Navigation& navigation;
     std::unique_ptr<ExerciseList> exerciseList_;
     std::unique_ptr<ExerciseListSortInterface> sortInterface_;
-    Signal<>::ListenerId shownListener_ = 0;
     Signal<Sorting>::ListenerId beforeListener_ = 0;
     Signal<Sorting>::ListenerId afterListener_ = 0;
     std::weak_ptr<ExerciseListItemBase> currentItemOpenOptions;
     std::weak_ptr<ExerciseListSet> currentSetOpenOptions;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

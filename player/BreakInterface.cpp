@@ -15,25 +15,15 @@
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
-BreakInterface::BreakInterface(const BreakInterfaceWidgets& widgets, const AppServices& services_)
+BreakInterface::BreakInterface(const BreakInterfaceWidgets& widgets, const BreakInterfaceServices& services_)
     : w(widgets), services(services_), store(services_.store) {
     assert(w.panel && w.counterLabel && w.nextExerciseLabel && w.workoutInfoLabel && w.setInfoLabel &&
            "the break screen layout must make every widget");
-    shown = w.panel->IsShownInHierarchy();
-    shownListener = w.panel->onShown.Add([this] {
-        shown = true;
-        OnShow();
-    });
-    hiddenListener = w.panel->onHidden.Add([this] {
-        shown = false;
-        OnHide();
-    });
+    lifecycle_.Hook(
+        w.panel, [this] { OnShow(); }, [this] { OnHide(); });
 }
 
-BreakInterface::~BreakInterface() {
-    w.panel->onShown.Remove(shownListener);
-    w.panel->onHidden.Remove(hiddenListener);
-}
+BreakInterface::~BreakInterface() = default;
 
 void BreakInterface::ButtonVibrate() {
     services.mobileVibrate.Tap();
@@ -72,7 +62,7 @@ void BreakInterface::OnShow() {
                        .AddSeconds(static_cast<double>(currentSavedExerciseSet->breakTime) + 1.0);
     endCuePlayed = false;
     Update();
-    if (!shown) return; // the break ended inside that first step
+    if (!lifecycle_.Shown()) return; // the break ended inside that first step
     UpdateSetInfo();
     const Exercise* next = currentExerciseSet->GetExerciseAtContinuousId(store, nextContinuousId);
     w.nextExerciseLabel->text = next ? next->name : std::string{};
@@ -107,7 +97,7 @@ void BreakInterface::Update() {
 }
 
 FrameDue BreakInterface::NextFrameDue() const {
-    if (!shown || nextContinuousId == -1) return FrameDue::None();
+    if (!lifecycle_.Shown() || nextContinuousId == -1) return FrameDue::None();
     return FrameDue::AtNextStep((DateTime::Now(services.clock) - breakEndTime).TotalSeconds(), 1);
 }
 
@@ -145,17 +135,17 @@ void BreakInterface::OnPreviousExercisePressed() {
 }
 
 void BreakInterface::OnApplicationPaused() {
-    if (!shown || nextContinuousId == -1) return;
+    if (!lifecycle_.Shown() || nextContinuousId == -1) return;
     services.notificationManager.ScheduleBreakEnd(breakEndTime);
 }
 
 void BreakInterface::OnApplicationResumed() {
-    if (!shown || nextContinuousId == -1) return;
+    if (!lifecycle_.Shown() || nextContinuousId == -1) return;
     services.notificationManager.CancelBreakEnd(!(DateTime::Now(services.clock) > breakEndTime));
 }
 
 void BreakInterface::UpdateInBackground() {
-    if (!shown || nextContinuousId == -1 || endCuePlayed || !(RemainingSeconds() < 0)) return;
+    if (!lifecycle_.Shown() || nextContinuousId == -1 || endCuePlayed || !(RemainingSeconds() < 0)) return;
     // The app still runs: the end sounds now, as the notification does, and not again on return.
     services.soundManager.PlayBreakEnd();
     endCuePlayed = true;

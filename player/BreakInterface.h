@@ -11,7 +11,7 @@
 
 #include "data/DateTime.h"
 #include "platform/FrameDue.h"
-#include "services/AppServices.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "services/RoutineRef.h"
 
 class ExerciseSetBase;
@@ -28,10 +28,31 @@ struct BreakInterfaceWidgets {
     Label* setInfoLabel = nullptr;
 };
 
+class DebugLog;
+class ExerciseManager;
+class MobileVibrate;
+class Navigation;
+class NotificationManager;
+class ScreenWake;
+class SoundManager;
+class WallClock;
+
+// What the break screen uses; the App owns all of it for the whole run.
+struct BreakInterfaceServices {
+    ExerciseManager& store;
+    SoundManager& soundManager;
+    NotificationManager& notificationManager;
+    ScreenWake& screenWake;
+    MobileVibrate& mobileVibrate;
+    Navigation& navigation;
+    const WallClock& clock;
+    DebugLog& log;
+};
+
 class BreakInterface {
   public:
-    // `services` must outlive it.
-    BreakInterface(const BreakInterfaceWidgets& widgets, const AppServices& services);
+    // What `services` names must outlive it.
+    BreakInterface(const BreakInterfaceWidgets& widgets, const BreakInterfaceServices& services);
     ~BreakInterface();
     BreakInterface(const BreakInterface&) = delete;
     BreakInterface& operator=(const BreakInterface&) = delete;
@@ -55,7 +76,7 @@ class BreakInterface {
 
     int NextContinuousId() const { return nextContinuousId; }
     DateTime BreakEndTime() const { return breakEndTime; }
-    bool IsShown() const { return shown; }
+    bool IsShown() const { return lifecycle_.Shown(); }
 
   private:
     void OnShow();
@@ -70,11 +91,8 @@ class BreakInterface {
     void OpenExercise(int continuousId, bool startExercise);
 
     BreakInterfaceWidgets w;
-    const AppServices& services;
+    const BreakInterfaceServices services;
     ExerciseManager& store;
-    int shownListener = 0;
-    int hiddenListener = 0;
-    bool shown = false;
 
     // What is prepared, by id.
     int currentSavedExerciseSetId = -1;
@@ -87,4 +105,6 @@ class BreakInterface {
     DateTime breakEndTime;
     // The end sounded while the app ran in the background; the return must not sound it again.
     bool endCuePlayed = false;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

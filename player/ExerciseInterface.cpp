@@ -45,7 +45,8 @@ float SecondsBetween(const DateTime& from, const DateTime& to) {
 
 } // namespace
 
-ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets, const AppServices& services_,
+ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets,
+                                     const ExerciseInterfaceServices& services_,
                                      SessionListView& sessionList_)
     : w(widgets), services(services_), store(services_.store), sessionList(sessionList_),
       modifyRepeat(services_.frameClock, widgets.panel, [this] { OnModifyButtonUp(); }) {
@@ -55,21 +56,11 @@ ExerciseInterface::ExerciseInterface(const ExerciseInterfaceWidgets& widgets, co
            w.modificationButtons && w.startButton && w.stopButton && w.saveButton && w.resetButton &&
            w.exerciseSetPanel && w.setInfoLabel && w.exerciseSetButtonPrev && w.exerciseSetButtonNext &&
            w.exerciseSetButtonNextLabel && "the exercise screen layout must make every widget");
-    shown = w.panel->IsShownInHierarchy();
-    shownListener = w.panel->onShown.Add([this] {
-        shown = true;
-        OnShow();
-    });
-    hiddenListener = w.panel->onHidden.Add([this] {
-        shown = false;
-        OnHide();
-    });
+    lifecycle_.Hook(
+        w.panel, [this] { OnShow(); }, [this] { OnHide(); });
 }
 
-ExerciseInterface::~ExerciseInterface() {
-    w.panel->onShown.Remove(shownListener);
-    w.panel->onHidden.Remove(hiddenListener);
-}
+ExerciseInterface::~ExerciseInterface() = default;
 
 DateTime ExerciseInterface::Now() const {
     return DateTime::Now(services.clock);
@@ -530,7 +521,7 @@ void ExerciseInterface::Update() {
 }
 
 FrameDue ExerciseInterface::NextFrameDue() const {
-    if (!shown || !currentExercise) return FrameDue::None();
+    if (!lifecycle_.Shown() || !currentExercise) return FrameDue::None();
     const Exercise& e = *currentExercise;
     const DateTime now = Now();
     const std::shared_ptr<CalculatedExerciseSet> workout = store.exerciseSetCurrentWorkout();
@@ -563,7 +554,7 @@ std::optional<DateTime> ExerciseInterface::LastEnd(const CalculatedExerciseSet* 
 // ---- Background -------------------------------------------------------------------------------
 
 void ExerciseInterface::OnApplicationPaused() {
-    if (!shown || !currentExercise) return;
+    if (!lifecycle_.Shown() || !currentExercise) return;
     const Exercise& e = *currentExercise;
     if (e.type == Type::ConsistencyTime && timerRunning)
         services.notificationManager.ScheduleTimerEnd(
@@ -580,7 +571,7 @@ void ExerciseInterface::OnApplicationPaused() {
 }
 
 void ExerciseInterface::UpdateInBackground() {
-    if (!shown || !currentExercise || !timerRunning || endCuePlayedInBackground) return;
+    if (!lifecycle_.Shown() || !currentExercise || !timerRunning || endCuePlayedInBackground) return;
     const Exercise& e = *currentExercise;
     if (e.type != Type::ConsistencyTime || !(SecondsBetween(startTime, Now()) > e.defaultTime)) return;
     // The app still runs, so it sounds the end as the notification does; the return then ends
@@ -591,7 +582,7 @@ void ExerciseInterface::UpdateInBackground() {
 
 void ExerciseInterface::OnApplicationResumed() {
     endCuePlayedInBackground = false;
-    if (!shown || !currentExercise) return;
+    if (!lifecycle_.Shown() || !currentExercise) return;
     const Exercise& e = *currentExercise;
     const float elapsed = SecondsBetween(startTime, Now());
     if (e.type == Type::ConsistencyTime && timerRunning) {
@@ -764,7 +755,7 @@ void ExerciseInterface::VerifyEditExercise() {
 }
 
 bool ExerciseInterface::VerifyQuit(std::function<void()> quitApp) {
-    if (!shown || !currentExercise) return false;
+    if (!lifecycle_.Shown() || !currentExercise) return false;
     if (QuitQuestionOpen()) {
         // Closed again rather than answered: the user wants out, and did not choose to discard.
         KeepPerformanceOnQuit();

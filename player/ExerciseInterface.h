@@ -21,7 +21,7 @@
 
 #include "data/DateTime.h"
 #include "platform/FrameDue.h"
-#include "services/AppServices.h"
+#include "platform/ui/PanelLifecycle.h"
 #include "services/HeldButtonRepeat.h"
 #include "services/RoutineRef.h"
 
@@ -67,12 +67,39 @@ struct ExerciseInterfaceWidgets {
     Label* exerciseSetButtonNextLabel = nullptr;
 };
 
+class DebugLog;
+class ExerciseManager;
+class FrameClock;
+class MobileVibrate;
+class Navigation;
+class NotificationManager;
+class ScreenWake;
+class SoundManager;
+class UndoLine;
+class WallClock;
+
+// What the exercise screen uses; the App owns all of it for the whole run.
+struct ExerciseInterfaceServices {
+    ExerciseManager& store;
+    SoundManager& soundManager;
+    NotificationManager& notificationManager;
+    ScreenWake& screenWake;
+    MobileVibrate& mobileVibrate;
+    Navigation& navigation;
+    const WallClock& clock;
+    const FrameClock& frameClock;
+    DebugLog& log;
+    // The line that offers to take back a delete or a discard; none where nothing offers it.
+    UndoLine* undoLine = nullptr;
+};
+
 class ExerciseInterface {
   public:
     enum class ModifyType { None, Time, Count, Amount };
 
-    // Listens to the panel's showing and hiding. `services` and `sessionList` must outlive it.
-    ExerciseInterface(const ExerciseInterfaceWidgets& widgets, const AppServices& services,
+    // Listens to the panel's showing and hiding. What `services` names and `sessionList` must
+    // outlive it.
+    ExerciseInterface(const ExerciseInterfaceWidgets& widgets, const ExerciseInterfaceServices& services,
                       SessionListView& sessionList);
     ~ExerciseInterface();
     ExerciseInterface(const ExerciseInterface&) = delete;
@@ -143,7 +170,7 @@ class ExerciseInterface {
     float DisplayTime() const { return displayTime; }
     int Count() const { return count; }
     int Amount() const { return amount; }
-    bool IsShown() const { return shown; }
+    bool IsShown() const { return lifecycle_.Shown(); }
 
   private:
     enum class Played { None, Routine, SavedExerciseSet };
@@ -193,16 +220,13 @@ class ExerciseInterface {
     bool IsReady() const { return startTime.IsMinValue() && stopTime.IsMinValue(); }
 
     ExerciseInterfaceWidgets w;
-    const AppServices& services;
+    const ExerciseInterfaceServices services;
     ExerciseManager& store;
     SessionListView& sessionList;
-    int shownListener = 0;
     int saveAnswer = 0;
     int discardAnswer = 0;
     Leaving asked = Leaving::ToMainScreen;
     std::function<void()> quit;
-    int hiddenListener = 0;
-    bool shown = false;
 
     // What is open, by id; it survives while the screen is hidden, until ClearStatics.
     int currentExerciseId = -1;
@@ -232,4 +256,6 @@ class ExerciseInterface {
     bool avoidDoubleNotification = false;
     bool avoidIncorrectStopTime = false;
     bool endCuePlayedInBackground = false;
+    // Last, so that it lets go of the panel before the members its handlers use.
+    PanelLifecycle lifecycle_;
 };

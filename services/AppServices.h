@@ -2,9 +2,9 @@
 
 #include <string>
 
-// Everything a screen controller may be built with, handed out by the App once the main scene
-// exists. All of it lives as long as the App's main scene; controllers keep a reference to the
-// struct and take what they use from it.
+// Every service the App has for its screens, handed to the mounts once the main scene exists. All
+// of it lives as long as the App's main scene. No controller is given this struct: each mount
+// builds its controller's own small struct of what that controller uses (app/ScreenMounts.h).
 class BackupActions;
 class Clipboard;
 class Culture;

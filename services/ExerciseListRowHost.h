@@ -1,12 +1,12 @@
 #pragma once
 
 // What list rows ask of the screen that owns the list: keep only one row at a time with its
-// options open, open the exercise screen for an entry, and the ways to the other screens. The
-// main screen's controller hosts its list; a screen whose rows lead nowhere (the set editor's
-// add-exercise panel) answers with nothing.
+// options open, open the exercise screen for an entry, and the navigation the rows hand over
+// through. The main screen's controller hosts its list; a screen whose rows lead nowhere (the set
+// editor's add-exercise panel) answers with nothing.
 class ExerciseListItemBase;
 class ExerciseListSet;
-struct MainScreenActions;
+class Navigation;
 
 class ExerciseListRowHost {
   public:
@@ -15,5 +15,6 @@ class ExerciseListRowHost {
     virtual void SetOpenOptions(ExerciseListItemBase& item) = 0;
     virtual void SetOpenOptions(ExerciseListSet& set) = 0;
     virtual void OpenExerciseForExerciseListItem(const ExerciseListItemBase& item) = 0;
-    virtual const MainScreenActions& Actions() const = 0;
+    // None where the rows lead nowhere.
+    virtual Navigation* RowNavigation() const = 0;
 };

@@ -6,8 +6,9 @@
 #include "platform/PreferenceStore.h"
 #include "services/ExerciseList.h"
 #include "services/ExerciseListRowHost.h"
-#include "services/MainScreenActions.h"
 #include "services/MobileVibrate.h"
+#include "services/Navigation.h"
+#include "services/RoutineRef.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 
@@ -131,22 +132,22 @@ void ExerciseListSet::OnPressedBack() {
 }
 
 void ExerciseListSet::OnPressedEdit() {
-    const MainScreenActions& actions = host.Actions();
+    Navigation* navigation = host.RowNavigation();
     if (Routine* routine = associatedRoutine()) {
-        if (actions.editRoutine) actions.editRoutine(routine->id, false);
+        if (navigation) navigation->OpenRoutineEditor(RoutineRef::Of(*routine), EditedRecord::Existing);
     } else if (SavedExerciseSet* set = associatedSavedExerciseSet()) {
-        if (actions.editSavedExerciseSet) actions.editSavedExerciseSet(set->id, false);
+        if (navigation) navigation->OpenSavedExerciseSetEditor(set->id, EditedRecord::Existing);
     } else {
         services.log.Log("don't know what to edit!");
     }
 }
 
 void ExerciseListSet::OnPressedStats() {
-    const MainScreenActions& actions = host.Actions();
+    Navigation* navigation = host.RowNavigation();
     if (Routine* routine = associatedRoutine()) {
-        if (actions.showRoutineLog) actions.showRoutineLog(routine->id);
+        if (navigation) navigation->OpenRoutineHistory(RoutineRef::Of(*routine));
     } else if (SavedExerciseSet* set = associatedSavedExerciseSet()) {
-        if (actions.showSavedExerciseSetLog) actions.showSavedExerciseSetLog(set->id);
+        if (navigation) navigation->OpenSavedExerciseSetHistory(set->id);
     } else {
         services.log.Log("don't know what log to show");
     }
@@ -161,8 +162,8 @@ void ExerciseListSet::OnPressedSaveAsRoutine() {
     routine->exerciseIds = queue->exerciseIds;
     const int id = routine->id;
     services.store.SaveNewRoutine(std::move(routine));
-    const MainScreenActions& actions = host.Actions();
-    if (actions.editRoutine) actions.editRoutine(id, true);
+    if (Navigation* navigation = host.RowNavigation())
+        navigation->OpenRoutineEditor(RoutineRef::Stored(id), EditedRecord::JustAdded);
 }
 
 void ExerciseListSet::OnPressedClear() {

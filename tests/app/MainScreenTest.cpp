@@ -12,6 +12,7 @@
 #include "services/ExerciseListSet.h"
 #include "services/MobileVibrate.h"
 #include "store/ExerciseManager.h"
+#include "support/RecordingNavigation.h"
 #include "support/ScopedTimeZone.h"
 #include "support/StoreTestBed.h"
 #include "text/StringTools.h"
@@ -69,28 +70,8 @@ class MainScreenTest : public ::testing::Test {
 
     MainInterface& Screen() {
         if (!main) {
-            MainScreenActions actions;
-            actions.openExercise = [this](int id) { opened.push_back("exercise " + std::to_string(id)); };
-            actions.openRoutine = [this](int id, int p) {
-                opened.push_back("routine " + std::to_string(id) + " at " + std::to_string(p));
-            };
-            actions.openSavedExerciseSet = [this](int id, int p) {
-                opened.push_back("set " + std::to_string(id) + " at " + std::to_string(p));
-            };
-            actions.editExercise = [this](int id, bool added) {
-                opened.push_back("edit exercise " + std::to_string(id) + (added ? " new" : ""));
-            };
-            actions.editRoutine = [this](int id, bool added) {
-                opened.push_back("edit routine " + std::to_string(id) + (added ? " new" : ""));
-            };
-            actions.editSavedExerciseSet = [this](int id, bool added) {
-                opened.push_back("edit set " + std::to_string(id) + (added ? " new" : ""));
-            };
-            actions.showRoutineLog = [this](int id) {
-                opened.push_back("log routine " + std::to_string(id));
-            };
             panel->SetShown(false);
-            main = MainScreenLayout::Create(*panel, services, actions);
+            main = MainScreenLayout::Create(*panel, services, navigation);
         }
         return *main;
     }
@@ -148,7 +129,8 @@ class MainScreenTest : public ::testing::Test {
                                   bed.clock,   bed.culture, bed.log};
     std::shared_ptr<Widget> panel = Widget::Create<Panel>("MainPanel");
     std::unique_ptr<MainInterface> main;
-    std::vector<std::string> opened;
+    RecordingNavigation navigation;
+    std::vector<std::string>& opened = navigation.opened;
 };
 
 TEST_F(MainScreenTest, LastDoneGroupsTodaysWorkoutAndShowsEveryOtherExerciseOnce) {
@@ -295,6 +277,21 @@ TEST_F(MainScreenTest, TheQueueIsTheFirstRoutineOnlyWhileItHoldsSomething) {
     Tap(Row(1), ExerciseListSet::optionsButtonName);
     EXPECT_EQ(HeaderButtons(Row(0)), "1000000") << "opening another row's options closes these";
     EXPECT_EQ(HeaderButtons(Row(1)), "0111000");
+}
+
+// The queue shares the id -1 with a routine never saved: its rows must name it as the queue.
+TEST_F(MainScreenTest, TheQueueHandsOverAsTheQueue) {
+    AddExercise(1, "Plank");
+    AddRoutine(20, {1});
+    bed.store().QueueRoutineAdd(1);
+    Show(Sorting::Routine);
+    ASSERT_EQ(Top(Row(0)), "Queue");
+    Tap(Entry(Row(0), 0), "ButtonOpen");
+    Tap(Row(0), ExerciseListSet::optionsButtonName);
+    Tap(Row(0), ExerciseListSet::editButtonName);
+    Tap(Row(0), ExerciseListSet::optionsButtonName);
+    Tap(Row(0), ExerciseListSet::saveButtonName);
+    EXPECT_EQ(opened, (std::vector<std::string>{"queue at 0", "edit queue", "edit routine 21 new"}));
 }
 
 TEST_F(MainScreenTest, QueueRemoveTakesOnlyTheFirstOccurrence) {

@@ -6,6 +6,7 @@
 
 #include "app/EditorLayoutParts.h"
 #include "app/LogScreenLayout.h"
+#include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
 #include "data/Routine.h"
 #include "history/HistoryTestBed.h"
@@ -143,7 +144,8 @@ TEST_F(SessionListLayoutTest, TheHistoryScreenShowsDetailedRowsAndItsBackButtonL
     InterfaceManager manager(panels, safeArea);
     ScreenNavigator navigator(manager, t.bed.log);
     ScreenServicesBed screens(t.bed, t.mobileVibrate, navigator);
-    LogScreenLayout::LogScreen screen = LogScreenLayout::Create(logPanel, t.services, screens.services);
+    LogScreenLayout::LogScreen screen =
+        LogScreenLayout::Create(logPanel, t.services, LogInterfaceServicesOf(screens.services));
     navigator.Attach(screen.logInterface.get());
     navigator.OpenMainInterface();
 

@@ -14,6 +14,7 @@
 #include "app/EditExerciseScreenLayout.h"
 #include "app/EditExerciseSetScreenLayout.h"
 #include "app/SceneLayout.h"
+#include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
 #include "editors/EditExerciseInterface.h"
 #include "editors/EditExerciseSetInterface.h"
@@ -31,8 +32,10 @@ class EditorsTestBed {
 
     EditorsTestBed() {
         store.Start();
-        exerciseEditor_ = EditExerciseScreenLayout::Create(*panels.editExercisePanel, services);
-        setEditor_ = EditExerciseSetScreenLayout::Create(*panels.editExerciseSetPanel, services,
+        exerciseEditor_ = EditExerciseScreenLayout::Create(*panels.editExercisePanel,
+                                                           EditExerciseInterfaceServicesOf(services));
+        setEditor_ = EditExerciseSetScreenLayout::Create(*panels.editExerciseSetPanel,
+                                                         EditExerciseSetInterfaceServicesOf(services),
                                                          [this] { ++dragWaits; });
         navigator.Attach(exerciseEditor_.get());
         navigator.Attach(setEditor_.get());

@@ -7,6 +7,7 @@
 
 #include "HistoryTestBed.h"
 #include "app/LogScreenLayout.h"
+#include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
@@ -46,7 +47,7 @@ class LogInterfaceTest : public ::testing::Test {
         manager.emplace(panels, safeArea);
         navigator.emplace(*manager, t.bed.log);
         screens.emplace(t.bed, t.mobileVibrate, *navigator);
-        logInterface.emplace(log, *list, screens->services);
+        logInterface.emplace(log, *list, LogInterfaceServicesOf(screens->services));
         navigator->Attach(&*logInterface);
         navigator->OpenMainInterface();
 

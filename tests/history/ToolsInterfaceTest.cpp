@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
 #include "app/ToolsScreenLayout.h"
 #include "navigation/InterfaceManager.h"
@@ -41,7 +42,8 @@ class ToolsInterfaceTest : public ::testing::Test {
     ToolsInterfaceTest() {
         store.Start();
         screens.services.backups = &backups;
-        tools = ToolsScreenLayout::Create(*panel, screens.services, {&bed.fileSystem, exportFolder});
+        tools = ToolsScreenLayout::Create(*panel, ToolsInterfaceServicesOf(screens.services),
+                                          {&bed.fileSystem, exportFolder});
     }
 
     Exercise& AddExercise(const std::string& name) {
@@ -317,8 +319,8 @@ TEST_F(ToolsInterfaceTest, ARefusedArchiveIsShownAndNothingElseHappens) {
 TEST_F(ToolsInterfaceTest, TheLastRestoreIsToldWhenTheScreenShowsAndHidingClosesTheList) {
     backups.lastRestore =
         BackupActions::Outcome{true, "Restored the backup of 2026-06-15 12:00:00.", "/d/a.zip"};
-    ToolsInterface rebuilt(ToolsScreenLayout::Build(root->Add<Widget>("Rebuilt")), screens.services,
-                           {&bed.fileSystem, exportFolder});
+    ToolsInterface rebuilt(ToolsScreenLayout::Build(root->Add<Widget>("Rebuilt")),
+                           ToolsInterfaceServicesOf(screens.services), {&bed.fileSystem, exportFolder});
     EXPECT_EQ(root->Find("Rebuilt/BackupText")->IsShown(), true);
     EXPECT_EQ(root->FindAs<Label>("Rebuilt/BackupText")->text, backups.lastRestore->message);
 
@@ -334,8 +336,8 @@ TEST_F(ToolsInterfaceTest, TheLastRestoreIsToldWhenTheScreenShowsAndHidingCloses
 
 TEST_F(ToolsInterfaceTest, WithoutBackupsTheButtonsAreNotOffered) {
     screens.services.backups = nullptr;
-    ToolsInterface bare(ToolsScreenLayout::Build(root->Add<Widget>("Bare")), screens.services,
-                        {&bed.fileSystem, exportFolder});
+    ToolsInterface bare(ToolsScreenLayout::Build(root->Add<Widget>("Bare")),
+                        ToolsInterfaceServicesOf(screens.services), {&bed.fileSystem, exportFolder});
     EXPECT_FALSE(root->Find("Bare/BackupButtons/BackUpButton")->IsShown());
     EXPECT_FALSE(root->Find("Bare/BackupButtons/RestoreButton")->IsShown());
     bare.ButtonBackUp();

@@ -13,6 +13,7 @@
 
 #include "app/BreakScreenLayout.h"
 #include "app/ExerciseScreenLayout.h"
+#include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/AppPresence.h"
@@ -53,8 +54,9 @@ class PlayerTestBed {
         store.Start();
         exerciseWidgets = ExerciseScreenLayout::Build(*panels.exercisePanel);
         breakWidgets = BreakScreenLayout::Build(*panels.breakPanel);
-        exercise = std::make_unique<ExerciseInterface>(exerciseWidgets, services, sessionList);
-        breakScreen = std::make_unique<BreakInterface>(breakWidgets, services);
+        exercise = std::make_unique<ExerciseInterface>(exerciseWidgets, ExerciseInterfaceServicesOf(services),
+                                                       sessionList);
+        breakScreen = std::make_unique<BreakInterface>(breakWidgets, BreakInterfaceServicesOf(services));
         navigator.Attach(exercise.get());
         navigator.Attach(breakScreen.get());
         ExerciseScreenLayout::Bind(exerciseWidgets, *exercise);

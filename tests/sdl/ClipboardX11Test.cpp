@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
 #include "app/ToolsScreenLayout.h"
 #include "navigation/InterfaceManager.h"
@@ -150,7 +151,7 @@ TEST(ClipboardX11Test, AnotherProgramReadsTheExportFromTheClipboard) {
                               ""};
     auto root = Widget::Create("Main");
     Widget& panel = root->Add<Widget>("ToolsPanel");
-    auto tools = ToolsScreenLayout::Create(panel, withClipboard, {});
+    auto tools = ToolsScreenLayout::Create(panel, ToolsInterfaceServicesOf(withClipboard), {});
     panel.FindAs<Button>("CopyButton")->Click();
 
     bool finished = false;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The services struct every screen is built with, over a store test bed: recording sound,
-// notifications, screen wake and clipboard, a scripted touch and the texts. The vibrator and
-// the navigation come from the test, which usually looks at them.
+// The app's services, out of which each screen's own struct is built (app/ScreenMounts.h), over a
+// store test bed: recording sound, notifications, screen wake and clipboard, a scripted touch and
+// the texts. The vibrator and the navigation come from the test, which usually looks at them.
 #include <memory>
 #include <vector>
 
