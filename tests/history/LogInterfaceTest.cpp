@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "HistoryTestBed.h"
-#include "app/LogScreenLayout.h"
 #include "app/ScreenNavigator.h"
+#include "app/layout/LogScreenLayout.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "data/SessionSet.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/BreakScreenLayout.h"
-#include "app/ExerciseScreenLayout.h"
 #include "app/ScreenNavigator.h"
+#include "app/layout/BreakScreenLayout.h"
+#include "app/layout/ExerciseScreenLayout.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/AppPresence.h"
 #include "platform/headless/RecordingVibrator.h"
