@@ -1,6 +1,7 @@
 #include "app/layout/ExerciseListLayout.h"
 
 #include "app/layout/LayoutKit.h"
+#include "platform/ui/Image.h"
 #include "services/ExerciseListSortInterface.h"
 
 namespace {

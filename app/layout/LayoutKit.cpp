@@ -1,5 +1,7 @@
 #include "app/layout/LayoutKit.h"
 
+#include "platform/ui/Image.h"
+
 namespace LayoutKit {
 
 Widget& AddRow(Widget& parent, const char* name) {

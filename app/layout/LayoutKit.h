@@ -1,15 +1,15 @@
 #pragma once
 
 // The parts every screen layout is made of: rows, labels, buttons and gaps in the Theme's
-// colours and sizes, a top bar with a title, a caption and an input on one line, and the click
-// bindings of a controller or of a list row's controller.
+// colours and sizes, a top bar with a title, a caption and an input on one line, an editor's
+// Save/Cancel/Delete with its question, and the click bindings of a controller or of a list
+// row's controller. Where a screen's part differs (a size, a white title), it says so at the call.
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "app/layout/Theme.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 

@@ -8,6 +8,7 @@
 #include "history/SessionListItemDetailed.h"
 #include "history/SessionListSet.h"
 #include "platform/DebugLog.h"
+#include "platform/ui/Image.h"
 #include "services/MobileVibrate.h"
 
 namespace {

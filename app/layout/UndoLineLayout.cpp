@@ -1,6 +1,7 @@
 #include "app/layout/UndoLineLayout.h"
 
 #include "app/layout/LayoutKit.h"
+#include "platform/ui/Image.h"
 
 using namespace LayoutKit;
 
