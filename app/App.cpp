@@ -5,14 +5,14 @@
 #include <iostream>
 
 #include "app/DocumentsFolder.h"
-#include "app/SaveFailureBanner.h"
-#include "app/SceneLayout.h"
 #include "app/ScreenControllers.h"
 #include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptedPlatform.h"
-#include "app/UndoLineLayout.h"
+#include "app/layout/SaveFailureBanner.h"
+#include "app/layout/SceneLayout.h"
+#include "app/layout/UndoLineLayout.h"
 #include "data/SavedData.h"
 #include "navigation/ApplicationManager.h"
 #include "navigation/InterfaceManager.h"

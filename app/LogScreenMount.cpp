@@ -1,7 +1,7 @@
 // The history screen in the main scene: its panel, list and controller, and the back swipe.
 
-#include "app/LogScreenLayout.h"
 #include "app/ScreenMounts.h"
+#include "app/layout/LogScreenLayout.h"
 #include "platform/ui/Button.h"
 #include "services/AppServices.h"
 

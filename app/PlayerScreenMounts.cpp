@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/BreakScreenLayout.h"
-#include "app/ExerciseScreenLayout.h"
 #include "app/ScreenMounts.h"
-#include "app/SessionListLayout.h"
+#include "app/layout/BreakScreenLayout.h"
+#include "app/layout/ExerciseScreenLayout.h"
+#include "app/layout/SessionListLayout.h"
 #include "platform/ui/Button.h"
 #include "player/BreakInterface.h"
 #include "player/ExerciseInterface.h"

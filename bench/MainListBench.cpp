@@ -9,7 +9,7 @@
 #include "BenchRecords.h"
 #include "HistoryGenerator.h"
 #include "SavedHistory.h"
-#include "app/MainScreenLayout.h"
+#include "app/layout/MainScreenLayout.h"
 #include "data/SavedData.h"
 #include "platform/CloudProvider.h"
 #include "platform/Culture.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/SessionGrouping.h"
-#include "app/MainScreenLayout.h"
+#include "app/layout/MainScreenLayout.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "navigation/ExerciseListItem.h"

@@ -11,11 +11,11 @@
 
 #include <stdexcept>
 
-#include "app/EditExerciseScreenLayout.h"
-#include "app/EditExerciseSetScreenLayout.h"
-#include "app/SceneLayout.h"
 #include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
+#include "app/layout/EditExerciseScreenLayout.h"
+#include "app/layout/EditExerciseSetScreenLayout.h"
+#include "app/layout/SceneLayout.h"
 #include "editors/EditExerciseInterface.h"
 #include "editors/EditExerciseSetInterface.h"
 #include "navigation/InterfaceManager.h"

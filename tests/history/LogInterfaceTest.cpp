@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "HistoryTestBed.h"
-#include "app/LogScreenLayout.h"
 #include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
+#include "app/layout/LogScreenLayout.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
 #include "data/SessionSet.h"

@@ -4,7 +4,7 @@
 
 #include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
-#include "app/ToolsScreenLayout.h"
+#include "app/layout/ToolsScreenLayout.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/headless/RecordingVibrator.h"
 #include "support/ScopedTimeZone.h"

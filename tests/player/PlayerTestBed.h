@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/BreakScreenLayout.h"
-#include "app/ExerciseScreenLayout.h"
 #include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
+#include "app/layout/BreakScreenLayout.h"
+#include "app/layout/ExerciseScreenLayout.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/AppPresence.h"
 #include "platform/headless/RecordingVibrator.h"

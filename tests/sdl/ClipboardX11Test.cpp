@@ -15,7 +15,7 @@
 
 #include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
-#include "app/ToolsScreenLayout.h"
+#include "app/layout/ToolsScreenLayout.h"
 #include "navigation/InterfaceManager.h"
 #include "platform/headless/RecordingVibrator.h"
 #include "platform/sdl/SdlDesktopServices.h"

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/App.h"
-#include "app/EditExerciseScreenLayout.h"
 #include "app/desktop/SdlScriptWindow.h"
+#include "app/layout/EditExerciseScreenLayout.h"
 #include "platform/headless/RecordingLog.h"
 #include "support/TempFolder.h"
 

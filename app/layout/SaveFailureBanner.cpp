@@ -1,11 +1,11 @@
-#include "app/SaveFailureBanner.h"
+#include "app/layout/SaveFailureBanner.h"
 
+#include "app/layout/Theme.h"
 #include "platform/ui/Label.h"
 
 namespace SaveFailureBanner {
 
 namespace {
-constexpr Color warningRed{1.0f, 0.45f, 0.4f, 1.0f};
 constexpr float bannerHeight = 150.0f; // interface units; the panels below keep the full height
 } // namespace
 
@@ -13,7 +13,7 @@ void Build(Widget& scene) {
     Widget& banner = scene.Add<Widget>(name);
     banner.preferredSize = {0.0f, bannerHeight};
     Label& text = banner.Add<Label>("Text");
-    text.color = warningRed;
+    text.color = Theme::warningColor;
     text.richText = false;
     banner.SetShown(false);
 }

@@ -1,13 +1,13 @@
-#include "app/SessionListLayout.h"
+#include "app/layout/SessionListLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "app/EditorLayoutParts.h"
-#include "app/LogScreenLayout.h"
 #include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
+#include "app/layout/LogScreenLayout.h"
+#include "app/layout/Theme.h"
 #include "data/Routine.h"
 #include "history/HistoryTestBed.h"
 #include "navigation/InterfaceManager.h"
@@ -49,7 +49,7 @@ TEST_F(SessionListLayoutTest, ACorrectionsDeleteIsRedLikeTheEditors) {
     list->GenerateListForExercise(1);
     for (const std::string& path : {std::string(SessionListItem::editPanelName) + "/ButtonDelete",
                                     std::string(SessionListItem::deletePanelName) + "/ButtonConfirmDelete"})
-        EXPECT_EQ(ButtonOf(path).color, EditorLayoutParts::deleteColor) << path;
+        EXPECT_EQ(ButtonOf(path).color, Theme::deleteColor) << path;
 }
 
 TEST_F(SessionListLayoutTest, ARowIsCorrectedAndDeletedThroughItsButtons) {

@@ -1,62 +1,63 @@
-#include "app/ToolsScreenLayout.h"
+#include "app/layout/ToolsScreenLayout.h"
 
-#include "app/EditorLayoutParts.h"
 #include "app/ScreenMounts.h"
+#include "app/layout/LayoutKit.h"
 #include "platform/ui/ScrollView.h"
 #include "services/AppServices.h"
 
-using namespace EditorLayoutParts;
+using namespace LayoutKit;
 
 ToolsInterfaceWidgets ToolsScreenLayout::Build(Widget& panel) {
     ToolsInterfaceWidgets w;
     w.panel = &panel;
     Widget& bar = AddRow(panel, "TopBar");
-    AddButton(bar, "ButtonBack", "Back", quietButtonColor, {300, 140});
-    Widget& titleArea = bar.Add<Panel>("TitleArea");
-    titleArea.Add<Image>("Width", Color::Clear()).preferredSize = {0, 1};
-    AddLabel(titleArea, "Title", "Tools", textColor, 1.5f);
+    AddButton(bar, "ButtonBack", "Back", Theme::quietButtonColor, Theme::narrowBarButton);
+    AddLabel(AddWideColumn(bar, "TitleArea"), "Title", "Tools", Theme::textColor, Theme::titleScale);
     AddGap(panel, 60);
     AddLabel(panel, "CopyHint",
              "Every session you saved, one line each, as comma-separated text for a spreadsheet.",
-             dimTextColor);
+             Theme::dimTextColor);
     AddGap(panel, 30);
-    w.CopyButton = &AddButton(panel, "CopyButton", "Copy all sessions to the clipboard", addColor, {0, 180});
-    Label& copied = AddLabel(panel, "CopyText", "Copied to the clipboard.", saveColor, 1.2f);
+    w.CopyButton = &AddButton(panel, "CopyButton", "Copy all sessions to the clipboard", Theme::addColor,
+                              Theme::wideButton);
+    Label& copied = AddLabel(panel, "CopyText", "Copied to the clipboard.", Theme::saveColor, 1.2f);
     copied.centered = true;
     copied.preferredSize = {0, 180};
     w.CopyText = &copied;
     AddGap(panel, 30);
-    w.exportFileText = &AddLabel(panel, "ExportFileText", "", dimTextColor, 0.9f);
+    w.exportFileText = &AddLabel(panel, "ExportFileText", "", Theme::dimTextColor, 0.9f);
 
     AddGap(panel, 60);
     AddLabel(panel, "BackupHint",
              "A backup keeps your exercises, sets, routines, sessions and settings in one file. One is "
              "also made every day on the first start.",
-             dimTextColor);
+             Theme::dimTextColor);
     AddGap(panel, 30);
     Widget& buttons = AddRow(panel, "BackupButtons");
-    w.BackUpButton = &AddButton(buttons, "BackUpButton", "Back up", addColor, {0, 180});
-    w.RestoreButton = &AddButton(buttons, "RestoreButton", "Restore", quietButtonColor, {0, 180});
+    w.BackUpButton = &AddButton(buttons, "BackUpButton", "Back up", Theme::addColor, Theme::wideButton);
+    w.RestoreButton =
+        &AddButton(buttons, "RestoreButton", "Restore", Theme::quietButtonColor, Theme::wideButton);
     AddGap(panel, 30);
-    w.backupText = &AddLabel(panel, "BackupText", "", dimTextColor, 0.9f);
+    w.backupText = &AddLabel(panel, "BackupText", "", Theme::dimTextColor, 0.9f);
 
     Widget& confirm = panel.Add<Panel>("ConfirmPanel");
     AddGap(confirm, 30);
-    w.confirmText = &AddLabel(confirm, "ConfirmText", "", textColor);
+    w.confirmText = &AddLabel(confirm, "ConfirmText", "", Theme::textColor);
     AddGap(confirm, 30);
     Widget& confirmButtons = AddRow(confirm, "ConfirmButtons");
-    w.ConfirmRestoreButton = &AddButton(confirmButtons, "ConfirmRestoreButton", "Restore", deleteColor);
+    w.ConfirmRestoreButton =
+        &AddButton(confirmButtons, "ConfirmRestoreButton", "Restore", Theme::deleteColor);
     w.CancelRestoreButton = &AddButton(confirmButtons, "CancelRestoreButton", "Cancel");
     w.confirmPanel = &confirm;
 
     // Last, so the list takes the rest of the screen's height.
     Widget& restore = panel.Add<Panel>("RestorePanel");
     AddGap(restore, 30);
-    w.restoreHint = &AddLabel(restore, "RestoreHint", "", dimTextColor);
+    w.restoreHint = &AddLabel(restore, "RestoreHint", "", Theme::dimTextColor);
     AddGap(restore, 20);
     w.backupList = &restore.Add<ScrollView>("BackupListScroll").Add<Container>("BackupList");
     auto row = Widget::Create<Button>("BackupRow");
-    row->color = quietButtonColor;
+    row->color = Theme::quietButtonColor;
     row->preferredSize = {0, 130};
     w.backupRowTemplate = row;
     w.restorePanel = &restore;

@@ -1,12 +1,12 @@
-#include "app/EditExerciseScreenLayout.h"
+#include "app/layout/EditExerciseScreenLayout.h"
 
 #include <algorithm>
 
-#include "app/EditorLayoutParts.h"
 #include "app/ScreenMounts.h"
+#include "app/layout/LayoutKit.h"
 #include "services/AppServices.h"
 
-using namespace EditorLayoutParts;
+using namespace LayoutKit;
 
 namespace {
 
@@ -20,9 +20,9 @@ std::string KindButtonName(ExerciseType type) {
 Label& AddSwitchRow(Widget& panel, const char* rowName, const char* caption, const char* labelName,
                     const char* buttonName) {
     Widget& row = AddRow(panel, rowName);
-    AddLabel(row, "Caption", caption, dimTextColor).preferredSize = {captionWidth, 0};
+    AddLabel(row, "Caption", caption, Theme::dimTextColor).preferredSize = {Theme::captionWidth, 0};
     Label& state = AddLabel(row, labelName, EditExerciseInterface::disabledText);
-    AddButton(row, buttonName, "Switch", quietButtonColor, {unitWidth, buttonHeight});
+    AddButton(row, buttonName, "Switch", Theme::quietButtonColor, Theme::unitButton);
     return state;
 }
 
@@ -48,9 +48,9 @@ EditExerciseInterfaceWidgets EditExerciseScreenLayout::Build(Widget& panel) {
     w.nameInput->placeholder = "Unnamed exercise";
     w.noteInput = AddInputRow(main, "NoteRow", "Notes", "NoteInput", InputContent::Standard).input;
     Widget& typeRow = AddRow(main, "TypeRow");
-    AddLabel(typeRow, "Caption", "Kind", dimTextColor).preferredSize = {captionWidth, 0};
+    AddLabel(typeRow, "Caption", "Kind", Theme::dimTextColor).preferredSize = {Theme::captionWidth, 0};
     w.typeLabel = &AddLabel(typeRow, "TypeLabel", "");
-    AddButton(typeRow, "ButtonType", "Change", quietButtonColor, {unitWidth, buttonHeight});
+    AddButton(typeRow, "ButtonType", "Change", Theme::quietButtonColor, Theme::unitButton);
 
     auto numberRow = [&w](InputRow row) {
         if (row.unit) w.unitLabels.emplace_back(row.unit, row.input);
@@ -74,7 +74,7 @@ EditExerciseInterfaceWidgets EditExerciseScreenLayout::Build(Widget& panel) {
     w.defaultAmountPanel = amount.row;
     w.defaultAmountInput = amount.input;
     w.defaultAmountSuffixInput = &amount.row->Add<InputField>("DefaultAmountSuffixInput");
-    w.defaultAmountSuffixInput->preferredSize = {unitWidth, 0};
+    w.defaultAmountSuffixInput->preferredSize = {Theme::unitWidth, 0};
 
     Widget& metronome = main.Add<Panel>("MetronomePanel");
     w.metronomePanel = &metronome;
@@ -95,31 +95,26 @@ EditExerciseInterfaceWidgets EditExerciseScreenLayout::Build(Widget& panel) {
     w.reminderSoundSecondsInput = remind.input;
 
     Widget& tagsRow = AddRow(main, "TagsRow");
-    AddLabel(tagsRow, "Caption", "Tags", dimTextColor).preferredSize = {captionWidth, 0};
+    AddLabel(tagsRow, "Caption", "Tags", Theme::dimTextColor).preferredSize = {Theme::captionWidth, 0};
     w.tagsLabel = &AddLabel(tagsRow, "TagsLabel", EditExerciseInterface::noTagsText, Color::Grey());
-    AddButton(tagsRow, "ButtonTags", "Edit", quietButtonColor, {unitWidth, buttonHeight});
+    AddButton(tagsRow, "ButtonTags", "Edit", Theme::quietButtonColor, Theme::unitButton);
 
     AddGap(main, 40);
-    Widget& buttons = AddRow(main, "ButtonsSaveCancelDelete");
-    w.buttonsSaveCancelDelete = &buttons;
-    AddButton(buttons, "ButtonSave", "Save", saveColor);
-    AddButton(buttons, "ButtonCancel", "Cancel");
-    w.buttonDelete = &AddButton(buttons, "ButtonDelete", "Delete", deleteColor);
-    Widget& sure = main.Add<Panel>("ButtonsDeleteAreYouSure");
-    w.buttonsDeleteAreYouSure = &sure;
-    w.deleteQuestion = &AddLabel(sure, "Question", "Delete this exercise, with all its sessions?");
+    const SaveCancelDelete ending =
+        AddSaveCancelDelete(main, "ButtonsSaveCancelDelete", "ButtonsDeleteAreYouSure", "Question",
+                            "Delete this exercise, with all its sessions?");
+    w.buttonsSaveCancelDelete = ending.buttons;
+    w.buttonDelete = ending.deleteButton;
+    w.buttonsDeleteAreYouSure = ending.question;
+    w.deleteQuestion = ending.questionLabel;
     w.deleteQuestion->richText = false; // it holds names
-    Widget& answers = AddRow(sure, "Answers");
-    AddButton(answers, "ButtonDeleteYes", "Delete", deleteColor);
-    AddButton(answers, "ButtonDeleteNo", "Keep");
-    sure.SetShown(false);
 
     Widget& typeOptions = panel.Add<Panel>("TypeOptionsPanel");
     w.typeOptionsPanel = &typeOptions;
     AddTopBar(typeOptions, "Kind");
     w.typeOptionLabel = &AddLabel(typeOptions, "TypeOptionLabel", "");
-    w.typeButtonColor = quietButtonColor;
-    w.currentTypeButtonColor = addColor;
+    w.typeButtonColor = Theme::quietButtonColor;
+    w.currentTypeButtonColor = Theme::addColor;
     for (ExerciseType type : Exercise::allTypes) {
         AddGap(typeOptions, 20);
         w.typeButtons.emplace_back(type, &AddButton(typeOptions, KindButtonName(type).c_str(),
@@ -135,18 +130,18 @@ EditExerciseInterfaceWidgets EditExerciseScreenLayout::Build(Widget& panel) {
     Widget& add = AddRow(tags, "AddTagsRow");
     w.tags.tagNameInput = &add.Add<InputField>("TagNameInput");
     w.tags.tagNameInput->placeholder = "New tags, separated by commas";
-    AddButton(add, "ButtonAddTags", "Add", addColor, {unitWidth, buttonHeight});
+    AddButton(add, "ButtonAddTags", "Add", Theme::addColor, Theme::unitButton);
     AddGap(tags, 30);
     w.tags.tagButtonParent = &tags.Add<Container>("TagButtonParent");
     auto tagButton = Widget::Create<Button>("EditTagButton");
-    tagButton->color = Color{0.14f, 0.16f, 0.20f, 1};
+    tagButton->color = Theme::quietButtonColor;
     tagButton->elideCaption = true;
     w.tags.tagButtonPrefab = tagButton;
     w.tags.measureButton = TagButtonSize;
     w.tags.rowWidth = tagRowWidth;
     w.tags.panel = &tags;
     AddGap(tags, 40);
-    AddButton(tags, "ButtonCloseTags", "Done", saveColor);
+    AddButton(tags, "ButtonCloseTags", "Done", Theme::saveColor);
     tags.SetShown(false);
     return w;
 }

@@ -1,28 +1,19 @@
-#include "app/SessionListLayout.h"
+#include "app/layout/SessionListLayout.h"
 
 #include <cmath>
 #include <string>
 
-#include "app/EditorLayoutParts.h"
+#include "app/layout/LayoutKit.h"
 #include "data/SessionSet.h"
 #include "history/SessionListItemDetailed.h"
 #include "history/SessionListSet.h"
 #include "platform/DebugLog.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "services/MobileVibrate.h"
 
 namespace {
-constexpr Color textColor{0.92f, 0.92f, 0.92f, 1};
-constexpr Color dimTextColor{0.63f, 0.63f, 0.63f, 1};
 
-Label& AddLabel(Widget& parent, const char* name, Color color = textColor, float scale = 1.0f) {
-    Label& label = parent.Add<Label>(name);
-    label.color = color;
-    label.fontScale = scale;
-    return label;
-}
+using namespace LayoutKit;
 
 Widget& AddHiddenPanel(Widget& parent, const char* name) {
     Widget& panel = parent.Add<Panel>(name);
@@ -50,15 +41,7 @@ void AddStepButtons(Widget& panel, const char* value, const std::vector<float>& 
 // A click action that reaches the row's controller only while it exists.
 template <typename Handler>
 void OnClick(Widget& row, const char* path, const std::shared_ptr<SessionListItem>& item, Handler handler) {
-    Button* button = row.FindAs<Button>(path);
-    if (!button) return;
-    std::weak_ptr<SessionListItem> weak = item;
-    button->AddClickAction([weak] {
-        if (auto live = weak.lock()) live->ButtonVibrate();
-    });
-    button->AddClickAction([weak, handler] {
-        if (auto live = weak.lock()) handler(*live);
-    });
+    OnRowTap(row.FindAs<Button>(path), item, handler);
 }
 
 template <typename Press>
@@ -89,10 +72,10 @@ std::string SessionListLayout::ModifyButtonName(const char* value, float step) {
 std::shared_ptr<Widget> SessionListLayout::BuildSetTemplate() {
     // One block per set: when, what it came to, its rows, and only then the line to the next.
     auto header = Widget::Create<Panel>("SessionListSet");
-    AddLabel(*header, SessionListSet::timeLabelName, dimTextColor, 0.9f);
-    AddLabel(*header, SessionListSet::valueLabelName, textColor, 1.1f);
+    AddLabel(*header, SessionListSet::timeLabelName, "", Theme::dimTextColor, 0.9f);
+    AddLabel(*header, SessionListSet::valueLabelName, "", Theme::textColor, 1.1f);
     header->Add<Container>(SessionListSet::itemParentName);
-    header->Add<Image>(separatorName, Color{1, 1, 1, 0.12f}).preferredSize = {0, 3};
+    header->Add<Image>(separatorName, Theme::separatorColor).preferredSize = {0, 3};
     return header;
 }
 
@@ -116,18 +99,18 @@ std::shared_ptr<Widget> SessionListLayout::BuildEditableRowTemplate(const Modify
     choose.Add<Button>(SessionListItem::editCountButtonName, "Count");
     choose.Add<Button>(SessionListItem::editAmountButtonName, "Amount");
     // Red like the editors' Delete: it removes a record.
-    choose.Add<Button>("ButtonDelete", "Delete").color = EditorLayoutParts::deleteColor;
+    choose.Add<Button>("ButtonDelete", "Delete").color = Theme::deleteColor;
     choose.Add<Button>("ButtonClose", "Done");
 
     Widget& time = AddHiddenPanel(*row, SessionListItem::editTimePanelName);
-    AddLabel(time, SessionListItem::editExtraLabelName, dimTextColor);
+    AddLabel(time, SessionListItem::editExtraLabelName, "", Theme::dimTextColor);
     AddStepButtons(time, "Time", steps.time, "s");
     AddStepButtons(AddHiddenPanel(*row, SessionListItem::editCountPanelName), "Count", steps.count, "");
     AddStepButtons(AddHiddenPanel(*row, SessionListItem::editAmountPanelName), "Amount", steps.amount, "");
 
     Widget& confirm = AddHiddenPanel(*row, SessionListItem::deletePanelName);
-    AddLabel(confirm, "DeleteQuestion").text = "Delete this session?";
-    confirm.Add<Button>("ButtonConfirmDelete", "Delete").color = EditorLayoutParts::deleteColor;
+    AddLabel(confirm, "DeleteQuestion", "Delete this session?");
+    confirm.Add<Button>("ButtonConfirmDelete", "Delete").color = Theme::deleteColor;
     confirm.Add<Button>("ButtonCancelDelete", "Cancel");
     return row;
 }
@@ -137,7 +120,7 @@ std::shared_ptr<Widget> SessionListLayout::BuildDetailedRowTemplate() {
     row->Add<Image>(SessionListItemBase::backgroundName, Color::Clear()).background = true;
     AddLabel(*row, SessionListItemDetailed::exerciseNameLabelName);
     AddLabel(*row, SessionListItemBase::valueLabelName);
-    AddLabel(*row, SessionListItemDetailed::dateLabelName, dimTextColor, 0.9f);
+    AddLabel(*row, SessionListItemDetailed::dateLabelName, "", Theme::dimTextColor, 0.9f);
     return row;
 }
 

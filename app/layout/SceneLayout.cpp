@@ -1,7 +1,7 @@
-#include "app/SceneLayout.h"
+#include "app/layout/SceneLayout.h"
 
-#include "app/SaveFailureBanner.h"
-#include "app/UndoLineLayout.h"
+#include "app/layout/SaveFailureBanner.h"
+#include "app/layout/UndoLineLayout.h"
 
 namespace SceneLayout {
 

@@ -1,26 +1,22 @@
-#include "app/LogScreenLayout.h"
+#include "app/layout/LogScreenLayout.h"
 
-#include "app/SessionListLayout.h"
-#include "platform/ui/Button.h"
+#include "app/layout/LayoutKit.h"
+#include "app/layout/SessionListLayout.h"
 #include "platform/ui/Chart.h"
 #include "platform/ui/Container.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+
+using namespace LayoutKit;
 
 void LogScreenLayout::Build(Widget& logPanel) {
     Widget& top = logPanel.Add<Panel>("TopBar");
     top.Add<Button>("ButtonBack", "Back");
-    Label& name = top.Add<Label>(LogInterface::nameLabelName);
-    name.fontScale = 1.4f;
-    name.color = Color{0.92f, 0.92f, 0.92f, 1};
-    Label& description = logPanel.Add<Label>(LogInterface::descriptionLabelName);
-    description.color = Color{0.63f, 0.63f, 0.63f, 1};
+    AddLabel(top, LogInterface::nameLabelName, "", Theme::textColor, 1.4f);
+    AddLabel(logPanel, LogInterface::descriptionLabelName, "", Theme::dimTextColor);
 
     Widget& none = logPanel.Add<Panel>(LogInterface::noSessionsPanelName);
-    Label& message =
-        none.Add<Label>("NoSessionsLabel", "Nothing done yet. Play it once and its history shows here.");
-    message.color = Color{0.63f, 0.63f, 0.63f, 1};
+    AddLabel(none, "NoSessionsLabel", "Nothing done yet. Play it once and its history shows here.",
+             Theme::dimTextColor);
     none.SetShown(false);
 
     auto& scroll = logPanel.Add<ScrollView>(LogInterface::scrollName);
@@ -29,43 +25,29 @@ void LogScreenLayout::Build(Widget& logPanel) {
 }
 
 void LogScreenLayout::BuildChart(Widget& panel) {
-    static constexpr Color quietButtonColor{0.16f, 0.19f, 0.24f, 1};
-    Widget& members = panel.Add<Panel>(ProgressChart::memberBarName);
-    members.childLayout = ChildLayout::Row;
-    auto addButton = [](Widget& parent, const char* name, const char* caption, Vec2 size) -> Button& {
-        Button& button = parent.Add<Button>(name, caption);
-        button.preferredSize = size;
-        button.color = quietButtonColor;
-        return button;
-    };
-    addButton(members, ProgressChart::previousMemberButtonName, "◀", {260, 130});
-    Label& member = members.Add<Label>(ProgressChart::memberLabelName);
-    member.fontScale = 1.15f;
+    constexpr Vec2 memberButton{260, 130};
+    Widget& members = AddRow(panel, ProgressChart::memberBarName);
+    AddButton(members, ProgressChart::previousMemberButtonName, "◀", Theme::quietButtonColor, memberButton);
+    Label& member = AddLabel(members, ProgressChart::memberLabelName, "", Color::White(), 1.15f);
     member.centered = true;
     member.elide = true;
-    addButton(members, ProgressChart::nextMemberButtonName, "▶", {260, 130});
+    AddButton(members, ProgressChart::nextMemberButtonName, "▶", Theme::quietButtonColor, memberButton);
 
     panel.Add<Chart>(ProgressChart::chartName).preferredSize = {0, 1500};
 
-    Widget& ranges = panel.Add<Panel>("RangeBar");
-    ranges.childLayout = ChildLayout::Row;
+    Widget& ranges = AddRow(panel, "RangeBar");
     const char* captions[] = {"3 months", "1 year", "All"};
     for (size_t i = 0; i < std::size(captions); ++i)
-        addButton(ranges, ProgressChart::rangeButtonNames[i], captions[i], {0, 130});
-    panel.Add<Image>("Gap", Color::Clear()).preferredSize = {0, 40};
+        AddButton(ranges, ProgressChart::rangeButtonNames[i], captions[i], Theme::quietButtonColor, {0, 130});
+    AddGap(panel, 40);
 }
 
 void LogScreenLayout::Bind(Widget& logPanel, LogInterface& logInterface) {
-    if (Button* back = logPanel.FindAs<Button>(backButtonPath)) {
-        back->AddClickAction([&logInterface] { logInterface.ButtonVibrate(); });
-        back->AddClickAction([&logInterface] { logInterface.OnBack(); });
-    }
+    OnTap(logPanel, backButtonPath, logInterface, [](LogInterface& log) { log.OnBack(); });
     ProgressChart& chart = logInterface.progressChart();
     auto bind = [&logPanel, &logInterface](const char* name, std::function<void()> action) {
-        if (auto* button = dynamic_cast<Button*>(logPanel.FindDescendant(name))) {
-            button->AddClickAction([&logInterface] { logInterface.ButtonVibrate(); });
-            button->AddClickAction(std::move(action));
-        }
+        OnTap(dynamic_cast<Button*>(logPanel.FindDescendant(name)), logInterface,
+              [action = std::move(action)](LogInterface&) { action(); });
     };
     bind(ProgressChart::previousMemberButtonName, [&chart] { chart.PreviousMember(); });
     bind(ProgressChart::nextMemberButtonName, [&chart] { chart.NextMember(); });

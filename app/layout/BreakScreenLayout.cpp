@@ -1,11 +1,12 @@
-#include "app/BreakScreenLayout.h"
+#include "app/layout/BreakScreenLayout.h"
 
 #include <cassert>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "app/layout/LayoutKit.h"
 
 namespace BreakScreenLayout {
+
+using namespace LayoutKit;
 
 BreakInterfaceWidgets Build(Widget& panel) {
     BreakInterfaceWidgets w;
@@ -24,10 +25,8 @@ BreakInterfaceWidgets Build(Widget& panel) {
     w.nextExerciseLabel->centered = true;
     w.setInfoLabel = &panel.Add<Label>("SetInfo");
     w.setInfoLabel->centered = true;
-    Button& skip = panel.Add<Button>("ButtonSkip", "Skip Break");
-    skip.preferredSize = {0, 260};
-    skip.color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
-    panel.Add<Button>("ButtonBack", "Back to Last Exercise").preferredSize = {0, 180};
+    AddButton(panel, "ButtonSkip", "Skip Break", Theme::saveColor, Theme::bigButton);
+    AddButton(panel, "ButtonBack", "Back to Last Exercise", Theme::quietButtonColor, Theme::wideButton);
     return w;
 }
 
@@ -38,10 +37,8 @@ Buttons FindButtons(Widget& panel) {
 void Bind(Widget& panel, BreakInterface& c) {
     const Buttons buttons = FindButtons(panel);
     assert(buttons.skipButton && buttons.backButton && "bind the break screen after building it");
-    buttons.skipButton->AddClickAction([&c] { c.ButtonVibrate(); });
-    buttons.skipButton->AddClickAction([&c] { c.OnNextExercisePressed(); });
-    buttons.backButton->AddClickAction([&c] { c.ButtonVibrate(); });
-    buttons.backButton->AddClickAction([&c] { c.OnPreviousExercisePressed(); });
+    OnTap(buttons.skipButton, c, [](BreakInterface& b) { b.OnNextExercisePressed(); });
+    OnTap(buttons.backButton, c, [](BreakInterface& b) { b.OnPreviousExercisePressed(); });
 }
 
 } // namespace BreakScreenLayout

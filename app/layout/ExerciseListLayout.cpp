@@ -1,63 +1,22 @@
-#include "app/ExerciseListLayout.h"
+#include "app/layout/ExerciseListLayout.h"
 
-#include "platform/ui/Button.h"
+#include "app/layout/LayoutKit.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "services/ExerciseListSortInterface.h"
 
 namespace {
 
-constexpr Color textColor{0.92f, 0.92f, 0.92f, 1};
-constexpr Color dimTextColor{0.63f, 0.63f, 0.63f, 1};
-constexpr Color startColor{111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
-constexpr Color quietButtonColor{0.16f, 0.19f, 0.24f, 1};
-constexpr Color dividerColor{0.20f, 0.22f, 0.26f, 1};
-constexpr Color headerBandColor{1.0f, 0.65f, 0.0f, 1.0f};
+using namespace LayoutKit;
 
 constexpr Vec2 rowButton{260, 150};
 constexpr Vec2 arrowButton{170, 150};
+// As tall as its caption needs.
+constexpr Vec2 optionButton{};
 
-Label& AddLabel(Widget& parent, const char* name, Color color, float scale) {
-    Label& label = parent.Add<Label>(name);
-    label.color = color;
-    label.fontScale = scale;
-    return label;
-}
-
-Button& AddButton(Widget& parent, const char* name, const char* caption, Vec2 size = {},
-                  Color color = quietButtonColor) {
-    Button& button = parent.Add<Button>(name, caption);
-    button.preferredSize = size;
-    button.color = color;
-    return button;
-}
-
-// A column that takes the whole share of its row, so the buttons after it line up on the right.
-Widget& AddTexts(Widget& row) {
-    Widget& texts = row.Add<Panel>("Texts");
-    texts.Add<Image>("Width", Color::Clear()).preferredSize = {0, 1};
-    return texts;
-}
-
-Widget& AddRow(Widget& parent, const char* name) {
-    Widget& row = parent.Add<Panel>(name);
-    row.childLayout = ChildLayout::Row;
-    return row;
-}
-
-// A click action that reaches the row's controller only while it exists, and keeps it alive
-// while it runs: a handler may rebuild the list, which drops the controller.
+// A click action that reaches the row's controller only while it exists.
 template <typename Controller, typename Handler>
 void OnClick(Widget& root, const char* name, const std::shared_ptr<Controller>& controller, Handler handler) {
-    auto* button = dynamic_cast<Button*>(root.FindDescendant(name));
-    if (!button) return;
-    std::weak_ptr<Controller> weak = controller;
-    button->AddClickAction([weak] {
-        if (auto live = weak.lock()) live->ButtonVibrate();
-    });
-    button->AddClickAction([weak, handler] {
-        if (auto live = weak.lock()) handler(*live);
-    });
+    OnRowTap(dynamic_cast<Button*>(root.FindDescendant(name)), controller, handler);
 }
 
 } // namespace
@@ -65,43 +24,56 @@ void OnClick(Widget& root, const char* name, const std::shared_ptr<Controller>& 
 std::shared_ptr<Widget> ExerciseListLayout::BuildEntryTemplate() {
     auto row = Widget::Create<Panel>("ExerciseListItem");
     Widget& line = AddRow(*row, "Line");
-    Widget& texts = AddTexts(line);
-    AddLabel(texts, ExerciseListItem::nameLabelName, textColor, 1.1f);
-    AddLabel(texts, ExerciseListItem::dateLabelName, dimTextColor, 0.9f);
-    AddButton(line, openButtonName, "Start", rowButton, startColor);
+    Widget& texts = AddWideColumn(line, "Texts");
+    AddLabel(texts, ExerciseListItem::nameLabelName, "", Theme::textColor, 1.1f);
+    AddLabel(texts, ExerciseListItem::dateLabelName, "", Theme::dimTextColor, 0.9f);
+    AddButton(line, openButtonName, "Start", Theme::saveColor, rowButton);
     // Its place stays empty while the options are open: a second tap there must not land on Start.
-    AddButton(line, ExerciseListItem::optionsButtonName, "•••", rowButton).keepsPlaceWhenHidden = true;
+    AddButton(line, ExerciseListItem::optionsButtonName, "•••", Theme::quietButtonColor, rowButton)
+        .keepsPlaceWhenHidden = true;
 
     Widget& options = AddRow(*row, ExerciseListItem::optionsPanelName);
-    AddButton(options, ExerciseListItem::queueAddButtonName, "Add to queue");
-    AddButton(options, ExerciseListItem::queueRemoveButtonName, "Take from queue").SetShown(false);
-    AddButton(options, editButtonName, "Edit");
-    AddButton(options, historyButtonName, "History");
-    AddButton(options, closeOptionsButtonName, "Close");
+    AddButton(options, ExerciseListItem::queueAddButtonName, "Add to queue", Theme::quietButtonColor,
+              optionButton);
+    AddButton(options, ExerciseListItem::queueRemoveButtonName, "Take from queue", Theme::quietButtonColor,
+              optionButton)
+        .SetShown(false);
+    AddButton(options, editButtonName, "Edit", Theme::quietButtonColor, optionButton);
+    AddButton(options, historyButtonName, "History", Theme::quietButtonColor, optionButton);
+    AddButton(options, closeOptionsButtonName, "Close", Theme::quietButtonColor, optionButton);
     options.SetShown(false);
 
-    row->Add<Image>("Divider", dividerColor).preferredSize = {0, 3};
+    row->Add<Image>("Divider", Theme::dividerColor).preferredSize = {0, 3};
     return row;
 }
 
 std::shared_ptr<Widget> ExerciseListLayout::BuildHeaderTemplate() {
     auto header = Widget::Create<Panel>("ExerciseListSet");
-    header->Add<Image>("Band", headerBandColor).preferredSize = {0, 6};
+    header->Add<Image>("Band", Theme::headerBandColor).preferredSize = {0, 6};
     Widget& top = AddRow(*header, "Top");
-    AddButton(top, ExerciseListSet::collapseArrowDownName, "▼", arrowButton);
-    AddButton(top, ExerciseListSet::collapseArrowRightName, "▶", arrowButton).SetShown(false);
-    Widget& texts = AddTexts(top);
-    AddLabel(texts, ExerciseListSet::setLabelTopName, headerBandColor, 1.25f);
-    AddLabel(texts, ExerciseListSet::setLabelBottomName, dimTextColor, 0.95f);
-    AddButton(top, ExerciseListSet::optionsButtonName, "•••", rowButton);
+    AddButton(top, ExerciseListSet::collapseArrowDownName, "▼", Theme::quietButtonColor, arrowButton);
+    AddButton(top, ExerciseListSet::collapseArrowRightName, "▶", Theme::quietButtonColor, arrowButton)
+        .SetShown(false);
+    Widget& texts = AddWideColumn(top, "Texts");
+    AddLabel(texts, ExerciseListSet::setLabelTopName, "", Theme::headerBandColor, 1.25f);
+    AddLabel(texts, ExerciseListSet::setLabelBottomName, "", Theme::dimTextColor, 0.95f);
+    AddButton(top, ExerciseListSet::optionsButtonName, "•••", Theme::quietButtonColor, rowButton);
 
     Widget& buttons = AddRow(*header, "Buttons");
-    AddButton(buttons, ExerciseListSet::editButtonName, "Edit").SetShown(false);
-    AddButton(buttons, ExerciseListSet::statsButtonName, "History").SetShown(false);
-    AddButton(buttons, ExerciseListSet::queueButtonName, "Add to queue").SetShown(false);
-    AddButton(buttons, ExerciseListSet::saveButtonName, "Save as routine").SetShown(false);
-    AddButton(buttons, ExerciseListSet::clearButtonName, "Clear").SetShown(false);
-    AddButton(buttons, ExerciseListSet::backButtonName, "Close").SetShown(false);
+    AddButton(buttons, ExerciseListSet::editButtonName, "Edit", Theme::quietButtonColor, optionButton)
+        .SetShown(false);
+    AddButton(buttons, ExerciseListSet::statsButtonName, "History", Theme::quietButtonColor, optionButton)
+        .SetShown(false);
+    AddButton(buttons, ExerciseListSet::queueButtonName, "Add to queue", Theme::quietButtonColor,
+              optionButton)
+        .SetShown(false);
+    AddButton(buttons, ExerciseListSet::saveButtonName, "Save as routine", Theme::quietButtonColor,
+              optionButton)
+        .SetShown(false);
+    AddButton(buttons, ExerciseListSet::clearButtonName, "Clear", Theme::quietButtonColor, optionButton)
+        .SetShown(false);
+    AddButton(buttons, ExerciseListSet::backButtonName, "Close", Theme::quietButtonColor, optionButton)
+        .SetShown(false);
 
     header->Add<Container>(ExerciseListSet::itemParentName);
     return header;
@@ -109,7 +81,7 @@ std::shared_ptr<Widget> ExerciseListLayout::BuildHeaderTemplate() {
 
 std::shared_ptr<Widget> ExerciseListLayout::BuildSortButtonTemplate() {
     auto tab = Widget::Create<Panel>("SortButton");
-    AddButton(*tab, ExerciseListSortInterface::buttonName, "", {0, 140}, Color{0.12f, 0.14f, 0.18f, 1});
+    AddButton(*tab, ExerciseListSortInterface::buttonName, "", Theme::sortTabColor, {0, 140});
     tab->Add<Image>(ExerciseListSortInterface::imageName, Color::Black()).preferredSize = {0, 10};
     return tab;
 }
@@ -159,13 +131,13 @@ ExerciseList::HeaderFactory ExerciseListLayout::MainHeaders() {
 std::shared_ptr<Widget> ExerciseListLayout::BuildAddExerciseEntryTemplate() {
     auto row = Widget::Create<Panel>("ExerciseListItem");
     Widget& line = AddRow(*row, "Line");
-    Widget& texts = AddTexts(line);
-    AddLabel(texts, ExerciseListItemRoutineEdit::exerciseNameLabelName, textColor, 1.1f);
+    Widget& texts = AddWideColumn(line, "Texts");
+    AddLabel(texts, ExerciseListItemRoutineEdit::exerciseNameLabelName, "", Theme::textColor, 1.1f);
     Widget& add = line.Add<Panel>("AddButtonArea");
     add.preferredSize = {380, 0};
-    AddButton(add, ExerciseListItemRoutineEdit::addButtonName, "Add", {380, 140});
+    AddButton(add, ExerciseListItemRoutineEdit::addButtonName, "Add", Theme::quietButtonColor, {380, 140});
     add.Add<Image>(ExerciseListItemRoutineEdit::buttonImageName, Color::Grey()).preferredSize = {380, 8};
-    row->Add<Image>("Divider", dividerColor).preferredSize = {0, 3};
+    row->Add<Image>("Divider", Theme::dividerColor).preferredSize = {0, 3};
     return row;
 }
 
@@ -193,10 +165,12 @@ ExerciseList::HeaderFactory ExerciseListLayout::AddExerciseHeaders() {
 std::shared_ptr<Widget> ExerciseListLayout::BuildRoutineEditRowTemplate() {
     auto row = Widget::Create<Panel>("RoutineEditRow");
     Widget& line = AddRow(*row, "Line");
-    Widget& texts = AddTexts(line);
-    AddLabel(texts, ExerciseListItemRoutineEdit::exerciseNameLabelName, textColor, 1.1f);
-    AddButton(line, ExerciseListItemRoutineEdit::duplicateButtonName, "Copy", rowButton);
-    AddButton(line, ExerciseListItemRoutineEdit::deleteButtonName, "Remove", {300, 150});
+    Widget& texts = AddWideColumn(line, "Texts");
+    AddLabel(texts, ExerciseListItemRoutineEdit::exerciseNameLabelName, "", Theme::textColor, 1.1f);
+    AddButton(line, ExerciseListItemRoutineEdit::duplicateButtonName, "Copy", Theme::quietButtonColor,
+              rowButton);
+    AddButton(line, ExerciseListItemRoutineEdit::deleteButtonName, "Remove", Theme::quietButtonColor,
+              {300, 150});
     return row;
 }
 

@@ -1,43 +1,30 @@
-#include "app/MainScreenLayout.h"
+#include "app/layout/MainScreenLayout.h"
 
-#include "app/ExerciseListLayout.h"
 #include "app/ScreenMounts.h"
+#include "app/layout/ExerciseListLayout.h"
+#include "app/layout/LayoutKit.h"
 #include "platform/FrameClock.h"
 #include "platform/ui/Image.h"
 #include "services/AppServices.h"
 
 namespace {
 
-constexpr Color dimTextColor{0.63f, 0.63f, 0.63f, 1};
-constexpr Color addColor{0.25f, 0.45f, 0.75f, 1};
-constexpr Vec2 barButton{400, 140};
-
-Button& AddButton(Widget& parent, const char* name, const char* caption, Vec2 size, Color color) {
-    Button& button = parent.Add<Button>(name, caption);
-    button.preferredSize = size;
-    button.color = color;
-    return button;
-}
+using namespace LayoutKit;
 
 // A panel shown instead of the list: a friendly sentence and the button that fills the gap.
 Widget& AddEmptyPanel(Widget& parent, const char* name, const char* sentence, const char* buttonName,
                       const char* caption) {
     Widget& panel = parent.Add<Panel>(name);
     panel.Add<Image>("Space", Color::Clear()).preferredSize = {0, 200};
-    Label& message = panel.Add<Label>("Message", sentence);
-    message.fontScale = 1.2f;
-    message.color = dimTextColor;
-    panel.Add<Image>("Gap", Color::Clear()).preferredSize = {0, 60};
-    AddButton(panel, buttonName, caption, {0, 180}, addColor);
+    AddLabel(panel, "Message", sentence, Theme::dimTextColor, 1.2f);
+    AddGap(panel, 60);
+    AddButton(panel, buttonName, caption, Theme::addColor, Theme::wideButton);
     panel.SetShown(false);
     return panel;
 }
 
 void BindClick(Widget& root, const char* path, MainInterface& controller, void (MainInterface::*handler)()) {
-    auto* button = root.FindAs<Button>(path);
-    if (!button) return;
-    button->AddClickAction([&controller] { controller.ButtonVibrate(); });
-    button->AddClickAction([&controller, handler] { (controller.*handler)(); });
+    OnTap(root, path, controller, [handler](MainInterface& main) { (main.*handler)(); });
 }
 
 } // namespace
@@ -46,20 +33,15 @@ MainInterfaceWidgets MainScreenLayout::Build(Widget& mainPanel) {
     MainInterfaceWidgets w;
     w.panel = &mainPanel;
 
-    Widget& top = mainPanel.Add<Panel>("TopBar");
-    top.childLayout = ChildLayout::Row;
-    // The title takes what the buttons leave, so they sit on the right.
-    Widget& titleArea = top.Add<Panel>("TitleArea");
-    titleArea.Add<Image>("Width", Color::Clear()).preferredSize = {0, 1};
-    w.title = &titleArea.Add<Label>("Title", "Exercises");
-    w.title->fontScale = 1.6f;
-    AddButton(top, "ButtonAddExercise", "+ Exercise", barButton, addColor);
-    w.addRoutineButton = &AddButton(top, "ButtonAddRoutine", "+ Routine", barButton, addColor);
-    w.addSavedExerciseSetButton = &AddButton(top, "ButtonAddSavedExerciseSet", "+ Set", barButton, addColor);
-    AddButton(top, "ButtonTools", "Tools", {300, 140}, Color{0.20f, 0.24f, 0.30f, 1});
+    Widget& top = AddRow(mainPanel, "TopBar");
+    w.title = &AddLabel(AddWideColumn(top, "TitleArea"), "Title", "Exercises", Color::White(), 1.6f);
+    AddButton(top, "ButtonAddExercise", "+ Exercise", Theme::addColor, Theme::barButton);
+    w.addRoutineButton = &AddButton(top, "ButtonAddRoutine", "+ Routine", Theme::addColor, Theme::barButton);
+    w.addSavedExerciseSetButton =
+        &AddButton(top, "ButtonAddSavedExerciseSet", "+ Set", Theme::addColor, Theme::barButton);
+    AddButton(top, "ButtonTools", "Tools", Theme::quietButtonColor, Theme::narrowBarButton);
 
-    w.sortBar = &mainPanel.Add<Panel>("SortBar");
-    w.sortBar->childLayout = ChildLayout::Row;
+    w.sortBar = &AddRow(mainPanel, "SortBar");
 
     w.noExercisesPanel = &AddEmptyPanel(mainPanel, "NoExercisesPanel",
                                         "Nothing to train yet. Add your first exercise: a plank, push-ups, "

@@ -1,13 +1,13 @@
-#include "app/EditExerciseSetScreenLayout.h"
+#include "app/layout/EditExerciseSetScreenLayout.h"
 
-#include "app/EditorLayoutParts.h"
-#include "app/ExerciseListLayout.h"
 #include "app/ScreenMounts.h"
+#include "app/layout/ExerciseListLayout.h"
+#include "app/layout/LayoutKit.h"
 #include "navigation/BackSwipeCheck.h"
 #include "platform/ui/ScrollView.h"
 #include "services/AppServices.h"
 
-using namespace EditorLayoutParts;
+using namespace LayoutKit;
 
 EditExerciseSetInterfaceWidgets EditExerciseSetScreenLayout::Build(Widget& panel) {
     EditExerciseSetInterfaceWidgets w;
@@ -18,10 +18,10 @@ EditExerciseSetInterfaceWidgets EditExerciseSetScreenLayout::Build(Widget& panel
     w.title = &AddTopBar(edit, "Edit");
     w.title->richText = false; // it holds the record's name
     Widget& nameRow = AddRow(edit, "NameRow");
-    w.nameInputLabel = &AddLabel(nameRow, "NameInputLabel", "", dimTextColor);
-    w.nameInputLabel->preferredSize = {captionWidth, 0};
+    w.nameInputLabel = &AddLabel(nameRow, "NameInputLabel", "", Theme::dimTextColor);
+    w.nameInputLabel->preferredSize = {Theme::captionWidth, 0};
     w.nameInput = &nameRow.Add<InputField>("NameInput");
-    w.nameInput->textColor = textColor;
+    w.nameInput->textColor = Theme::textColor;
 
     InputRow reps = AddInputRow(edit, "DefaultRepetitionsPanel", "Rounds", "DefaultRepetitionsInput",
                                 InputContent::Integer);
@@ -31,9 +31,10 @@ EditExerciseSetInterfaceWidgets EditExerciseSetScreenLayout::Build(Widget& panel
     Widget& autoContinue = edit.Add<Panel>("AutoContinuePanel");
     w.autoContinuePanel = &autoContinue;
     Widget& toggleRow = AddRow(autoContinue, "AutoContinueRow");
-    AddLabel(toggleRow, "Caption", "Go on by itself", dimTextColor).preferredSize = {captionWidth, 0};
+    AddLabel(toggleRow, "Caption", "Go on by itself", Theme::dimTextColor).preferredSize = {
+        Theme::captionWidth, 0};
     w.autoContinueEnabledLabel = &AddLabel(toggleRow, "AutoContinueEnabledLabel", "disabled");
-    AddButton(toggleRow, "ButtonToggleAutoContinue", "Switch", quietButtonColor, {unitWidth, buttonHeight});
+    AddButton(toggleRow, "ButtonToggleAutoContinue", "Switch", Theme::quietButtonColor, Theme::unitButton);
     InputRow pause = AddInputRow(autoContinue, "BreakSecondsPanel", "Break", "BreakSecondsInput",
                                  InputContent::Integer, "seconds");
     w.breakSecondsPanel = pause.row;
@@ -42,7 +43,7 @@ EditExerciseSetInterfaceWidgets EditExerciseSetScreenLayout::Build(Widget& panel
     Label& note =
         AddLabel(edit, "AutoContinueNote",
                  "Each finished exercise saves itself; a break counts down, then the next one starts.",
-                 dimTextColor, 0.9f);
+                 Theme::dimTextColor, 0.9f);
     w.autoContinueNote = &note;
 
     AddGap(edit, 30);
@@ -51,28 +52,20 @@ EditExerciseSetInterfaceWidgets EditExerciseSetScreenLayout::Build(Widget& panel
     w.exerciseListParent = &scroll.Add<DragList>("ExerciseListParent");
     w.exerciseListPrefab = ExerciseListLayout::BuildRoutineEditRowTemplate();
     AddGap(edit, 20);
-    w.addExerciseButtonLabel = &AddButton(edit, "ButtonAddExercise", "", addColor);
+    w.addExerciseButtonLabel = &AddButton(edit, "ButtonAddExercise", "", Theme::addColor);
     AddGap(edit, 40);
-    Widget& buttons = AddRow(edit, "SaveCancelDeleteButtons");
-    w.saveCancelDeleteButtons = &buttons;
-    AddButton(buttons, "ButtonSave", "Save", saveColor);
-    AddButton(buttons, "ButtonCancel", "Cancel");
-    w.buttonDelete = &AddButton(buttons, "ButtonDelete", "Delete", deleteColor);
-    Widget& sure = edit.Add<Panel>("AreYouSureButtons");
-    w.areYouSureButtons = &sure;
-    w.areYouSureLabel = &AddLabel(sure, "AreYouSureLabel", "");
-    Widget& answers = AddRow(sure, "Answers");
-    AddButton(answers, "ButtonDeleteYes", "Delete", deleteColor);
-    AddButton(answers, "ButtonDeleteNo", "Keep");
-    sure.SetShown(false);
+    const SaveCancelDelete ending =
+        AddSaveCancelDelete(edit, "SaveCancelDeleteButtons", "AreYouSureButtons", "AreYouSureLabel", "");
+    w.saveCancelDeleteButtons = ending.buttons;
+    w.buttonDelete = ending.deleteButton;
+    w.areYouSureButtons = ending.question;
+    w.areYouSureLabel = ending.questionLabel;
 
     Widget& add = panel.Add<Panel>("AddExerciseInterface");
     w.addExerciseInterface = &add;
     Widget& bar = AddRow(add, "TopBar");
-    Widget& titleArea = bar.Add<Panel>("TitleArea");
-    titleArea.Add<Image>("Width", Color::Clear()).preferredSize = {0, 1};
-    w.addExerciseTitle = &AddLabel(titleArea, "Title", "", textColor, 1.3f);
-    AddButton(bar, "ButtonDone", "Done", saveColor, {unitWidth, 140});
+    w.addExerciseTitle = &AddLabel(AddWideColumn(bar, "TitleArea"), "Title", "", Theme::textColor, 1.3f);
+    AddButton(bar, "ButtonDone", "Done", Theme::saveColor, {Theme::unitWidth, 140});
     w.addExerciseSortBar = &AddRow(add, "SortBar");
     w.addExerciseScroll = &add.Add<ScrollView>("AddExerciseScroll");
     w.addExerciseListRoot = &w.addExerciseScroll->Add<Container>("AddExerciseList");

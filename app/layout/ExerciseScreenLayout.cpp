@@ -1,15 +1,16 @@
-#include "app/ExerciseScreenLayout.h"
+#include "app/layout/ExerciseScreenLayout.h"
 
 #include <cassert>
 #include <span>
 
-#include "platform/ui/Button.h"
+#include "app/layout/LayoutKit.h"
 #include "platform/ui/Container.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
 namespace ExerciseScreenLayout {
 namespace {
+
+using namespace LayoutKit;
 
 struct Step {
     const char* name;
@@ -33,29 +34,15 @@ constexpr Step countSteps[] = {
 // The controller turns these captions into the sign and the exercise's unit ("+kg").
 constexpr Step amountSteps[] = {{"ButtonAmountMinus", "-", -1}, {"ButtonAmountPlus", "+", 1}};
 
-// Widths of 0 share the row evenly (or take the full width alone).
-constexpr Vec2 bigButton{0, 260};
+// Widths of 0 share the row evenly.
 constexpr Vec2 modifyButton{0, 160};
-constexpr Vec2 barButton{400, 140};
-
-Button& AddButton(Widget& parent, const char* name, const char* caption, Vec2 size) {
-    Button& button = parent.Add<Button>(name, caption);
-    button.preferredSize = size;
-    return button;
-}
 
 std::vector<Button*> AddSteps(Widget& parent, const char* rowName, std::span<const Step> steps) {
-    Widget& row = parent.Add<Widget>(rowName);
-    row.childLayout = ChildLayout::Row;
+    Widget& row = AddRow(parent, rowName);
     std::vector<Button*> buttons;
     for (const Step& step : steps)
-        buttons.push_back(&AddButton(row, step.name, step.caption, modifyButton));
+        buttons.push_back(&AddButton(row, step.name, step.caption, Theme::quietButtonColor, modifyButton));
     return buttons;
-}
-
-void BindClick(Button* button, std::function<void()> action, ExerciseInterface& controller) {
-    button->AddClickAction([&controller] { controller.ButtonVibrate(); });
-    button->AddClickAction(std::move(action));
 }
 
 void BindSteps(const std::vector<Button*>& buttons, std::span<const Step> steps,
@@ -74,27 +61,26 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     ExerciseInterfaceWidgets w;
     w.panel = &panel;
 
-    Widget& top = panel.Add<Widget>("PanelBackNameEdit");
-    top.childLayout = ChildLayout::Row;
+    Widget& top = AddRow(panel, "PanelBackNameEdit");
     w.panelBackNameEdit = &top;
-    w.backButton = &AddButton(top, "ButtonBack", "Back", barButton);
+    w.backButton = &AddButton(top, "ButtonBack", "Back", Theme::quietButtonColor, Theme::barButton);
     // Between the two buttons, which are as wide as each other, so centred on the screen too.
     w.exerciseLabel = &top.Add<Label>("ExerciseName");
     w.exerciseLabel->fontScale = 1.6f;
     w.exerciseLabel->centered = true;
     w.exerciseLabel->elide = true;
-    w.editButton = &AddButton(top, "ButtonEdit", "Edit", barButton);
+    w.editButton = &AddButton(top, "ButtonEdit", "Edit", Theme::quietButtonColor, Theme::barButton);
 
     Widget& question = panel.Add<Widget>("PanelSaveDiscard");
     w.panelSaveDiscard = &question;
     Label& ask = question.Add<Label>("Question", "Save this session before leaving?");
     ask.fontScale = 1.3f;
     ask.centered = true;
-    Widget& answers = question.Add<Widget>("Answers");
-    answers.childLayout = ChildLayout::Row;
-    w.buttonSaveSession = &AddButton(answers, "ButtonSaveSession", "Save", bigButton);
-    w.buttonSaveSession->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
-    w.buttonDiscardSession = &AddButton(answers, "ButtonDiscardSession", "Discard", bigButton);
+    Widget& answers = AddRow(question, "Answers");
+    w.buttonSaveSession =
+        &AddButton(answers, "ButtonSaveSession", "Save", Theme::saveColor, Theme::bigButton);
+    w.buttonDiscardSession =
+        &AddButton(answers, "ButtonDiscardSession", "Discard", Theme::quietButtonColor, Theme::bigButton);
     question.SetShown(false);
 
     w.noteLabel = &panel.Add<Label>("Notes");
@@ -116,15 +102,11 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     w.modifyCountButtons = AddSteps(modify, "CountButtons", countSteps);
     w.modifyAmountButtons = AddSteps(modify, "AmountButtons", amountSteps);
 
-    Widget& actions = panel.Add<Widget>("ActionButtons");
-    actions.childLayout = ChildLayout::Row;
-    w.startButton = &AddButton(actions, "ButtonStart", "Start", bigButton);
-    w.startButton->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
-    w.stopButton = &AddButton(actions, "ButtonStop", "Stop", bigButton);
-    w.stopButton->color = {0.9f, 0.45f, 0.4f, 1.0f};
-    w.saveButton = &AddButton(actions, "ButtonSave", "Save", bigButton);
-    w.saveButton->color = {111.0f / 255.0f, 186.0f / 255.0f, 111.0f / 255.0f, 1.0f};
-    w.resetButton = &AddButton(actions, "ButtonReset", "Reset", bigButton);
+    Widget& actions = AddRow(panel, "ActionButtons");
+    w.startButton = &AddButton(actions, "ButtonStart", "Start", Theme::saveColor, Theme::bigButton);
+    w.stopButton = &AddButton(actions, "ButtonStop", "Stop", Theme::stopColor, Theme::bigButton);
+    w.saveButton = &AddButton(actions, "ButtonSave", "Save", Theme::saveColor, Theme::bigButton);
+    w.resetButton = &AddButton(actions, "ButtonReset", "Reset", Theme::quietButtonColor, Theme::bigButton);
     // While the save-or-discard question is asked, its answers are the only choice: no second
     // Save below it. The controller shows and hides the buttons themselves, never their row.
     question.onShown.Add([&actions] { actions.SetShown(false); });
@@ -134,10 +116,11 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
     w.exerciseSetPanel = &setBar;
     w.setInfoLabel = &setBar.Add<Label>("SetInfo");
     w.setInfoLabel->centered = true;
-    Widget& moves = setBar.Add<Widget>("SetButtons");
-    moves.childLayout = ChildLayout::Row;
-    w.exerciseSetButtonPrev = &AddButton(moves, "ButtonPrevious", "Previous Exercise", {0, 180});
-    w.exerciseSetButtonNext = &AddButton(moves, "ButtonNext", "Next Exercise", {0, 180});
+    Widget& moves = AddRow(setBar, "SetButtons");
+    w.exerciseSetButtonPrev =
+        &AddButton(moves, "ButtonPrevious", "Previous Exercise", Theme::quietButtonColor, Theme::wideButton);
+    w.exerciseSetButtonNext =
+        &AddButton(moves, "ButtonNext", "Next Exercise", Theme::quietButtonColor, Theme::wideButton);
     // The caption the controller writes; the renderer draws the button's own caption, which the
     // controller keeps equal to it.
     w.exerciseSetButtonNextLabel = &w.exerciseSetButtonNext->Add<Label>("Label", "Next Exercise");
@@ -151,22 +134,15 @@ ExerciseInterfaceWidgets Build(Widget& panel) {
 }
 
 void Bind(const ExerciseInterfaceWidgets& w, ExerciseInterface& c) {
-    BindClick(
-        w.backButton, [&c] { c.VerifyBackToMainInterface(); }, c);
-    BindClick(
-        w.editButton, [&c] { c.VerifyEditExercise(); }, c);
-    BindClick(
-        w.startButton, [&c] { c.OnPressedStart(); }, c);
-    BindClick(
-        w.stopButton, [&c] { c.OnPressedStop(); }, c);
-    BindClick(
-        w.saveButton, [&c] { c.SaveSession(); }, c);
-    BindClick(
-        w.resetButton, [&c] { c.OnPressedReset(); }, c);
-    BindClick(
-        w.exerciseSetButtonPrev, [&c] { c.PreviousExcerciseInSet(); }, c);
-    BindClick(
-        w.exerciseSetButtonNext, [&c] { c.NextExerciseInSet(); }, c);
+    using C = ExerciseInterface;
+    OnTap(w.backButton, c, [](C& e) { e.VerifyBackToMainInterface(); });
+    OnTap(w.editButton, c, [](C& e) { e.VerifyEditExercise(); });
+    OnTap(w.startButton, c, [](C& e) { e.OnPressedStart(); });
+    OnTap(w.stopButton, c, [](C& e) { e.OnPressedStop(); });
+    OnTap(w.saveButton, c, [](C& e) { e.SaveSession(); });
+    OnTap(w.resetButton, c, [](C& e) { e.OnPressedReset(); });
+    OnTap(w.exerciseSetButtonPrev, c, [](C& e) { e.PreviousExcerciseInSet(); });
+    OnTap(w.exerciseSetButtonNext, c, [](C& e) { e.NextExerciseInSet(); });
     // The answers themselves are bound by the controller when it asks.
     w.buttonSaveSession->AddClickAction([&c] { c.ButtonVibrate(); });
     w.buttonDiscardSession->AddClickAction([&c] { c.ButtonVibrate(); });

@@ -1,8 +1,9 @@
-#include "app/UndoLineLayout.h"
+#include "app/layout/UndoLineLayout.h"
 
-#include "app/EditorLayoutParts.h"
+#include "app/layout/LayoutKit.h"
+#include "platform/ui/Image.h"
 
-using namespace EditorLayoutParts;
+using namespace LayoutKit;
 
 namespace UndoLineLayout {
 
@@ -14,11 +15,11 @@ void Build(Widget& scene) {
     Widget& line = scene.Add<Panel>(name);
     line.preferredSize = {0.0f, lineHeight};
     // Set off from the screen below, which shares its colour.
-    line.Add<Image>("Separator", Color{1, 1, 1, 0.12f}).preferredSize = {0, 3};
+    line.Add<Image>("Separator", Theme::separatorColor).preferredSize = {0, 3};
     Widget& row = AddRow(line, "Row");
     // A name may hold anything, a "<" too.
     AddLabel(row, "Text", "").richText = false;
-    AddButton(row, "ButtonUndo", "Undo", addColor, {unitWidth, buttonHeight});
+    AddButton(row, "ButtonUndo", "Undo", Theme::addColor, Theme::unitButton);
     line.SetShown(false);
 }
 
