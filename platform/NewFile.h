@@ -17,3 +17,8 @@ std::string NumberedName(std::string_view name, int number);
 // here is removed again. `path` gets where it went.
 IoResult WriteNewFile(FileSystem& fs, const std::string& directory, std::string_view name,
                       std::string_view bytes, std::string& path);
+
+// The same under `name` alone: when anything of that name is there already, nothing is written
+// and it fails with `taken` set.
+IoResult WriteNewFileNamed(FileSystem& fs, const std::string& directory, std::string_view name,
+                           std::string_view bytes, bool& taken);

@@ -20,6 +20,7 @@
 #include "platform/sdl/SdlDesktopServices.h"
 #include "support/ScreenServicesBed.h"
 #include "support/StoreTestBed.h"
+#include "text/CsvExport.h"
 
 extern char** environ;
 
@@ -158,7 +159,7 @@ TEST(ClipboardX11Test, AnotherProgramReadsTheExportFromTheClipboard) {
     tools.reset();
     SDL_Quit();
     ASSERT_TRUE(finished) << "xclip got no answer";
-    EXPECT_EQ(read, ToolsInterface::GetAllDataAsCSV(bed.store()));
+    EXPECT_EQ(read, CsvExport::GetAllDataAsCSV(bed.store()));
     EXPECT_NE(read.find(",\"Squat, \"\"goblet\"\" – 24 kg\",90.00,8,24\n"), std::string::npos) << read;
 }
 
