@@ -424,14 +424,24 @@ TEST_F(AppTest, ExportWritesTheSessionsWithoutAWindowAndNeverOverAFile) {
         EXPECT_FALSE(data.Exists(DataBackup::backupsFolderName)) << "an export only reads";
     }
     // A file of that name, the export's own or not, stays as it is.
-    temp.Write("sessions.csv", "my own notes\n");
+    {
+        temp.Write("sessions.csv", "my own notes\n");
+        err.str("");
+        App again = MakeApp();
+        EXPECT_EQ(again.Run({"--data-dir", data.Path(), "--export", file}), App::exitFailure);
+        EXPECT_NE(err.str().find(file + " already exists and is left as it is; nothing was exported"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_EQ(temp.Read("sessions.csv"), "my own notes\n");
+    }
     err.str("");
-    App again = MakeApp();
-    EXPECT_EQ(again.Run({"--data-dir", data.Path(), "--export", file}), App::exitFailure);
-    EXPECT_NE(err.str().find(file + " already exists and is left as it is; nothing was exported"),
+    App nowhere = MakeApp();
+    EXPECT_EQ(
+        nowhere.Run({"--data-dir", data.Path(), "--export", temp.PathOf("no-such-folder/sessions.csv")}),
+        App::exitFailure);
+    EXPECT_NE(err.str().find("brisklantern: cannot write " + temp.PathOf("no-such-folder/sessions.csv")),
               std::string::npos)
         << err.str();
-    EXPECT_EQ(temp.Read("sessions.csv"), "my own notes\n");
 }
 
 TEST_F(AppTest, ExportWaitsForNoOneAndReadsNothingFromAFolderInUse) {
