@@ -20,6 +20,7 @@
 #include "platform/FilePreferenceStore.h"
 #include "platform/FileSystem.h"
 #include "platform/FrameTimedWaits.h"
+#include "platform/NewFile.h"
 #include "platform/SystemCulture.h"
 #include "platform/posix/FlockFolderLock.h"
 #include "platform/ui/Button.h"
@@ -29,6 +30,7 @@
 #include "services/MobileVibrate.h"
 #include "services/UndoLine.h"
 #include "store/ExerciseManager.h"
+#include "text/CsvExport.h"
 #include "text/StringTools.h"
 
 // The main scene and everything that lives as long as it. Members are destroyed bottom-up:
@@ -148,6 +150,8 @@ int App::Run(const std::vector<std::string>& arguments) {
         return exitOk;
     }
 
+    if (options.exportFile) return RunExport(options);
+
     // A script that cannot be read stops the run before anything is opened or loaded.
     std::vector<ScriptLine> script;
     if (options.script) {
@@ -216,7 +220,7 @@ bool App::LockDataFolder(const AppOptions& options) {
         err() << "brisklantern: the data folder " << dataFolder_
               << " is in use by another Brisk Lantern; close that one first, or choose another folder "
                  "with --data-dir DIR\n";
-        if (!options.script && environment_.showErrorWindow)
+        if (!options.script && !options.exportFile && environment_.showErrorWindow)
             environment_.showErrorWindow(
                 "Brisk Lantern is already open",
                 "Brisk Lantern is already open on the data folder " + dataFolder_ +
@@ -275,6 +279,34 @@ bool App::OpenPlatform(const AppOptions& options) {
     return true;
 }
 
+int App::RunExport(const AppOptions& options) {
+    if (!ChooseDataFolder(options) || !LockDataFolder(options) || !CheckDataFolder()) return exitFailure;
+    if (!PrepareDataFolder(options)) return exitFailure;
+    LoadStore();
+    const std::string text = CsvExport::GetAllDataAsCSV(*store_);
+    // What loading repaired is saved as at the end of any run.
+    EndRun(Quit::WithoutAsking);
+    const RealFile target = SplitPath(*options.exportFile);
+    bool taken = false;
+    const IoResult written = WriteNewFileNamed(Files(), target.directory, target.name, text, taken);
+    if (taken) {
+        err() << "brisklantern: " << *options.exportFile
+              << " already exists and is left as it is; nothing was exported. Choose a new file name.\n";
+        return exitFailure;
+    }
+    if (!written) {
+        log_->LogError("Could not export the sessions to " + *options.exportFile + ": " + written.error);
+        err() << "brisklantern: cannot write " << *options.exportFile << " (" << written.error << ")\n";
+        return exitFailure;
+    }
+    log_->Log("Exported the sessions to " + *options.exportFile + ".");
+    return exitOk;
+}
+
+const WallClock& App::Clock() const {
+    return platform_ ? platform_->Clock() : systemClock_;
+}
+
 FileSystem& App::Files() {
     return environment_.fileSystem ? *environment_.fileSystem : fileSystem_;
 }
@@ -302,7 +334,7 @@ bool App::CheckDataFolder() {
 }
 
 bool App::PrepareDataFolder(const AppOptions& options) {
-    backups_ = std::make_unique<DataBackup>(Files(), archive_, dataFolder_, *log_, platform_->Clock());
+    backups_ = std::make_unique<DataBackup>(Files(), archive_, dataFolder_, *log_, Clock());
     std::string message;
     if (!backups_->CompleteInterruptedRestore(message)) {
         err() << "brisklantern: " << message << "\n";
@@ -310,7 +342,7 @@ bool App::PrepareDataFolder(const AppOptions& options) {
     }
     if (!options.restore) {
         // A failed automatic backup is logged; it costs no data, so the app starts anyway.
-        backups_->BackUpIfDue();
+        if (!options.exportFile) backups_->BackUpIfDue();
         return true;
     }
     // Outside a script the user may have started the app from a menu, with no terminal to read.
@@ -410,11 +442,11 @@ void App::LoadStore() {
     // Leftovers of a save that was interrupted; the files they were meant to replace are whole.
     RemoveStaleTempFiles(files, dataFolder_);
 
-    const WallClock& clock = platform_->Clock();
+    const WallClock& clock = Clock();
     preferences_ = std::make_unique<FilePreferenceStore>(files, dataFolder_, *log_, clock);
     culture_ = SystemCulture::FromEnvironment();
     const bool writerThread =
-        environment_.threadsAvailable && (!scripted_ || environment_.scriptSavesOnWriterThread);
+        platform_ && environment_.threadsAvailable && (!scripted_ || environment_.scriptSavesOnWriterThread);
     savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud_, *log_, clock,
                                              writerThread ? SavedData::Writes::WriterThread
                                                           : SavedData::Writes::CallingThread);

@@ -26,6 +26,7 @@
 #include "platform/archive/ZipArchive.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/StderrLog.h"
+#include "platform/posix/SystemClock.h"
 #include "services/BackupActions.h"
 #include "store/DataBackup.h"
 
@@ -127,6 +128,10 @@ class App final : public BackupActions {
     std::ostream& out();
     std::ostream& err();
     bool OpenPlatform(const AppOptions& options);
+    // --export: the store loaded as at start-up, its sessions written to a new file; no window.
+    int RunExport(const AppOptions& options);
+    // The platform's clock; the system's before there is a platform (an export opens none).
+    const WallClock& Clock() const;
     bool ChooseDataFolder(const AppOptions& options);
     // The folder for this run alone, before anything in it is read or written.
     bool LockDataFolder(const AppOptions& options);
@@ -137,7 +142,7 @@ class App final : public BackupActions {
     void SavePending();
     void WatchScreensAndSaves();
     // Before the store loads: a restore a crash interrupted is finished, --restore is carried
-    // out, or else the day's automatic backup is made.
+    // out, or else the day's automatic backup is made (not by an export, which only reads).
     bool PrepareDataFolder(const AppOptions& options);
     void RunPendingRestore();
     // The store, the preferences and the main scene built again from the files.
@@ -163,6 +168,7 @@ class App final : public BackupActions {
     std::ostream errStream_{&errLines_};
     std::unique_ptr<TranscriptLog> log_;
     PosixFileSystem fileSystem_;
+    SystemWallClock systemClock_;
     AbsentCloudProvider cloud_;
     std::unique_ptr<AppPlatform> platform_;
     ScriptedPlatform* scripted_ = nullptr; // the platform, when a script runs

@@ -23,10 +23,11 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
         } else if (argument == "--live") {
             o.live = true;
         } else if (argument == "--data-dir" || argument == "--script" || argument == "--screenshot" ||
-                   argument == "--restore") {
+                   argument == "--restore" || argument == "--export") {
             std::optional<std::string>& slot = argument == "--data-dir"  ? o.dataDir
                                                : argument == "--script"  ? o.script
                                                : argument == "--restore" ? o.restore
+                                               : argument == "--export"  ? o.exportFile
                                                                          : o.screenshot;
             if (slot) return fail(argument + " is given twice");
             if (!value(slot)) return fail(argument + " needs a value");
@@ -36,6 +37,16 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
         }
     }
     if (o.help || o.version) return result;
+    // An export reads the data as it stands and opens nothing else.
+    if (o.exportFile) {
+        for (const auto& [given, name] : {std::pair{o.script.has_value(), "--script"},
+                                          {o.restore.has_value(), "--restore"},
+                                          {o.screenshot.has_value(), "--screenshot"},
+                                          {o.headless, "--headless"},
+                                          {o.live, "--live"}})
+            if (given) return fail(std::string("--export runs on its own; leave out ") + name);
+        return result;
+    }
     if (o.headless && !o.script) return fail("--headless needs --script FILE");
     if (o.live && !o.script) return fail("--live needs --script FILE");
     // A script on a manual clock must never save into the user's own data by accident.
@@ -64,6 +75,10 @@ std::string CommandLine::HelpText() {
            "  --restore FILE.zip    restore a backup before starting: the archive is checked\n"
            "                        first, the current data is backed up into the data folder's\n"
            "                        backups folder, then replaced as a whole\n"
+           "  --export FILE.csv     write every session as comma-separated text (the tools\n"
+           "                        screen's export) into FILE.csv, without a window, and end;\n"
+           "                        a FILE.csv that exists is never replaced: the run stops\n"
+           "                        with exit code 1 and writes nothing\n"
            "  --help                this text\n"
            "  --version             the version\n"
            "\n"

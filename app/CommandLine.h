@@ -10,6 +10,7 @@ struct AppOptions {
     std::optional<std::string> script;
     std::optional<std::string> screenshot;
     std::optional<std::string> restore;
+    std::optional<std::string> exportFile; // the sessions as CSV into this new file, no window
     bool headless = false;
     bool live = false;
     bool help = false;
@@ -20,7 +21,8 @@ class CommandLine {
   public:
     static constexpr const char* version = "0.1.0";
     static constexpr const char* usage = "usage: brisklantern [--data-dir DIR] [--restore FILE.zip] "
-                                         "[--script FILE [--live] [--headless | --screenshot FILE.png]]";
+                                         "[--script FILE [--live] [--headless | --screenshot FILE.png]]\n"
+                                         "       brisklantern [--data-dir DIR] --export FILE.csv";
 
     struct Result {
         AppOptions options;

@@ -1,7 +1,6 @@
 #include "history/ToolsInterface.h"
 
 #include <cstdio>
-#include <unordered_map>
 
 #include "data/DateTime.h"
 #include "platform/Clipboard.h"
@@ -13,30 +12,9 @@
 #include "services/Navigation.h"
 #include "store/DataBackup.h"
 #include "store/ExerciseManager.h"
+#include "text/CsvExport.h"
 
 namespace {
-
-std::string TwoDigits(int value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d", value);
-    return buffer;
-}
-
-std::string DateText(const DateTimeFields& f) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", f.year, f.month, f.day);
-    return buffer;
-}
-
-std::string ClockText(const DateTimeFields& f) {
-    return TwoDigits(f.hour) + ":" + TwoDigits(f.minute) + ":" + TwoDigits(f.second);
-}
-
-std::string Seconds(float seconds) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(seconds));
-    return buffer;
-}
 
 void Show(Widget* widget, bool shown) {
     if (widget) widget->SetShown(shown);
@@ -92,47 +70,12 @@ ToolsInterface::~ToolsInterface() {
     if (pendingWait_) services.timedWaits.Cancel(*pendingWait_);
 }
 
-std::string ToolsInterface::CsvField(const std::string& text) {
-    // A spreadsheet takes a cell starting with one of these for a formula (or, for a tab or a
-    // carriage return, may drop it and see the formula behind): a leading ' keeps it text.
-    const bool formulaStart =
-        !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
-    if (!formulaStart && text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = formulaStart ? "\"'" : "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-std::string ToolsInterface::GetAllDataAsCSV(const ExerciseManager& store) {
-    std::unordered_map<int, const std::string*> names;
-    if (const auto* exercises = store.exerciseData())
-        for (const auto& e : exercises->data)
-            names.try_emplace(e->id, &e->name);
-    std::string text = header;
-    const auto* sessions = store.sessionData();
-    if (!sessions) return text;
-    for (const auto& session : sessions->data) {
-        const DateTimeFields start = session->startTime().Fields();
-        const DateTimeFields end = session->endTime().Fields();
-        const auto name = names.find(session->exerciseId);
-        // A session whose exercise is gone (only a damaged file has one) gets an empty name.
-        const std::string exerciseName = name != names.end() ? CsvField(*name->second) : std::string();
-        text += DateText(start) + ',' + ClockText(start) + ',' + ClockText(end) + ',' + exerciseName + ',' +
-                Seconds(session->time()) + ',' + std::to_string(session->repetitions) + ',' +
-                std::to_string(session->amount) + '\n';
-    }
-    return text;
-}
-
 std::string ToolsInterface::ExportFileName(const DateTime& localNow) {
-    return "brisklantern-sessions-" + DateText(localNow.Fields()) + ".csv";
+    return "brisklantern-sessions-" + CsvExport::DateText(localNow) + ".csv";
 }
 
 void ToolsInterface::ButtonCopyDataToClipboard() {
-    const std::string text = GetAllDataAsCSV(services.store);
+    const std::string text = CsvExport::GetAllDataAsCSV(services.store);
     services.clipboard.SetText(text);
     WriteExportFile(text);
     Show(w.CopyButton, false);

@@ -78,8 +78,6 @@ struct ToolsInterfaceServices {
 class ToolsInterface {
   public:
     static constexpr double confirmationSeconds = 3.0;
-    static constexpr const char* header =
-        "Date,Start Time,End Time,Exercise Name,Total Time,Repetitions,Amount\n";
     static constexpr Color failureColor{1.0f, 0.45f, 0.40f, 1.0f};
     // After the caption of a backup whose restore was refused.
     static constexpr const char* refusedMark = " \u2014 refused";
@@ -105,15 +103,7 @@ class ToolsInterface {
     void ButtonConfirmRestore();
     void ButtonCancelRestore();
 
-    // The export text: the header line, then one line per session in the store's order. A name
-    // holding a comma, a quote or a line break is quoted (quotes inside doubled), so every
-    // reader sees seven fields. The clipboard and the file get this same text.
-    static std::string GetAllDataAsCSV(const ExerciseManager& store);
-    // A text field (the exercise's name, the only column the user types) as it goes into the
-    // text. One that a spreadsheet would run as a formula (starting with =, +, -, @, a tab or a
-    // carriage return) is quoted with a ' in front, so it shows as the text it is. The number
-    // columns never pass through here: a negative count is a number, not a formula.
-    static std::string CsvField(const std::string& text);
+    // The clipboard and the file get the same text (CsvExport).
     // "brisklantern-sessions-2026-06-15.csv" for a local date.
     static std::string ExportFileName(const DateTime& localNow);
 

@@ -38,6 +38,24 @@ std::string TempFileName(std::string_view name) {
     return temp;
 }
 
+IoResult WriteSyncAndClose(FileSystem& fs, int handle, const std::string& path, std::string_view bytes) {
+    auto closing = [&](IoResult failure) {
+        fs.Close(handle);
+        return failure;
+    };
+    size_t offset = 0;
+    while (offset < bytes.size()) {
+        size_t written = 0;
+        IoResult result = fs.Write(handle, bytes.data() + offset, bytes.size() - offset, written);
+        if (!result) return closing(result);
+        if (written == 0) return closing(IoResult::Failure("write to " + path + " made no progress"));
+        offset += written;
+    }
+    if (IoResult synced = fs.Sync(handle); !synced) return closing(synced);
+    // Close can report a deferred write error (NFS, quota): the contents are then not trusted.
+    return fs.Close(handle);
+}
+
 IoResult WriteFileAtomically(FileSystem& fs, const std::string& linkDirectory, const std::string& linkName,
                              std::string_view bytes) {
     RealFile real;
@@ -52,26 +70,12 @@ IoResult WriteFileAtomically(FileSystem& fs, const std::string& linkDirectory, c
         fs.Remove(tempPath);
         return opened;
     }
-    enum class Handle { Open, Closed };
-    auto abandon = [&](IoResult failure, Handle state) {
-        if (state == Handle::Open) fs.Close(handle);
+    auto abandon = [&](IoResult failure) {
         fs.Remove(tempPath);
         return failure;
     };
-
-    size_t offset = 0;
-    while (offset < bytes.size()) {
-        size_t written = 0;
-        IoResult result = fs.Write(handle, bytes.data() + offset, bytes.size() - offset, written);
-        if (!result) return abandon(result, Handle::Open);
-        if (written == 0)
-            return abandon(IoResult::Failure("write to " + tempPath + " made no progress"), Handle::Open);
-        offset += written;
-    }
-    if (IoResult synced = fs.Sync(handle); !synced) return abandon(synced, Handle::Open);
-    // Close can report a deferred write error (NFS, quota): the contents are then not trusted.
-    if (IoResult closed = fs.Close(handle); !closed) return abandon(closed, Handle::Closed);
-    if (IoResult renamed = fs.Rename(tempPath, path); !renamed) return abandon(renamed, Handle::Closed);
+    if (IoResult written = WriteSyncAndClose(fs, handle, tempPath, bytes); !written) return abandon(written);
+    if (IoResult renamed = fs.Rename(tempPath, path); !renamed) return abandon(renamed);
     // The new file is in place; a failed folder sync only means the rename may not be durable
     // yet. Report it; there is no temp file left to clean up.
     if (IoResult synced = fs.SyncDirectory(directory); !synced)

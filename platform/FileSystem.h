@@ -83,6 +83,11 @@ struct RealFile {
 RealFile SplitPath(const std::string& path);
 IoResult FindRealFile(FileSystem& fs, const std::string& directory, const std::string& name, RealFile& real);
 
+// Writes all of `bytes` to the open `handle`, syncs it and closes it; the handle is closed
+// whatever fails (`path` names the file in the message). What the file then holds is the
+// caller's to remove.
+IoResult WriteSyncAndClose(FileSystem& fs, int handle, const std::string& path, std::string_view bytes);
+
 // Replaces directory/name with `bytes` so that a crash or failure at any moment leaves either
 // the old file or the new one: write the temporary file TempFileName(name) beside it, sync,
 // close, rename over name, sync the folder. On failure the temporary file is removed and the old

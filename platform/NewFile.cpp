@@ -6,6 +6,20 @@ namespace {
 // says "taken" to every name ends here instead of looping.
 constexpr int mostNumbers = 1000;
 
+// Writes `bytes` into the file just created at `path` (open as `handle`), syncs it and its
+// folder; on failure the file is removed again.
+IoResult FillNewFile(FileSystem& fs, const std::string& directory, const std::string& path, int handle,
+                     std::string_view bytes) {
+    // Only the file made here is removed: the name was free until this call took it.
+    if (IoResult written = WriteSyncAndClose(fs, handle, path, bytes); !written) {
+        fs.Remove(path);
+        return written;
+    }
+    if (IoResult synced = fs.SyncDirectory(directory); !synced)
+        return IoResult::Failure(path + " was written, but syncing its folder failed: " + synced.error);
+    return IoResult::Success();
+}
+
 } // namespace
 
 std::string NumberedName(std::string_view name, int number) {
@@ -29,27 +43,16 @@ IoResult WriteNewFile(FileSystem& fs, const std::string& directory, std::string_
         if (created) break;
         if (!taken) return created;
     }
-    enum class Handle { Open, Closed };
-    // Only the file made here is removed: the name was free until this call took it.
-    auto abandon = [&](IoResult failure, Handle state) {
-        if (state == Handle::Open) fs.Close(handle);
-        fs.Remove(path);
-        return failure;
-    };
-    size_t offset = 0;
-    while (offset < bytes.size()) {
-        size_t written = 0;
-        IoResult result = fs.Write(handle, bytes.data() + offset, bytes.size() - offset, written);
-        if (!result) return abandon(result, Handle::Open);
-        if (written == 0)
-            return abandon(IoResult::Failure("write to " + path + " made no progress"), Handle::Open);
-        offset += written;
-    }
-    if (IoResult synced = fs.Sync(handle); !synced) return abandon(synced, Handle::Open);
-    if (IoResult closed = fs.Close(handle); !closed) return abandon(closed, Handle::Closed);
-    if (IoResult synced = fs.SyncDirectory(directory); !synced)
-        return IoResult::Failure(path + " was written, but syncing its folder failed: " + synced.error);
-    return IoResult::Success();
+    return FillNewFile(fs, directory, path, handle, bytes);
+}
+
+IoResult WriteNewFileNamed(FileSystem& fs, const std::string& directory, std::string_view name,
+                           std::string_view bytes, bool& taken) {
+    const std::string path = directory + "/" + std::string(name);
+    int handle = -1;
+    taken = false;
+    if (IoResult created = fs.CreateNew(path, handle, taken); !created) return created;
+    return FillNewFile(fs, directory, path, handle, bytes);
 }
 
 IoResult WriteNewFileAtomically(FileSystem& fs, const std::string& directory, std::string_view name,
@@ -66,33 +69,20 @@ IoResult WriteNewFileAtomically(FileSystem& fs, const std::string& directory, st
         created = fs.CreateNew(tempPath, handle, taken);
     }
     if (!created) return created;
-    enum class Handle { Open, Closed };
-    auto abandon = [&](IoResult failure, Handle state) {
-        if (state == Handle::Open) fs.Close(handle);
+    auto abandon = [&](IoResult failure) {
         fs.Remove(tempPath);
         path.clear();
         return failure;
     };
-    size_t offset = 0;
-    while (offset < bytes.size()) {
-        size_t written = 0;
-        IoResult result = fs.Write(handle, bytes.data() + offset, bytes.size() - offset, written);
-        if (!result) return abandon(result, Handle::Open);
-        if (written == 0)
-            return abandon(IoResult::Failure("write to " + tempPath + " made no progress"), Handle::Open);
-        offset += written;
-    }
-    if (IoResult synced = fs.Sync(handle); !synced) return abandon(synced, Handle::Open);
-    if (IoResult closed = fs.Close(handle); !closed) return abandon(closed, Handle::Closed);
+    if (IoResult written = WriteSyncAndClose(fs, handle, tempPath, bytes); !written) return abandon(written);
     for (int number = 1;; ++number) {
         if (number > mostNumbers)
             return abandon(IoResult::Failure("every name up to " + NumberedName(name, mostNumbers) +
-                                             " is taken in " + directory),
-                           Handle::Closed);
+                                             " is taken in " + directory));
         path = directory + "/" + NumberedName(name, number);
         IoResult moved = fs.RenameNoReplace(tempPath, path, taken);
         if (moved) break;
-        if (!taken) return abandon(moved, Handle::Closed);
+        if (!taken) return abandon(moved);
     }
     if (IoResult synced = fs.SyncDirectory(directory); !synced)
         return IoResult::Failure(path + " was written, but syncing its folder failed: " + synced.error);

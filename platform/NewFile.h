@@ -25,3 +25,8 @@ IoResult WriteNewFile(FileSystem& fs, const std::string& directory, std::string_
 // folder is synced. On failure the temporary file is removed; nothing else is touched.
 IoResult WriteNewFileAtomically(FileSystem& fs, const std::string& directory, std::string_view name,
                                 std::string_view bytes, std::string& path);
+
+// The same under `name` alone: when anything of that name is there already, nothing is written
+// and it fails with `taken` set.
+IoResult WriteNewFileNamed(FileSystem& fs, const std::string& directory, std::string_view name,
+                           std::string_view bytes, bool& taken);

@@ -8,8 +8,10 @@
 #include "data/DataFileFormat.h"
 #include "platform/FrameClock.h"
 #include "platform/headless/RecordingLog.h"
+#include "platform/posix/FlockFolderLock.h"
 #include "services/AppServices.h"
 #include "store/ExerciseManager.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -89,6 +91,11 @@ TEST_F(AppTest, BadCommandLinesGetTheUsageExitCodeAndTouchNothing) {
         {{"--screenshot", "x.png"}, "--screenshot needs --script FILE"},
         {{"--script", "s", "--headless"}, "--script needs --data-dir DIR"},
         {{"--data-dir", "d", "--script", "s", "--headless", "--screenshot", "x.png"}, "leave out --headless"},
+        {{"--export"}, "--export needs a value"},
+        {{"--export", "a.csv", "--data-dir", "d", "--script", "s"},
+         "--export runs on its own; leave out --script"},
+        {{"--export", "a.csv", "--restore", "b.zip"}, "--export runs on its own; leave out --restore"},
+        {{"--headless", "--export", "a.csv"}, "--export runs on its own; leave out --headless"},
     };
     for (const auto& [arguments, message] : cases) {
         err.str("");
@@ -377,6 +384,78 @@ TEST_F(AppTest, IdleNoFrameIsDueAndARunningCountDownAsksForItsNextSecond) {
     const FrameDue due = running.scriptedPlatform()->NextFrameDue();
     EXPECT_GT(due.Seconds(), 0);
     EXPECT_LE(due.Seconds(), 1);
+}
+
+// The data folder of a user with one exercise and two sessions, in UTC.
+void WriteTwoSessions(const TempFolder& data) {
+    DataContainer<Exercise> exercises;
+    exercises.data.push_back(std::make_shared<Exercise>());
+    exercises.data.back()->id = 3;
+    exercises.data.back()->name = "Squat, goblet";
+    data.Write("exercises.data", DataFileFormat::Serialize(exercises) + "\n");
+    DataContainer<Session> sessions;
+    for (int day : {6, 5}) {
+        auto session = std::make_shared<Session>();
+        session->id = day;
+        session->exerciseId = 3;
+        const DateTime start = DateTime::Local({2024, 3, day, 9, 7, 3, 0});
+        session->setStartTime(start);
+        session->setEndTime(start.AddSeconds(61.5));
+        session->repetitions = day;
+        session->amount = 24;
+        sessions.data.push_back(std::move(session));
+    }
+    data.Write("sessions.data", DataFileFormat::Serialize(sessions) + "\n");
+}
+
+TEST_F(AppTest, ExportWritesTheSessionsWithoutAWindowAndNeverOverAFile) {
+    ScopedTimeZone zone("UTC");
+    TempFolder data;
+    WriteTwoSessions(data);
+    const std::string file = temp.PathOf("sessions.csv");
+    const std::string expected = "Date,Start Time,End Time,Exercise Name,Total Time,Repetitions,Amount\n"
+                                 "2024-03-06,09:07:03,09:08:04,\"Squat, goblet\",61.50,6,24\n"
+                                 "2024-03-05,09:07:03,09:08:04,\"Squat, goblet\",61.50,5,24\n";
+    {
+        App app = MakeApp(); // no window: one would fail the run
+        ASSERT_EQ(app.Run({"--data-dir", data.Path(), "--export", file}), App::exitOk) << err.str();
+        EXPECT_EQ(temp.Read("sessions.csv"), expected);
+        EXPECT_TRUE(out.str().empty());
+        EXPECT_FALSE(data.Exists(DataBackup::backupsFolderName)) << "an export only reads";
+    }
+    // A file of that name, the export's own or not, stays as it is.
+    {
+        temp.Write("sessions.csv", "my own notes\n");
+        err.str("");
+        App again = MakeApp();
+        EXPECT_EQ(again.Run({"--data-dir", data.Path(), "--export", file}), App::exitFailure);
+        EXPECT_NE(err.str().find(file + " already exists and is left as it is; nothing was exported"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_EQ(temp.Read("sessions.csv"), "my own notes\n");
+    }
+    err.str("");
+    App nowhere = MakeApp();
+    EXPECT_EQ(
+        nowhere.Run({"--data-dir", data.Path(), "--export", temp.PathOf("no-such-folder/sessions.csv")}),
+        App::exitFailure);
+    EXPECT_NE(err.str().find("brisklantern: cannot write " + temp.PathOf("no-such-folder/sessions.csv")),
+              std::string::npos)
+        << err.str();
+}
+
+TEST_F(AppTest, ExportWaitsForNoOneAndReadsNothingFromAFolderInUse) {
+    TempFolder data;
+    WriteTwoSessions(data);
+    DataFolderLock::Attempt held = FlockFolderLock::Take(data.Path());
+    ASSERT_EQ(held.outcome, DataFolderLock::Outcome::Held) << held.error;
+    App app = MakeApp();
+    EXPECT_EQ(app.Run({"--data-dir", data.Path(), "--export", temp.PathOf("sessions.csv")}),
+              App::exitFailure);
+    EXPECT_NE(err.str().find("is in use by another Brisk Lantern"), std::string::npos) << err.str();
+    EXPECT_TRUE(errorWindows.empty()) << "an export is a command, not a window";
+    EXPECT_EQ(app.store(), nullptr);
+    EXPECT_FALSE(temp.Exists("sessions.csv"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/RecordingNavigation.h"
 #include "support/ScopedTimeZone.h"
 #include "support/StoreTestBed.h"
+#include "support/StoredRecords.h"
 #include "text/StringTools.h"
 
 namespace {
@@ -28,44 +29,25 @@ class MainScreenTest : public ::testing::Test {
     void SetUp() override { bed.store().Start(); }
 
     Exercise& AddExercise(int id, std::string name, std::vector<std::string> tags = {}) {
-        auto exercise = std::make_shared<Exercise>();
-        exercise->id = id;
-        exercise->type = Type::EnduranceCount;
-        exercise->name = std::move(name);
-        exercise->tags = std::move(tags);
-        Exercise& added = *exercise;
-        bed.store().SaveNewExercise(std::move(exercise));
-        return added;
+        return SaveExercise(
+            bed.store(),
+            {.name = std::move(name), .type = Type::EnduranceCount, .tags = std::move(tags), .id = id});
     }
     SavedExerciseSet& AddSet(int id, std::vector<int> members, int reps = 3, std::string name = "Circuit") {
-        auto set = std::make_shared<SavedExerciseSet>();
-        set->id = id;
-        set->name = std::move(name);
-        set->exerciseIds = std::move(members);
-        set->defaultReps = reps;
-        SavedExerciseSet& added = *set;
-        bed.store().SaveNewSavedExerciseSet(std::move(set));
-        return added;
+        return SaveSavedSet(
+            bed.store(),
+            {.name = std::move(name), .exerciseIds = std::move(members), .defaultReps = reps, .id = id});
     }
     Routine& AddRoutine(int id, std::vector<int> steps, std::string name = "Morning") {
-        auto routine = std::make_shared<Routine>();
-        routine->id = id;
-        routine->name = std::move(name);
-        routine->exerciseIds = std::move(steps);
-        Routine& added = *routine;
-        bed.store().SaveNewRoutine(std::move(routine));
-        return added;
+        return SaveRoutine(bed.store(), {.name = std::move(name), .exerciseIds = std::move(steps), .id = id});
     }
     // A one-minute session that ends `minutesAgo` before now; add them oldest first.
     void AddSession(int exerciseId, double minutesAgo, int repetitions = 10) {
-        auto session = std::make_shared<Session>();
-        session->id = bed.store().GetNewUniqueSessionId();
-        session->exerciseId = exerciseId;
-        session->endTimeSerializable = DateTime::FromUtcTicks(bed.clock.UtcNowTicks()).ToFileTimeUtc() -
-                                       static_cast<int64_t>(minutesAgo * kMinute);
-        session->startTimeSerializable = session->endTimeSerializable - kMinute;
-        session->repetitions = repetitions;
-        bed.store().SaveNewSession(std::move(session));
+        const int64_t end = bed.clock.UtcNowTicks() - static_cast<int64_t>(minutesAgo * kMinute);
+        SaveSession(bed.store(), {.exerciseId = exerciseId,
+                                  .start = DateTime::FromUtcTicks(end - kMinute),
+                                  .end = DateTime::FromUtcTicks(end),
+                                  .repetitions = repetitions});
     }
 
     MainInterface& Screen() {

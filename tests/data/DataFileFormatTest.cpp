@@ -82,7 +82,9 @@ TEST(DataFileFormat, SessionNumbersOfEveryLengthAreWrittenExactly) {
     EXPECT_EQ(text, expected);
 }
 
-TEST(DataFileFormat, EveryKindWritesItsKeysInFieldOrder) {
+// A record made new (nothing set but by its own defaults), as the file stores it: the anchor of
+// the defaults a new exercise, set and routine start from, and of the keys' order.
+TEST(DataFileFormat, EveryKindWritesItsKeysInFieldOrderAndANewRecordItsDefaults) {
     DataContainer<Exercise> exercises;
     exercises.data.push_back(std::make_shared<Exercise>());
     EXPECT_EQ(
@@ -94,9 +96,12 @@ TEST(DataFileFormat, EveryKindWritesItsKeysInFieldOrder) {
     DataContainer<SavedExerciseSet> sets;
     sets.data.push_back(std::make_shared<SavedExerciseSet>());
     sets.data[0]->exerciseIds = {4, 4, 2};
+    sets.data.push_back(std::make_shared<SavedExerciseSet>());
     EXPECT_EQ(DataFileFormat::Serialize(sets),
               "{\"lastSaveSinceEpoch\":0,\"data\":[{\"id\":-1,\"name\":\"\",\"exerciseIds\":[4,4,2],"
-              "\"defaultReps\":3,\"autoContinue\":false,\"breakTime\":60,\"createdSerializable\":0}]}");
+              "\"defaultReps\":3,\"autoContinue\":false,\"breakTime\":60,\"createdSerializable\":0},"
+              "{\"id\":-1,\"name\":\"\",\"exerciseIds\":[],\"defaultReps\":3,\"autoContinue\":false,"
+              "\"breakTime\":60,\"createdSerializable\":0}]}");
     DataContainer<Routine> routines;
     routines.data.push_back(std::make_shared<Routine>());
     routines.data[0]->lastDoneSerializable = std::numeric_limits<int64_t>::max();

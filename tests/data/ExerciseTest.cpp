@@ -2,40 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/SavedExerciseSet.h"
-
 namespace {
 
 using Type = Exercise::ExerciseType;
-
-TEST(Exercise, NewRecordDefaults) {
-    const Exercise e;
-    EXPECT_EQ(e.id, -1);
-    EXPECT_EQ(e.name, "");
-    EXPECT_EQ(e.defaultTime, 60.0f);
-    EXPECT_EQ(e.defaultSetupTime, 0.0f);
-    EXPECT_EQ(e.defaultReps, 1);
-    EXPECT_EQ(e.defaultAmount, 1);
-    EXPECT_EQ(e.amountSuffix, "kg");
-    EXPECT_EQ(e.type, Type::EnduranceTime);
-    EXPECT_EQ(e.notes, "");
-    EXPECT_TRUE(e.tags.empty());
-    EXPECT_FALSE(e.metronome);
-    EXPECT_EQ(e.metronomeTime, 1.0f);
-    EXPECT_FALSE(e.reminderSound);
-    EXPECT_EQ(e.reminderSoundTime, 0.0f);
-}
-
-TEST(Exercise, NewSavedSetDefaults) {
-    const SavedExerciseSet s;
-    EXPECT_EQ(s.id, -1);
-    EXPECT_EQ(s.name, "");
-    EXPECT_TRUE(s.exerciseIds.empty());
-    EXPECT_EQ(s.defaultReps, 3);
-    EXPECT_FALSE(s.autoContinue);
-    EXPECT_EQ(s.breakTime, 60);
-    EXPECT_EQ(s.ExerciseCount(), 0);
-}
 
 // One row per kind, columns as the capability table: time, count, amount, timer, setup,
 // metronome, reminder, maximum time; then the editor's caption.

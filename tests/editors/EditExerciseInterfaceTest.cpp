@@ -254,12 +254,11 @@ TEST_F(EditExerciseInterfaceTest, DeletingAsksFirstAndTakesTheExerciseFromEveryt
     const int id = plank.id;
     SavedExerciseSet& set = t.AddSet("Core", {id, squat.id});
     Routine& routine = t.AddRoutine("Morning", {id, squat.id, set.id});
-    auto session = std::make_shared<Session>();
-    session->id = 0;
-    session->exerciseId = id;
-    session->setStartTime(DateTime::Now(t.bed.clock).AddSeconds(-60));
-    session->setEndTime(DateTime::Now(t.bed.clock));
-    t.store.SaveNewSession(session);
+    SaveSession(t.store, {.exerciseId = id,
+                          .start = DateTime::Now(t.bed.clock).AddSeconds(-60),
+                          .end = DateTime::Now(t.bed.clock),
+                          .repetitions = 0,
+                          .id = 0});
     t.store.QueueRoutineAdd(id);
 
     Edit(plank);

@@ -25,6 +25,7 @@
 #include "platform/ui/Label.h"
 #include "support/ScreenServicesBed.h"
 #include "support/StoreTestBed.h"
+#include "support/StoredRecords.h"
 
 class EditorsTestBed {
   public:
@@ -44,32 +45,13 @@ class EditorsTestBed {
 
     Exercise& AddExercise(const std::string& name, Type type = Type::EnduranceCount,
                           std::vector<std::string> tags = {}) {
-        auto e = std::make_shared<Exercise>();
-        e->id = store.GetNewUniqueExerciseId();
-        e->name = name;
-        e->type = type;
-        e->tags = std::move(tags);
-        Exercise& added = *e;
-        store.SaveNewExercise(std::move(e));
-        return added;
+        return SaveExercise(store, {.name = name, .type = type, .tags = std::move(tags)});
     }
     SavedExerciseSet& AddSet(const std::string& name, std::vector<int> members) {
-        auto s = std::make_shared<SavedExerciseSet>();
-        s->id = store.GetNewUniqueSavedExerciseSetId();
-        s->name = name;
-        s->exerciseIds = std::move(members);
-        SavedExerciseSet& added = *s;
-        store.SaveNewSavedExerciseSet(std::move(s));
-        return added;
+        return SaveSavedSet(store, {.name = name, .exerciseIds = std::move(members)});
     }
     Routine& AddRoutine(const std::string& name, std::vector<int> items) {
-        auto r = std::make_shared<Routine>();
-        r->id = store.GetNewUniqueRoutineId();
-        r->name = name;
-        r->exerciseIds = std::move(items);
-        Routine& added = *r;
-        store.SaveNewRoutine(std::move(r));
-        return added;
+        return SaveRoutine(store, {.name = name, .exerciseIds = std::move(items)});
     }
 
     Widget& ExercisePanel() { return *panels.editExercisePanel; }

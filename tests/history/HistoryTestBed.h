@@ -18,6 +18,7 @@
 #include "store/ExerciseManager.h"
 #include "support/ScopedTimeZone.h"
 #include "support/StoreTestBed.h"
+#include "support/StoredRecords.h"
 #include "text/StringTools.h"
 
 class HistoryTestBed {
@@ -36,31 +37,21 @@ class HistoryTestBed {
     ExerciseManager& store() { return bed.store(); }
 
     Exercise& AddExercise(int id, Exercise::ExerciseType type, std::string name = {}) {
-        auto exercise = std::make_shared<Exercise>();
-        exercise->id = id;
-        exercise->type = type;
-        exercise->name = name.empty() ? "exercise " + std::to_string(id) : std::move(name);
-        Exercise& added = *exercise;
-        store().SaveNewExercise(std::move(exercise));
-        return added;
+        if (name.empty()) name = "exercise " + std::to_string(id);
+        return SaveExercise(store(), {.name = std::move(name), .type = type, .id = id});
     }
 
     // A session that ends `minutesAgo` before the clock's now, saved through the store. Add them
     // oldest first: the store puts each new one at the front.
     Session& AddSession(int exerciseId, double minutesAgo, double seconds = 60, int repetitions = 1,
                         int amount = 0) {
-        auto session = std::make_shared<Session>();
-        session->id = store().GetNewUniqueSessionId();
-        session->exerciseId = exerciseId;
-        session->endTimeSerializable = DateTime::FromUtcTicks(bed.clock.UtcNowTicks()).ToFileTimeUtc() -
-                                       static_cast<int64_t>(minutesAgo * kMinute);
-        session->startTimeSerializable =
-            session->endTimeSerializable - static_cast<int64_t>(seconds * kSecond);
-        session->repetitions = repetitions;
-        session->amount = amount;
-        Session& added = *session;
-        store().SaveNewSession(std::move(session));
-        return added;
+        const int64_t end = bed.clock.UtcNowTicks() - static_cast<int64_t>(minutesAgo * kMinute);
+        return SaveSession(store(),
+                           {.exerciseId = exerciseId,
+                            .start = DateTime::FromUtcTicks(end - static_cast<int64_t>(seconds * kSecond)),
+                            .end = DateTime::FromUtcTicks(end),
+                            .repetitions = repetitions,
+                            .amount = amount});
     }
 
     // Blocks of sessions two minutes apart, the blocks two hours apart, oldest block first in

@@ -10,6 +10,8 @@
 #include "support/ScopedTimeZone.h"
 #include "support/ScreenServicesBed.h"
 #include "support/StoreTestBed.h"
+#include "support/StoredRecords.h"
+#include "text/CsvExport.h"
 
 namespace {
 
@@ -46,33 +48,6 @@ class ToolsInterfaceTest : public ::testing::Test {
                                           {&bed.fileSystem, exportFolder});
     }
 
-    Exercise& AddExercise(const std::string& name) {
-        auto e = std::make_shared<Exercise>();
-        e->id = store.GetNewUniqueExerciseId();
-        e->name = name;
-        Exercise& added = *e;
-        store.SaveNewExercise(std::move(e));
-        return added;
-    }
-    void AddSession(int exerciseId, const DateTimeFields& start, double seconds, int reps, int amount) {
-        auto s = std::make_shared<Session>();
-        s->id = store.GetNewUniqueSessionId();
-        s->exerciseId = exerciseId;
-        const DateTime begin = DateTime::Local(start);
-        s->setStartTime(begin);
-        s->setEndTime(begin.AddSeconds(seconds));
-        s->repetitions = reps;
-        s->amount = amount;
-        store.SaveNewSession(std::move(s));
-    }
-    std::string Line(size_t index) {
-        const std::string text = ToolsInterface::GetAllDataAsCSV(store);
-        size_t start = 0;
-        for (size_t i = 0; i < index; ++i)
-            start = text.find('\n', start) + 1;
-        return text.substr(start, text.find('\n', start) - start);
-    }
-
     ScopedTimeZone zone{"Europe/Berlin"};
     StoreTestBed bed;
     ExerciseManager& store = bed.store();
@@ -106,65 +81,15 @@ const char* const restorePath = "BackupButtons/RestoreButton";
 const char* const confirmPath = "ConfirmPanel/ConfirmButtons/ConfirmRestoreButton";
 const char* const cancelPath = "ConfirmPanel/ConfirmButtons/CancelRestoreButton";
 
-TEST_F(ToolsInterfaceTest, AnEmptyStoreGivesTheHeaderLineAlone) {
-    EXPECT_EQ(ToolsInterface::GetAllDataAsCSV(store),
-              "Date,Start Time,End Time,Exercise Name,Total Time,Repetitions,Amount\n");
-}
-
-TEST_F(ToolsInterfaceTest, OneLinePerSessionNewestFirstInLocalTime) {
-    Exercise& plank = AddExercise("Plank");
-    AddSession(plank.id, {2024, 3, 5, 9, 7, 3, 0}, 61.5, 1, 0);
-    AddSession(plank.id, {2024, 3, 5, 23, 59, 0, 0}, 3725, 12, 20); // ends after midnight
-    AddSession(plank.id, {2024, 3, 7, 10, 0, 0, 0}, 0.004, 0, 0);
-    EXPECT_EQ(Line(1), "2024-03-07,10:00:00,10:00:00,Plank,0.00,0,0");
-    EXPECT_EQ(Line(2), "2024-03-05,23:59:00,01:01:05,Plank,3725.00,12,20");
-    EXPECT_EQ(Line(3), "2024-03-05,09:07:03,09:08:04,Plank,61.50,1,0");
-    {
-        ScopedTimeZone elsewhere("America/New_York");
-        EXPECT_EQ(Line(3), "2024-03-05,03:07:03,03:08:04,Plank,61.50,1,0") << "the device's zone now";
-    }
-}
-
-TEST_F(ToolsInterfaceTest, NamesThatWouldBreakTheLineOrRunAsAFormulaAreQuoted) {
-    struct Case {
-        const char* name;
-        const char* field;
-    };
-    const Case cases[] = {
-        {"Squat, goblet", "\"Squat, goblet\""},
-        {"The \"big\" one", "\"The \"\"big\"\" one\""},
-        {"Two\nlines", "\"Two\nlines\""},
-        {"Plain name", "Plain name"},
-        {"", ""},
-        // What a spreadsheet would run as a formula stays text behind a leading '.
-        {"=HYPERLINK(\"http://x.example\",\"Plank\")",
-         "\"'=HYPERLINK(\"\"http://x.example\"\",\"\"Plank\"\")\""},
-        {"+1", "\"'+1\""},
-        {"-10 kg plank", "\"'-10 kg plank\""},
-        {"@SUM(A1:A9)", "\"'@SUM(A1:A9)\""},
-        {"\tTabbed", "\"'\tTabbed\""},
-        {"\r=1+1", "\"'\r=1+1\""},
-        {"Plank = core", "Plank = core"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ToolsInterface::CsvField(c.name), c.field) << c.name;
-    Exercise& squat = AddExercise("Squat, goblet");
-    AddSession(squat.id, {2024, 3, 5, 9, 0, 0, 0}, 10, 5, 24);
-    EXPECT_EQ(Line(1), "2024-03-05,09:00:00,09:00:10,\"Squat, goblet\",10.00,5,24");
-    // Negative numbers are numbers: only the name is made safe.
-    Exercise& formula = AddExercise("=1+1");
-    AddSession(formula.id, {2024, 3, 6, 9, 0, 0, 0}, -5, -3, -20);
-    EXPECT_EQ(Line(1), "2024-03-06,09:00:00,08:59:55,\"'=1+1\",-5.00,-3,-20");
-}
-
 TEST_F(ToolsInterfaceTest, CopyPutsTheTextOnTheClipboardWritesTheFileAndConfirmsForThreeSeconds) {
-    Exercise& plank = AddExercise("Plank");
-    AddSession(plank.id, {2024, 3, 5, 9, 7, 3, 0}, 61.5, 1, 0);
+    Exercise& plank = SaveExercise(store, {.name = "Plank"});
+    const DateTime start = DateTime::Local({2024, 3, 5, 9, 7, 3, 0});
+    SaveSession(store, {.exerciseId = plank.id, .start = start, .end = start.AddSeconds(61.5)});
     Button& copy = *panel->FindAs<Button>("CopyButton");
     Widget& copied = *panel->Find("CopyText");
     EXPECT_FALSE(copied.IsShown());
     copy.Click();
-    const std::string text = ToolsInterface::GetAllDataAsCSV(store);
+    const std::string text = CsvExport::GetAllDataAsCSV(store);
     EXPECT_EQ(screens.clipboard.text, text);
     EXPECT_FALSE(copy.IsShown());
     EXPECT_TRUE(copied.IsShown());

@@ -7,21 +7,26 @@
 
 namespace {
 
+// The anchors of the interface's size: the default window's 960 pixels of height map to 1600,
+// and every 82 pixels more or less move it by 25, whatever the width, until the screen is at
+// least twice as tall as wide; from there it is 2048 whatever the height.
 TEST(InterfaceManagerTest, ReferenceResolutionFollowsTheScreenShape) {
+    constexpr int step = 82;
     struct Case {
         int width, height;
         float referenceHeight;
     };
     for (const Case& c : {
-             Case{1080, 1920, 1892.6829f}, // q = 1
-             Case{1080, 2340, 2048.0f},    // q = 2: at least twice as tall as wide
-             Case{1080, 2159, 1965.5488f}, // just under twice: q = 1
-             Case{1920, 1080, 1636.5854f}, // landscape, q = 0
-             Case{540, 960, 1600.0f},      // the default window
-             Case{1000, 2600, 2048.0f},
-             Case{1400, 2600, 2100.0f},
-             Case{0, 0, 1307.3171f}, // no width: q = 0, not a division by zero
-             Case{0, 5000, 2831.7073f},
+             Case{540, 960, 1600.0f},              // the default window
+             Case{1080, 960 + 12 * step, 1900.0f}, // a phone, q = 1
+             Case{1400, 960 + 20 * step, 2100.0f}, // a tablet, q = 1
+             Case{1055, 960 + 14 * step, 1950.0f}, // two pixels short of twice as tall: q = 1
+             Case{2000, 960 + 2 * step, 1650.0f},  // landscape, q = 0
+             Case{540, 960 - 4 * step, 1500.0f},   // shorter than the default
+             Case{0, 960 + 5 * step, 1725.0f},     // no width: q = 0, not a division by zero
+             Case{1080, 2160, 2048.0f},            // exactly twice as tall
+             Case{1000, 2600, 2048.0f},            // taller still
+             Case{1080, 960 + 40 * step, 2048.0f}, // and not the 2600 of the slope
          }) {
         const Vec2 r = InterfaceManager::ReferenceResolution(c.width, c.height);
         EXPECT_EQ(r.x, 2048.0f) << c.width << "x" << c.height;
@@ -31,10 +36,10 @@ TEST(InterfaceManagerTest, ReferenceResolutionFollowsTheScreenShape) {
 
 TEST(InterfaceManagerTest, HandsTheReferenceResolutionToTheSafeAreaOnCreationAndOnEveryChange) {
     SafeArea safeArea;
-    safeArea.ReportScreenSize(1080, 1920);
+    safeArea.ReportScreenSize(1080, 1944);
     {
         InterfaceManager manager({}, safeArea);
-        EXPECT_NEAR(safeArea.ReferenceHeight(), 1892.68f, 0.01f);
+        EXPECT_NEAR(safeArea.ReferenceHeight(), 1900.0f, 0.01f);
         safeArea.ReportScreenSize(1080, 2340);
         EXPECT_EQ(safeArea.ReferenceHeight(), 2048.0f);
         EXPECT_NEAR(safeArea.InterfaceScale(), 1080.0f / 2048.0f, 1e-6f);

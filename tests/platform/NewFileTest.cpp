@@ -102,4 +102,30 @@ TEST(NewFile, TheWholeFileFormLeavesNothingWhenItFails) {
     }
 }
 
+// Under its one name only: a name taken in any way is refused with nothing written, and a
+// failure midway takes back the file it made.
+TEST(NewFile, ANamedFileIsWrittenOnlyWhereNothingIs) {
+    TempFolder temp;
+    PosixFileSystem real;
+    temp.Write("day.csv", "edited by hand\n");
+    std::filesystem::create_symlink(temp.PathOf("elsewhere.csv"), temp.PathOf("link.csv"));
+    for (const char* taken : {"day.csv", "link.csv"}) {
+        bool isTaken = false;
+        EXPECT_FALSE(WriteNewFileNamed(real, temp.Path(), taken, "new text\n", isTaken)) << taken;
+        EXPECT_TRUE(isTaken) << taken;
+    }
+    EXPECT_EQ(temp.Read("day.csv"), "edited by hand\n");
+    EXPECT_FALSE(temp.Exists("elsewhere.csv"));
+    EXPECT_EQ(temp.List(), (std::vector<std::string>{"day.csv", "link.csv"}));
+
+    FaultInjectingFileSystem failing(real);
+    failing.FailCall(2, FaultMode::Once); // the write
+    bool isTaken = true;
+    EXPECT_FALSE(WriteNewFileNamed(failing, temp.Path(), "new.csv", "new text\n", isTaken));
+    EXPECT_FALSE(isTaken);
+    EXPECT_FALSE(temp.Exists("new.csv"));
+    ASSERT_TRUE(WriteNewFileNamed(real, temp.Path(), "new.csv", "new text\n", isTaken));
+    EXPECT_EQ(temp.Read("new.csv"), "new text\n");
+}
+
 } // namespace

@@ -25,6 +25,7 @@
 #include "services/SessionListView.h"
 #include "support/ScreenServicesBed.h"
 #include "support/StoreTestBed.h"
+#include "support/StoredRecords.h"
 
 class FakeSessionList final : public SessionListView {
   public:
@@ -66,45 +67,21 @@ class PlayerTestBed {
     }
 
     Exercise& AddExercise(Type type, const std::string& name = "Plank") {
-        auto e = std::make_shared<Exercise>();
-        e->id = store.GetNewUniqueExerciseId();
-        e->name = name;
-        e->type = type;
-        Exercise& added = *e;
-        store.SaveNewExercise(std::move(e));
-        return added;
+        return SaveExercise(store, {.name = name, .type = type});
     }
     SavedExerciseSet& AddSet(std::vector<int> members, int rounds, bool autoContinue, int breakTime) {
-        auto s = std::make_shared<SavedExerciseSet>();
-        s->id = store.GetNewUniqueSavedExerciseSetId();
-        s->name = "Circuit";
-        s->exerciseIds = std::move(members);
-        s->defaultReps = rounds;
-        s->autoContinue = autoContinue;
-        s->breakTime = breakTime;
-        SavedExerciseSet& added = *s;
-        store.SaveNewSavedExerciseSet(std::move(s));
-        return added;
+        return SaveSavedSet(store, {.exerciseIds = std::move(members),
+                                    .defaultReps = rounds,
+                                    .autoContinue = autoContinue,
+                                    .breakTime = breakTime});
     }
     Routine& AddRoutine(std::vector<int> items) {
-        auto r = std::make_shared<Routine>();
-        r->id = store.GetNewUniqueRoutineId();
-        r->name = "Morning";
-        r->exerciseIds = std::move(items);
-        Routine& added = *r;
-        store.SaveNewRoutine(std::move(r));
-        return added;
+        return SaveRoutine(store, {.exerciseIds = std::move(items)});
     }
     // A finished session of `seconds` that ended `endedAgo` seconds ago.
     void AddSession(int exerciseId, double endedAgo, double seconds = 30) {
-        auto s = std::make_shared<Session>();
-        s->id = store.GetNewUniqueSessionId();
-        s->exerciseId = exerciseId;
         const DateTime end = DateTime::Now(clock).AddSeconds(-endedAgo);
-        s->setEndTime(end);
-        s->setStartTime(end.AddSeconds(-seconds));
-        s->repetitions = 1;
-        store.SaveNewSession(std::move(s));
+        SaveSession(store, {.exerciseId = exerciseId, .start = end.AddSeconds(-seconds), .end = end});
     }
 
     // As a list entry opens them: a fresh play.

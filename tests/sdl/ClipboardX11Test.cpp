@@ -21,6 +21,8 @@
 #include "platform/sdl/SdlDesktopServices.h"
 #include "support/ScreenServicesBed.h"
 #include "support/StoreTestBed.h"
+#include "support/StoredRecords.h"
+#include "text/CsvExport.h"
 
 extern char** environ;
 
@@ -111,18 +113,13 @@ TEST(ClipboardX11Test, AnotherProgramReadsTheExportFromTheClipboard) {
 
     StoreTestBed bed;
     bed.store().Start();
-    auto exercise = std::make_shared<Exercise>();
-    exercise->id = 0;
-    exercise->name = "Squat, \"goblet\" – 24 kg";
-    bed.store().SaveNewExercise(exercise);
-    auto session = std::make_shared<Session>();
-    session->id = 0;
-    session->exerciseId = 0;
-    session->setStartTime(DateTime::Now(bed.clock).AddSeconds(-90));
-    session->setEndTime(DateTime::Now(bed.clock));
-    session->repetitions = 8;
-    session->amount = 24;
-    bed.store().SaveNewSession(session);
+    SaveExercise(bed.store(), {.name = "Squat, \"goblet\" – 24 kg", .id = 0});
+    SaveSession(bed.store(), {.exerciseId = 0,
+                              .start = DateTime::Now(bed.clock).AddSeconds(-90),
+                              .end = DateTime::Now(bed.clock),
+                              .repetitions = 8,
+                              .amount = 24,
+                              .id = 0});
 
     RecordingVibrator vibrator;
     MobileVibrate mobileVibrate(&vibrator);
@@ -159,7 +156,7 @@ TEST(ClipboardX11Test, AnotherProgramReadsTheExportFromTheClipboard) {
     tools.reset();
     SDL_Quit();
     ASSERT_TRUE(finished) << "xclip got no answer";
-    EXPECT_EQ(read, ToolsInterface::GetAllDataAsCSV(bed.store()));
+    EXPECT_EQ(read, CsvExport::GetAllDataAsCSV(bed.store()));
     EXPECT_NE(read.find(",\"Squat, \"\"goblet\"\" – 24 kg\",90.00,8,24\n"), std::string::npos) << read;
 }
 

@@ -22,12 +22,13 @@ class UndoLineTest : public ::testing::Test {
     int undone = 0;
 };
 
+// An offer stands five seconds.
 TEST_F(UndoLineTest, AnOfferStandsForItsSecondsOnTheFrameClockAndUndoesOnce) {
     EXPECT_FALSE(line->IsShown());
     undoLine.Offer("Deleted Plank.", [this] { ++undone; });
     EXPECT_TRUE(line->IsShown());
     EXPECT_EQ(text.text, "Deleted Plank.");
-    Pass(UndoLine::shownSeconds - 0.5);
+    Pass(4.5);
     EXPECT_TRUE(line->IsShown());
     undoLine.Undo();
     undoLine.Undo();
@@ -35,7 +36,7 @@ TEST_F(UndoLineTest, AnOfferStandsForItsSecondsOnTheFrameClockAndUndoesOnce) {
     EXPECT_FALSE(line->IsShown());
 
     undoLine.Offer("Deleted Squat.", [this] { ++undone; });
-    Pass(UndoLine::shownSeconds + 0.1);
+    Pass(5.1);
     EXPECT_FALSE(line->IsShown());
     undoLine.Undo();
     EXPECT_EQ(undone, 1) << "an offer that timed out does nothing";
@@ -46,7 +47,7 @@ TEST_F(UndoLineTest, ANewOfferReplacesTheLastAndLeavingItsScreenEndsIt) {
     undoLine.Offer("Deleted Plank.", [&first] { ++first; });
     undoLine.Offer("Deleted Squat.", [this] { ++undone; });
     EXPECT_EQ(text.text, "Deleted Squat.");
-    Pass(UndoLine::shownSeconds - 0.5);
+    Pass(4.5);
     EXPECT_TRUE(line->IsShown()) << "the new offer has its own seconds";
     undoLine.Undo();
     EXPECT_EQ(first, 0);

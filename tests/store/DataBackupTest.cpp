@@ -16,6 +16,7 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "support/FaultInjectingFileSystem.h"
 #include "support/StoreTestBed.h"
+#include "support/StoredRecords.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -25,20 +26,16 @@ using Snapshot = std::map<std::string, std::optional<std::string>>;
 constexpr int64_t ticksPerDay = 864'000'000'000;
 
 std::shared_ptr<Exercise> MakeExercise(int id, const std::string& name) {
-    auto exercise = std::make_shared<Exercise>();
-    exercise->id = id;
-    exercise->name = name;
-    return exercise;
+    return ::MakeExercise({.name = name, .id = id});
 }
 
+// `end` as the file stores it.
 std::shared_ptr<Session> MakeSession(int id, int exerciseId, int64_t end, int repetitions) {
-    auto session = std::make_shared<Session>();
-    session->id = id;
-    session->exerciseId = exerciseId;
-    session->startTimeSerializable = end - 600'000'000;
-    session->endTimeSerializable = end;
-    session->repetitions = repetitions;
-    return session;
+    return ::MakeSession({.exerciseId = exerciseId,
+                          .start = DateTime::FromFileTimeUtc(end - 600'000'000),
+                          .end = DateTime::FromFileTimeUtc(end),
+                          .repetitions = repetitions,
+                          .id = id});
 }
 
 class DataBackupTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "analysis/SessionGrouping.h"
 #include "data/DataFileFormat.h"
 #include "support/StoreTestBed.h"
+#include "support/StoredRecords.h"
 
 namespace {
 
@@ -16,20 +17,14 @@ constexpr int64_t kMinute = 60 * DateTime::TicksPerSecond;
 constexpr int64_t kDay = 24 * 60 * kMinute;
 
 std::shared_ptr<Exercise> MakeExercise(int id, std::vector<std::string> tags = {}) {
-    auto e = std::make_shared<Exercise>();
-    e->id = id;
-    e->name = "exercise " + std::to_string(id);
-    e->tags = std::move(tags);
-    return e;
+    return ::MakeExercise({.name = "exercise " + std::to_string(id), .tags = std::move(tags), .id = id});
 }
 
 std::shared_ptr<SavedExerciseSet> MakeSet(int id, Ids members, int reps = 1) {
-    auto s = std::make_shared<SavedExerciseSet>();
-    s->id = id;
-    s->name = "set " + std::to_string(id);
-    s->exerciseIds = std::move(members);
-    s->defaultReps = reps;
-    return s;
+    return MakeSavedSet({.name = "set " + std::to_string(id),
+                         .exerciseIds = std::move(members),
+                         .defaultReps = reps,
+                         .id = id});
 }
 
 std::shared_ptr<Routine> MakeRoutine(int id, Ids items, int64_t lastDoneFileTime = 0) {
@@ -42,13 +37,10 @@ std::shared_ptr<Routine> MakeRoutine(int id, Ids items, int64_t lastDoneFileTime
 }
 
 std::shared_ptr<Session> MakeSession(int id, int exerciseId, int64_t endUtcTicks) {
-    auto s = std::make_shared<Session>();
-    s->id = id;
-    s->exerciseId = exerciseId;
-    s->endTimeSerializable = DateTime::FromUtcTicks(endUtcTicks).ToFileTimeUtc();
-    s->startTimeSerializable = s->endTimeSerializable - 2 * kMinute;
-    s->repetitions = 1;
-    return s;
+    return ::MakeSession({.exerciseId = exerciseId,
+                          .start = DateTime::FromUtcTicks(endUtcTicks - 2 * kMinute),
+                          .end = DateTime::FromUtcTicks(endUtcTicks),
+                          .id = id});
 }
 
 template <typename Record> DataContainer<Record> ContainerOf(std::vector<std::shared_ptr<Record>> records) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "support/StoredRecords.h"
+
 bool AnalysisRecords::IdIsExercise(int exerciseId) const {
     return GetExercise(exerciseId) != nullptr;
 }
@@ -21,23 +23,17 @@ SavedExerciseSet* AnalysisRecords::GetSavedExerciseSet(int savedExerciseSetId) c
 }
 
 Exercise& AnalysisRecords::AddExercise(int id, Exercise::ExerciseType type, std::vector<std::string> tags) {
-    auto exercise = std::make_shared<Exercise>();
-    exercise->id = id;
-    exercise->name = "Exercise " + std::to_string(id);
-    exercise->type = type;
-    exercise->tags = std::move(tags);
-    exercises.push_back(exercise);
-    return *exercise;
+    exercises.push_back(MakeExercise(
+        {.name = "Exercise " + std::to_string(id), .type = type, .tags = std::move(tags), .id = id}));
+    return *exercises.back();
 }
 
 SavedExerciseSet& AnalysisRecords::AddSavedSet(int id, std::vector<int> members, int defaultReps) {
-    auto set = std::make_shared<SavedExerciseSet>();
-    set->id = id;
-    set->name = "Set " + std::to_string(id);
-    set->exerciseIds = std::move(members);
-    set->defaultReps = defaultReps;
-    savedSets.push_back(set);
-    return *set;
+    savedSets.push_back(MakeSavedSet({.name = "Set " + std::to_string(id),
+                                      .exerciseIds = std::move(members),
+                                      .defaultReps = defaultReps,
+                                      .id = id}));
+    return *savedSets.back();
 }
 
 Routine& AnalysisRecords::AddRoutine(int id, std::vector<int> items) {
@@ -50,14 +46,9 @@ Routine& AnalysisRecords::AddRoutine(int id, std::vector<int> items) {
 }
 
 Session& AnalysisRecords::AddSession(int exerciseId, const DateTime& start, const DateTime& end) {
-    auto session = std::make_shared<Session>();
-    session->id = static_cast<int>(sessions.size());
-    session->exerciseId = exerciseId;
-    session->setStartTime(start);
-    session->setEndTime(end);
-    session->repetitions = 1;
-    sessions.push_back(session);
-    return *session;
+    sessions.push_back(MakeSession(
+        {.exerciseId = exerciseId, .start = start, .end = end, .id = static_cast<int>(sessions.size())}));
+    return *sessions.back();
 }
 
 GroupingInput AnalysisRecords::Input(const Culture& culture, const DateTime& now) {

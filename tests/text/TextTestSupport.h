@@ -14,6 +14,7 @@
 #include "data/RecordLookup.h"
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
+#include "support/StoredRecords.h"
 
 // Moves the device to a zone for one test and back afterwards. POSIX rule strings need no zone
 // database: "CET-1CEST,M3.5.0,M10.5.0/3" is Central Europe with its clock changes.
@@ -82,12 +83,10 @@ inline DateTime LocalTime(int year, int month, int day, int hour, int minute, in
 inline std::shared_ptr<Session> MakeSession(int exerciseId, const DateTime& end, double seconds,
                                             int repetitions = 1, int amount = 0) {
     static int nextId = 0;
-    auto session = std::make_shared<Session>();
-    session->id = nextId++;
-    session->exerciseId = exerciseId;
-    session->setEndTime(end);
-    session->setStartTime(end - TimeSpan::FromSeconds(seconds));
-    session->repetitions = repetitions;
-    session->amount = amount;
-    return session;
+    return MakeSession({.exerciseId = exerciseId,
+                        .start = end - TimeSpan::FromSeconds(seconds),
+                        .end = end,
+                        .repetitions = repetitions,
+                        .amount = amount,
+                        .id = nextId++});
 }
