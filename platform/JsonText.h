@@ -90,23 +90,10 @@ simdjson_inline simdjson::error_code ReadInteger(od::value& value, Integer& targ
         target = static_cast<Integer>(quick);
         return simdjson::SUCCESS;
     }
-    od::number number;
-    if (auto error = value.get_number().get(number)) return error;
-    switch (number.get_number_type()) {
-    case od::number_type::signed_integer: {
-        const int64_t v = number.get_int64();
-        if (v < low || v > high) return simdjson::NUMBER_OUT_OF_RANGE;
-        target = static_cast<Integer>(v);
-        return simdjson::SUCCESS;
-    }
-    case od::number_type::unsigned_integer: {
-        const uint64_t v = number.get_uint64();
-        if (v > static_cast<uint64_t>(high)) return simdjson::NUMBER_OUT_OF_RANGE;
-        target = static_cast<Integer>(v);
-        return simdjson::SUCCESS;
-    }
-    case od::number_type::floating_point_number: {
-        const double v = number.get_double();
+    // Every other number as a double: this simdjson's get_number() reads a fraction with many
+    // digits (638000000000000000.0) as 0 without an error, its get_double() reads it right.
+    double v;
+    if (value.get_double().get(v) == simdjson::SUCCESS) {
         // -low is a power of two and so exact as a double; every whole double below it fits.
         if (!(v == std::floor(v)) || v < static_cast<double>(low) || v >= -static_cast<double>(low) ||
             v > static_cast<double>(high))
@@ -114,7 +101,9 @@ simdjson_inline simdjson::error_code ReadInteger(od::value& value, Integer& targ
         target = static_cast<Integer>(v);
         return simdjson::SUCCESS;
     }
-    }
+    // Not a number at all: the general reader names the fault.
+    od::number number;
+    if (auto error = value.get_number().get(number)) return error;
     return simdjson::INCORRECT_TYPE;
 }
 

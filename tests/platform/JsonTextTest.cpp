@@ -136,6 +136,18 @@ TEST(JsonText, AnIntegerIsAWholeNumberInRangeInAnyFormAndAFailureChangesNothing)
     EXPECT_EQ(wide[1].first, simdjson::NUMBER_OUT_OF_RANGE);
     EXPECT_EQ(wide[2], std::make_pair(simdjson::SUCCESS, int64_t{9223372036854774784}));
     EXPECT_EQ(wide[3].first, simdjson::NUMBER_OUT_OF_RANGE);
+
+    // A time another program wrote with a fraction, its digits beyond what the fast float path
+    // takes: the number it is, never a silent 0.
+    const auto long_ = ReadEach<int64_t>(
+        "[638000000000000000.0, 638000000000000000.5, 63800000000000000000.0e-2, 1234567890123456789.0]", 0,
+        [](od::value& value, int64_t& target) { return JsonText::ReadInteger(value, target); });
+    ASSERT_EQ(long_.size(), 4u);
+    EXPECT_EQ(long_[0], std::make_pair(simdjson::SUCCESS, int64_t{638000000000000000}));
+    EXPECT_EQ(long_[1], std::make_pair(simdjson::SUCCESS, int64_t{638000000000000000}))
+        << "a fraction beyond double's precision is a whole number";
+    EXPECT_EQ(long_[2], std::make_pair(simdjson::SUCCESS, int64_t{638000000000000000}));
+    EXPECT_EQ(long_[3], std::make_pair(simdjson::SUCCESS, int64_t{1234567890123456768}));
 }
 
 TEST(JsonText, AFloatReadsBackAsWrittenAndOneBeyondFloatsRangeFails) {
