@@ -26,7 +26,7 @@
 #include "platform/archive/ZipArchive.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/StderrLog.h"
-#include "services/BackupActions.h"
+#include "screens/BackupActions.h"
 #include "store/DataBackup.h"
 
 class ExerciseManager;

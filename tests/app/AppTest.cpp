@@ -4,11 +4,11 @@
 
 #include <sstream>
 
+#include "app/AppServices.h"
 #include "app/ScriptedPlatform.h"
 #include "data/DataFileFormat.h"
 #include "platform/FrameClock.h"
 #include "platform/headless/RecordingLog.h"
-#include "services/AppServices.h"
 #include "store/ExerciseManager.h"
 #include "support/TempFolder.h"
 
