@@ -17,9 +17,7 @@
 #include <vector>
 
 #include "analysis/HistoryQueries.h"
-#include "exerciselist/ExerciseListItemBase.h"
 #include "exerciselist/ExerciseListServices.h"
-#include "exerciselist/ExerciseListSet.h"
 #include "exerciselist/ExerciseListSortTarget.h"
 #include "exerciselist/ExerciseListSorting.h"
 #include "platform/ui/Container.h"
@@ -27,9 +25,14 @@
 #include "platform/ui/Signal.h"
 
 class DebugLog;
+class Exercise;
+class ExerciseListItemBase;
 class ExerciseListRowHost;
+class ExerciseListSet;
 class ExerciseListSortInterface;
 class PreferenceStore;
+class Routine;
+class SavedExerciseSet;
 
 class ExerciseList : public ExerciseListSortTarget {
   public:
