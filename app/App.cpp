@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AppServices.h"
 #include "app/DocumentsFolder.h"
 #include "app/ScreenControllers.h"
 #include "app/ScreenMounts.h"
@@ -13,11 +14,12 @@
 #include "app/layout/SaveFailureBanner.h"
 #include "app/layout/SceneLayout.h"
 #include "app/layout/UndoLineLayout.h"
+#include "data/FilePreferenceStore.h"
 #include "data/SavedData.h"
+#include "input/MobileVibrate.h"
 #include "navigation/ApplicationManager.h"
 #include "navigation/InterfaceManager.h"
 #include "navigation/StartInterface.h"
-#include "platform/FilePreferenceStore.h"
 #include "platform/FileSystem.h"
 #include "platform/FrameTimedWaits.h"
 #include "platform/NewFile.h"
@@ -26,9 +28,7 @@
 #include "platform/ui/Button.h"
 #include "player/NotificationManager.h"
 #include "player/SoundManager.h"
-#include "services/AppServices.h"
-#include "services/MobileVibrate.h"
-#include "services/UndoLine.h"
+#include "screens/UndoLine.h"
 #include "store/ExerciseManager.h"
 #include "text/CsvExport.h"
 #include "text/StringTools.h"

@@ -27,7 +27,7 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/StderrLog.h"
 #include "platform/posix/SystemClock.h"
-#include "services/BackupActions.h"
+#include "screens/BackupActions.h"
 #include "store/DataBackup.h"
 
 class ExerciseManager;

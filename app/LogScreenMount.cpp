@@ -1,9 +1,9 @@
 // The history screen in the main scene: its panel, list and controller, and the back swipe.
 
+#include "app/AppServices.h"
 #include "app/ScreenMounts.h"
 #include "app/layout/LogScreenLayout.h"
 #include "platform/ui/Button.h"
-#include "services/AppServices.h"
 
 void MountLogScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
                     ScreenNavigator& navigator) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/AppServices.h"
 #include "app/ScreenMounts.h"
 #include "app/layout/BreakScreenLayout.h"
 #include "app/layout/ExerciseScreenLayout.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Button.h"
 #include "player/BreakInterface.h"
 #include "player/ExerciseInterface.h"
-#include "services/AppServices.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "app/ScreenControllers.h"
 #include "app/ScreenNavigator.h"
 #include "history/SessionListServices.h"
 #include "platform/ui/Widget.h"
-#include "services/AppServices.h"
-#include "services/Screen.h"
+#include "screens/Screen.h"
 
 // Builds the screen on `panel`, mounts its controllers and attaches to `navigator` the ones
 // that take a hand-over.

@@ -10,7 +10,7 @@
 #include <deque>
 #include <functional>
 
-#include "services/Navigation.h"
+#include "screens/Navigation.h"
 
 class BreakInterface;
 class DebugLog;

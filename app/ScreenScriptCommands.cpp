@@ -3,9 +3,9 @@
 #include <charconv>
 #include <string>
 
+#include "app/AppServices.h"
 #include "app/ScreenNavigator.h"
 #include "app/ScriptDriver.h"
-#include "services/AppServices.h"
 #include "store/ExerciseManager.h"
 
 namespace {

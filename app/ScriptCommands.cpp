@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/AppServices.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptedPlatform.h"
 #include "data/DateTime.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "services/AppServices.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/DataContainer.h"
+#include "data/DurableFile.h"
 #include "data/SaveWriter.h"
-#include "platform/DurableFile.h"
 
 class CloudProvider;
 class DebugLog;

@@ -5,11 +5,11 @@
 #include <type_traits>
 
 #include "editors/NumberField.h"
+#include "input/MobileVibrate.h"
 #include "platform/Culture.h"
 #include "platform/DebugLog.h"
-#include "services/MobileVibrate.h"
-#include "services/Navigation.h"
-#include "services/UndoLine.h"
+#include "screens/Navigation.h"
+#include "screens/UndoLine.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 

@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "editors/ExerciseListItemRoutineEdit.h"
+#include "exerciselist/ExerciseList.h"
+#include "exerciselist/ExerciseListRowHost.h"
+#include "exerciselist/ExerciseListSortInterface.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragList.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanelLifecycle.h"
-#include "services/ExerciseList.h"
-#include "services/ExerciseListRowHost.h"
-#include "services/ExerciseListSortInterface.h"
-#include "services/RoutineRef.h"
+#include "screens/RoutineRef.h"
 
 class ExerciseSetBase;
 

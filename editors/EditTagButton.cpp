@@ -1,6 +1,6 @@
 #include "editors/EditTagButton.h"
 
-#include "services/MobileVibrate.h"
+#include "input/MobileVibrate.h"
 
 EditTagButton::EditTagButton(Button& button, MobileVibrate& mobileVibrate_,
                              std::function<void(EditTagButton&)> onPressed)

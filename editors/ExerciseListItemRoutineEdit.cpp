@@ -3,10 +3,10 @@
 #include "data/Exercise.h"
 #include "data/SavedExerciseSet.h"
 #include "editors/EditExerciseSetInterface.h"
+#include "input/MobileVibrate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "services/MobileVibrate.h"
 
 ExerciseListItemRoutineEdit::ExerciseListItemRoutineEdit(Widget& row, const ExerciseListServices& services_)
     : ExerciseListItemBase(row, services_), exerciseNameLabel(PartOf(exerciseNameLabelName)),

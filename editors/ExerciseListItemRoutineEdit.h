@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "services/ExerciseListItemBase.h"
+#include "exerciselist/ExerciseListItemBase.h"
 
 class EditExerciseSetInterface;
 

@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "data/DataFileFormat.h"
+#include "data/FilePreferenceStore.h"
 #include "data/SavedData.h"
 #include "platform/CloudProvider.h"
-#include "platform/FilePreferenceStore.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 #include "platform/headless/RecordingLog.h"

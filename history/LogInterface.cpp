@@ -5,9 +5,9 @@
 #include "data/Exercise.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
+#include "input/MobileVibrate.h"
 #include "platform/DebugLog.h"
-#include "services/MobileVibrate.h"
-#include "services/Navigation.h"
+#include "screens/Navigation.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 

@@ -17,7 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PanelLifecycle.h"
 #include "platform/ui/ScrollView.h"
-#include "services/RoutineRef.h"
+#include "screens/RoutineRef.h"
 
 class DebugLog;
 class ExerciseManager;

@@ -20,7 +20,7 @@
 #include "history/SessionListServices.h"
 #include "history/SessionListSet.h"
 #include "platform/ui/Container.h"
-#include "services/SessionListView.h"
+#include "screens/SessionListView.h"
 
 class Routine;
 class SavedExerciseSet;

@@ -7,8 +7,8 @@
 #include "data/Session.h"
 #include "history/SessionList.h"
 #include "history/SessionListSet.h"
-#include "services/MobileVibrate.h"
-#include "services/UndoLine.h"
+#include "input/MobileVibrate.h"
+#include "screens/UndoLine.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 

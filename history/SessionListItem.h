@@ -13,8 +13,8 @@
 #include <string>
 
 #include "history/SessionListItemBase.h"
+#include "input/HeldButtonRepeat.h"
 #include "platform/ui/Button.h"
-#include "services/HeldButtonRepeat.h"
 
 class SessionList;
 class SessionListSet;

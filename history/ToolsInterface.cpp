@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "data/DateTime.h"
+#include "input/MobileVibrate.h"
 #include "platform/Clipboard.h"
 #include "platform/DebugLog.h"
 #include "platform/FileSystem.h"
 #include "platform/FrameClock.h"
 #include "platform/NewFile.h"
-#include "services/MobileVibrate.h"
-#include "services/Navigation.h"
+#include "screens/Navigation.h"
 #include "store/DataBackup.h"
 #include "store/ExerciseManager.h"
 #include "text/CsvExport.h"

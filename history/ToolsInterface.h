@@ -21,7 +21,7 @@
 #include "platform/ui/Container.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanelLifecycle.h"
-#include "services/BackupActions.h"
+#include "screens/BackupActions.h"
 
 class DateTime;
 class ExerciseManager;

@@ -3,10 +3,10 @@
 #include "data/Exercise.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
+#include "exerciselist/ExerciseList.h"
+#include "input/MobileVibrate.h"
 #include "platform/DebugLog.h"
-#include "services/ExerciseList.h"
-#include "services/MobileVibrate.h"
-#include "services/Navigation.h"
+#include "screens/Navigation.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "exerciselist/ExerciseListItemBase.h"
+#include "exerciselist/ExerciseListRowHost.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "services/ExerciseListItemBase.h"
-#include "services/ExerciseListRowHost.h"
 
 class ExerciseList;
 

@@ -8,7 +8,7 @@
 // call it: they ask the app's navigation, which queues a switch asked for during another.
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Widget.h"
-#include "services/Screen.h"
+#include "screens/Screen.h"
 
 struct InterfacePanels {
     Widget* mainPanel = nullptr;

@@ -3,13 +3,13 @@
 #include "data/Exercise.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
+#include "exerciselist/ExerciseListSet.h"
+#include "input/MobileVibrate.h"
 #include "navigation/ExerciseListItem.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
-#include "services/ExerciseListSet.h"
-#include "services/MobileVibrate.h"
-#include "services/Navigation.h"
-#include "services/RoutineRef.h"
+#include "screens/Navigation.h"
+#include "screens/RoutineRef.h"
 #include "store/ExerciseManager.h"
 
 std::string MainInterface::ScrollPositionKey(Sorting sorting) {

@@ -9,14 +9,14 @@
 // open, and it and its rows send the user on through the app's navigation, by record ids.
 #include <memory>
 
+#include "exerciselist/ExerciseList.h"
+#include "exerciselist/ExerciseListRowHost.h"
+#include "exerciselist/ExerciseListSortInterface.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanelLifecycle.h"
 #include "platform/ui/ScrollView.h"
-#include "services/ExerciseList.h"
-#include "services/ExerciseListRowHost.h"
-#include "services/ExerciseListSortInterface.h"
 
 class ExerciseListItem;
 class ExerciseListSet;

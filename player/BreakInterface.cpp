@@ -3,6 +3,7 @@
 #include <cassert>
 #include <string>
 
+#include "input/MobileVibrate.h"
 #include "platform/DebugLog.h"
 #include "platform/ScreenWake.h"
 #include "platform/WallClock.h"
@@ -10,8 +11,7 @@
 #include "player/NotificationManager.h"
 #include "player/SetPosition.h"
 #include "player/SoundManager.h"
-#include "services/MobileVibrate.h"
-#include "services/Navigation.h"
+#include "screens/Navigation.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 

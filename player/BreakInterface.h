@@ -12,7 +12,7 @@
 #include "data/DateTime.h"
 #include "platform/FrameDue.h"
 #include "platform/ui/PanelLifecycle.h"
-#include "services/RoutineRef.h"
+#include "screens/RoutineRef.h"
 
 class ExerciseSetBase;
 class Label;

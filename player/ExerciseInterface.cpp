@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "input/MobileVibrate.h"
 #include "platform/DebugLog.h"
 #include "platform/FrameClock.h"
 #include "platform/ScreenWake.h"
@@ -16,10 +17,9 @@
 #include "player/NotificationManager.h"
 #include "player/SetPosition.h"
 #include "player/SoundManager.h"
-#include "services/MobileVibrate.h"
-#include "services/Navigation.h"
-#include "services/SessionListView.h"
-#include "services/UndoLine.h"
+#include "screens/Navigation.h"
+#include "screens/SessionListView.h"
+#include "screens/UndoLine.h"
 #include "store/ExerciseManager.h"
 #include "text/StringTools.h"
 

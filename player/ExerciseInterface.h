@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "data/DateTime.h"
+#include "input/HeldButtonRepeat.h"
 #include "platform/FrameDue.h"
 #include "platform/ui/PanelLifecycle.h"
-#include "services/HeldButtonRepeat.h"
-#include "services/RoutineRef.h"
+#include "screens/RoutineRef.h"
 
 class Button;
 class CalculatedExerciseSet;

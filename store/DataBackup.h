@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FileSetSwitch.h"
+#include "data/FileSetSwitch.h"
 
 class Archive;
 class DebugLog;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/AppServices.h"
 #include "app/ScreenMounts.h"
 #include "app/layout/LayoutKit.h"
-#include "services/AppServices.h"
 
 using namespace LayoutKit;
 

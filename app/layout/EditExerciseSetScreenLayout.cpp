@@ -1,11 +1,11 @@
 #include "app/layout/EditExerciseSetScreenLayout.h"
 
+#include "app/AppServices.h"
 #include "app/ScreenMounts.h"
 #include "app/layout/ExerciseListLayout.h"
 #include "app/layout/LayoutKit.h"
 #include "navigation/BackSwipeCheck.h"
 #include "platform/ui/ScrollView.h"
-#include "services/AppServices.h"
 
 using namespace LayoutKit;
 

@@ -1,8 +1,8 @@
 #include "app/layout/ExerciseListLayout.h"
 
 #include "app/layout/LayoutKit.h"
+#include "exerciselist/ExerciseListSortInterface.h"
 #include "platform/ui/Image.h"
-#include "services/ExerciseListSortInterface.h"
 
 namespace {
 

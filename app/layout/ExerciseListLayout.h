@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "editors/ExerciseListItemRoutineEdit.h"
+#include "exerciselist/ExerciseList.h"
+#include "exerciselist/ExerciseListSet.h"
 #include "navigation/ExerciseListItem.h"
-#include "services/ExerciseList.h"
-#include "services/ExerciseListSet.h"
 
 class ExerciseListLayout {
   public:

@@ -1,11 +1,11 @@
 #include "app/layout/MainScreenLayout.h"
 
+#include "app/AppServices.h"
 #include "app/ScreenMounts.h"
 #include "app/layout/ExerciseListLayout.h"
 #include "app/layout/LayoutKit.h"
 #include "platform/FrameClock.h"
 #include "platform/ui/Image.h"
-#include "services/AppServices.h"
 
 namespace {
 

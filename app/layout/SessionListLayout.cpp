@@ -7,9 +7,9 @@
 #include "data/SessionSet.h"
 #include "history/SessionListItemDetailed.h"
 #include "history/SessionListSet.h"
+#include "input/MobileVibrate.h"
 #include "platform/DebugLog.h"
 #include "platform/ui/Image.h"
-#include "services/MobileVibrate.h"
 
 namespace {
 

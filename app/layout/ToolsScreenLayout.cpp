@@ -1,9 +1,9 @@
 #include "app/layout/ToolsScreenLayout.h"
 
+#include "app/AppServices.h"
 #include "app/ScreenMounts.h"
 #include "app/layout/LayoutKit.h"
 #include "platform/ui/ScrollView.h"
-#include "services/AppServices.h"
 
 using namespace LayoutKit;
 

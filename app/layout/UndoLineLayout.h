@@ -4,7 +4,7 @@
 // with the offer's text and its Undo button.
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Widget.h"
-#include "services/UndoLine.h"
+#include "screens/UndoLine.h"
 
 namespace UndoLineLayout {
 

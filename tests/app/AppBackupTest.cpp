@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/App.h"
-#include "platform/FileSetSwitch.h"
+#include "data/FileSetSwitch.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/headless/RecordingLog.h"
 #include "store/ExerciseManager.h"

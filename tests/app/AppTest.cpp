@@ -4,12 +4,12 @@
 
 #include <sstream>
 
+#include "app/AppServices.h"
 #include "app/ScriptedPlatform.h"
 #include "data/DataFileFormat.h"
 #include "platform/FrameClock.h"
 #include "platform/headless/RecordingLog.h"
 #include "platform/posix/FlockFolderLock.h"
-#include "services/AppServices.h"
 #include "store/ExerciseManager.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempFolder.h"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "app/AppServices.h"
 #include "app/ScreenControllers.h"
 #include "app/ScriptedPlatform.h"
 #include "platform/FrameClock.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "services/AppServices.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/ui/Label.h"
 #include "player/BreakInterface.h"
 #include "player/ExerciseInterface.h"
-#include "services/SessionListView.h"
+#include "screens/SessionListView.h"
 #include "support/ScreenServicesBed.h"
 #include "support/StoreTestBed.h"
 #include "support/StoredRecords.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DataFileFormat.h"
-#include "platform/FilePreferenceStore.h"
+#include "data/FilePreferenceStore.h"
 #include "platform/archive/ZipArchive.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/headless/RecordingLog.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/Navigation.h"
+#include "screens/Navigation.h"
 
 class RecordingNavigation final : public Navigation {
   public:

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "StoreTestBed.h"
+#include "app/AppServices.h"
+#include "input/MobileVibrate.h"
 #include "platform/FrameTimedWaits.h"
 #include "platform/headless/RecordingAudio.h"
 #include "platform/headless/RecordingClipboard.h"
@@ -15,8 +17,6 @@
 #include "platform/headless/ScriptedTouch.h"
 #include "player/NotificationManager.h"
 #include "player/SoundManager.h"
-#include "services/AppServices.h"
-#include "services/MobileVibrate.h"
 #include "text/StringTools.h"
 
 inline SoundClip NamedClip(const char* name) {

@@ -1,4 +1,4 @@
-#include "services/ExerciseList.h"
+#include "exerciselist/ExerciseList.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,11 +9,13 @@
 #include "data/Exercise.h"
 #include "data/Routine.h"
 #include "data/SavedExerciseSet.h"
+#include "exerciselist/ExerciseListItemBase.h"
+#include "exerciselist/ExerciseListRowHost.h"
+#include "exerciselist/ExerciseListSet.h"
+#include "exerciselist/ExerciseListSortInterface.h"
 #include "platform/Culture.h"
 #include "platform/DebugLog.h"
 #include "platform/PreferenceStore.h"
-#include "services/ExerciseListRowHost.h"
-#include "services/ExerciseListSortInterface.h"
 #include "store/ExerciseManager.h"
 
 namespace {

@@ -17,30 +17,26 @@
 #include <vector>
 
 #include "analysis/HistoryQueries.h"
+#include "exerciselist/ExerciseListServices.h"
+#include "exerciselist/ExerciseListSortTarget.h"
+#include "exerciselist/ExerciseListSorting.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Signal.h"
-#include "services/ExerciseListItemBase.h"
-#include "services/ExerciseListServices.h"
-#include "services/ExerciseListSet.h"
 
 class DebugLog;
+class Exercise;
+class ExerciseListItemBase;
 class ExerciseListRowHost;
+class ExerciseListSet;
 class ExerciseListSortInterface;
 class PreferenceStore;
+class Routine;
+class SavedExerciseSet;
 
-class ExerciseList {
+class ExerciseList : public ExerciseListSortTarget {
   public:
-    // Stored by name; a value outside the named ones builds no rows.
-    enum class Sorting : int {
-        LastDone = 0,
-        Tag = 1,
-        Alphabetical = 2,
-        ExerciseType = 3,
-        Routine = 4,
-        SavedSetsAsSets = 5,
-        SavedSetsAsItems = 6,
-    };
+    using Sorting = ExerciseListSorting;
     // The value's name ("LastDone"); a value without a name is written as its number.
     static std::string SortingName(Sorting sorting);
     // An exact, case-sensitive name, or a decimal number taken as the value; none otherwise.
@@ -70,12 +66,12 @@ class ExerciseList {
     ExerciseList(Container& root, ScrollView* scroll, Templates templates, RowFactory rowFactory,
                  HeaderFactory headerFactory, const ExerciseListServices& services,
                  ExerciseListRowHost& host);
-    ~ExerciseList();
+    ~ExerciseList() override;
     ExerciseList(const ExerciseList&) = delete;
     ExerciseList& operator=(const ExerciseList&) = delete;
 
-    void SetSortInterface(ExerciseListSortInterface* bar) { sortInterface = bar; }
-    void SetSorting(Sorting newSorting);
+    void SetSortInterface(ExerciseListSortInterface* bar) override { sortInterface = bar; }
+    void SetSorting(Sorting newSorting) override;
     void SetSortingEnabled(Sorting s, bool enable);
     void UpdateList();
     void ClearList();
@@ -86,9 +82,10 @@ class ExerciseList {
     Signal<ExerciseListItemBase&> onItemAdded;
 
     Sorting sorting = Sorting::LastDone;
-    ScrollView* scroll() const { return dynamic_cast<ScrollView*>(scroll_.lock().get()); }
+    Sorting CurrentSorting() const override { return sorting; }
+    ScrollView* scroll() const override { return dynamic_cast<ScrollView*>(scroll_.lock().get()); }
     Container* root() const { return dynamic_cast<Container*>(root_.lock().get()); }
-    ExerciseListSortInterface* sortBar() const { return sortInterface; }
+    ExerciseListSortInterface* sortBar() const override { return sortInterface; }
     const std::vector<std::shared_ptr<ExerciseListItemBase>>& items() const { return items_; }
     const std::vector<std::shared_ptr<ExerciseListSet>>& headers() const { return headers_; }
     ExerciseListRowHost& rowHost() const { return host_; }

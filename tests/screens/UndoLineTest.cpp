@@ -1,4 +1,4 @@
-#include "services/UndoLine.h"
+#include "screens/UndoLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/ExerciseListItemBase.h"
+#include "exerciselist/ExerciseListItemBase.h"
 
 ExerciseListItemBase::ExerciseListItemBase(Widget& row, const ExerciseListServices& services_)
     : services(services_), row_(row.Handle()) {}

@@ -8,8 +8,8 @@
 // is queued and done once the running one has finished, never inside it.
 #include <optional>
 
-#include "services/RoutineRef.h"
-#include "services/Screen.h"
+#include "screens/RoutineRef.h"
+#include "screens/Screen.h"
 
 // A record handed to an editor: one that existed before, or one made for this edit (by an add
 // button), which cancelling the edit removes again.

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "data/DateTime.h"
+#include "exerciselist/ExerciseListServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/Label.h"
-#include "services/ExerciseListServices.h"
 
 class ExerciseList;
 class ExerciseListRowHost;

@@ -11,16 +11,17 @@
 #include <map>
 #include <memory>
 
+#include "exerciselist/ExerciseListSortTarget.h"
+#include "exerciselist/ExerciseListSorting.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Signal.h"
-#include "services/ExerciseList.h"
 
 class MobileVibrate;
 
 class ExerciseListSortInterface {
   public:
-    using Sorting = ExerciseList::Sorting;
+    using Sorting = ExerciseListSorting;
 
     // Names of the parts inside the sort-button template: the button (the template's root when
     // it is one) and the image that marks the selected sorting.
@@ -29,8 +30,8 @@ class ExerciseListSortInterface {
 
     // `bar` holds the buttons; its screen's panel `shownWith` showing counts as the bar being
     // shown. Builds the buttons at once when the bar is already on screen.
-    ExerciseListSortInterface(Widget& bar, std::shared_ptr<const Widget> sortButtonPrefab, ExerciseList& list,
-                              MobileVibrate& mobileVibrate, Widget* shownWith);
+    ExerciseListSortInterface(Widget& bar, std::shared_ptr<const Widget> sortButtonPrefab,
+                              ExerciseListSortTarget& list, MobileVibrate& mobileVibrate, Widget* shownWith);
     ~ExerciseListSortInterface();
     ExerciseListSortInterface(const ExerciseListSortInterface&) = delete;
     ExerciseListSortInterface& operator=(const ExerciseListSortInterface&) = delete;
@@ -66,7 +67,7 @@ class ExerciseListSortInterface {
 
     std::weak_ptr<Widget> bar_;
     std::shared_ptr<const Widget> sortButtonPrefab_;
-    ExerciseList& list;
+    ExerciseListSortTarget& list;
     MobileVibrate& mobileVibrate;
     std::weak_ptr<Widget> shownWith_;
     Signal<>::ListenerId shownListener_ = 0;

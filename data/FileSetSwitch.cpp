@@ -1,4 +1,4 @@
-#include "platform/FileSetSwitch.h"
+#include "data/FileSetSwitch.h"
 
 #include <algorithm>
 #include <cstdio>

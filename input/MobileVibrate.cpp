@@ -1,4 +1,4 @@
-#include "services/MobileVibrate.h"
+#include "input/MobileVibrate.h"
 
 const std::vector<int64_t>& MobileVibrate::SuccessPattern() {
     static const std::vector<int64_t> pattern{1, 20, 300, 20, 100, 20, 100, 20};

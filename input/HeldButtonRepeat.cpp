@@ -1,4 +1,4 @@
-#include "services/HeldButtonRepeat.h"
+#include "input/HeldButtonRepeat.h"
 
 #include "platform/FrameClock.h"
 #include "platform/ui/Widget.h"

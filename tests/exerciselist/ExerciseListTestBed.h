@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "exerciselist/ExerciseList.h"
+#include "exerciselist/ExerciseListItemBase.h"
+#include "exerciselist/ExerciseListRowHost.h"
+#include "exerciselist/ExerciseListSet.h"
+#include "input/MobileVibrate.h"
 #include "platform/headless/RecordingVibrator.h"
 #include "platform/ui/Label.h"
-#include "services/ExerciseList.h"
-#include "services/ExerciseListRowHost.h"
-#include "services/MobileVibrate.h"
 #include "support/StoreTestBed.h"
 #include "support/StoredRecords.h"
 #include "text/StringTools.h"

@@ -1,4 +1,4 @@
-#include "platform/DurableFile.h"
+#include "data/DurableFile.h"
 
 #include "platform/DebugLog.h"
 #include "platform/FileSystem.h"

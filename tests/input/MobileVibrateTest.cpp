@@ -1,4 +1,4 @@
-#include "services/MobileVibrate.h"
+#include "input/MobileVibrate.h"
 
 #include <gtest/gtest.h>
 

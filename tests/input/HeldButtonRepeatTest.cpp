@@ -1,4 +1,4 @@
-#include "services/HeldButtonRepeat.h"
+#include "input/HeldButtonRepeat.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/DurableFile.h"
+#include "data/DurableFile.h"
 #include "platform/PreferenceStore.h"
 
 class DebugLog;

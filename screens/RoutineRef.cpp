@@ -1,4 +1,4 @@
-#include "services/RoutineRef.h"
+#include "screens/RoutineRef.h"
 
 #include "store/ExerciseManager.h"
 

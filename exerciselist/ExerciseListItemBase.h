@@ -13,8 +13,8 @@
 // by a rebuild before the controller is; the controller then shows nothing.
 #include <memory>
 
+#include "exerciselist/ExerciseListServices.h"
 #include "platform/ui/Widget.h"
-#include "services/ExerciseListServices.h"
 
 class Exercise;
 class Routine;

@@ -1,22 +1,23 @@
-#include "services/ExerciseListSortInterface.h"
+#include "exerciselist/ExerciseListSortInterface.h"
 
-#include "services/MobileVibrate.h"
+#include "input/MobileVibrate.h"
+#include "platform/ui/ScrollView.h"
 
 namespace {
 
 // The order the bar offers its buttons in.
-constexpr ExerciseList::Sorting buttonOrder[] = {
-    ExerciseList::Sorting::Alphabetical,    ExerciseList::Sorting::Tag,
-    ExerciseList::Sorting::LastDone,        ExerciseList::Sorting::Routine,
-    ExerciseList::Sorting::SavedSetsAsSets, ExerciseList::Sorting::SavedSetsAsItems,
+constexpr ExerciseListSorting buttonOrder[] = {
+    ExerciseListSorting::Alphabetical,    ExerciseListSorting::Tag,
+    ExerciseListSorting::LastDone,        ExerciseListSorting::Routine,
+    ExerciseListSorting::SavedSetsAsSets, ExerciseListSorting::SavedSetsAsItems,
 };
 
 } // namespace
 
 ExerciseListSortInterface::ExerciseListSortInterface(Widget& bar_widget,
                                                      std::shared_ptr<const Widget> sortButtonPrefab,
-                                                     ExerciseList& list_, MobileVibrate& mobileVibrate_,
-                                                     Widget* shownWith)
+                                                     ExerciseListSortTarget& list_,
+                                                     MobileVibrate& mobileVibrate_, Widget* shownWith)
     : bar_(bar_widget.Handle()), sortButtonPrefab_(std::move(sortButtonPrefab)), list(list_),
       mobileVibrate(mobileVibrate_) {
     list.SetSortInterface(this);
@@ -79,7 +80,7 @@ void ExerciseListSortInterface::OnShow() {
     ClearButtons();
     for (Sorting s : buttonOrder)
         if (IsSortingEnabled(s)) AddButton(s);
-    SetCorrectButtonSelected(list.sorting);
+    SetCorrectButtonSelected(list.CurrentSorting());
 }
 
 void ExerciseListSortInterface::ClearButtons() {
@@ -136,14 +137,13 @@ void ExerciseListSortInterface::SetSortingEnabled(Sorting s, bool enable) {
 }
 
 void ExerciseListSortInterface::SetSorting(Sorting sorting) {
-    if (sorting == list.sorting) {
+    if (sorting == list.CurrentSorting()) {
         if (ScrollView* scroll = list.scroll()) scroll->SetVerticalNormalizedPosition(1.0f);
         beforeSorting.Invoke(sorting);
         return;
     }
     beforeSorting.Invoke(sorting);
-    list.sorting = sorting;
-    list.UpdateList();
+    list.SetSorting(sorting);
     afterSorting.Invoke(sorting);
 }
 

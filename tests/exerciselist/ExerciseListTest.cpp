@@ -1,10 +1,10 @@
-#include "services/ExerciseList.h"
+#include "exerciselist/ExerciseList.h"
 
 #include <gtest/gtest.h>
 
 #include "ExerciseListTestBed.h"
+#include "exerciselist/ExerciseListSortInterface.h"
 #include "platform/ui/Image.h"
-#include "services/ExerciseListSortInterface.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "services/ExerciseListSet.h"
+#include "exerciselist/ExerciseListSet.h"
 
 #include <gtest/gtest.h>
 

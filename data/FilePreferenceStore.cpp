@@ -1,4 +1,4 @@
-#include "platform/FilePreferenceStore.h"
+#include "data/FilePreferenceStore.h"
 
 #include <cmath>
 #include <optional>
