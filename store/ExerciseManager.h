@@ -11,6 +11,7 @@
 #include "analysis/DerivedHistory.h"
 #include "analysis/HistoryQueries.h"
 #include "analysis/SessionGrouping.h"
+#include "analysis/SessionRegrouping.h"
 #include "data/DataContainer.h"
 #include "data/DateTime.h"
 #include "data/Exercise.h"
