@@ -1,6 +1,7 @@
 #include "store/ExerciseManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -156,6 +157,20 @@ void ExerciseManager::OnApplicationReturned(int frameCount) {
     if (frameCount != 0) RecalculateSets();
 }
 
+template <typename Visitor> decltype(auto) ExerciseManager::VisitData(DataFile file, Visitor&& visit) {
+    switch (file) {
+    case DataFile::Routines:
+        return visit(routineData_);
+    case DataFile::Exercises:
+        return visit(exerciseData_);
+    case DataFile::SavedExerciseSets:
+        return visit(savedExerciseSetData_);
+    case DataFile::Sessions:
+        break;
+    }
+    return visit(sessionData_);
+}
+
 // ---- Loading ------------------------------------------------------------------------------------
 
 template <typename Record>
@@ -218,25 +233,14 @@ void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<Data
     }
 }
 
-void ExerciseManager::LoadRoutineData() {
-    LoadData(routineFile, routineData_);
-}
-void ExerciseManager::LoadExerciseData() {
-    LoadData(exerciseFile, exerciseData_);
-}
-void ExerciseManager::LoadSavedExerciseSetData() {
-    LoadData(savedExerciseSetFile, savedExerciseSetData_);
-}
-void ExerciseManager::LoadSessionData() {
-    LoadData(sessionFile, sessionData_);
+void ExerciseManager::LoadFile(DataFile file) {
+    VisitData(file, [&](auto& slot) { LoadData(FileNameOf(file), slot); });
 }
 
 void ExerciseManager::LoadAllData() {
     ForgetGroupingMemo();
-    LoadRoutineData();
-    LoadExerciseData();
-    LoadSavedExerciseSetData();
-    LoadSessionData();
+    for (DataFile file : allDataFiles)
+        LoadFile(file);
 }
 
 void ExerciseManager::RegisterForFileUpdates(bool doRegister) {
@@ -246,17 +250,10 @@ void ExerciseManager::RegisterForFileUpdates(bool doRegister) {
 
 void ExerciseManager::OnFilesUpdated(const std::vector<std::string>& fileNames) {
     for (const std::string& name : fileNames) {
-        if (name == routineFile) {
-            LoadRoutineData();
-        } else if (name == exerciseFile) {
-            LoadExerciseData();
-        } else if (name == savedExerciseSetFile) {
-            LoadSavedExerciseSetData();
-        } else if (name == sessionFile) {
-            LoadSessionData();
-        } else {
+        if (const std::optional<DataFile> file = DataFileNamed(name))
+            LoadFile(*file);
+        else
             log_.Log("Unknown file updated: " + name);
-        }
     }
     Validate();
     RecalculateSets();
@@ -272,55 +269,47 @@ double ExerciseManager::DateToSecondsSinceEpoch(const DateTime& date) {
 }
 
 template <typename Record>
-bool ExerciseManager::HandOverSave(DataContainer<Record>& container, const std::string& fileName) {
+bool ExerciseManager::HandOverSave(DataContainer<Record>& container, DataFile file) {
     // The container keeps the stamp of its last write that reached the disk: a save that did not
     // happen must not move it, or a cloud copy could later lose against data that never did.
-    savedData_.SaveInBackground(container, DateToSecondsSinceEpoch(DateTime::UtcNow(clock_)), fileName);
-    unsavedChanges_.erase(fileName);
+    savedData_.SaveInBackground(container, DateToSecondsSinceEpoch(DateTime::UtcNow(clock_)),
+                                FileNameOf(file));
+    pendingSaves_.NoteHandedOver(file);
     CollectFinishedSaves();
     // A change is the moment to try again whatever failed before.
-    SaveAllPendingExcept(fileName);
-    return failedSaves_.count(fileName) == 0;
+    SaveAllPendingExcept(file);
+    return !pendingSaves_.Failed(file);
 }
 
 void ExerciseManager::CollectFinishedSaves() {
     for (SavedData::FinishedSave& save : savedData_.TakeFinishedSaves()) {
+        const std::optional<DataFile> file = DataFileNamed(save.fileName);
+        if (!file) continue; // the store hands over only its four files
         if (!save.saved) {
-            failedSaves_[save.fileName] = std::move(save.error);
+            pendingSaves_.NoteFailed(*file, std::move(save.error));
             continue;
         }
-        if (failedSaves_.erase(save.fileName)) log_.Log(save.fileName + " saved again after a failed save.");
-        if (save.fileName == routineFile && routineData_)
-            routineData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
-        if (save.fileName == exerciseFile && exerciseData_)
-            exerciseData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
-        if (save.fileName == savedExerciseSetFile && savedExerciseSetData_)
-            savedExerciseSetData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
-        if (save.fileName == sessionFile && sessionData_)
-            sessionData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
+        if (pendingSaves_.NoteSaved(*file)) log_.Log(save.fileName + " saved again after a failed save.");
+        VisitData(*file, [&](auto& slot) {
+            if (slot) slot->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
+        });
     }
 }
 
 bool ExerciseManager::HasUnsavedChanges() const {
-    return !unsavedChanges_.empty() || !failedSaves_.empty() || savedData_.SavesInFlight();
+    return pendingSaves_.AnyUnsaved() || pendingSaves_.AnyFailed() || savedData_.SavesInFlight();
 }
 
-bool ExerciseManager::WriteFile(const std::string& fileName) {
-    if (fileName == routineFile) return routineData_ && HandOverSave(*routineData_, routineFile);
-    if (fileName == exerciseFile) return exerciseData_ && HandOverSave(*exerciseData_, exerciseFile);
-    if (fileName == savedExerciseSetFile)
-        return savedExerciseSetData_ && HandOverSave(*savedExerciseSetData_, savedExerciseSetFile);
-    if (fileName == sessionFile) return sessionData_ && HandOverSave(*sessionData_, sessionFile);
-    return false;
+bool ExerciseManager::WriteFile(DataFile file) {
+    return VisitData(file, [&](auto& slot) { return slot && HandOverSave(*slot, file); });
 }
 
-bool ExerciseManager::SaveAllPendingExcept(const std::string& fileName) {
+bool ExerciseManager::SaveAllPendingExcept(std::optional<DataFile> except) {
     if (savingPending_) return true;
     savingPending_ = true;
     bool allSaved = true;
-    for (const char* file : {routineFile, exerciseFile, savedExerciseSetFile, sessionFile}) {
-        if (file == fileName) continue;
-        if (!failedSaves_.count(file) && !unsavedChanges_.count(file)) continue;
+    for (DataFile file : allDataFiles) {
+        if (file == except || !pendingSaves_.Wanted(file)) continue;
         allSaved = WriteFile(file) && allSaved;
     }
     savingPending_ = false;
@@ -329,31 +318,28 @@ bool ExerciseManager::SaveAllPendingExcept(const std::string& fileName) {
 
 bool ExerciseManager::SaveAllPending() {
     CollectFinishedSaves();
-    SaveAllPendingExcept({});
+    SaveAllPendingExcept(std::nullopt);
     savedData_.WaitForSaves();
     CollectFinishedSaves();
-    return failedSaves_.empty() && unsavedChanges_.empty();
+    return !pendingSaves_.AnyFailed() && !pendingSaves_.AnyUnsaved();
 }
 
 std::vector<ExerciseManager::SaveFailure> ExerciseManager::SaveFailures() const {
-    std::vector<SaveFailure> failures;
-    for (const char* file : {routineFile, exerciseFile, savedExerciseSetFile, sessionFile}) {
-        auto it = failedSaves_.find(file);
-        if (it != failedSaves_.end()) failures.push_back({it->first, it->second});
-    }
-    return failures;
+    return pendingSaves_.Failures();
 }
 
 void ExerciseManager::NoteUnsavedChange(const std::string& fileName) {
     // A screen changed records in place.
     ForgetGroupingMemo();
-    unsavedChanges_.insert(fileName);
+    const std::optional<DataFile> file = DataFileNamed(fileName);
+    assert(file && "NoteUnsavedChange takes the name of one of the four data files");
+    if (file) pendingSaves_.NoteUnsaved(*file);
 }
 
 void ExerciseManager::NoteSessionCorrected(const Session& session) {
     if (std::find(correctedSessions_.begin(), correctedSessions_.end(), &session) == correctedSessions_.end())
         correctedSessions_.push_back(&session);
-    unsavedChanges_.insert(sessionFile);
+    pendingSaves_.NoteUnsaved(DataFile::Sessions);
 }
 
 bool ExerciseManager::SaveSessionCorrections() {
@@ -367,19 +353,19 @@ bool ExerciseManager::SaveRoutineData() {
     std::stable_sort(routineData_->data.begin(), routineData_->data.end(), [](const auto& a, const auto& b) {
         return a->lastDoneSerializable > b->lastDoneSerializable;
     });
-    return HandOverSave(*routineData_, routineFile);
+    return HandOverSave(*routineData_, DataFile::Routines);
 }
 
 bool ExerciseManager::SaveExerciseData() {
     ForgetGroupingMemo(); // an editor may have changed an exercise's kind or tags in place
     if (!IsLoaded(exerciseData_.get(), exerciseFile)) return false;
-    return HandOverSave(*exerciseData_, exerciseFile);
+    return HandOverSave(*exerciseData_, DataFile::Exercises);
 }
 
 bool ExerciseManager::SaveSavedExerciseSetData() {
     ValidateExercisesInRoutines();
     if (!IsLoaded(savedExerciseSetData_.get(), savedExerciseSetFile)) return false;
-    return HandOverSave(*savedExerciseSetData_, savedExerciseSetFile);
+    return HandOverSave(*savedExerciseSetData_, DataFile::SavedExerciseSets);
 }
 
 bool ExerciseManager::SaveSessionData() {
@@ -389,7 +375,7 @@ bool ExerciseManager::SaveSessionData() {
 
 bool ExerciseManager::HandOverSessionSave() {
     if (!IsLoaded(sessionData_.get(), sessionFile)) return false;
-    return HandOverSave(*sessionData_, sessionFile);
+    return HandOverSave(*sessionData_, DataFile::Sessions);
 }
 
 bool ExerciseManager::IsLoaded(const void* container, const char* fileName) const {

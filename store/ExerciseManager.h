@@ -20,6 +20,8 @@
 #include "data/SavedData.h"
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
+#include "store/DataFiles.h"
+#include "store/PendingSaves.h"
 
 class Culture;
 class DebugLog;
@@ -39,10 +41,10 @@ class WallClock;
 // app shows what SaveFailures reports.
 class ExerciseManager final : public RecordLookup {
   public:
-    static constexpr const char* routineFile = "routines.data";
-    static constexpr const char* exerciseFile = "exercises.data";
-    static constexpr const char* savedExerciseSetFile = "exercisesets.data";
-    static constexpr const char* sessionFile = "sessions.data";
+    static constexpr const char* routineFile = FileNameOf(DataFile::Routines);
+    static constexpr const char* exerciseFile = FileNameOf(DataFile::Exercises);
+    static constexpr const char* savedExerciseSetFile = FileNameOf(DataFile::SavedExerciseSets);
+    static constexpr const char* sessionFile = FileNameOf(DataFile::Sessions);
     static constexpr const char* queueRoutineName = "Queue";
     static constexpr float thresholdWorkout = 30.0f;    // minutes
     static constexpr float thresholdSessionSet = 15.0f; // minutes
@@ -176,13 +178,11 @@ class ExerciseManager final : public RecordLookup {
     // A save that fails leaves its records in memory and is tried again with the next save of
     // any kind and whenever the app calls SaveAllPending, until it succeeds. A save's outcome
     // counts once CollectFinishedSaves has taken it in; the app does that every frame.
-    struct SaveFailure {
-        std::string fileName;
-        std::string reason;
-    };
+    using SaveFailure = ::SaveFailure;
     // In the order routines, exercises, saved sets, sessions; empty when every save succeeded.
     std::vector<SaveFailure> SaveFailures() const;
     // A change made in memory that its screen writes later (a correction still open on screen).
+    // `fileName` is one of the four files.
     void NoteUnsavedChange(const std::string& fileName);
     // A session a screen corrected in place (its end, count or amount; never its start, so the
     // list keeps its order), to be written later. Unlike a change only noted, the grouping
@@ -254,17 +254,16 @@ class ExerciseManager final : public RecordLookup {
     }
 
   private:
+    // Calls `visit` with the container slot that holds the records of `file`.
+    template <typename Visitor> decltype(auto) VisitData(DataFile file, Visitor&& visit);
     template <typename Record>
     void LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot);
-    template <typename Record>
-    bool HandOverSave(DataContainer<Record>& container, const std::string& fileName);
+    void LoadFile(DataFile file);
+    template <typename Record> bool HandOverSave(DataContainer<Record>& container, DataFile file);
     // Writes the file as its records stand, with no repair or sorting first.
-    bool WriteFile(const std::string& fileName);
-    bool SaveAllPendingExcept(const std::string& fileName);
-    void LoadRoutineData();
-    void LoadExerciseData();
-    void LoadSavedExerciseSetData();
-    void LoadSessionData();
+    bool WriteFile(DataFile file);
+    // Every file the pending saves want written, but `except`; none is skipped without it.
+    bool SaveAllPendingExcept(std::optional<DataFile> except);
     void LoadAllData();
     void OnFilesUpdated(const std::vector<std::string>& fileNames);
     void RegisterForFileUpdates(bool doRegister);
@@ -330,8 +329,7 @@ class ExerciseManager final : public RecordLookup {
     // the files held.
     std::set<int> removedIds_;
     std::set<std::string> keptReferencesLogged_;
-    std::map<std::string, std::string> failedSaves_; // file name -> why
-    std::set<std::string> unsavedChanges_;
+    PendingSaves pendingSaves_;
     bool savingPending_ = false;
     DerivedHistory derived_;
     Grouping grouping_;
