@@ -21,6 +21,7 @@
 
 #include "data/DateTime.h"
 #include "platform/FrameDue.h"
+#include "player/ExerciseTimerState.h"
 #include "services/AppServices.h"
 #include "services/HeldButtonRepeat.h"
 #include "services/RoutineRef.h"
@@ -137,12 +138,12 @@ class ExerciseInterface {
     SavedExerciseSet* CurrentSavedExerciseSet() const;
     Routine* CurrentRoutine() const;
     int CurrentContinuousId() const { return currentContinuousId; }
-    bool TimerRunning() const { return timerRunning; }
-    DateTime StartTime() const { return startTime; }
-    DateTime StopTime() const { return stopTime; }
-    float DisplayTime() const { return displayTime; }
-    int Count() const { return count; }
-    int Amount() const { return amount; }
+    bool TimerRunning() const { return timer.running; }
+    DateTime StartTime() const { return timer.startTime; }
+    DateTime StopTime() const { return timer.stopTime; }
+    float DisplayTime() const { return timer.displayTime; }
+    int Count() const { return timer.count; }
+    int Amount() const { return timer.amount; }
     bool IsShown() const { return shown; }
 
   private:
@@ -190,7 +191,7 @@ class ExerciseInterface {
     void OfferUndoOfDiscard();
 
     DateTime Now() const;
-    bool IsReady() const { return startTime.IsMinValue() && stopTime.IsMinValue(); }
+    bool IsReady() const { return timer.IsReady(); }
 
     ExerciseInterfaceWidgets w;
     const AppServices& services;
@@ -219,17 +220,7 @@ class ExerciseInterface {
     Routine* currentRoutine = nullptr;
 
     // The performance on the screen.
-    DateTime startTime;
-    DateTime stopTime;
-    float displayTime = 0;
-    bool timerRunning = false;
-    int count = 0;
-    int amount = 0;
+    ExerciseTimerState timer;
     ModifyType modifyType = ModifyType::None;
     HeldButtonRepeat modifyRepeat;
-    // What the counter showed when Start was pressed, for a stop during the lead-in.
-    float displayTimeAtStart = 0;
-    bool avoidDoubleNotification = false;
-    bool avoidIncorrectStopTime = false;
-    bool endCuePlayedInBackground = false;
 };
