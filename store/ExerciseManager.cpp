@@ -129,7 +129,7 @@ struct ExerciseManager::ListsBefore {
 ExerciseManager::ExerciseManager(SavedData& savedData, PreferenceStore& preferences, DebugLog& log,
                                  const WallClock& clock, const Culture& culture)
     : savedData_(savedData), preferences_(preferences), log_(log), clock_(clock), culture_(culture),
-      queueRoutine_(std::make_shared<Routine>()), grouping_(SessionGrouping::Recalculate),
+      queueRoutine_(std::make_shared<Routine>()), repairs_(log), grouping_(SessionGrouping::Recalculate),
       queries_(
           derived_,
           [this]() -> const std::vector<std::shared_ptr<Session>>& {
@@ -146,7 +146,7 @@ ExerciseManager::~ExerciseManager() {
 
 void ExerciseManager::Start() {
     LoadAllData();
-    TrustFilesNeverWritten();
+    repairs_.TrustFilesNeverWritten(fileTraces_, fileTraces_ && AnyExerciseNamed());
     Validate();
     ValidateExercisesInRoutines();
     ValidateExercisesInSavedExerciseSets();
@@ -174,7 +174,8 @@ template <typename Visitor> decltype(auto) ExerciseManager::VisitData(DataFile f
 // ---- Loading ------------------------------------------------------------------------------------
 
 template <typename Record>
-void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot) {
+void ExerciseManager::LoadData(DataFile file, std::unique_ptr<DataContainer<Record>>& slot) {
+    const std::string fileName = FileNameOf(file);
     SavedData::LoadResult<Record> loaded = savedData_.Load<Record>(fileName);
     const bool downloading = loaded.stillDownloading;
 
@@ -193,19 +194,9 @@ void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<Data
 
     auto& local = loaded.local;
     auto& cloud = loaded.cloud;
-    skippedIds_[fileName] = loaded.localStatus.skippedIds;
-    if (!local && !cloud && !downloading && loaded.localStatus.state == SavedData::LocalFileState::Absent)
-        notFoundFiles_.insert(fileName);
-    else
-        notFoundFiles_.erase(fileName);
-    if (local || cloud) {
-        if (LoadedCleanly(fileName, loaded.localStatus.state))
-            trustedFiles_.insert(fileName);
-        else
-            trustedFiles_.erase(fileName);
-    } else if (!downloading) {
-        trustedFiles_.erase(fileName);
-    }
+    const bool anyCopy = local || cloud;
+    repairs_.NoteLoaded(file, {anyCopy, downloading, loaded.localStatus.state, loaded.localStatus.skippedIds,
+                               anyCopy && LoadedCleanly(fileName, loaded.localStatus.state)});
     if (local && cloud) {
         if (local->lastSaveSinceEpoch == cloud->lastSaveSinceEpoch) {
             if (!slot) slot = std::make_unique<DataContainer<Record>>(std::move(*local));
@@ -234,7 +225,7 @@ void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<Data
 }
 
 void ExerciseManager::LoadFile(DataFile file) {
-    VisitData(file, [&](auto& slot) { LoadData(FileNameOf(file), slot); });
+    VisitData(file, [&](auto& slot) { LoadData(file, slot); });
 }
 
 void ExerciseManager::LoadAllData() {
@@ -392,15 +383,6 @@ bool ExerciseManager::LoadedCleanly(const std::string& fileName, SavedData::Loca
     return localWhole && !savedData_.IsKeptAsDamaged(fileName);
 }
 
-void ExerciseManager::AppendSkippedIds(const char* fileName, std::vector<int>& ids) const {
-    if (auto skipped = skippedIds_.find(fileName); skipped != skippedIds_.end())
-        ids.insert(ids.end(), skipped->second.begin(), skipped->second.end());
-}
-
-bool ExerciseManager::IsTrusted(const char* fileName) const {
-    return trustedFiles_.count(fileName) != 0;
-}
-
 bool ExerciseManager::AnyExerciseNamed() const {
     if (sessionData_ && !sessionData_->data.empty()) return true;
     if (savedExerciseSetData_)
@@ -413,101 +395,22 @@ bool ExerciseManager::AnyExerciseNamed() const {
     return false;
 }
 
-void ExerciseManager::TrustFilesNeverWritten() {
-    if (!fileTraces_) return;
-    for (const char* file : {exerciseFile, savedExerciseSetFile}) {
-        if (!notFoundFiles_.count(file) || fileTraces_(file)) continue;
-        // Nothing else can only have come from a saved-set file; records naming exercises can.
-        if (file == std::string_view(exerciseFile) && AnyExerciseNamed()) continue;
-        trustedFiles_.insert(file);
-    }
-}
-
-bool ExerciseManager::MayDropDanglingId(int id, bool checksSavedSets) const {
-    if (removedIds_.count(id)) return true;
-    return IsTrusted(exerciseFile) && (!checksSavedSets || IsTrusted(savedExerciseSetFile));
-}
-
-void ExerciseManager::LogKeptReferences(const char* where, bool checksSavedSets) {
-    // Once per run and kind: the repair runs again with every save of the saved sets.
-    if (!keptReferencesLogged_.insert(where).second) return;
-    std::string files;
-    auto addIfUntrusted = [&](const char* file) {
-        if (!IsTrusted(file)) files += (files.empty() ? "" : " and ") + std::string(file);
-    };
-    addIfUntrusted(exerciseFile);
-    if (checksSavedSets) addIfUntrusted(savedExerciseSetFile);
-    log_.LogWarning(std::string("Kept ids in ") + where + " that name nothing loaded: " + files +
-                    " did not load cleanly, so the records they name may be there.");
-}
-
 void ExerciseManager::Validate() {
     ForgetGroupingMemo();
-    if (sessionData_ && !sessionData_->data.empty()) {
-        // Stable, so sessions ending at the same instant keep their stored order. A file the app
-        // wrote is in this order already, and a check is far cheaper than a sort.
-        auto newestFirst = [](const auto& a, const auto& b) {
-            return a->endTimeSerializable > b->endTimeSerializable;
-        };
-        auto& sessions = sessionData_->data;
-        if (!std::is_sorted(sessions.begin(), sessions.end(), newestFirst))
-            std::stable_sort(sessions.begin(), sessions.end(), newestFirst);
-    }
-    if (exerciseData_) {
-        for (const auto& exercise : exerciseData_->data) {
-            auto& tags = exercise->tags;
-            tags.erase(
-                std::remove_if(tags.begin(), tags.end(), [](const std::string& tag) { return tag.empty(); }),
-                tags.end());
-        }
-    }
+    if (sessionData_) StoreRepairs::SortSessions(sessionData_->data);
+    if (exerciseData_) StoreRepairs::DropEmptyTags(exerciseData_->data);
 }
 
 void ExerciseManager::ValidateExercisesInRoutines() {
     ForgetGroupingMemo();
-    if (!routineData_) return;
-    bool changed = false;
-    bool kept = false;
-    for (const auto& routine : routineData_->data) {
-        auto& ids = routine->exerciseIds;
-        for (size_t i = ids.size(); i-- > 0;) {
-            if (IdIsExercise(ids[i])) continue;
-            if (const SavedExerciseSet* set = GetSavedExerciseSet(ids[i])) {
-                // A set whose count is negative (a damaged repetition count) plays nothing either.
-                if (set->ExerciseCount() > 0) continue;
-            } else if (!MayDropDanglingId(ids[i], true)) {
-                kept = true;
-                continue;
-            }
-            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
-            changed = true;
-        }
-    }
-    if (kept) LogKeptReferences("routines", true);
-    if (!changed) return;
+    if (!routineData_ || !repairs_.RepairRoutines(routineData_->data, *this)) return;
     log_.Log("Found and fixed 'illegal' exercise in routine.");
     SaveRoutineData();
 }
 
 void ExerciseManager::ValidateExercisesInSavedExerciseSets() {
     ForgetGroupingMemo();
-    if (!savedExerciseSetData_) return;
-    bool changed = false;
-    bool kept = false;
-    for (const auto& set : savedExerciseSetData_->data) {
-        auto& ids = set->exerciseIds;
-        for (size_t i = ids.size(); i-- > 0;) {
-            if (IdIsExercise(ids[i])) continue;
-            if (!MayDropDanglingId(ids[i], false)) {
-                kept = true;
-                continue;
-            }
-            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
-            changed = true;
-        }
-    }
-    if (kept) LogKeptReferences("saved exercise sets", false);
-    if (!changed) return;
+    if (!savedExerciseSetData_ || !repairs_.RepairSavedSets(savedExerciseSetData_->data, *this)) return;
     log_.Log("Found and fixed 'illegal' exercise in saved exercise set.");
     SaveSavedExerciseSetData();
 }
@@ -532,7 +435,7 @@ Routine* ExerciseManager::GetRoutine(int routineId) const {
 int ExerciseManager::GetNewUniqueRoutineId() const {
     std::vector<int> ids;
     AppendIds(routineData_.get(), ids);
-    AppendSkippedIds(routineFile, ids);
+    repairs_.AppendSkippedIds(DataFile::Routines, ids);
     return NextId(std::move(ids));
 }
 
@@ -591,8 +494,8 @@ int ExerciseManager::GetNewUniqueExerciseId() const {
     std::vector<int> ids;
     AppendIds(exerciseData_.get(), ids);
     AppendIds(savedExerciseSetData_.get(), ids);
-    AppendSkippedIds(exerciseFile, ids);
-    AppendSkippedIds(savedExerciseSetFile, ids);
+    repairs_.AppendSkippedIds(DataFile::Exercises, ids);
+    repairs_.AppendSkippedIds(DataFile::SavedExerciseSets, ids);
     // Ids still referred to may name records of a file that did not load; a new record must not
     // take one over, or it would inherit that record's place in routines and its history.
     auto appendReferences = [&ids](const auto* container) {
@@ -633,7 +536,7 @@ ExerciseManager::Removal ExerciseManager::RemoveExercise(int exerciseId) {
                        sessions.end());
     }
     RemoveFirstWithId(exerciseData_.get(), exerciseId);
-    removedIds_.insert(exerciseId);
+    repairs_.NoteRemovedByUser(exerciseId);
     // A queued id that names nothing would make the queue's positions point at nothing.
     RemoveFromQueue(exerciseId);
     RecalculateSets();
@@ -671,7 +574,7 @@ void ExerciseManager::SaveNewSavedExerciseSet(std::shared_ptr<SavedExerciseSet> 
 ExerciseManager::Removal ExerciseManager::RemoveSavedExerciseSet(int savedExerciseSetId) {
     const ListsBefore before = TakeListsBefore();
     RemoveFirstWithId(savedExerciseSetData_.get(), savedExerciseSetId);
-    removedIds_.insert(savedExerciseSetId);
+    repairs_.NoteRemovedByUser(savedExerciseSetId);
     RemoveFromQueue(savedExerciseSetId);
     SaveSavedExerciseSetData();
     ValidateExercisesInRoutines();
@@ -729,7 +632,7 @@ void ExerciseManager::SortSavedExerciseSets() {
 int ExerciseManager::GetNewUniqueSessionId() const {
     std::vector<int> ids;
     AppendIds(sessionData_.get(), ids);
-    AppendSkippedIds(sessionFile, ids);
+    repairs_.AppendSkippedIds(DataFile::Sessions, ids);
     return NextId(std::move(ids));
 }
 
@@ -819,9 +722,9 @@ void ExerciseManager::UndoRemoval(const Removal& removal) {
         sessionData_ && PutBack(sessionData_->data, removal.sessions,
                                 [this](const Session& s) { return IdIsExercise(s.exerciseId); });
     for (const auto& placed : removal.exercises)
-        removedIds_.erase(placed.record->id);
+        repairs_.NoteRestored(placed.record->id);
     for (const auto& placed : removal.savedSets)
-        removedIds_.erase(placed.record->id);
+        repairs_.NoteRestored(placed.record->id);
     auto namesSomething = [this](int id) { return IdIsExercise(id) || IdIsSavedExerciseSet(id); };
     for (const auto& taken : removal.fromSavedSets)
         if (SavedExerciseSet* set = GetSavedExerciseSet(taken.ownerId))

@@ -22,6 +22,7 @@
 #include "data/Session.h"
 #include "store/DataFiles.h"
 #include "store/PendingSaves.h"
+#include "store/StoreRepairs.h"
 
 class Culture;
 class DebugLog;
@@ -256,8 +257,7 @@ class ExerciseManager final : public RecordLookup {
   private:
     // Calls `visit` with the container slot that holds the records of `file`.
     template <typename Visitor> decltype(auto) VisitData(DataFile file, Visitor&& visit);
-    template <typename Record>
-    void LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot);
+    template <typename Record> void LoadData(DataFile file, std::unique_ptr<DataContainer<Record>>& slot);
     void LoadFile(DataFile file);
     template <typename Record> bool HandOverSave(DataContainer<Record>& container, DataFile file);
     // Writes the file as its records stand, with no repair or sorting first.
@@ -269,20 +269,10 @@ class ExerciseManager final : public RecordLookup {
     void RegisterForFileUpdates(bool doRegister);
 
     // Whether the records now held for a file are all that the file holds. Only then may a
-    // repair drop a reference to a record it does not find among them: a file that could not be
-    // read, was damaged, is missing or is still downloading may hold exactly those records.
+    // repair drop a reference to a record it does not find among them.
     bool LoadedCleanly(const std::string& fileName, SavedData::LocalFileState localState) const;
-    // Ids of records a file holds but that could not be read: no new record may take one.
-    void AppendSkippedIds(const char* fileName, std::vector<int>& ids) const;
-    bool IsTrusted(const char* fileName) const;
-    // Trusts the files Start did not find that were never written (SetFileTraces).
-    void TrustFilesNeverWritten();
     // Whether the records loaded name an exercise: then an exercise file existed.
     bool AnyExerciseNamed() const;
-    // Whether a reference to `id`, which names no record, may be dropped by a repair that checks
-    // against the given files.
-    bool MayDropDanglingId(int id, bool checksSavedSets) const;
-    void LogKeptReferences(const char* where, bool checksSavedSets);
 
     // After one change of the session list the store knows exactly: regroups only what the
     // change can reach when nothing else changed since the last grouping, else in full.
@@ -320,15 +310,8 @@ class ExerciseManager final : public RecordLookup {
     std::unique_ptr<DataContainer<Session>> sessionData_;
     std::shared_ptr<Routine> queueRoutine_;
     std::vector<std::string> filesStillDownloading_;
-    std::set<std::string> trustedFiles_;
-    // Files the last load found neither locally nor in the cloud, nor downloading.
-    std::set<std::string> notFoundFiles_;
     FileTraces fileTraces_;
-    std::map<std::string, std::vector<int>> skippedIds_;
-    // Exercise and saved-set ids the user removed in this run: references to them go whatever
-    // the files held.
-    std::set<int> removedIds_;
-    std::set<std::string> keptReferencesLogged_;
+    StoreRepairs repairs_;
     PendingSaves pendingSaves_;
     bool savingPending_ = false;
     DerivedHistory derived_;
