@@ -3,6 +3,12 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <type_traits>
+
+#include "data/Exercise.h"
+#include "data/Routine.h"
+#include "data/SavedExerciseSet.h"
+#include "data/Session.h"
 
 // The store's four data files, in the order the store loads them and reports failed saves:
 // routines, exercises, saved sets, sessions. The names are those on disk.
@@ -30,4 +36,19 @@ inline std::optional<DataFile> DataFileNamed(std::string_view fileName) {
     for (DataFile file : allDataFiles)
         if (fileName == FileNameOf(file)) return file;
     return std::nullopt;
+}
+
+// Calls `visit` with the std::type_identity of the record type the file holds.
+template <typename Visitor> decltype(auto) VisitRecordType(DataFile file, Visitor&& visit) {
+    switch (file) {
+    case DataFile::Routines:
+        return visit(std::type_identity<Routine>{});
+    case DataFile::Exercises:
+        return visit(std::type_identity<Exercise>{});
+    case DataFile::SavedExerciseSets:
+        return visit(std::type_identity<SavedExerciseSet>{});
+    case DataFile::Sessions:
+        break;
+    }
+    return visit(std::type_identity<Session>{});
 }

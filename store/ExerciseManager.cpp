@@ -158,17 +158,7 @@ void ExerciseManager::OnApplicationReturned(int frameCount) {
 }
 
 template <typename Visitor> decltype(auto) ExerciseManager::VisitData(DataFile file, Visitor&& visit) {
-    switch (file) {
-    case DataFile::Routines:
-        return visit(routineData_);
-    case DataFile::Exercises:
-        return visit(exerciseData_);
-    case DataFile::SavedExerciseSets:
-        return visit(savedExerciseSetData_);
-    case DataFile::Sessions:
-        break;
-    }
-    return visit(sessionData_);
+    return VisitRecordType(file, [&](auto type) -> decltype(auto) { return visit(SlotOf(type)); });
 }
 
 // ---- Loading ------------------------------------------------------------------------------------

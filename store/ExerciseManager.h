@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/DerivedHistory.h"
@@ -37,9 +38,10 @@ class WallClock;
 // save. It also keeps stored ids consistent (repairs at start-up, cascades on removal) and
 // chooses between the local and the cloud copy of each file when loading.
 //
-// It does not group sessions itself (SessionGrouping does) and shows nothing to the user: a
-// failed save goes to the debug log, its data stays in memory and is saved again later, and the
-// app shows what SaveFailures reports.
+// It does not group sessions itself (SessionGrouping and SessionRegrouping do), nor run the
+// repairs' walks over the records (StoreRepairs does), and it shows nothing to the user: a
+// failed save goes to the debug log and to PendingSaves, its data stays in memory and is saved
+// again later, and the app shows what SaveFailures reports.
 class ExerciseManager final : public RecordLookup {
   public:
     static constexpr const char* routineFile = FileNameOf(DataFile::Routines);
@@ -257,6 +259,12 @@ class ExerciseManager final : public RecordLookup {
   private:
     // Calls `visit` with the container slot that holds the records of `file`.
     template <typename Visitor> decltype(auto) VisitData(DataFile file, Visitor&& visit);
+    std::unique_ptr<DataContainer<Routine>>& SlotOf(std::type_identity<Routine>) { return routineData_; }
+    std::unique_ptr<DataContainer<Exercise>>& SlotOf(std::type_identity<Exercise>) { return exerciseData_; }
+    std::unique_ptr<DataContainer<SavedExerciseSet>>& SlotOf(std::type_identity<SavedExerciseSet>) {
+        return savedExerciseSetData_;
+    }
+    std::unique_ptr<DataContainer<Session>>& SlotOf(std::type_identity<Session>) { return sessionData_; }
     template <typename Record> void LoadData(DataFile file, std::unique_ptr<DataContainer<Record>>& slot);
     void LoadFile(DataFile file);
     template <typename Record> bool HandOverSave(DataContainer<Record>& container, DataFile file);
