@@ -15,6 +15,7 @@
 #include "HistoryGenerator.h"
 #include "SavedHistory.h"
 #include "analysis/SessionGrouping.h"
+#include "analysis/SessionRegrouping.h"
 #include "data/RecordLookup.h"
 #include "data/SavedData.h"
 #include "platform/CloudProvider.h"

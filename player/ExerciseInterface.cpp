@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cfloat>
 #include <cmath>
 #include <memory>
 
@@ -279,51 +278,23 @@ void ExerciseInterface::EnableAllowedModificationButtons() {
 
 void ExerciseInterface::ResetCounterToDefault() {
     if (!currentExercise) return;
-    const Exercise& e = *currentExercise;
-    switch (e.type) {
-    case Type::EnduranceTime:
-    case Type::EnduranceCount:
-        displayTime = -e.defaultSetupTime;
-        break;
-    case Type::ConsistencyTime:
-        displayTime = e.defaultTime;
-        break;
-    default:
-        displayTime = 0;
-        break;
-    }
-    count = e.hasCount() ? e.defaultReps : 0;
-    amount = e.hasAmount() ? e.defaultAmount : 0;
-    startTime = DateTime::MinValue();
-    stopTime = DateTime::MinValue();
+    timer.Reset(*currentExercise);
     EnableActionButtons(true, false, false, true);
     UpdateCounterLabel();
 }
 
 void ExerciseInterface::OnPressedStart() {
-    if (!currentExercise || timerRunning) return;
+    if (!currentExercise || timer.running) return;
     const Exercise& e = *currentExercise;
-    const DateTime now = Now();
-    timerRunning = true;
-    endCuePlayedInBackground = false;
-    displayTimeAtStart = displayTime;
-    startTime = now;
-    const bool timed = e.type == Type::EnduranceTime || e.type == Type::EnduranceCount ||
-                       e.type == Type::PracticeTime || e.type == Type::ConsistencyTime;
-    if (timed) startTime = now.AddSeconds(-static_cast<double>(displayTime));
-    if (e.type == Type::ConsistencyTime) {
-        // The press belongs to the frame that just ended, so the count starts from it.
-        startTime = now.AddSeconds(static_cast<double>(e.defaultSetupTime) - services.frameClock.DeltaTime());
-        displayTime = -e.defaultSetupTime;
-        UpdateCounterLabel();
-    }
+    timer.Start(e, Now(), services.frameClock.DeltaTime());
+    if (e.type == Type::ConsistencyTime) UpdateCounterLabel();
     if (e.type == Type::ConsistencyTime ||
-        ((e.type == Type::EnduranceTime || e.type == Type::EnduranceCount) && displayTime < 0))
-        services.soundManager.PlayTimerStart(startTime);
-    if (e.metronome) services.soundManager.StartMetronome(e.metronomeTime, startTime);
+        ((e.type == Type::EnduranceTime || e.type == Type::EnduranceCount) && timer.displayTime < 0))
+        services.soundManager.PlayTimerStart(timer.startTime);
+    if (e.metronome) services.soundManager.StartMetronome(e.metronomeTime, timer.startTime);
     if (e.type == Type::EnduranceTime && e.reminderSound)
         services.soundManager.PlayReminderSound(
-            startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)));
+            timer.startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)));
     EnableActionButtons(false, true, false, false);
     services.screenWake.SetScreenSleep(ScreenSleep::KeepAwake);
     // A start from the break screen's frame is drawn before this screen's next step.
@@ -331,30 +302,17 @@ void ExerciseInterface::OnPressedStart() {
 }
 
 void ExerciseInterface::OnPressedStop() {
-    if (!currentExercise || !timerRunning) return;
+    if (!currentExercise || !timer.running) return;
     const Exercise& e = *currentExercise;
-    timerRunning = false;
-    stopTime = Now();
-    if (e.type == Type::ConsistencyTime && avoidIncorrectStopTime) {
-        stopTime = startTime.AddSeconds(static_cast<double>(e.defaultTime));
-        avoidIncorrectStopTime = false;
-    }
-    if (stopTime > startTime) {
-        // Show what will be stored, not the reading of the last frame.
-        displayTime = SecondsBetween(startTime, stopTime);
+    if (timer.Stop(e, Now())) {
         EnableActionButtons(false, false, true, true);
         UpdateCounterLabel();
     } else {
         EnableActionButtons(true, false, false, true);
-        startTime = DateTime::MinValue();
-        stopTime = DateTime::MinValue();
-        if (e.type == Type::ConsistencyTime) {
+        if (e.type == Type::ConsistencyTime)
             ResetCounterToDefault();
-        } else {
-            // Back to the full lead-in, so the next start waits as long as the first would have.
-            displayTime = displayTimeAtStart;
+        else
             UpdateCounterLabel();
-        }
     }
     if (e.metronome) services.soundManager.StopMetronome();
     services.soundManager.StopScheduledSounds();
@@ -365,19 +323,19 @@ void ExerciseInterface::TimerEnded() {
     services.soundManager.PlayTimerEnd();
     services.mobileVibrate.HardVibrate();
     // The count-down lasted exactly its length, however late the frame noticed it.
-    avoidIncorrectStopTime = true;
+    timer.avoidIncorrectStopTime = true;
     OnPressedStop();
 }
 
 std::shared_ptr<Session> ExerciseInterface::PerformedSession() const {
-    if (!currentExercise || startTime.IsMinValue() || timerRunning) return nullptr;
+    if (!currentExercise || timer.startTime.IsMinValue() || timer.running) return nullptr;
     const Exercise& e = *currentExercise;
     auto session = std::make_shared<Session>();
     session->exerciseId = e.id;
-    session->setStartTime(startTime);
-    session->setEndTime(stopTime);
-    session->repetitions = e.hasCount() ? count : 1;
-    if (e.hasAmount()) session->amount = amount;
+    session->setStartTime(timer.startTime);
+    session->setEndTime(timer.stopTime);
+    session->repetitions = e.hasCount() ? timer.count : 1;
+    if (e.hasAmount()) session->amount = timer.amount;
     return session;
 }
 
@@ -427,11 +385,12 @@ void ExerciseInterface::UpdateCounterLabel() {
     const Exercise& e = *currentExercise;
     if (e.hasTime())
         w.counterLabel->text =
-            StringTools::GetStopwatchLabelWithNegative(displayTime, StringTools::Padding::Spaces);
+            StringTools::GetStopwatchLabelWithNegative(timer.displayTime, StringTools::Padding::Spaces);
     else if (e.hasAmount())
-        w.counterLabel->text = std::to_string(count) + "x" + std::to_string(amount) + e.amountSuffix;
+        w.counterLabel->text =
+            std::to_string(timer.count) + "x" + std::to_string(timer.amount) + e.amountSuffix;
     else if (e.hasCount())
-        w.counterLabel->text = std::to_string(count);
+        w.counterLabel->text = std::to_string(timer.count);
     else
         w.counterLabel->text.clear();
     UpdateCounterInfo();
@@ -441,16 +400,17 @@ void ExerciseInterface::UpdateCounterInfo() {
     const Exercise& e = *currentExercise;
     std::string& text = w.descriptionLabel->text;
     text.clear();
-    if (timerRunning) {
+    if (timer.running) {
         if (e.type == Type::ConsistencyTime) {
-            text = StringTools::GetStopwatchLabel(e.defaultTime - displayTime + 1.0f);
+            text = StringTools::GetStopwatchLabel(e.defaultTime - timer.displayTime + 1.0f);
         } else if (e.hasCount()) {
-            text = StringTools::GetStopwatchLabelWithNegative(displayTime, StringTools::Padding::None);
-            if (e.defaultReps == 0 && count > 1 && displayTime > 0)
+            text = StringTools::GetStopwatchLabelWithNegative(timer.displayTime, StringTools::Padding::None);
+            if (e.defaultReps == 0 && timer.count > 1 && timer.displayTime > 0)
                 text += " (average of " +
-                        StringTools::GetStopwatchLabel(displayTime / static_cast<float>(count)) + " per rep)";
+                        StringTools::GetStopwatchLabel(timer.displayTime / static_cast<float>(timer.count)) +
+                        " per rep)";
         }
-    } else if (startTime.IsMinValue()) {
+    } else if (timer.startTime.IsMinValue()) {
         if (e.type == Type::EnduranceCount && e.defaultSetupTime > 0)
             text = StringTools::GetStopwatchLabel(e.defaultSetupTime) + " seconds before timer starts";
         else if (e.type == Type::EnduranceTime && e.reminderSound)
@@ -469,7 +429,7 @@ void ExerciseInterface::UpdateWorkoutInfo() {
             w.infoLabel->text = "You haven't started working out yet.";
             return;
         }
-        start = startTime;
+        start = timer.startTime;
     } else {
         start = workout->startTime;
     }
@@ -477,7 +437,7 @@ void ExerciseInterface::UpdateWorkoutInfo() {
     const DateTime end = LastEnd(workout.get()).value_or(DateTime());
     std::string text = StringTools::GetWorkoutTime(start, end, "workout", StringTools::TotalTime::Omit,
                                                    StringTools::SoFar::Include);
-    if (timerRunning) {
+    if (timer.running) {
         w.infoLabel->text = text + ".";
         return;
     }
@@ -493,15 +453,13 @@ void ExerciseInterface::UpdateWorkoutInfo() {
 void ExerciseInterface::Update() {
     if (!currentExercise) return;
     const Exercise& e = *currentExercise;
-    if (timerRunning) {
-        displayTime = SecondsBetween(startTime, Now());
-        if (e.type == Type::ConsistencyTime && displayTime > e.defaultTime) {
-            displayTime = e.defaultTime;
-            if (avoidDoubleNotification) {
+    if (timer.running) {
+        if (timer.Advance(e, Now())) {
+            if (timer.avoidDoubleNotification) {
                 // The user was told by the notification; the stop records the real end.
-                avoidIncorrectStopTime = true;
+                timer.avoidIncorrectStopTime = true;
                 OnPressedStop();
-                avoidDoubleNotification = false;
+                timer.avoidDoubleNotification = false;
             } else {
                 TimerEnded();
             }
@@ -526,11 +484,11 @@ FrameDue ExerciseInterface::NextFrameDue() const {
     const DateTime now = Now();
     const std::shared_ptr<CalculatedExerciseSet> workout = store.exerciseSetCurrentWorkout();
     FrameDue due = modifyRepeat.NextFrameDue();
-    if (timerRunning) {
+    if (timer.running) {
         // The counter shows whole seconds from the start, a count-down's remaining time whole
         // seconds to its end (which need not be a whole number of seconds after the start), and
         // the workout line the minutes begun since the workout started.
-        const double elapsed = (now - startTime).TotalSeconds();
+        const double elapsed = (now - timer.startTime).TotalSeconds();
         due = due.Earliest(FrameDue::AtNextStep(elapsed, 1));
         if (e.type == Type::ConsistencyTime)
             due = due.Earliest(FrameDue::AtNextStep(elapsed - static_cast<double>(e.defaultTime), 1));
@@ -545,8 +503,9 @@ FrameDue ExerciseInterface::NextFrameDue() const {
 }
 
 std::optional<DateTime> ExerciseInterface::LastEnd(const CalculatedExerciseSet* workout) const {
-    if (!stopTime.IsMinValue()) return stopTime;
-    if (!startTime.IsMinValue()) return startTime.AddSeconds(static_cast<double>(displayTime));
+    if (!timer.stopTime.IsMinValue()) return timer.stopTime;
+    if (!timer.startTime.IsMinValue())
+        return timer.startTime.AddSeconds(static_cast<double>(timer.displayTime));
     if (workout) return workout->endTime;
     return std::nullopt;
 }
@@ -556,39 +515,39 @@ std::optional<DateTime> ExerciseInterface::LastEnd(const CalculatedExerciseSet* 
 void ExerciseInterface::OnApplicationPaused() {
     if (!lifecycle_.Shown() || !currentExercise) return;
     const Exercise& e = *currentExercise;
-    if (e.type == Type::ConsistencyTime && timerRunning)
+    if (e.type == Type::ConsistencyTime && timer.running)
         services.notificationManager.ScheduleTimerEnd(
-            startTime.AddSeconds(static_cast<double>(e.defaultTime)),
+            timer.startTime.AddSeconds(static_cast<double>(e.defaultTime)),
             StringTools::GetStopwatchLabel(e.defaultTime), e.name);
     // A stopped or unstarted hold has no reminder to come.
-    if (e.type == Type::EnduranceTime && e.reminderSound && timerRunning) {
-        const double elapsed = (Now() - startTime).TotalSeconds();
+    if (e.type == Type::EnduranceTime && e.reminderSound && timer.running) {
+        const double elapsed = (Now() - timer.startTime).TotalSeconds();
         if (static_cast<double>(e.reminderSoundTime) > elapsed)
             services.notificationManager.ScheduleReminderSound(
-                startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)),
+                timer.startTime.AddSeconds(static_cast<double>(e.reminderSoundTime)),
                 StringTools::GetStopwatchLabel(e.reminderSoundTime), e.name);
     }
 }
 
 void ExerciseInterface::UpdateInBackground() {
-    if (!lifecycle_.Shown() || !currentExercise || !timerRunning || endCuePlayedInBackground) return;
+    if (!lifecycle_.Shown() || !currentExercise || !timer.running || timer.endCuePlayedInBackground) return;
     const Exercise& e = *currentExercise;
-    if (e.type != Type::ConsistencyTime || !(SecondsBetween(startTime, Now()) > e.defaultTime)) return;
+    if (e.type != Type::ConsistencyTime || !(timer.SecondsSinceStart(Now()) > e.defaultTime)) return;
     // The app still runs, so it sounds the end as the notification does; the return then ends
     // the count-down quietly, as for any end the user was told of.
     services.soundManager.PlayTimerEnd();
-    endCuePlayedInBackground = true;
+    timer.endCuePlayedInBackground = true;
 }
 
 void ExerciseInterface::OnApplicationResumed() {
-    endCuePlayedInBackground = false;
+    timer.endCuePlayedInBackground = false;
     if (!lifecycle_.Shown() || !currentExercise) return;
     const Exercise& e = *currentExercise;
-    const float elapsed = SecondsBetween(startTime, Now());
-    if (e.type == Type::ConsistencyTime && timerRunning) {
+    const float elapsed = timer.SecondsSinceStart(Now());
+    if (e.type == Type::ConsistencyTime && timer.running) {
         if (e.defaultTime < elapsed) {
-            avoidDoubleNotification = true;
-            avoidIncorrectStopTime = true;
+            timer.avoidDoubleNotification = true;
+            timer.avoidIncorrectStopTime = true;
             services.notificationManager.CancelTimerEnd(false);
             // The user already had the notification: nothing may sound late on return, not even
             // a metronome tick or a start cue the frame loop reaches before this screen's step.
@@ -619,40 +578,16 @@ void ExerciseInterface::ModifyCounter(float modification) {
     Show(w.panelBackNameEdit, true);
     Show(w.panelSaveDiscard, false);
     switch (modifyType) {
-    case ModifyType::Time:
-        if (startTime.IsMinValue()) {
-            displayTime += modification;
-            if (e.type == Type::ConsistencyTime) {
-                displayTime = std::clamp(displayTime, 0.0f, FLT_MAX);
-                e.defaultTime = displayTime;
-            } else if (!e.hasSetupTime()) {
-                // A negative start is a lead-in, and a kind without one would count it silently.
-                displayTime = std::max(displayTime, 0.0f);
-            }
-        } else if (!timerRunning) {
-            if (modification < 0 && displayTime == 0) break;
-            if (displayTime + modification < 0) {
-                // The shown time is stopTime - startTime, so the performance shrinks onto its
-                // start; stepping back from the float would round the start by a few ticks.
-                stopTime = startTime;
-                displayTime = 0;
-            } else {
-                displayTime += modification;
-                stopTime = stopTime.AddSeconds(static_cast<double>(modification));
-                // The performance ended when the user stopped it at the latest: time added
-                // beyond that moment began earlier, or the session would end in the future
-                // and the break after it would count down from there.
-                const DateTime now = Now();
-                if (stopTime > now) {
-                    startTime = startTime - (stopTime - now);
-                    stopTime = now;
-                }
-            }
-        }
+    case ModifyType::Time: {
+        const bool beforeStart = timer.startTime.IsMinValue();
+        timer.ModifyTime(e, modification, Now());
+        // A count-down's length is the exercise's own, changed where it is set.
+        if (beforeStart && e.type == Type::ConsistencyTime) e.defaultTime = timer.displayTime;
         break;
+    }
     case ModifyType::Count:
     case ModifyType::Amount: {
-        int& field = modifyType == ModifyType::Count ? count : amount;
+        int& field = modifyType == ModifyType::Count ? timer.count : timer.amount;
         const long step = std::lrint(modification);
         field = static_cast<int>(
             std::clamp(static_cast<long>(field) + step, 0L, static_cast<long>(maximumCount)));
@@ -673,7 +608,7 @@ void ExerciseInterface::ModifyCounter(float modification) {
 
 void ExerciseInterface::OnModifyButtonUp() {
     modifyRepeat.Release();
-    if (!currentExercise || !IsReady() || timerRunning) return;
+    if (!currentExercise || !IsReady() || timer.running) return;
     const Type t = currentExercise->type;
     if (t == Type::EnduranceCount || t == Type::StretchCount || t == Type::ConsistencyTime ||
         t == Type::EnduranceAmount)
@@ -720,7 +655,7 @@ void ExerciseInterface::AutoContinue() {
 
 void ExerciseInterface::NextExerciseInSet() {
     // The button is hidden while the timer runs; a move then would lose the running performance.
-    if (!currentExerciseSet || timerRunning) return;
+    if (!currentExerciseSet || timer.running) return;
     if (Visible(w.saveButton)) SaveSession();
     if (currentContinuousId + 1 >= currentExerciseSet->ExerciseCount(store)) {
         autoStart = false;
@@ -731,7 +666,7 @@ void ExerciseInterface::NextExerciseInSet() {
 }
 
 void ExerciseInterface::PreviousExcerciseInSet() {
-    if (!currentExerciseSet || timerRunning || currentContinuousId <= 0) return;
+    if (!currentExerciseSet || timer.running || currentContinuousId <= 0) return;
     if (Visible(w.saveButton)) SaveSession();
     MoveToPosition(currentContinuousId - 1);
 }
@@ -779,11 +714,11 @@ bool ExerciseInterface::QuitQuestionOpen() const {
 
 void ExerciseInterface::KeepPerformanceOnQuit() {
     if (!currentExercise) return;
-    if (timerRunning) {
+    if (timer.running) {
         // A count-down past its end lasted its length, however late the end is noticed.
         if (currentExercise->type == Type::ConsistencyTime &&
-            SecondsBetween(startTime, Now()) > currentExercise->defaultTime)
-            avoidIncorrectStopTime = true;
+            timer.SecondsSinceStart(Now()) > currentExercise->defaultTime)
+            timer.avoidIncorrectStopTime = true;
         OnPressedStop();
     }
     if (Visible(w.saveButton)) SaveSession();

@@ -23,6 +23,7 @@
 #include "input/HeldButtonRepeat.h"
 #include "platform/FrameDue.h"
 #include "platform/ui/PanelLifecycle.h"
+#include "player/ExerciseTimerState.h"
 #include "screens/RoutineRef.h"
 
 class Button;
@@ -164,12 +165,12 @@ class ExerciseInterface {
     SavedExerciseSet* CurrentSavedExerciseSet() const;
     Routine* CurrentRoutine() const;
     int CurrentContinuousId() const { return currentContinuousId; }
-    bool TimerRunning() const { return timerRunning; }
-    DateTime StartTime() const { return startTime; }
-    DateTime StopTime() const { return stopTime; }
-    float DisplayTime() const { return displayTime; }
-    int Count() const { return count; }
-    int Amount() const { return amount; }
+    bool TimerRunning() const { return timer.running; }
+    DateTime StartTime() const { return timer.startTime; }
+    DateTime StopTime() const { return timer.stopTime; }
+    float DisplayTime() const { return timer.displayTime; }
+    int Count() const { return timer.count; }
+    int Amount() const { return timer.amount; }
     bool IsShown() const { return lifecycle_.Shown(); }
 
   private:
@@ -217,7 +218,7 @@ class ExerciseInterface {
     void OfferUndoOfDiscard();
 
     DateTime Now() const;
-    bool IsReady() const { return startTime.IsMinValue() && stopTime.IsMinValue(); }
+    bool IsReady() const { return timer.IsReady(); }
 
     ExerciseInterfaceWidgets w;
     const ExerciseInterfaceServices services;
@@ -243,19 +244,9 @@ class ExerciseInterface {
     Routine* currentRoutine = nullptr;
 
     // The performance on the screen.
-    DateTime startTime;
-    DateTime stopTime;
-    float displayTime = 0;
-    bool timerRunning = false;
-    int count = 0;
-    int amount = 0;
+    ExerciseTimerState timer;
     ModifyType modifyType = ModifyType::None;
     HeldButtonRepeat modifyRepeat;
-    // What the counter showed when Start was pressed, for a stop during the lead-in.
-    float displayTimeAtStart = 0;
-    bool avoidDoubleNotification = false;
-    bool avoidIncorrectStopTime = false;
-    bool endCuePlayedInBackground = false;
     // Last, so that it lets go of the panel before the members its handlers use.
     PanelLifecycle lifecycle_;
 };

@@ -65,10 +65,9 @@ std::optional<std::string> WhyNotWhole(const std::string& name, std::string_view
     if (!HoldsContent(bytes)) return std::nullopt;
     const std::string_view line = FirstLineOf(bytes);
     if (HoldsMoreThanFirstLine(bytes, line)) return std::string("it holds more than one line");
-    if (name == ExerciseManager::routineFile) return CheckDataLine<Routine>(line);
-    if (name == ExerciseManager::exerciseFile) return CheckDataLine<Exercise>(line);
-    if (name == ExerciseManager::savedExerciseSetFile) return CheckDataLine<SavedExerciseSet>(line);
-    if (name == ExerciseManager::sessionFile) return CheckDataLine<Session>(line);
+    if (const std::optional<DataFile> file = DataFileNamed(name))
+        return VisitRecordType(*file,
+                               [&](auto type) { return CheckDataLine<typename decltype(type)::type>(line); });
     std::map<std::string, FilePreferenceStore::Value> values;
     std::string error;
     if (!FilePreferenceStore::Parse(line, values, error)) return error;

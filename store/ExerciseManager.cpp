@@ -1,6 +1,7 @@
 #include "store/ExerciseManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -128,7 +129,7 @@ struct ExerciseManager::ListsBefore {
 ExerciseManager::ExerciseManager(SavedData& savedData, PreferenceStore& preferences, DebugLog& log,
                                  const WallClock& clock, const Culture& culture)
     : savedData_(savedData), preferences_(preferences), log_(log), clock_(clock), culture_(culture),
-      queueRoutine_(std::make_shared<Routine>()), grouping_(SessionGrouping::Recalculate),
+      queueRoutine_(std::make_shared<Routine>()), repairs_(log), grouping_(SessionGrouping::Recalculate),
       queries_(
           derived_,
           [this]() -> const std::vector<std::shared_ptr<Session>>& {
@@ -145,7 +146,7 @@ ExerciseManager::~ExerciseManager() {
 
 void ExerciseManager::Start() {
     LoadAllData();
-    TrustFilesNeverWritten();
+    repairs_.TrustFilesNeverWritten(fileTraces_, fileTraces_ && AnyExerciseNamed());
     Validate();
     ValidateExercisesInRoutines();
     ValidateExercisesInSavedExerciseSets();
@@ -156,10 +157,15 @@ void ExerciseManager::OnApplicationReturned(int frameCount) {
     if (frameCount != 0) RecalculateSets();
 }
 
+template <typename Visitor> decltype(auto) ExerciseManager::VisitData(DataFile file, Visitor&& visit) {
+    return VisitRecordType(file, [&](auto type) -> decltype(auto) { return visit(SlotOf(type)); });
+}
+
 // ---- Loading ------------------------------------------------------------------------------------
 
 template <typename Record>
-void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot) {
+void ExerciseManager::LoadData(DataFile file, std::unique_ptr<DataContainer<Record>>& slot) {
+    const std::string fileName = FileNameOf(file);
     SavedData::LoadResult<Record> loaded = savedData_.Load<Record>(fileName);
     const bool downloading = loaded.stillDownloading;
 
@@ -178,19 +184,9 @@ void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<Data
 
     auto& local = loaded.local;
     auto& cloud = loaded.cloud;
-    skippedIds_[fileName] = loaded.localStatus.skippedIds;
-    if (!local && !cloud && !downloading && loaded.localStatus.state == SavedData::LocalFileState::Absent)
-        notFoundFiles_.insert(fileName);
-    else
-        notFoundFiles_.erase(fileName);
-    if (local || cloud) {
-        if (LoadedCleanly(fileName, loaded.localStatus.state))
-            trustedFiles_.insert(fileName);
-        else
-            trustedFiles_.erase(fileName);
-    } else if (!downloading) {
-        trustedFiles_.erase(fileName);
-    }
+    const bool anyCopy = local || cloud;
+    repairs_.NoteLoaded(file, {anyCopy, downloading, loaded.localStatus.state, loaded.localStatus.skippedIds,
+                               anyCopy && LoadedCleanly(fileName, loaded.localStatus.state)});
     if (local && cloud) {
         if (local->lastSaveSinceEpoch == cloud->lastSaveSinceEpoch) {
             if (!slot) slot = std::make_unique<DataContainer<Record>>(std::move(*local));
@@ -218,25 +214,14 @@ void ExerciseManager::LoadData(const std::string& fileName, std::unique_ptr<Data
     }
 }
 
-void ExerciseManager::LoadRoutineData() {
-    LoadData(routineFile, routineData_);
-}
-void ExerciseManager::LoadExerciseData() {
-    LoadData(exerciseFile, exerciseData_);
-}
-void ExerciseManager::LoadSavedExerciseSetData() {
-    LoadData(savedExerciseSetFile, savedExerciseSetData_);
-}
-void ExerciseManager::LoadSessionData() {
-    LoadData(sessionFile, sessionData_);
+void ExerciseManager::LoadFile(DataFile file) {
+    VisitData(file, [&](auto& slot) { LoadData(file, slot); });
 }
 
 void ExerciseManager::LoadAllData() {
     ForgetGroupingMemo();
-    LoadRoutineData();
-    LoadExerciseData();
-    LoadSavedExerciseSetData();
-    LoadSessionData();
+    for (DataFile file : allDataFiles)
+        LoadFile(file);
 }
 
 void ExerciseManager::RegisterForFileUpdates(bool doRegister) {
@@ -246,17 +231,10 @@ void ExerciseManager::RegisterForFileUpdates(bool doRegister) {
 
 void ExerciseManager::OnFilesUpdated(const std::vector<std::string>& fileNames) {
     for (const std::string& name : fileNames) {
-        if (name == routineFile) {
-            LoadRoutineData();
-        } else if (name == exerciseFile) {
-            LoadExerciseData();
-        } else if (name == savedExerciseSetFile) {
-            LoadSavedExerciseSetData();
-        } else if (name == sessionFile) {
-            LoadSessionData();
-        } else {
+        if (const std::optional<DataFile> file = DataFileNamed(name))
+            LoadFile(*file);
+        else
             log_.Log("Unknown file updated: " + name);
-        }
     }
     Validate();
     RecalculateSets();
@@ -272,55 +250,47 @@ double ExerciseManager::DateToSecondsSinceEpoch(const DateTime& date) {
 }
 
 template <typename Record>
-bool ExerciseManager::HandOverSave(DataContainer<Record>& container, const std::string& fileName) {
+bool ExerciseManager::HandOverSave(DataContainer<Record>& container, DataFile file) {
     // The container keeps the stamp of its last write that reached the disk: a save that did not
     // happen must not move it, or a cloud copy could later lose against data that never did.
-    savedData_.SaveInBackground(container, DateToSecondsSinceEpoch(DateTime::UtcNow(clock_)), fileName);
-    unsavedChanges_.erase(fileName);
+    savedData_.SaveInBackground(container, DateToSecondsSinceEpoch(DateTime::UtcNow(clock_)),
+                                FileNameOf(file));
+    pendingSaves_.NoteHandedOver(file);
     CollectFinishedSaves();
     // A change is the moment to try again whatever failed before.
-    SaveAllPendingExcept(fileName);
-    return failedSaves_.count(fileName) == 0;
+    SaveAllPendingExcept(file);
+    return !pendingSaves_.Failed(file);
 }
 
 void ExerciseManager::CollectFinishedSaves() {
     for (SavedData::FinishedSave& save : savedData_.TakeFinishedSaves()) {
+        const std::optional<DataFile> file = DataFileNamed(save.fileName);
+        if (!file) continue; // the store hands over only its four files
         if (!save.saved) {
-            failedSaves_[save.fileName] = std::move(save.error);
+            pendingSaves_.NoteFailed(*file, std::move(save.error));
             continue;
         }
-        if (failedSaves_.erase(save.fileName)) log_.Log(save.fileName + " saved again after a failed save.");
-        if (save.fileName == routineFile && routineData_)
-            routineData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
-        if (save.fileName == exerciseFile && exerciseData_)
-            exerciseData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
-        if (save.fileName == savedExerciseSetFile && savedExerciseSetData_)
-            savedExerciseSetData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
-        if (save.fileName == sessionFile && sessionData_)
-            sessionData_->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
+        if (pendingSaves_.NoteSaved(*file)) log_.Log(save.fileName + " saved again after a failed save.");
+        VisitData(*file, [&](auto& slot) {
+            if (slot) slot->lastSaveSinceEpoch = save.lastSaveSinceEpoch;
+        });
     }
 }
 
 bool ExerciseManager::HasUnsavedChanges() const {
-    return !unsavedChanges_.empty() || !failedSaves_.empty() || savedData_.SavesInFlight();
+    return pendingSaves_.AnyUnsaved() || pendingSaves_.AnyFailed() || savedData_.SavesInFlight();
 }
 
-bool ExerciseManager::WriteFile(const std::string& fileName) {
-    if (fileName == routineFile) return routineData_ && HandOverSave(*routineData_, routineFile);
-    if (fileName == exerciseFile) return exerciseData_ && HandOverSave(*exerciseData_, exerciseFile);
-    if (fileName == savedExerciseSetFile)
-        return savedExerciseSetData_ && HandOverSave(*savedExerciseSetData_, savedExerciseSetFile);
-    if (fileName == sessionFile) return sessionData_ && HandOverSave(*sessionData_, sessionFile);
-    return false;
+bool ExerciseManager::WriteFile(DataFile file) {
+    return VisitData(file, [&](auto& slot) { return slot && HandOverSave(*slot, file); });
 }
 
-bool ExerciseManager::SaveAllPendingExcept(const std::string& fileName) {
+bool ExerciseManager::SaveAllPendingExcept(std::optional<DataFile> except) {
     if (savingPending_) return true;
     savingPending_ = true;
     bool allSaved = true;
-    for (const char* file : {routineFile, exerciseFile, savedExerciseSetFile, sessionFile}) {
-        if (file == fileName) continue;
-        if (!failedSaves_.count(file) && !unsavedChanges_.count(file)) continue;
+    for (DataFile file : allDataFiles) {
+        if (file == except || !pendingSaves_.Wanted(file)) continue;
         allSaved = WriteFile(file) && allSaved;
     }
     savingPending_ = false;
@@ -329,31 +299,28 @@ bool ExerciseManager::SaveAllPendingExcept(const std::string& fileName) {
 
 bool ExerciseManager::SaveAllPending() {
     CollectFinishedSaves();
-    SaveAllPendingExcept({});
+    SaveAllPendingExcept(std::nullopt);
     savedData_.WaitForSaves();
     CollectFinishedSaves();
-    return failedSaves_.empty() && unsavedChanges_.empty();
+    return !pendingSaves_.AnyFailed() && !pendingSaves_.AnyUnsaved();
 }
 
 std::vector<ExerciseManager::SaveFailure> ExerciseManager::SaveFailures() const {
-    std::vector<SaveFailure> failures;
-    for (const char* file : {routineFile, exerciseFile, savedExerciseSetFile, sessionFile}) {
-        auto it = failedSaves_.find(file);
-        if (it != failedSaves_.end()) failures.push_back({it->first, it->second});
-    }
-    return failures;
+    return pendingSaves_.Failures();
 }
 
 void ExerciseManager::NoteUnsavedChange(const std::string& fileName) {
     // A screen changed records in place.
     ForgetGroupingMemo();
-    unsavedChanges_.insert(fileName);
+    const std::optional<DataFile> file = DataFileNamed(fileName);
+    assert(file && "NoteUnsavedChange takes the name of one of the four data files");
+    if (file) pendingSaves_.NoteUnsaved(*file);
 }
 
 void ExerciseManager::NoteSessionCorrected(const Session& session) {
     if (std::find(correctedSessions_.begin(), correctedSessions_.end(), &session) == correctedSessions_.end())
         correctedSessions_.push_back(&session);
-    unsavedChanges_.insert(sessionFile);
+    pendingSaves_.NoteUnsaved(DataFile::Sessions);
 }
 
 bool ExerciseManager::SaveSessionCorrections() {
@@ -367,19 +334,19 @@ bool ExerciseManager::SaveRoutineData() {
     std::stable_sort(routineData_->data.begin(), routineData_->data.end(), [](const auto& a, const auto& b) {
         return a->lastDoneSerializable > b->lastDoneSerializable;
     });
-    return HandOverSave(*routineData_, routineFile);
+    return HandOverSave(*routineData_, DataFile::Routines);
 }
 
 bool ExerciseManager::SaveExerciseData() {
     ForgetGroupingMemo(); // an editor may have changed an exercise's kind or tags in place
     if (!IsLoaded(exerciseData_.get(), exerciseFile)) return false;
-    return HandOverSave(*exerciseData_, exerciseFile);
+    return HandOverSave(*exerciseData_, DataFile::Exercises);
 }
 
 bool ExerciseManager::SaveSavedExerciseSetData() {
     ValidateExercisesInRoutines();
     if (!IsLoaded(savedExerciseSetData_.get(), savedExerciseSetFile)) return false;
-    return HandOverSave(*savedExerciseSetData_, savedExerciseSetFile);
+    return HandOverSave(*savedExerciseSetData_, DataFile::SavedExerciseSets);
 }
 
 bool ExerciseManager::SaveSessionData() {
@@ -389,7 +356,7 @@ bool ExerciseManager::SaveSessionData() {
 
 bool ExerciseManager::HandOverSessionSave() {
     if (!IsLoaded(sessionData_.get(), sessionFile)) return false;
-    return HandOverSave(*sessionData_, sessionFile);
+    return HandOverSave(*sessionData_, DataFile::Sessions);
 }
 
 bool ExerciseManager::IsLoaded(const void* container, const char* fileName) const {
@@ -406,15 +373,6 @@ bool ExerciseManager::LoadedCleanly(const std::string& fileName, SavedData::Loca
     return localWhole && !savedData_.IsKeptAsDamaged(fileName);
 }
 
-void ExerciseManager::AppendSkippedIds(const char* fileName, std::vector<int>& ids) const {
-    if (auto skipped = skippedIds_.find(fileName); skipped != skippedIds_.end())
-        ids.insert(ids.end(), skipped->second.begin(), skipped->second.end());
-}
-
-bool ExerciseManager::IsTrusted(const char* fileName) const {
-    return trustedFiles_.count(fileName) != 0;
-}
-
 bool ExerciseManager::AnyExerciseNamed() const {
     if (sessionData_ && !sessionData_->data.empty()) return true;
     if (savedExerciseSetData_)
@@ -427,101 +385,22 @@ bool ExerciseManager::AnyExerciseNamed() const {
     return false;
 }
 
-void ExerciseManager::TrustFilesNeverWritten() {
-    if (!fileTraces_) return;
-    for (const char* file : {exerciseFile, savedExerciseSetFile}) {
-        if (!notFoundFiles_.count(file) || fileTraces_(file)) continue;
-        // Nothing else can only have come from a saved-set file; records naming exercises can.
-        if (file == std::string_view(exerciseFile) && AnyExerciseNamed()) continue;
-        trustedFiles_.insert(file);
-    }
-}
-
-bool ExerciseManager::MayDropDanglingId(int id, bool checksSavedSets) const {
-    if (removedIds_.count(id)) return true;
-    return IsTrusted(exerciseFile) && (!checksSavedSets || IsTrusted(savedExerciseSetFile));
-}
-
-void ExerciseManager::LogKeptReferences(const char* where, bool checksSavedSets) {
-    // Once per run and kind: the repair runs again with every save of the saved sets.
-    if (!keptReferencesLogged_.insert(where).second) return;
-    std::string files;
-    auto addIfUntrusted = [&](const char* file) {
-        if (!IsTrusted(file)) files += (files.empty() ? "" : " and ") + std::string(file);
-    };
-    addIfUntrusted(exerciseFile);
-    if (checksSavedSets) addIfUntrusted(savedExerciseSetFile);
-    log_.LogWarning(std::string("Kept ids in ") + where + " that name nothing loaded: " + files +
-                    " did not load cleanly, so the records they name may be there.");
-}
-
 void ExerciseManager::Validate() {
     ForgetGroupingMemo();
-    if (sessionData_ && !sessionData_->data.empty()) {
-        // Stable, so sessions ending at the same instant keep their stored order. A file the app
-        // wrote is in this order already, and a check is far cheaper than a sort.
-        auto newestFirst = [](const auto& a, const auto& b) {
-            return a->endTimeSerializable > b->endTimeSerializable;
-        };
-        auto& sessions = sessionData_->data;
-        if (!std::is_sorted(sessions.begin(), sessions.end(), newestFirst))
-            std::stable_sort(sessions.begin(), sessions.end(), newestFirst);
-    }
-    if (exerciseData_) {
-        for (const auto& exercise : exerciseData_->data) {
-            auto& tags = exercise->tags;
-            tags.erase(
-                std::remove_if(tags.begin(), tags.end(), [](const std::string& tag) { return tag.empty(); }),
-                tags.end());
-        }
-    }
+    if (sessionData_) StoreRepairs::SortSessions(sessionData_->data);
+    if (exerciseData_) StoreRepairs::DropEmptyTags(exerciseData_->data);
 }
 
 void ExerciseManager::ValidateExercisesInRoutines() {
     ForgetGroupingMemo();
-    if (!routineData_) return;
-    bool changed = false;
-    bool kept = false;
-    for (const auto& routine : routineData_->data) {
-        auto& ids = routine->exerciseIds;
-        for (size_t i = ids.size(); i-- > 0;) {
-            if (IdIsExercise(ids[i])) continue;
-            if (const SavedExerciseSet* set = GetSavedExerciseSet(ids[i])) {
-                // A set whose count is negative (a damaged repetition count) plays nothing either.
-                if (set->ExerciseCount() > 0) continue;
-            } else if (!MayDropDanglingId(ids[i], true)) {
-                kept = true;
-                continue;
-            }
-            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
-            changed = true;
-        }
-    }
-    if (kept) LogKeptReferences("routines", true);
-    if (!changed) return;
+    if (!routineData_ || !repairs_.RepairRoutines(routineData_->data, *this)) return;
     log_.Log("Found and fixed 'illegal' exercise in routine.");
     SaveRoutineData();
 }
 
 void ExerciseManager::ValidateExercisesInSavedExerciseSets() {
     ForgetGroupingMemo();
-    if (!savedExerciseSetData_) return;
-    bool changed = false;
-    bool kept = false;
-    for (const auto& set : savedExerciseSetData_->data) {
-        auto& ids = set->exerciseIds;
-        for (size_t i = ids.size(); i-- > 0;) {
-            if (IdIsExercise(ids[i])) continue;
-            if (!MayDropDanglingId(ids[i], false)) {
-                kept = true;
-                continue;
-            }
-            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
-            changed = true;
-        }
-    }
-    if (kept) LogKeptReferences("saved exercise sets", false);
-    if (!changed) return;
+    if (!savedExerciseSetData_ || !repairs_.RepairSavedSets(savedExerciseSetData_->data, *this)) return;
     log_.Log("Found and fixed 'illegal' exercise in saved exercise set.");
     SaveSavedExerciseSetData();
 }
@@ -546,7 +425,7 @@ Routine* ExerciseManager::GetRoutine(int routineId) const {
 int ExerciseManager::GetNewUniqueRoutineId() const {
     std::vector<int> ids;
     AppendIds(routineData_.get(), ids);
-    AppendSkippedIds(routineFile, ids);
+    repairs_.AppendSkippedIds(DataFile::Routines, ids);
     return NextId(std::move(ids));
 }
 
@@ -605,8 +484,8 @@ int ExerciseManager::GetNewUniqueExerciseId() const {
     std::vector<int> ids;
     AppendIds(exerciseData_.get(), ids);
     AppendIds(savedExerciseSetData_.get(), ids);
-    AppendSkippedIds(exerciseFile, ids);
-    AppendSkippedIds(savedExerciseSetFile, ids);
+    repairs_.AppendSkippedIds(DataFile::Exercises, ids);
+    repairs_.AppendSkippedIds(DataFile::SavedExerciseSets, ids);
     // Ids still referred to may name records of a file that did not load; a new record must not
     // take one over, or it would inherit that record's place in routines and its history.
     auto appendReferences = [&ids](const auto* container) {
@@ -647,7 +526,7 @@ ExerciseManager::Removal ExerciseManager::RemoveExercise(int exerciseId) {
                        sessions.end());
     }
     RemoveFirstWithId(exerciseData_.get(), exerciseId);
-    removedIds_.insert(exerciseId);
+    repairs_.NoteRemovedByUser(exerciseId);
     // A queued id that names nothing would make the queue's positions point at nothing.
     RemoveFromQueue(exerciseId);
     RecalculateSets();
@@ -685,7 +564,7 @@ void ExerciseManager::SaveNewSavedExerciseSet(std::shared_ptr<SavedExerciseSet> 
 ExerciseManager::Removal ExerciseManager::RemoveSavedExerciseSet(int savedExerciseSetId) {
     const ListsBefore before = TakeListsBefore();
     RemoveFirstWithId(savedExerciseSetData_.get(), savedExerciseSetId);
-    removedIds_.insert(savedExerciseSetId);
+    repairs_.NoteRemovedByUser(savedExerciseSetId);
     RemoveFromQueue(savedExerciseSetId);
     SaveSavedExerciseSetData();
     ValidateExercisesInRoutines();
@@ -743,7 +622,7 @@ void ExerciseManager::SortSavedExerciseSets() {
 int ExerciseManager::GetNewUniqueSessionId() const {
     std::vector<int> ids;
     AppendIds(sessionData_.get(), ids);
-    AppendSkippedIds(sessionFile, ids);
+    repairs_.AppendSkippedIds(DataFile::Sessions, ids);
     return NextId(std::move(ids));
 }
 
@@ -833,9 +712,9 @@ void ExerciseManager::UndoRemoval(const Removal& removal) {
         sessionData_ && PutBack(sessionData_->data, removal.sessions,
                                 [this](const Session& s) { return IdIsExercise(s.exerciseId); });
     for (const auto& placed : removal.exercises)
-        removedIds_.erase(placed.record->id);
+        repairs_.NoteRestored(placed.record->id);
     for (const auto& placed : removal.savedSets)
-        removedIds_.erase(placed.record->id);
+        repairs_.NoteRestored(placed.record->id);
     auto namesSomething = [this](int id) { return IdIsExercise(id) || IdIsSavedExerciseSet(id); };
     for (const auto& taken : removal.fromSavedSets)
         if (SavedExerciseSet* set = GetSavedExerciseSet(taken.ownerId))

@@ -6,11 +6,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/DerivedHistory.h"
 #include "analysis/HistoryQueries.h"
 #include "analysis/SessionGrouping.h"
+#include "analysis/SessionRegrouping.h"
 #include "data/DataContainer.h"
 #include "data/DateTime.h"
 #include "data/Exercise.h"
@@ -19,6 +21,9 @@
 #include "data/SavedData.h"
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
+#include "store/DataFiles.h"
+#include "store/PendingSaves.h"
+#include "store/StoreRepairs.h"
 
 class Culture;
 class DebugLog;
@@ -33,15 +38,16 @@ class WallClock;
 // save. It also keeps stored ids consistent (repairs at start-up, cascades on removal) and
 // chooses between the local and the cloud copy of each file when loading.
 //
-// It does not group sessions itself (SessionGrouping does) and shows nothing to the user: a
-// failed save goes to the debug log, its data stays in memory and is saved again later, and the
-// app shows what SaveFailures reports.
+// It does not group sessions itself (SessionGrouping and SessionRegrouping do), nor run the
+// repairs' walks over the records (StoreRepairs does), and it shows nothing to the user: a
+// failed save goes to the debug log and to PendingSaves, its data stays in memory and is saved
+// again later, and the app shows what SaveFailures reports.
 class ExerciseManager final : public RecordLookup {
   public:
-    static constexpr const char* routineFile = "routines.data";
-    static constexpr const char* exerciseFile = "exercises.data";
-    static constexpr const char* savedExerciseSetFile = "exercisesets.data";
-    static constexpr const char* sessionFile = "sessions.data";
+    static constexpr const char* routineFile = FileNameOf(DataFile::Routines);
+    static constexpr const char* exerciseFile = FileNameOf(DataFile::Exercises);
+    static constexpr const char* savedExerciseSetFile = FileNameOf(DataFile::SavedExerciseSets);
+    static constexpr const char* sessionFile = FileNameOf(DataFile::Sessions);
     static constexpr const char* queueRoutineName = "Queue";
     static constexpr float thresholdWorkout = 30.0f;    // minutes
     static constexpr float thresholdSessionSet = 15.0f; // minutes
@@ -175,13 +181,11 @@ class ExerciseManager final : public RecordLookup {
     // A save that fails leaves its records in memory and is tried again with the next save of
     // any kind and whenever the app calls SaveAllPending, until it succeeds. A save's outcome
     // counts once CollectFinishedSaves has taken it in; the app does that every frame.
-    struct SaveFailure {
-        std::string fileName;
-        std::string reason;
-    };
+    using SaveFailure = ::SaveFailure;
     // In the order routines, exercises, saved sets, sessions; empty when every save succeeded.
     std::vector<SaveFailure> SaveFailures() const;
     // A change made in memory that its screen writes later (a correction still open on screen).
+    // `fileName` is one of the four files.
     void NoteUnsavedChange(const std::string& fileName);
     // A session a screen corrected in place (its end, count or amount; never its start, so the
     // list keeps its order), to be written later. Unlike a change only noted, the grouping
@@ -253,36 +257,30 @@ class ExerciseManager final : public RecordLookup {
     }
 
   private:
-    template <typename Record>
-    void LoadData(const std::string& fileName, std::unique_ptr<DataContainer<Record>>& slot);
-    template <typename Record>
-    bool HandOverSave(DataContainer<Record>& container, const std::string& fileName);
+    // Calls `visit` with the container slot that holds the records of `file`.
+    template <typename Visitor> decltype(auto) VisitData(DataFile file, Visitor&& visit);
+    std::unique_ptr<DataContainer<Routine>>& SlotOf(std::type_identity<Routine>) { return routineData_; }
+    std::unique_ptr<DataContainer<Exercise>>& SlotOf(std::type_identity<Exercise>) { return exerciseData_; }
+    std::unique_ptr<DataContainer<SavedExerciseSet>>& SlotOf(std::type_identity<SavedExerciseSet>) {
+        return savedExerciseSetData_;
+    }
+    std::unique_ptr<DataContainer<Session>>& SlotOf(std::type_identity<Session>) { return sessionData_; }
+    template <typename Record> void LoadData(DataFile file, std::unique_ptr<DataContainer<Record>>& slot);
+    void LoadFile(DataFile file);
+    template <typename Record> bool HandOverSave(DataContainer<Record>& container, DataFile file);
     // Writes the file as its records stand, with no repair or sorting first.
-    bool WriteFile(const std::string& fileName);
-    bool SaveAllPendingExcept(const std::string& fileName);
-    void LoadRoutineData();
-    void LoadExerciseData();
-    void LoadSavedExerciseSetData();
-    void LoadSessionData();
+    bool WriteFile(DataFile file);
+    // Every file the pending saves want written, but `except`; none is skipped without it.
+    bool SaveAllPendingExcept(std::optional<DataFile> except);
     void LoadAllData();
     void OnFilesUpdated(const std::vector<std::string>& fileNames);
     void RegisterForFileUpdates(bool doRegister);
 
     // Whether the records now held for a file are all that the file holds. Only then may a
-    // repair drop a reference to a record it does not find among them: a file that could not be
-    // read, was damaged, is missing or is still downloading may hold exactly those records.
+    // repair drop a reference to a record it does not find among them.
     bool LoadedCleanly(const std::string& fileName, SavedData::LocalFileState localState) const;
-    // Ids of records a file holds but that could not be read: no new record may take one.
-    void AppendSkippedIds(const char* fileName, std::vector<int>& ids) const;
-    bool IsTrusted(const char* fileName) const;
-    // Trusts the files Start did not find that were never written (SetFileTraces).
-    void TrustFilesNeverWritten();
     // Whether the records loaded name an exercise: then an exercise file existed.
     bool AnyExerciseNamed() const;
-    // Whether a reference to `id`, which names no record, may be dropped by a repair that checks
-    // against the given files.
-    bool MayDropDanglingId(int id, bool checksSavedSets) const;
-    void LogKeptReferences(const char* where, bool checksSavedSets);
 
     // After one change of the session list the store knows exactly: regroups only what the
     // change can reach when nothing else changed since the last grouping, else in full.
@@ -320,17 +318,9 @@ class ExerciseManager final : public RecordLookup {
     std::unique_ptr<DataContainer<Session>> sessionData_;
     std::shared_ptr<Routine> queueRoutine_;
     std::vector<std::string> filesStillDownloading_;
-    std::set<std::string> trustedFiles_;
-    // Files the last load found neither locally nor in the cloud, nor downloading.
-    std::set<std::string> notFoundFiles_;
     FileTraces fileTraces_;
-    std::map<std::string, std::vector<int>> skippedIds_;
-    // Exercise and saved-set ids the user removed in this run: references to them go whatever
-    // the files held.
-    std::set<int> removedIds_;
-    std::set<std::string> keptReferencesLogged_;
-    std::map<std::string, std::string> failedSaves_; // file name -> why
-    std::set<std::string> unsavedChanges_;
+    StoreRepairs repairs_;
+    PendingSaves pendingSaves_;
     bool savingPending_ = false;
     DerivedHistory derived_;
     Grouping grouping_;

@@ -10,6 +10,7 @@
 
 #include "analysis/HistoryQueries.h"
 #include "analysis/SessionGrouping.h"
+#include "analysis/SessionRegrouping.h"
 #include "data/CalculatedExerciseSet.h"
 #include "oracle/LiteralSessionGrouping.h"
 #include "platform/headless/ManualClock.h"
