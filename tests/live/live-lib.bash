@@ -11,6 +11,17 @@ fail() {
     exit 1
 }
 
+# Runs the test's own function `inside` in a fresh live session (tests/live/live-session), with
+# the typing harness at hand (tests/live/typing.bash); fails with what it printed, or with the
+# end of the session's log.
+run_inside() {
+    export -f inside
+    export BL_WORK BL_PROGRAM HERE
+    local problem
+    problem=$("$HERE/live-session" "$BL_WORK/session" bash -c '. "$HERE/typing.bash" && inside') ||
+        fail "${problem:-$(tail -3 "$BL_WORK/session/session.log")}"
+}
+
 # A fresh work folder with an empty data folder in it.
 fresh_work() {
     rm -rf "$BL_WORK"

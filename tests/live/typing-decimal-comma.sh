@@ -24,7 +24,6 @@ wait-hidden EditExercisePanel 60
 SCRIPT
 
 inside() {
-    . "$HERE/typing.bash"
     app_start "$BL_WORK/run.script"
     click ButtonEdit || return 1
     retype_into SetupTimeInput "2,5" || return 1
@@ -34,9 +33,7 @@ inside() {
     click ButtonSave || return 1
     app_finish
 }
-export -f inside
-export BL_WORK BL_PROGRAM HERE
-problem=$("$HERE/live-session" "$BL_WORK/session" bash -c inside) || fail "${problem:-$(tail -3 "$BL_WORK/session/session.log")}"
+run_inside
 
 saved=$(cat "$BL_WORK/data/exercises.data")
 for expected in '"defaultTime":12.5,' '"defaultSetupTime":2.5,' '"metronome":true,"metronomeTime":1.5,'; do

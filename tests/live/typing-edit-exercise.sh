@@ -33,7 +33,6 @@ wait-hidden EditExercisePanel 60
 SCRIPT
 
 inside() {
-    . "$HERE/typing.bash"
     app_start "$BL_WORK/run.script"
     click ButtonEdit || return 1
     type_into NameInput " x" || return 1
@@ -47,9 +46,7 @@ inside() {
     click ButtonSave || return 1
     app_finish
 }
-export -f inside
-export BL_WORK BL_PROGRAM HERE
-problem=$("$HERE/live-session" "$BL_WORK/session" bash -c inside) || fail "${problem:-$(tail -3 "$BL_WORK/session/session.log")}"
+run_inside
 
 saved=$(cat "$BL_WORK/data/exercises.data")
 for expected in '"name":"Emoji 💪🏽 push x"' '"defaultTime":45,' '"notes":"slo"' '"tags":["💪 core"]'; do

@@ -17,7 +17,6 @@ wait-hidden EditExercisePanel 60
 SCRIPT
 
 inside() {
-    . "$HERE/typing.bash"
     app_start "$BL_WORK/run.script"
     click ButtonAddExercise || return 1
     typed "Squat"
@@ -26,9 +25,7 @@ inside() {
     click ButtonSave || return 1
     app_finish
 }
-export -f inside
-export BL_WORK BL_PROGRAM HERE
-problem=$("$HERE/live-session" "$BL_WORK/session" bash -c inside) || fail "${problem:-$(tail -3 "$BL_WORK/session/session.log")}"
+run_inside
 
 saved=$(cat "$BL_WORK/data/exercises.data")
 [[ "$saved" == *'"name":"Squat","'*'"notes":"deep"'* ]] || fail "the new exercise was saved as: $saved"
