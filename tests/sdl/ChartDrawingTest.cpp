@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include "BareImGuiContext.h"
+
 #include "platform/sdl/WidgetRenderer.h"
 #include "platform/ui/Chart.h"
 
@@ -12,19 +14,10 @@ namespace {
 class ChartDrawingTest : public ::testing::Test {
   protected:
     ChartDrawingTest() {
-        context = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {540, 960};
-        io.DeltaTime = 1.0f / 60;
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
         chart = &root->Add<Widget>("Layer").Add<Chart>("Chart");
         chart->preferredSize = {0, 1600};
         chart->yAxis = {0, 100, "reps", {{0, "0"}, {50, "50"}, {100, "100"}}};
     }
-    ~ChartDrawingTest() override { ImGui::DestroyContext(context); }
 
     int DrawnVertices() {
         ImGui::NewFrame();
@@ -40,7 +33,7 @@ class ChartDrawingTest : public ::testing::Test {
         chart->xAxis = {0, static_cast<double>(points - 1), {}, {}};
     }
 
-    ImGuiContext* context = nullptr;
+    BareImGuiContext context;
     std::shared_ptr<Widget> root = Widget::Create("Scene");
     Chart* chart = nullptr;
     WidgetRenderer renderer;

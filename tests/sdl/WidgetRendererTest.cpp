@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include "BareImGuiContext.h"
+
 #include "platform/sdl/WidgetRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragList.h"
@@ -15,18 +17,6 @@ namespace {
 class WidgetRendererTest : public ::testing::Test {
   protected:
     static constexpr float scale = 0.25f;
-
-    WidgetRendererTest() {
-        context = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {540, 960};
-        io.DeltaTime = 1.0f / 60;
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    }
-    ~WidgetRendererTest() override { ImGui::DestroyContext(context); }
 
     void Frames(int count = 2) {
         for (int i = 0; i < count; ++i) {
@@ -62,7 +52,7 @@ class WidgetRendererTest : public ::testing::Test {
             {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a});
     }
 
-    ImGuiContext* context = nullptr;
+    BareImGuiContext context;
     std::shared_ptr<Widget> root = Widget::Create("Scene");
     Widget& layer = root->Add<Widget>("Layer");
     WidgetRenderer renderer;
