@@ -203,7 +203,8 @@ bool App::ChooseDataFolder(const AppOptions& options) {
 
 bool App::LockDataFolder(const AppOptions& options) {
     // Making the folder itself changes nothing in it; a folder that cannot be made fails below.
-    Files().CreateDirectories(dataFolder_);
+    // Made durably here, where it is first made: the folder check after finds it there already.
+    CreateDirectoriesDurably(Files(), dataFolder_);
     DataFolderLock::Attempt attempt = environment_.lockDataFolder ? environment_.lockDataFolder(dataFolder_)
                                                                   : FlockFolderLock::Take(dataFolder_);
     switch (attempt.outcome) {

@@ -192,4 +192,26 @@ TEST(PowerLoss, EveryFileIsAnOldOrANewVersionWhereverThePowerGoes) {
     }
 }
 
+// A first start on a folder that is not there yet: the folder's own name reaches the disk with
+// what is saved in it, so a power cut right after keeps the first exercise.
+TEST(PowerLoss, AFirstStartsNewFolderOutlivesAPowerCutAfterIt) {
+    TempFolder temp;
+    PowerLossFileSystem files(
+        PowerLossFileSystem::Image{{"/power/elsewhere.txt", "the parent folder is there\n"}});
+    RecordingLog log;
+    std::string errors;
+    ASSERT_EQ(RunApp(files, temp,
+                     "tap MainPanel/NoExercisesPanel/ButtonAddFirstExercise\n"
+                     "type EditExercisePanel/MainEditPanel/NameRow/NameInput Plank\n"
+                     "tap EditExercisePanel/MainEditPanel/ButtonsSaveCancelDelete/ButtonSave\n"
+                     "expect-shown MainPanel\n",
+                     log, errors),
+              App::exitOk)
+        << errors;
+    const PowerLossFileSystem::Image kept = files.DurableImage();
+    const auto exercises = kept.find(folder + "/exercises.data");
+    ASSERT_NE(exercises, kept.end());
+    EXPECT_NE(exercises->second.find("\"name\":\"Plank\""), std::string::npos);
+}
+
 } // namespace
