@@ -109,6 +109,7 @@ class SdlWindow final : public FrameRateControl {
     int DrawableHeight() const { return drawableHeight_; }
     // Where the widget was drawn in the last frame, in window pixels.
     std::optional<WidgetRect> LastRect(const Widget& widget) const { return renderer_.LastRect(widget); }
+    void SetFieldEditedElsewhere(const Widget* field) { renderer_.SetEditedElsewhere(field); }
     const ImGuiFontSizes& Fonts() const { return *fonts_; }
 
   private:

@@ -79,6 +79,10 @@ class WidgetRenderer {
     bool KeyboardFocusSettling() const { return answerPending_ || focusPending_; }
     // None when the widget was not drawn in the last frame.
     std::optional<WidgetRect> LastRect(const Widget& widget) const;
+    // A field the page edits in an element of its own (a phone's keyboard types there): drawn
+    // from the widget model's text, which that element keeps current, and never edited by
+    // ImGui meanwhile. Null for none.
+    void SetEditedElsewhere(const Widget* field) { editedElsewhere_ = field; }
 
   private:
     void DrawCaption(const std::string& caption);
@@ -115,6 +119,7 @@ class WidgetRenderer {
     static constexpr int FocusFrames = 6;
     std::unordered_map<const Widget*, int> focusRequests_, seenFocusRequests_;
     bool focusPending_ = false;
+    const Widget* editedElsewhere_ = nullptr;
     bool answerPending_ = false;
     std::unordered_map<const Widget*, float> scrollPositions_, seenScroll_;
     // A chart's line for this frame, kept to reuse its memory.
