@@ -76,8 +76,11 @@ bool WebAccessibility::AtWholeMinute(const std::string& text) {
 void WebAccessibility::Visit(const Widget& widget, uint32_t parent, Walk& walk) const {
     const uint32_t id = WebTextEditing::IdOf(widget);
     const auto rect = rectOf_(widget);
+    // The hash takes what the element is made from, as it stands: the walk that only compares
+    // makes no text.
     walk.hash.Plain(id);
     walk.hash.Plain(parent);
+    walk.hash.Plain(widget.Kind());
     if (rect)
         for (const float side : {rect->x, rect->y, rect->width, rect->height})
             walk.hash.Plain(static_cast<int32_t>(std::lround(side)));
@@ -85,15 +88,10 @@ void WebAccessibility::Visit(const Widget& widget, uint32_t parent, Walk& walk) 
     node.id = id;
     node.parent = parent;
     if (rect) node.rect = DomRect{rect->x, rect->y, rect->width, rect->height};
-    auto add = [&](DomRole role, const std::string& name, const std::string& value, bool disabled) {
-        walk.hash.Plain(static_cast<int>(role));
-        walk.hash.Text(name);
-        walk.hash.Text(value);
-        walk.hash.Plain(disabled);
-        if (!walk.build) return;
+    auto add = [&](DomRole role, std::string name, std::string value, bool disabled) {
         node.role = role;
-        node.name = name;
-        node.value = value;
+        node.name = std::move(name);
+        node.value = std::move(value);
         node.disabled = disabled;
         walk.nodes.push_back(std::move(node));
     };
@@ -105,7 +103,6 @@ void WebAccessibility::Visit(const Widget& widget, uint32_t parent, Walk& walk) 
                 continue;
             }
             const uint32_t item = WebTextEditing::IdOf(*child) ^ 0x80000000u; // beside the row's own
-            walk.hash.Plain(item);
             if (walk.build) {
                 DomNode row;
                 row.id = item;
@@ -119,38 +116,52 @@ void WebAccessibility::Visit(const Widget& widget, uint32_t parent, Walk& walk) 
     switch (widget.Kind()) {
     case WidgetKind::Button: {
         const auto& button = static_cast<const Button&>(widget);
-        std::string name = RichText::Strip(button.caption);
+        walk.hash.Text(button.caption);
+        walk.hash.Plain(button.interactable);
         // A caption drawn by a label inside the button.
+        const Label* inner = nullptr;
         for (const auto& child : widget.Children())
-            if (name.empty() && child->IsShown() && child->Kind() == WidgetKind::Label)
-                name = RichText::Strip(static_cast<const Label&>(*child).text);
+            if (!inner && child->IsShown() && child->Kind() == WidgetKind::Label)
+                inner = static_cast<const Label*>(child.get());
+        if (inner) walk.hash.Text(inner->text);
+        if (!walk.build) return;
+        std::string name = RichText::Strip(button.caption);
+        if (name.empty() && inner) name = RichText::Strip(inner->text);
         if (name.empty()) name = FromWidgetName(widget.Name());
-        if (walk.build) walk.buttons[id] = const_cast<Widget&>(widget).Handle();
-        add(DomRole::Button, name, {}, !button.interactable);
+        walk.buttons[id] = const_cast<Widget&>(widget).Handle();
+        add(DomRole::Button, std::move(name), {}, !button.interactable);
         return;
     }
     case WidgetKind::Label: {
         const auto& label = static_cast<const Label&>(widget);
+        walk.hash.Text(label.text);
         if (timerLabels_.count(widget.Name())) walk.timers[id] = label.text;
-        std::string text = RichText::Strip(label.text);
-        if (!Trimmed(text).empty()) add(DomRole::Text, text, {}, false);
+        if (walk.build) {
+            std::string text = RichText::Strip(label.text);
+            if (!Trimmed(text).empty()) add(DomRole::Text, std::move(text), {}, false);
+        }
         children(parent, false);
         return;
     }
     case WidgetKind::InputField: {
+        // Its name is its row's label, which hashes itself.
         const auto& field = static_cast<const InputField&>(widget);
+        walk.hash.Text(field.text);
+        walk.hash.Text(field.placeholder);
+        walk.hash.Plain(field.interactable);
+        if (!walk.build) return;
         std::string name;
         if (const Widget* row = widget.Parent())
             for (const auto& sibling : row->Children())
                 if (name.empty() && sibling->IsShown() && sibling->Kind() == WidgetKind::Label)
                     name = RichText::Strip(static_cast<const Label&>(*sibling).text);
         if (name.empty()) name = field.placeholder;
-        add(DomRole::TextBox, name, field.text, !field.interactable);
+        add(DomRole::TextBox, std::move(name), field.text, !field.interactable);
         return;
     }
     case WidgetKind::Container:
     case WidgetKind::DragList:
-        add(DomRole::List, {}, {}, false);
+        if (walk.build) add(DomRole::List, {}, {}, false);
         children(id, true);
         return;
     default:

@@ -137,7 +137,10 @@ void WebTextEditing::Stop() {
 
 void WebTextEditing::Follow(Widget& root) {
     root_ = &root;
-    if (!editing_) return;
+    if (!editing_) {
+        OfferFocused(root);
+        return;
+    }
     auto* edited = LockedAs<InputField>(edited_);
     if (!edited || !edited->IsShownInHierarchy() || !edited->interactable) {
         if (edited) edited->text = before_;
@@ -152,4 +155,18 @@ void WebTextEditing::Follow(Widget& root) {
         return;
     placed_ = rect;
     layer_.PlaceInput({rect->x, rect->y, rect->width, rect->height});
+}
+
+void WebTextEditing::OfferFocused(const Widget& root) {
+    const InputField* focused = nullptr;
+    EachShown(root, [&](const Widget& widget) {
+        if (!focused && Editable(widget) && static_cast<const InputField&>(widget).focused)
+            focused = static_cast<const InputField*>(&widget);
+    });
+    // Offered once for each time a field is given the keyboard.
+    const uint32_t id = focused ? IdOf(*focused) : 0;
+    if (id == offered_) return;
+    offered_ = id;
+    if (focused)
+        if (const auto field = Describe(*focused)) layer_.OfferInput(*field);
 }

@@ -5,7 +5,8 @@
 // holds a field, the field shows what is typed there (its text follows every change, as the
 // desktop's field shows its edit), and the end of the edit is the field's EndEdit, raised only
 // when something was typed, as ImGui raises it. A field that goes away or is hidden meanwhile
-// loses the edit, as on the desktop; Escape puts back the text from before it.
+// loses the edit, as on the desktop; Escape puts back the text from before it. A field the app
+// focuses by itself is offered to the page's input, which takes it where the browser allows.
 //
 // It does not draw: the window is told which field is edited elsewhere (Edited) and draws it
 // from its text.
@@ -39,6 +40,7 @@ class WebTextEditing {
   private:
     std::optional<DomField> Describe(const InputField& field) const;
     void Stop();
+    void OfferFocused(const Widget& root);
 
     DomLayer& layer_;
     RectOf rectOf_;
@@ -48,4 +50,5 @@ class WebTextEditing {
     std::string before_;
     bool typed_ = false;
     std::optional<WidgetRect> placed_;
+    uint32_t offered_ = 0; // the focused field last offered to the page
 };

@@ -54,19 +54,36 @@
     input.style.pointerEvents = "none";
     input.removeAttribute("aria-label");
   }
-  function begin(field) {
-    if (editing === field.id) return;
-    if (editing !== null) finish("ended", false);
-    editing = field.id;
+  function take(field) {
     input.value = field.text;
     input.inputMode = field.mode;
     input.setAttribute("enterkeyhint", "done");
     if (field.name) input.setAttribute("aria-label", field.name);
     place(field.x, field.y, field.w, field.h);
     input.style.pointerEvents = "auto";
-    report("began", field.id, field.text);
     input.focus();
     input.setSelectionRange(input.value.length, input.value.length);
+  }
+  function begin(field) {
+    if (editing === field.id) {
+      if (document.activeElement !== input) input.focus();
+      return;
+    }
+    if (editing !== null) finish("ended", false);
+    editing = field.id;
+    report("began", field.id, field.text);
+    take(field);
+  }
+  // The app gave a field the keyboard by itself (a new exercise's name). Taken only where the
+  // browser lets a focus outside a tap take (iOS does not), and never while a finger or the
+  // mouse is down: that press's own end decides.
+  function offer(json) {
+    var field = JSON.parse(json);
+    if (!field || editing !== null || down || mouseDown) return;
+    take(field);
+    if (document.activeElement !== input) { idle(); return; }
+    editing = field.id;
+    report("began", field.id, field.text);
   }
   function finish(kind, blur) {
     var field = editing;
@@ -216,6 +233,7 @@
 
   Module.blDom = {
     place: place,
+    offer: offer,
     stop: function () { if (editing !== null) { editing = null; input.blur(); idle(); } },
     mirror: mirror,
     announce: announce,

@@ -9,6 +9,7 @@
 EM_JS(void, bl_dom_place_input, (float x, float y, float width, float height), {
     if (Module.blDom) Module.blDom.place(x, y, width, height);
 });
+EM_JS(void, bl_dom_offer_input, (const char* json), { if (Module.blDom) Module.blDom.offer(UTF8ToString(json)); });
 EM_JS(void, bl_dom_stop_input, (), { if (Module.blDom) Module.blDom.stop(); });
 EM_JS(void, bl_dom_mirror, (const char* json), { if (Module.blDom) Module.blDom.mirror(UTF8ToString(json)); });
 EM_JS(void, bl_dom_announce, (const char* text), { if (Module.blDom) Module.blDom.announce(UTF8ToString(text)); });
@@ -102,6 +103,10 @@ std::string DomLayer::Describe(const std::optional<DomField>& field) {
 
 void DomLayer::PlaceInput(const DomRect& rect) {
     bl_dom_place_input(rect.x, rect.y, rect.width, rect.height);
+}
+
+void DomLayer::OfferInput(const DomField& field) {
+    bl_dom_offer_input(Describe(field).c_str());
 }
 
 void DomLayer::StopInput() {

@@ -68,6 +68,9 @@ class DomLayer {
     // Called when something arrives from the page, so a sleeping frame loop wakes for it.
     std::function<void()> wake;
 
+    // The app gave the field the keyboard by itself: the input takes it where the browser
+    // lets it (reported as Began).
+    void OfferInput(const DomField& field);
     // The input follows its field while the edit lasts.
     void PlaceInput(const DomRect& rect);
     // Ends the page's edit without a word back (its field went away).

@@ -1,7 +1,7 @@
 // The page as a phone's keyboard and a screen reader meet it, in headless Chromium on a
 // 390x844 touch screen at device scale 3:
 //  - a tap on a text field focuses a real input over it, with the keyboard its content asks
-//    for; text arriving as a soft keyboard sends it (Input.insertText) and as an IME composes
+//    for (a field the app focuses by itself takes it at once); text arriving as a soft keyboard sends it (Input.insertText) and as an IME composes
 //    it reaches the field exactly, emoji sequences and combining marks included, and the saved
 //    file; Enter ends the edit and lets the keyboard go
 //  - Chromium's accessibility tree holds every shown button of the editor, main, exercise and
@@ -43,12 +43,12 @@ async function until(what, test, timeout = 10000) {
     if (last) return last;
     await new Promise(resolve => setTimeout(resolve, 50));
   }
-  fail(`${what} within ${timeout} ms`);
+  fail(`${typeof what === "function" ? what() : what} within ${timeout} ms`);
 }
 
 async function shown(page, scenePath, test = () => true, what = "shown") {
   let last = null;
-  return until(`${scenePath} was not ${what} (last seen: ${JSON.stringify(last)})`, async () => {
+  return until(() => `${scenePath} was not ${what} (last seen: ${JSON.stringify(last)})`, async () => {
     last = await widget(page, scenePath);
     return last && last.shown && last.width > 0 && test(last) ? last : null;
   });
@@ -104,7 +104,7 @@ const spaced = text => text.replace(/\s+/g, " ").trim();
 // mirror to follow the screen).
 async function everyButtonInTree(page, screen, mustHave) {
   let missing = [];
-  await until(`the accessibility tree of the ${screen} lacks ${JSON.stringify(missing)}`, async () => {
+  await until(() => `the accessibility tree of the ${screen} lacks ${JSON.stringify(missing)}`, async () => {
     const buttons = (await ask(page, "_bl_shown_buttons")).filter(b => b.caption);
     const names = new Set((await axNodes(page)).filter(n => n.role === "button").map(n => spaced(n.name)));
     const captions = buttons.map(b => spaced(b.caption));
@@ -165,6 +165,8 @@ server.listen(0, "127.0.0.1", async () => {
     // The name: a real input over the field, the text keyboard, no zoom on iOS.
     await tap(page, "MainPanel/NoExercisesPanel/ButtonAddFirstExercise");
     const nameField = `${editor}/NameRow/NameInput`;
+    // A new exercise's name has the keyboard from the start, where the browser allows it.
+    await until("the new exercise's name did not take the input", async () => (await focused(page)).tag === "INPUT");
     await tap(page, nameField);
     const input = await focused(page);
     if (input.tag !== "INPUT" || input.inputMode !== "text" || input.enterKeyHint !== "done" || input.fontSize !== "16px")
