@@ -180,7 +180,8 @@ void WebPlatform::EndFrame(Widget& root) {
     keys_.PressWaiting(root);
     textEditing_->ApplyEdits(root);
     accessibility_->ApplyPresses(root);
-    window_->SetFieldEditedElsewhere(textEditing_->Edited());
+    window_->SetFieldEditedElsewhere(textEditing_->Edited(), textEditing_->SelectionStart(),
+                                     textEditing_->SelectionEnd());
     window_->Render(root);
     textEditing_->Follow(root);
     accessibility_->Update(root);

@@ -41,14 +41,14 @@ WebTextEditing::WebTextEditing(DomLayer& layer, RectOf rectOf) : layer_(layer), 
     // The page asks between frames, about the scene it shows.
     layer_.fieldAt = [this](float x, float y) -> std::optional<DomField> {
         if (!root_) return std::nullopt;
-        const InputField* hit = nullptr;
-        // What is drawn later lies on top.
+        // What is drawn later lies on top: a button over a field takes the tap.
+        const Widget* hit = nullptr;
         EachShown(*root_, [&](const Widget& widget) {
-            if (!Editable(widget)) return;
+            if (widget.Kind() != WidgetKind::InputField && widget.Kind() != WidgetKind::Button) return;
             const auto rect = rectOf_(widget);
-            if (rect && Contains(*rect, x, y)) hit = static_cast<const InputField*>(&widget);
+            if (rect && Contains(*rect, x, y)) hit = &widget;
         });
-        return hit ? Describe(*hit) : std::nullopt;
+        return hit && Editable(*hit) ? Describe(static_cast<const InputField&>(*hit)) : std::nullopt;
     };
     layer_.fieldById = [this](uint32_t id) -> std::optional<DomField> {
         const InputField* field = root_ ? FieldOf(*root_, id) : nullptr;
@@ -101,6 +101,8 @@ void WebTextEditing::ApplyEdits(Widget& root) {
             before_ = field->text;
             typed_ = false;
             placed_.reset();
+            selection_[0] = edit.selectionStart;
+            selection_[1] = edit.selectionEnd;
             continue;
         }
         if (!edited || IdOf(*edited) != edit.field) continue; // an edit of a field that went
@@ -108,6 +110,12 @@ void WebTextEditing::ApplyEdits(Widget& root) {
         case DomTextEdit::Kind::Changed:
             edited->text = edit.text;
             typed_ = true;
+            selection_[0] = edit.selectionStart;
+            selection_[1] = edit.selectionEnd;
+            break;
+        case DomTextEdit::Kind::Selected:
+            selection_[0] = edit.selectionStart;
+            selection_[1] = edit.selectionEnd;
             break;
         case DomTextEdit::Kind::Ended:
             Stop();

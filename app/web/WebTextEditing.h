@@ -32,6 +32,9 @@ class WebTextEditing {
     // After it was drawn: the input follows the field, or lets go of one that went.
     void Follow(Widget& root);
     const Widget* Edited() const { return edited_.lock().get(); }
+    // The page's caret or selection in the edited field's text, in bytes.
+    size_t SelectionStart() const { return selection_[0]; }
+    size_t SelectionEnd() const { return selection_[1]; }
 
     static uint32_t IdOf(const Widget& widget);
     // The shown text field of that id in the tree, if any.
@@ -49,6 +52,7 @@ class WebTextEditing {
     bool editing_ = false; // edited_ may expire while the page still edits it
     std::string before_;
     bool typed_ = false;
+    size_t selection_[2] = {0, 0};
     std::optional<WidgetRect> placed_;
     uint32_t offered_ = 0; // the focused field last offered to the page
 };

@@ -37,12 +37,27 @@
     "outline:none;opacity:0;background:transparent;color:transparent;caret-color:transparent;" +
     "font-size:16px;z-index:2;pointer-events:none;";
   document.body.appendChild(input);
+  idle();
 
   var editing = null; // the id of the field the input holds
-  var kinds = { began: 0, changed: 1, ended: 2, cancelled: 3 };
+  var kinds = { began: 0, changed: 1, ended: 2, cancelled: 3, selected: 4 };
+  var reportedSelection = "";
+  // The caret or selection in bytes of the UTF-8 text, as the canvas draws it.
+  function selection() {
+    var value = input.value, encoder = new TextEncoder();
+    var start = input.selectionStart === null ? value.length : input.selectionStart;
+    var end = input.selectionEnd === null ? start : input.selectionEnd;
+    return [encoder.encode(value.slice(0, start)).length, encoder.encode(value.slice(0, end)).length];
+  }
   function report(kind, field, text) {
     if (!running()) return;
-    withText(text, function (at) { Module._bl_text_input_report(kinds[kind], field, at); });
+    var at = selection();
+    reportedSelection = at.join();
+    withText(text, function (pointer) { Module._bl_text_input_report(kinds[kind], field, pointer, at[0], at[1]); });
+  }
+  function selected() {
+    if (editing === null || selection().join() === reportedSelection) return;
+    report("selected", editing, input.value);
   }
   function place(x, y, width, height) {
     input.style.left = x + "px";
@@ -50,17 +65,21 @@
     input.style.width = Math.max(width, 1) + "px";
     input.style.height = Math.max(height, 1) + "px";
   }
+  // Idle, it is no field for a screen reader to find.
   function idle() {
     input.style.pointerEvents = "none";
     input.removeAttribute("aria-label");
+    input.setAttribute("aria-hidden", "true");
   }
   function take(field) {
     input.value = field.text;
     input.inputMode = field.mode;
+    input.setAttribute("autocapitalize", field.mode === "text" ? "sentences" : "off");
     input.setAttribute("enterkeyhint", "done");
     if (field.name) input.setAttribute("aria-label", field.name);
     place(field.x, field.y, field.w, field.h);
     input.style.pointerEvents = "auto";
+    input.removeAttribute("aria-hidden");
     input.focus();
     input.setSelectionRange(input.value.length, input.value.length);
   }
@@ -71,8 +90,8 @@
     }
     if (editing !== null) finish("ended", false);
     editing = field.id;
-    report("began", field.id, field.text);
     take(field);
+    report("began", field.id, field.text);
   }
   // The app gave a field the keyboard by itself (a new exercise's name). Taken only where the
   // browser lets a focus outside a tap take (iOS does not), and never while a finger or the
@@ -102,7 +121,12 @@
     if (e.key === "Enter") { e.preventDefault(); finish("ended", true); }
     else if (e.key === "Escape") { e.preventDefault(); finish("cancelled", true); }
   });
-  input.addEventListener("keyup", function (e) { e.stopPropagation(); });
+  input.addEventListener("keyup", function (e) { e.stopPropagation(); selected(); });
+  // A caret moved by a tap, a drag or the arrow keys: its events come before the move itself.
+  ["select", "selectionchange", "pointerup", "touchend"].forEach(function (name) {
+    input.addEventListener(name, function () { setTimeout(selected, 0); });
+  });
+  document.addEventListener("selectionchange", function () { if (document.activeElement === input) selected(); });
   input.addEventListener("keypress", function (e) { e.stopPropagation(); });
   input.addEventListener("blur", function () { if (editing !== null) finish("ended", false); });
 

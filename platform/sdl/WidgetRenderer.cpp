@@ -591,8 +591,30 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
             ImGui::PopStyleColor();
         }
         ImGui::PopStyleColor();
-        // The page's keyboard may take the lower part of the screen: its field stays in view.
-        if (elsewhere && !ImGui::IsItemVisible()) ImGui::SetScrollHereY(0.5f);
+        if (elsewhere) {
+            // The page's keyboard may take the lower part of the screen: its field stays in view.
+            if (!ImGui::IsItemVisible()) ImGui::SetScrollHereY(0.5f);
+            // Its caret or selection, where the page's element has it.
+            const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+            const ImVec2 padding = ImGui::GetStyle().FramePadding;
+            const std::string& text = field.text;
+            const size_t from = std::min(elsewhereSelection_[0], text.size());
+            const size_t to = std::min(elsewhereSelection_[1], text.size());
+            auto xAt = [&](size_t offset) {
+                return min.x + padding.x + ImGui::CalcTextSize(text.data(), text.data() + offset).x;
+            };
+            const float top = min.y + padding.y, bottom = top + ImGui::GetFontSize();
+            ImDrawList* draw = ImGui::GetWindowDrawList();
+            draw->PushClipRect(min, max, true);
+            if (from < to)
+                draw->AddRectFilled({xAt(from), top}, {xAt(to), bottom},
+                                    ImGui::GetColorU32(ImGuiCol_TextSelectedBg));
+            else
+                draw->AddLine({xAt(to), top}, {xAt(to), bottom},
+                              ImGui::ColorConvertFloat4ToU32(ToImGui(field.textColor)),
+                              std::max(1.0f, 2.0f * scale_));
+            draw->PopClipRect();
+        }
         const bool active = ImGui::IsItemActive();
         if (ImGui::IsItemDeactivated()) field.focused = false;
         if (ImGui::IsItemDeactivatedAfterEdit())

@@ -165,10 +165,12 @@ EMSCRIPTEN_KEEPALIVE const char* bl_text_field_by_id(uint32_t id) {
     DomLayer* layer = DomLayer::Current();
     return Answer(layer && layer->fieldById ? layer->fieldById(id) : std::nullopt);
 }
-EMSCRIPTEN_KEEPALIVE void bl_text_input_report(int kind, uint32_t field, const char* text) {
+EMSCRIPTEN_KEEPALIVE void bl_text_input_report(int kind, uint32_t field, const char* text,
+                                               uint32_t selectionStart, uint32_t selectionEnd) {
     DomLayer* layer = DomLayer::Current();
-    if (!layer || kind < 0 || kind > static_cast<int>(DomTextEdit::Kind::Cancelled)) return;
-    layer->Arrived({static_cast<DomTextEdit::Kind>(kind), field, text ? text : ""});
+    if (!layer || kind < 0 || kind > static_cast<int>(DomTextEdit::Kind::Selected)) return;
+    layer->Arrived(
+        {static_cast<DomTextEdit::Kind>(kind), field, text ? text : "", selectionStart, selectionEnd});
 }
 EMSCRIPTEN_KEEPALIVE void bl_accessible_press(uint32_t id) {
     if (DomLayer* layer = DomLayer::Current()) layer->Pressed(id);

@@ -35,12 +35,14 @@ struct DomField {
 };
 
 // What the page's input reports of its edit of a field: it took the field over (Began), what
-// it holds after each change, and how the edit ended.
+// it holds after each change, its caret or selection moved (Selected), and how the edit ended.
+// The selection is in bytes of the UTF-8 text, on character boundaries.
 struct DomTextEdit {
-    enum class Kind { Began, Changed, Ended, Cancelled };
+    enum class Kind { Began, Changed, Ended, Cancelled, Selected };
     Kind kind = Kind::Changed;
     uint32_t field = 0;
     std::string text;
+    size_t selectionStart = 0, selectionEnd = 0;
 };
 
 enum class DomRole { Button, Text, TextBox, List, ListItem };

@@ -225,6 +225,9 @@ server.listen(0, "127.0.0.1", async () => {
     }));
     if (saved[0] !== name) fail(`exercises.data names ${JSON.stringify(saved)}, not ${JSON.stringify(name)}`);
     await everyButtonInTree(page, "main screen", ["+ Exercise"]);
+    // The input, idle, is no field for a screen reader to find.
+    const boxes = (await axNodes(page)).filter(n => n.role === "textbox");
+    if (boxes.length) fail(`the main screen's tree holds text boxes ${JSON.stringify(boxes)}`);
 
     // The exercise screen, started through the tree; its end is spoken.
     await tap(page, `${item}/Line/ButtonOpen`);
