@@ -180,7 +180,10 @@
       element.type = "button";
       element.addEventListener("click", function (e) {
         e.preventDefault();
-        if (running() && element.getAttribute("aria-disabled") !== "true") Module._bl_accessible_press(element.blId);
+        if (!running() || element.getAttribute("aria-disabled") === "true") return;
+        // As a tap on the canvas does, a press ends the edit first: Save saves what was typed.
+        if (editing !== null) finish("ended", true);
+        Module._bl_accessible_press(element.blId);
       });
     } else if (node.r === "textbox") {
       element = document.createElement("div");

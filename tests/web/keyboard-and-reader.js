@@ -210,6 +210,27 @@ server.listen(0, "127.0.0.1", async () => {
     });
     await page.keyboard.press("Enter");
     await page.setViewportSize({ width: 390, height: 844 });
+    await shown(page, nameField, w => Math.abs(w.y - field.y) < 1, "back in its place once the keyboard went");
+    // A tap on another field ends the edit of the first with what was typed there.
+    const leadIn = `${editor}/SetupTimePanel/SetupTimeInput`, countDown = `${editor}/DefaultTimerPanel/DefaultTimerInput`;
+    await tap(page, leadIn);
+    await page.evaluate(() => document.activeElement.select());
+    await cdp.send("Input.insertText", { text: "1" });
+    await tap(page, countDown);
+    if ((await focused(page)).value !== "2") fail("the tap on the count-down did not move the input to it");
+    await page.keyboard.press("Enter");
+    await shown(page, leadIn, w => w.text === "1", "keeping the lead-in typed before the tap elsewhere");
+    await typeOnPhone(page, leadIn, "0", "decimal");
+    // Escape puts back what the field held.
+    const notes = `${editor}/NoteRow/NoteInput`;
+    await tap(page, notes);
+    await cdp.send("Input.insertText", { text: "dropped" });
+    await shown(page, notes, w => w.text === "dropped", "showing what is typed");
+    await page.keyboard.press("Escape");
+    await shown(page, notes, w => w.text === "", "empty again after Escape");
+    // Typed and left open: the tree's Save below saves it.
+    await tap(page, notes);
+    await cdp.send("Input.insertText", { text: "Back straight 🧱" });
     await everyButtonInTree(page, "editor", ["Save"]);
     const nameBox = (await axNodes(page)).find(n => n.role === "textbox" && n.name === "Name");
     if (!nameBox || nameBox.value !== name) fail(`the tree's name field is ${JSON.stringify(nameBox)}`);
@@ -220,10 +241,13 @@ server.listen(0, "127.0.0.1", async () => {
     await shown(page, `${item}/Line/Texts/NameLabel`, w => w.text === name, "listing the new exercise");
     const saved = await until("the name never reached exercises.data", () => page.evaluate(() => {
       try {
-        return JSON.parse(new TextDecoder().decode(Module.FS.readFile("/data/exercises.data"))).data.map(e => e.name);
+        return JSON.parse(new TextDecoder().decode(Module.FS.readFile("/data/exercises.data"))).data;
       } catch (e) { return null; }
     }));
-    if (saved[0] !== name) fail(`exercises.data names ${JSON.stringify(saved)}, not ${JSON.stringify(name)}`);
+    const expected = { name, notes: "Back straight 🧱", defaultSetupTime: 0, defaultTime: 2, defaultReps: 12 };
+    const got = Object.fromEntries(Object.keys(expected).map(k => [k, saved[0][k]]));
+    if (JSON.stringify(got) !== JSON.stringify(expected))
+      fail(`exercises.data holds ${JSON.stringify(got)}, not ${JSON.stringify(expected)}`);
     await everyButtonInTree(page, "main screen", ["+ Exercise"]);
     // The input, idle, is no field for a screen reader to find.
     const boxes = (await axNodes(page)).filter(n => n.role === "textbox");
