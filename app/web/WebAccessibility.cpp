@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstring>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -170,7 +169,7 @@ void WebAccessibility::Visit(const Widget& widget, uint32_t parent, Walk& walk) 
     }
 }
 
-void WebAccessibility::ApplyPresses(Widget&) {
+void WebAccessibility::ApplyPresses() {
     for (const uint32_t id : layer_.TakePresses()) {
         const auto found = buttons_.find(id);
         if (found == buttons_.end()) continue;

@@ -29,7 +29,7 @@ class WebAccessibility {
   public:
     WebAccessibility(DomLayer& layer, WebTextEditing::RectOf rectOf, std::vector<std::string> timerLabels);
 
-    void ApplyPresses(Widget& root);
+    void ApplyPresses();
     void Update(const Widget& root);
 
     // Whether a stopwatch text ("12:00", " 0:00 ", "-1:00") is at a whole minute.

@@ -179,7 +179,7 @@ void WebPlatform::ServiceFrame() {
 void WebPlatform::EndFrame(Widget& root) {
     keys_.PressWaiting(root);
     textEditing_->ApplyEdits(root);
-    accessibility_->ApplyPresses(root);
+    accessibility_->ApplyPresses();
     window_->SetFieldEditedElsewhere(textEditing_->Edited(), textEditing_->SelectionStart(),
                                      textEditing_->SelectionEnd());
     window_->Render(root);

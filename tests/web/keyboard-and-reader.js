@@ -3,7 +3,8 @@
 //  - a tap on a text field focuses a real input over it, with the keyboard its content asks
 //    for (a field the app focuses by itself takes it at once); text arriving as a soft keyboard sends it (Input.insertText) and as an IME composes
 //    it reaches the field exactly, emoji sequences and combining marks included, and the saved
-//    file; Enter ends the edit and lets the keyboard go
+//    file; Enter, or a tap on another field, ends the edit and keeps the text, Escape puts back
+//    the old one; the field comes into view above a keyboard that shrinks the page
 //  - Chromium's accessibility tree holds every shown button of the editor, main, exercise and
 //    break screens by its caption; pressing one through the tree acts; a count-down's end is
 //    spoken through the live region
