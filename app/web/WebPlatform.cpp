@@ -7,11 +7,14 @@
 #include "app/ScriptDriver.h"
 #include "app/desktop/DesktopKeys.h"
 #include "app/desktop/OpenedWindow.h"
+#include "app/web/WebAccessibility.h"
+#include "app/web/WebTextEditing.h"
 #include "platform/sdl/SdlAudioVoice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/web/BrowserServices.h"
+#include "platform/web/DomLayer.h"
 
 // clang-format off
 EM_JS(int, bl_page_width, (), { return window.innerWidth || 400; });
@@ -67,6 +70,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_widget_at_path(const char* path) 
     return json.c_str();
 }
 
+// Every shown button of the page's last drawn scene, as JSON: [{"path", "caption"}]. What a
+// test compares with the page's accessibility tree.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_shown_buttons() {
+    static std::string json;
+    json = "[";
+    auto visit = [](const Widget& widget, const auto& self) -> void {
+        for (const auto& child : widget.Children()) {
+            if (!child->IsShown()) continue;
+            if (child->Kind() == WidgetKind::Button) {
+                if (json.size() > 1) json += ',';
+                json += "{\"path\":";
+                AppendJsonString(json, child->Path());
+                json += ",\"caption\":";
+                AppendJsonString(json, static_cast<const Button&>(*child).caption);
+                json += '}';
+            }
+            self(*child, self);
+        }
+    };
+    if (drawnRoot) visit(*drawnRoot, visit);
+    json += "]";
+    return json.c_str();
+}
+
 std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error) {
     std::unique_ptr<WebPlatform> platform(new WebPlatform(log));
     SdlWindowOptions options;
@@ -81,6 +108,20 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error
     platform->vibrator_ = std::make_unique<BrowserVibrator>();
     platform->screenWake_ = std::make_unique<BrowserScreenWake>();
     platform->clipboard_ = std::make_unique<BrowserClipboard>();
+    platform->dom_ = std::make_unique<DomLayer>();
+    // What the page reports wakes a frame loop that sleeps until input.
+    platform->dom_->wake = [] {
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    };
+    auto rectOf = [window = platform->window_.get()](const Widget& widget) {
+        return window->LastRect(widget);
+    };
+    platform->textEditing_ = std::make_unique<WebTextEditing>(*platform->dom_, rectOf);
+    // The exercise and break screens' count.
+    platform->accessibility_ =
+        std::make_unique<WebAccessibility>(*platform->dom_, rectOf, std::vector<std::string>{"Counter"});
     return platform;
 }
 
@@ -91,6 +132,9 @@ WebPlatform::~WebPlatform() {
         drawnPlatform = nullptr;
         drawnRoot = nullptr;
     }
+    accessibility_.reset();
+    textEditing_.reset();
+    dom_.reset();
     audio_.reset();
     window_.reset();
 }
@@ -134,7 +178,13 @@ void WebPlatform::ServiceFrame() {
 
 void WebPlatform::EndFrame(Widget& root) {
     keys_.PressWaiting(root);
+    textEditing_->ApplyEdits(root);
+    accessibility_->ApplyPresses();
+    window_->SetFieldEditedElsewhere(textEditing_->Edited(), textEditing_->SelectionStart(),
+                                     textEditing_->SelectionEnd());
     window_->Render(root);
+    textEditing_->Follow(root);
+    accessibility_->Update(root);
     drawnPlatform = this;
     drawnRoot = &root;
     window_->Present();

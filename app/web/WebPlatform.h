@@ -21,6 +21,9 @@ class BrowserClipboard;
 class BrowserNotifications;
 class BrowserScreenWake;
 class BrowserVibrator;
+class DomLayer;
+class WebAccessibility;
+class WebTextEditing;
 
 class WebPlatform final : public AppPlatform {
   public:
@@ -61,5 +64,9 @@ class WebPlatform final : public AppPlatform {
     std::unique_ptr<BrowserVibrator> vibrator_;
     std::unique_ptr<BrowserScreenWake> screenWake_;
     std::unique_ptr<BrowserClipboard> clipboard_;
+    // The page's text input and accessibility mirror over the canvas.
+    std::unique_ptr<DomLayer> dom_;
+    std::unique_ptr<WebTextEditing> textEditing_;
+    std::unique_ptr<WebAccessibility> accessibility_;
     DesktopKeys keys_;
 };

@@ -109,6 +109,9 @@ class SdlWindow final : public FrameRateControl {
     int DrawableHeight() const { return drawableHeight_; }
     // Where the widget was drawn in the last frame, in window pixels.
     std::optional<WidgetRect> LastRect(const Widget& widget) const { return renderer_.LastRect(widget); }
+    void SetFieldEditedElsewhere(const Widget* field, size_t selectionStart, size_t selectionEnd) {
+        renderer_.SetEditedElsewhere(field, selectionStart, selectionEnd);
+    }
     const ImGuiFontSizes& Fonts() const { return *fonts_; }
 
   private:

@@ -555,13 +555,18 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         // field drawn before this one ends the edit before this field is drawn again, and
         // the end of the edit hands on what was typed, not the text from before.
         const ImGuiID id = ImGui::GetID("##text");
-        auto found = editBuffers_.find(&widget);
+        // Taken over by the page's own element: ImGui lets go (the tap that started it may
+        // have activated the field here too) and shows the model's text, read-only.
+        const bool elsewhere = &widget == editedElsewhere_;
+        if (elsewhere && ImGui::GetActiveID() == id) ImGui::ClearActiveID();
+        auto found = elsewhere ? editBuffers_.end() : editBuffers_.find(&widget);
         const bool editedLastFrame = found != editBuffers_.end();
         std::string buffer = editedLastFrame ? found->second : field.text;
         // The widget model gives the field the keyboard (a new exercise's name): ImGui takes
         // it over a frame or two, while keys wait (KeyboardFocusSettling). A field ImGui has
         // just let go of (Tab, a click elsewhere) keeps it let go.
-        if (field.focused && field.interactable && ImGui::GetActiveID() != id && !editedLastFrame) {
+        if (field.focused && field.interactable && !elsewhere && ImGui::GetActiveID() != id &&
+            !editedLastFrame) {
             // Asked once; a field that has not taken it a few frames on stops holding keys back.
             const auto asked = focusRequests_.find(&widget);
             const int frames = asked != focusRequests_.end() ? asked->second + 1 : 0;
@@ -572,7 +577,7 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         // No character filter for numbers: ImGui's would drop a decimal comma, and the field's
         // owner reads the text in the user's culture and marks what it cannot take.
         ImGuiInputTextFlags flags = 0;
-        if (!field.interactable) flags |= ImGuiInputTextFlags_ReadOnly;
+        if (!field.interactable || elsewhere) flags |= ImGuiInputTextFlags_ReadOnly;
         const bool marked = !field.problem.empty();
         ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(field.textColor));
         if (marked) {
@@ -586,6 +591,30 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
             ImGui::PopStyleColor();
         }
         ImGui::PopStyleColor();
+        if (elsewhere) {
+            // The page's keyboard may take the lower part of the screen: its field stays in view.
+            if (!ImGui::IsItemVisible()) ImGui::SetScrollHereY(0.5f);
+            // Its caret or selection, where the page's element has it.
+            const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+            const ImVec2 padding = ImGui::GetStyle().FramePadding;
+            const std::string& text = field.text;
+            const size_t from = std::min(elsewhereSelection_[0], text.size());
+            const size_t to = std::min(elsewhereSelection_[1], text.size());
+            auto xAt = [&](size_t offset) {
+                return min.x + padding.x + ImGui::CalcTextSize(text.data(), text.data() + offset).x;
+            };
+            const float top = min.y + padding.y, bottom = top + ImGui::GetFontSize();
+            ImDrawList* draw = ImGui::GetWindowDrawList();
+            draw->PushClipRect(min, max, true);
+            if (from < to)
+                draw->AddRectFilled({xAt(from), top}, {xAt(to), bottom},
+                                    ImGui::GetColorU32(ImGuiCol_TextSelectedBg));
+            else
+                draw->AddLine({xAt(to), top}, {xAt(to), bottom},
+                              ImGui::ColorConvertFloat4ToU32(ToImGui(field.textColor)),
+                              std::max(1.0f, 2.0f * scale_));
+            draw->PopClipRect();
+        }
         const bool active = ImGui::IsItemActive();
         if (ImGui::IsItemDeactivated()) field.focused = false;
         if (ImGui::IsItemDeactivatedAfterEdit())

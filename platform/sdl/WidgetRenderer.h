@@ -79,6 +79,15 @@ class WidgetRenderer {
     bool KeyboardFocusSettling() const { return answerPending_ || focusPending_; }
     // None when the widget was not drawn in the last frame.
     std::optional<WidgetRect> LastRect(const Widget& widget) const;
+    // A field the page edits in an element of its own (a phone's keyboard types there): drawn
+    // from the widget model's text, which that element keeps current, with that element's caret
+    // or selection (byte offsets into the text), and never edited by ImGui meanwhile. Null for
+    // none.
+    void SetEditedElsewhere(const Widget* field, size_t selectionStart, size_t selectionEnd) {
+        editedElsewhere_ = field;
+        elsewhereSelection_[0] = selectionStart;
+        elsewhereSelection_[1] = selectionEnd;
+    }
 
   private:
     void DrawCaption(const std::string& caption);
@@ -115,6 +124,8 @@ class WidgetRenderer {
     static constexpr int FocusFrames = 6;
     std::unordered_map<const Widget*, int> focusRequests_, seenFocusRequests_;
     bool focusPending_ = false;
+    const Widget* editedElsewhere_ = nullptr;
+    size_t elsewhereSelection_[2] = {0, 0};
     bool answerPending_ = false;
     std::unordered_map<const Widget*, float> scrollPositions_, seenScroll_;
     // A chart's line for this frame, kept to reuse its memory.
