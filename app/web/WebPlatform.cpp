@@ -12,6 +12,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/web/BrowserServices.h"
+#include "platform/web/BrowserUserFiles.h"
 
 // clang-format off
 EM_JS(int, bl_page_width, (), { return window.innerWidth || 400; });
@@ -81,6 +82,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error
     platform->vibrator_ = std::make_unique<BrowserVibrator>();
     platform->screenWake_ = std::make_unique<BrowserScreenWake>();
     platform->clipboard_ = std::make_unique<BrowserClipboard>();
+    platform->userFiles_ = std::make_unique<BrowserUserFiles>();
     return platform;
 }
 
@@ -115,6 +117,9 @@ ScreenWake& WebPlatform::Wake() {
 }
 Clipboard& WebPlatform::SystemClipboard() {
     return *clipboard_;
+}
+UserFiles* WebPlatform::UserFileExchange() {
+    return userFiles_.get();
 }
 FrameRateControl& WebPlatform::FrameRate() {
     return *window_;

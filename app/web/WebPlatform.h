@@ -20,6 +20,7 @@ class SdlAudioVoice;
 class BrowserClipboard;
 class BrowserNotifications;
 class BrowserScreenWake;
+class BrowserUserFiles;
 class BrowserVibrator;
 
 class WebPlatform final : public AppPlatform {
@@ -38,6 +39,7 @@ class WebPlatform final : public AppPlatform {
     Clipboard& SystemClipboard() override;
     FrameRateControl& FrameRate() override;
     SafeArea& Safe() override { return safeArea_; }
+    UserFiles* UserFileExchange() override;
 
     FrameEvents BeginFrame() override;
     void ServiceFrame() override;
@@ -61,5 +63,6 @@ class WebPlatform final : public AppPlatform {
     std::unique_ptr<BrowserVibrator> vibrator_;
     std::unique_ptr<BrowserScreenWake> screenWake_;
     std::unique_ptr<BrowserClipboard> clipboard_;
+    std::unique_ptr<BrowserUserFiles> userFiles_;
     DesktopKeys keys_;
 };
