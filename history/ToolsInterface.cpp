@@ -146,6 +146,8 @@ void ToolsInterface::OnHide() {
 
 void ToolsInterface::OnShow() {
     ShowLastRestore();
+    // A file picked after the screen was left is not what the user comes back for.
+    if (services.backups) services.backups->TakePickedBackup();
 }
 
 void ToolsInterface::Update() {
@@ -230,7 +232,7 @@ void ToolsInterface::FillBackupList() {
         w.restoreHint->text = listed_.empty() ? "There are no backups yet." : "Tap the backup to restore:";
     if (!w.backupList || !w.backupRowTemplate) return;
     w.backupList->DestroyChildren();
-    if (services.backups->PicksBackupFiles()) {
+    if (services.backups && services.backups->PicksBackupFiles()) {
         if (listed_.empty() && w.restoreHint) w.restoreHint->text = "No backups in this browser yet.";
         auto* button = dynamic_cast<Button*>(&w.backupList->InstantiateRow(*w.backupRowTemplate));
         if (button) {
