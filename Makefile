@@ -76,8 +76,9 @@ lint: bootstrap build/build.ninja
 	@if [ -s build/lint.txt ]; then cat build/lint.txt; echo "lint: $$(wc -l < build/lint.txt) findings"; exit 1; fi
 	@echo "lint: clean"
 
-# The app for a phone's browser (build-web/), with Debian's emscripten; the libraries it links
-# are built once from Debian's source packages into $(WEB_DEPS) (tools/web-deps).
+# The app for a phone's browser (build-web/, what a web server publishes in build-web/dist/), with
+# Debian's emscripten; the libraries it links are built once from Debian's source packages into
+# $(WEB_DEPS) (tools/web-deps).
 WEB_DEPS ?= build-web-deps
 WEB_PORT ?= 8080
 WEB_ENV = NODE_PATH=/usr/share/nodejs
@@ -94,7 +95,8 @@ web: web-deps build-web/build.ninja
 	@$(WEB_ENV) cmake --build build-web
 
 # The core's unit tests as WebAssembly under Node (tests/web/CMakeLists.txt, build-web-tests/),
-# then the page in headless Chromium on a phone-sized touch screen (tests/web/e2e.js).
+# then the page in headless Chromium on a phone-sized touch screen (tests/web/e2e.js; offline.js:
+# the offline copy, the files handed to the user, notifications). playwright-core comes from npm.
 WEB_NODE = /usr/bin/node;--no-experimental-fetch
 build-web-tests/build.ninja: | web-deps
 	@$(WEB_ENV) emcmake cmake -S . -B build-web-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON \
@@ -104,25 +106,25 @@ test-web: web build-web-tests/build.ninja
 	@$(WEB_ENV) cmake --build build-web-tests
 	@ctest --test-dir build-web-tests --output-on-failure -j $$(nproc)
 	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }
-	@cd tests/web && node e2e.js ../../build-web
-	@cd tests/web && node keyboard-and-reader.js ../../build-web
+	@cd tests/web && node e2e.js ../../build-web/dist
+	@cd tests/web && node keyboard-and-reader.js ../../build-web/dist
+	@cd tests/web && node offline.js ../../build-web/dist
 
 # The browser build's figures: the page's download (gzip), BM_RecalculateSets/N as WebAssembly
 # under Node, and the first frame in headless Chromium on the 100,000-session history.
 web-figures: test-web
 	@$(WEB_ENV) cmake --build build-web-tests --target web_figures
-	@echo "download (gzip -9): $$(cat build-web/brisklantern.html build-web/brisklantern.js build-web/brisklantern.wasm \
-		build-web/brisklantern.data build-web/sw.js build-web/manifest.webmanifest build-web/icon.svg | gzip -9 | wc -c) bytes"
+	@echo "download (gzip -9, every file the offline copy keeps): $$(cat build-web/dist/* | gzip -9 | wc -c) bytes"
 	@for n in 1000 10000 100000; do node --no-experimental-fetch build-web-tests/tests/web/web_figures.js recalculate $$n; done
 	@mkdir -p build-web-tests/history-100000
 	@node --no-experimental-fetch build-web-tests/tests/web/web_figures.js history 100000 build-web-tests/history-100000
-	@cd tests/web && node first-frame.js ../../build-web ../../build-web-tests/history-100000
+	@cd tests/web && node first-frame.js ../../build-web/dist ../../build-web-tests/history-100000
 
 # For a phone on the same network use WEB_HOST=0.0.0.0 (installing needs https or localhost).
 WEB_HOST ?= 127.0.0.1
 serve-web: web
 	@echo "serving http://$(WEB_HOST):$(WEB_PORT)/brisklantern.html"
-	@cd build-web && python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST)
+	@cd build-web/dist && python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST)
 
 clean:
 	rm -rf build build-asan build-release build-fuzz build-web build-web-tests

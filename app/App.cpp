@@ -65,7 +65,8 @@ struct MainScene {
                                                   files,
                                                   exportFolder,
                                                   &backups,
-                                                  &undoLine},
+                                                  &undoLine,
+                                                  platform.UserFileExchange()},
           undoLine(timedWaits, UndoLineLayout::WidgetsOf(*scene)) {
         if (auto* undo = scene->FindAs<Button>(UndoLineLayout::buttonPath)) {
             undo->AddClickAction([this] { mobileVibrate.Tap(); });
@@ -378,8 +379,10 @@ BackupActions::Outcome App::BackUp() {
     const std::string folder = DocumentsFolderPath();
     if (folder.empty())
         return {false, "No backup was made: the documents folder is unknown (HOME is not set).", {}};
+    UserFiles* userFiles = platform_ ? platform_->UserFileExchange() : nullptr;
     const DataBackup::BackupResult result = backups_->BackUp(folder, DataBackup::Kind::ByHand);
     Outcome outcome{result.ok, result.message, result.path};
+    if (userFiles && result.ok) outcome = HandOverBackup(*userFiles, result.path);
     if (store_ && !store_->SaveFailures().empty())
         outcome.message += " Changes that could not be saved are not in it.";
     return outcome;
@@ -394,6 +397,39 @@ BackupActions::Outcome App::Restore(const std::string& archivePath) {
     }
     pendingRestore_ = std::move(checked.archive);
     return {true, checked.message, archivePath};
+}
+
+// The documents folder is then the app's own: the archive made there goes to the user, and
+// only the copy they were given is kept.
+BackupActions::Outcome App::HandOverBackup(UserFiles& userFiles, const std::string& archivePath) {
+    const std::string name = archivePath.substr(archivePath.find_last_of('/') + 1);
+    std::string bytes;
+    const IoResult read = Files().ReadFile(archivePath, bytes);
+    Files().Remove(archivePath);
+    if (!read) return {false, "No backup was made: " + read.error, {}};
+    const UserFiles::HandedOver how = userFiles.HandOver(name, "application/zip", bytes);
+    if (how == UserFiles::HandedOver::Failed)
+        return {false, "No backup was made: the browser refused it.", {}};
+    return {true,
+            how == UserFiles::HandedOver::Downloaded ? "Your backup was downloaded as " + name + "."
+                                                     : "Your backup was offered to share as " + name + ".",
+            {}};
+}
+
+bool App::PicksBackupFiles() const {
+    return platform_ && platform_->UserFileExchange();
+}
+
+void App::PickBackupFile() {
+    if (UserFiles* userFiles = platform_ ? platform_->UserFileExchange() : nullptr) userFiles->Pick(".zip");
+}
+
+std::optional<BackupActions::Listing> App::TakePickedBackup() {
+    UserFiles* userFiles = platform_ ? platform_->UserFileExchange() : nullptr;
+    if (!userFiles) return std::nullopt;
+    std::optional<UserFiles::Picked> picked = userFiles->TakePicked();
+    if (!picked) return std::nullopt;
+    return Listing{picked->path, picked->name, false};
 }
 
 std::vector<BackupActions::Listing> App::AvailableBackups() {

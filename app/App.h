@@ -117,11 +117,15 @@ class App final : public BackupActions {
     Outcome BackUp() override;
     Outcome Restore(const std::string& archivePath) override;
     std::vector<Listing> AvailableBackups() override;
+    bool PicksBackupFiles() const override;
+    void PickBackupFile() override;
+    std::optional<Listing> TakePickedBackup() override;
     std::optional<Outcome> LastRestore() const override { return lastRestore_; }
     // Where backups and the tools screen's export go: the user's documents folder; in a
     // scripted run "Documents" in its data folder, so a script never writes into the user's own
     // files. Empty when unknown.
     std::string DocumentsFolderPath();
+    Outcome HandOverBackup(UserFiles& userFiles, const std::string& archivePath);
 
   private:
     DebugLog& sinkLog();

@@ -14,6 +14,7 @@
 #include "platform/NotificationService.h"
 #include "platform/ScreenWake.h"
 #include "platform/TouchInput.h"
+#include "platform/UserFiles.h"
 #include "platform/Vibrator.h"
 #include "platform/WallClock.h"
 #include "platform/ui/SafeArea.h"
@@ -47,6 +48,8 @@ class AppPlatform {
     virtual Clipboard& SystemClipboard() = 0;
     virtual FrameRateControl& FrameRate() = 0;
     virtual SafeArea& Safe() = 0;
+    // Null where the user reaches the app's folders themselves (the desktop).
+    virtual UserFiles* UserFileExchange() { return nullptr; }
 
     // Starts a frame: the clocks move on and this frame's input is gathered.
     virtual FrameEvents BeginFrame() = 0;

@@ -22,6 +22,7 @@ class StringTools;
 class TimedWaits;
 class TouchInput;
 class UndoLine;
+class UserFiles;
 class WallClock;
 
 struct AppServices {
@@ -47,4 +48,6 @@ struct AppServices {
     BackupActions* backups = nullptr;
     // The line that offers to take back a delete or a discard; none where nothing offers it.
     UndoLine* undoLine = nullptr;
+    // Where the user cannot reach the folders: exports and backups are handed over instead.
+    UserFiles* userFiles = nullptr;
 };

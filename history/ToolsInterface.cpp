@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FrameClock.h"
 #include "platform/NewFile.h"
+#include "platform/UserFiles.h"
 #include "screens/Navigation.h"
 #include "store/DataBackup.h"
 #include "store/ExerciseManager.h"
@@ -88,6 +89,10 @@ void ToolsInterface::ButtonCopyDataToClipboard() {
 }
 
 void ToolsInterface::WriteExportFile(const std::string& text) {
+    if (exportFolder_.userFiles) {
+        HandOverExportFile(text);
+        return;
+    }
     if (!exportFolder_.files || exportFolder_.folder.empty()) return;
     FileSystem& files = *exportFolder_.files;
     const std::string name = ExportFileName(DateTime::Now(services.clock));
@@ -107,6 +112,23 @@ void ToolsInterface::WriteExportFile(const std::string& text) {
         services.log.LogError("Could not export the sessions to " + path + ": " + result.error);
 }
 
+void ToolsInterface::HandOverExportFile(const std::string& text) {
+    const std::string name = ExportFileName(DateTime::Now(services.clock));
+    const UserFiles::HandedOver how = exportFolder_.userFiles->HandOver(name, "text/csv", text);
+    const bool ok = how != UserFiles::HandedOver::Failed;
+    if (w.exportFileText) {
+        w.exportFileText->text = how == UserFiles::HandedOver::Downloaded ? "Also downloaded as " + name
+                                 : how == UserFiles::HandedOver::Shared   ? "Also offered to share as " + name
+                                                                          : "Could not hand over " + name;
+        w.exportFileText->color = ok ? statusColor : failureColor;
+        w.exportFileText->SetShown(true);
+    }
+    if (ok)
+        services.log.Log("Handed over the sessions as " + name + ".");
+    else
+        services.log.LogError("Could not hand over the sessions as " + name + ".");
+}
+
 void ToolsInterface::ShowReady() {
     Show(w.CopyButton, true);
     Show(w.CopyText, false);
@@ -124,9 +146,14 @@ void ToolsInterface::OnHide() {
 
 void ToolsInterface::OnShow() {
     ShowLastRestore();
+    // A file picked after the screen was left is not what the user comes back for.
+    if (services.backups) services.backups->TakePickedBackup();
 }
 
 void ToolsInterface::Update() {
+    if (services.backups)
+        if (std::optional<BackupActions::Listing> picked = services.backups->TakePickedBackup())
+            AskToRestore(std::move(*picked));
     if (restoreAskedInFrame_ == noFrame || services.frameClock.FrameCount() <= restoreAskedInFrame_) return;
     restoreAskedInFrame_ = noFrame;
     ShowLastRestore();
@@ -205,6 +232,15 @@ void ToolsInterface::FillBackupList() {
         w.restoreHint->text = listed_.empty() ? "There are no backups yet." : "Tap the backup to restore:";
     if (!w.backupList || !w.backupRowTemplate) return;
     w.backupList->DestroyChildren();
+    if (services.backups && services.backups->PicksBackupFiles()) {
+        if (listed_.empty() && w.restoreHint) w.restoreHint->text = "No backups in this browser yet.";
+        auto* button = dynamic_cast<Button*>(&w.backupList->InstantiateRow(*w.backupRowTemplate));
+        if (button) {
+            button->caption = pickFileCaption;
+            button->AddClickAction([this] { ButtonVibrate(); });
+            button->AddClickAction([this] { services.backups->PickBackupFile(); });
+        }
+    }
     for (size_t i = 0; i < listed_.size(); ++i) {
         Widget& row = w.backupList->InstantiateRow(*w.backupRowTemplate);
         auto* button = dynamic_cast<Button*>(&row);
@@ -217,7 +253,11 @@ void ToolsInterface::FillBackupList() {
 
 void ToolsInterface::ChooseBackup(size_t index) {
     if (index >= listed_.size()) return;
-    chosen_ = listed_[index];
+    AskToRestore(listed_[index]);
+}
+
+void ToolsInterface::AskToRestore(BackupActions::Listing listing) {
+    chosen_ = std::move(listing);
     // What the last attempt said is not about this question.
     ShowBackupStatus({}, true);
     if (w.confirmText) w.confirmText->text = ConfirmRestoreText(chosen_->name);

@@ -26,6 +26,7 @@
 class DateTime;
 class ExerciseManager;
 class FileSystem;
+class UserFiles;
 
 struct ToolsInterfaceWidgets {
     Widget* panel = nullptr;
@@ -50,6 +51,8 @@ struct ToolsInterfaceWidgets {
 struct ExportFolder {
     FileSystem* files = nullptr;
     std::string folder;
+    // Set where the user cannot reach the folder: the file is handed over instead.
+    UserFiles* userFiles = nullptr;
 };
 
 class Clipboard;
@@ -81,6 +84,8 @@ class ToolsInterface {
     static constexpr Color failureColor{1.0f, 0.45f, 0.40f, 1.0f};
     // After the caption of a backup whose restore was refused.
     static constexpr const char* refusedMark = " \u2014 refused";
+    // The first row of the list where backups come from the user's own files.
+    static constexpr const char* pickFileCaption = "Choose a backup file\u2026";
 
     ToolsInterface(const ToolsInterfaceWidgets& widgets, const ToolsInterfaceServices& services,
                    ExportFolder exportFolder);
@@ -100,6 +105,7 @@ class ToolsInterface {
     void ButtonBackUp();
     void ButtonShowBackups();
     void ChooseBackup(size_t index);
+    void AskToRestore(BackupActions::Listing listing);
     void ButtonConfirmRestore();
     void ButtonCancelRestore();
 
@@ -118,6 +124,7 @@ class ToolsInterface {
 
   private:
     void WriteExportFile(const std::string& text);
+    void HandOverExportFile(const std::string& text);
     void ShowReady();
     void FillBackupList();
     void ShowBackupStatus(const std::string& message, bool ok);

@@ -33,4 +33,10 @@ class BackupActions {
     // How the last restore that ran ended (it may fail after it was accepted, when the current
     // data cannot be saved or backed up first); none before the first.
     virtual std::optional<Outcome> LastRestore() const = 0;
+
+    // Where backups are files the user picks (a browser): a chooser opens, and the backup
+    // picked is offered once, on a later frame, to be restored like a listed one.
+    virtual bool PicksBackupFiles() const { return false; }
+    virtual void PickBackupFile() {}
+    virtual std::optional<Listing> TakePickedBackup() { return std::nullopt; }
 };

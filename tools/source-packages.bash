@@ -11,7 +11,7 @@
 #   deb_src_entries list      one-line entries (from sources.list and sources.list.d/*.list)
 # Only entries of this distribution's release (its codename, or codename-updates and the like)
 # are taken: another vendor's archive seldom carries sources. APT_ETC and CODENAME may be set
-# to read another configuration (the tests do).
+# to read (and write) another configuration (tests/tools/source-packages.sh does).
 deb_src_entries() {
     local format=$1 etc=${APT_ETC:-/etc/apt} codename=${CODENAME-}
     if [[ -z "$codename" && -r /etc/os-release ]]; then
@@ -95,7 +95,7 @@ ensure_deb_src() {
         return 1
     fi
     echo "adding Debian's source packages to apt's sources (beside its deb entries)" >&2
-    local d=/etc/apt/sources.list.d
+    local d=${APT_ETC:-/etc/apt}/sources.list.d
     if [[ -n "$sources" ]]; then
         printf '%s\n' "$sources" | $sudo tee "$d/brisklantern-deb-src.sources" >/dev/null
     else

@@ -86,7 +86,7 @@ ToolsScreenLayout::Create(Widget& panel, const ToolsInterfaceServices& services,
 void MountToolsScreen(Screen, Widget& panel, const AppServices& services, ScreenControllers& controllers,
                       ScreenNavigator&) {
     auto controller = ToolsScreenLayout::Create(panel, ToolsInterfaceServicesOf(services),
-                                                {&services.files, services.exportFolder});
+                                                {&services.files, services.exportFolder, services.userFiles});
     ToolsInterface& tools = *controller;
     controllers.Mount(panel, std::move(controller),
                       {.everyFrame = [&tools] { tools.Update(); }, .presenceChanged = {}});

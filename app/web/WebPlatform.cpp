@@ -14,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/web/BrowserServices.h"
+#include "platform/web/BrowserUserFiles.h"
 #include "platform/web/DomLayer.h"
 
 // clang-format off
@@ -122,6 +123,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error
     // The exercise and break screens' count.
     platform->accessibility_ =
         std::make_unique<WebAccessibility>(*platform->dom_, rectOf, std::vector<std::string>{"Counter"});
+    platform->userFiles_ = std::make_unique<BrowserUserFiles>();
     return platform;
 }
 
@@ -159,6 +161,9 @@ ScreenWake& WebPlatform::Wake() {
 }
 Clipboard& WebPlatform::SystemClipboard() {
     return *clipboard_;
+}
+UserFiles* WebPlatform::UserFileExchange() {
+    return userFiles_.get();
 }
 FrameRateControl& WebPlatform::FrameRate() {
     return *window_;

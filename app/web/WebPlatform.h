@@ -20,6 +20,7 @@ class SdlAudioVoice;
 class BrowserClipboard;
 class BrowserNotifications;
 class BrowserScreenWake;
+class BrowserUserFiles;
 class BrowserVibrator;
 class DomLayer;
 class WebAccessibility;
@@ -41,6 +42,7 @@ class WebPlatform final : public AppPlatform {
     Clipboard& SystemClipboard() override;
     FrameRateControl& FrameRate() override;
     SafeArea& Safe() override { return safeArea_; }
+    UserFiles* UserFileExchange() override;
 
     FrameEvents BeginFrame() override;
     void ServiceFrame() override;
@@ -68,5 +70,6 @@ class WebPlatform final : public AppPlatform {
     std::unique_ptr<DomLayer> dom_;
     std::unique_ptr<WebTextEditing> textEditing_;
     std::unique_ptr<WebAccessibility> accessibility_;
+    std::unique_ptr<BrowserUserFiles> userFiles_;
     DesktopKeys keys_;
 };

@@ -18,6 +18,5 @@ class ZipArchive final : public Archive {
                     const std::function<bool(std::string_view name)>& wanted) override;
 
   private:
-    // The browser's build reads no archives, so it never looks at this.
-    [[maybe_unused]] size_t maxTotalInflated_;
+    size_t maxTotalInflated_;
 };

@@ -48,17 +48,33 @@ EM_JS(int, bl_notifications_allowed, (), {
     }
     return Notification.permission === "granted" ? 1 : 0;
 });
+// Through the service worker where one is active: Chrome on Android refuses `new Notification`
+// outright, and a worker's notification also outlives the page being frozen. The page's own
+// notification is the fallback (no worker yet, or a file:// page). Each entry is a promise of
+// what closes it, so a withdrawal that comes before the notification is up still takes it down.
 EM_JS(void, bl_notification_show, (int id, const char* title, const char* text, const char* channel), {
-    try {
-        const shown = new Notification(UTF8ToString(title), {body: UTF8ToString(text), tag: UTF8ToString(channel) + "-" + id, icon: "icon.svg"});
-        (Module.blNotifications || (Module.blNotifications = {}))[id] = shown;
-    } catch (e) {
-        console.warn("brisklantern: cannot show a notification", e);
-    }
+    const heading = UTF8ToString(title);
+    const options = {body: UTF8ToString(text), tag: UTF8ToString(channel) + "-" + id, icon: "icon-192.png"};
+    const onPage = () => {
+        try { return new Notification(heading, options); } catch (e) {
+            console.warn("brisklantern: cannot show a notification", e);
+            return null;
+        }
+    };
+    const worker = typeof navigator !== "undefined" && navigator.serviceWorker;
+    const registration = worker ? worker.getRegistration().catch(() => undefined) : Promise.resolve(undefined);
+    (Module.blNotifications || (Module.blNotifications = {}))[id] = registration.then(found => {
+        if (!found || !found.active) return onPage();
+        return found.showNotification(heading, options).then(
+            () => ({close: () => found.getNotifications({tag: options.tag}).then(all => all.forEach(n => n.close()))}),
+            e => { console.warn("brisklantern: the service worker cannot show a notification", e); return onPage(); });
+    });
 });
 EM_JS(void, bl_notification_close, (int id), {
     const shown = Module.blNotifications && Module.blNotifications[id];
-    if (shown) { shown.close(); delete Module.blNotifications[id]; }
+    if (!shown) return;
+    delete Module.blNotifications[id];
+    shown.then(n => { if (n) n.close(); });
 });
 // clang-format on
 

@@ -8,7 +8,8 @@
 //    browser dropped it on hiding
 //  - BrowserNotifications: the Notification API once the user allows it (asked on the first
 //    notification, which a tap starts); held until their moment and shown by Update on the
-//    frame loop. Without permission nothing is shown and the page's own sounds are the cue
+//    frame loop, through the service worker's registration where one is active. Without
+//    permission nothing is shown and the page's own sounds are the cue
 #include <cstdint>
 #include <string>
 #include <vector>

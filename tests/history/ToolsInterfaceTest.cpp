@@ -1,11 +1,14 @@
 #include "history/ToolsInterface.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "app/ScreenMounts.h"
 #include "app/ScreenNavigator.h"
 #include "app/layout/ToolsScreenLayout.h"
 #include "navigation/InterfaceManager.h"
+#include "platform/UserFiles.h"
 #include "platform/headless/RecordingVibrator.h"
 #include "support/ScopedTimeZone.h"
 #include "support/ScreenServicesBed.h"
@@ -29,6 +32,13 @@ class FakeBackups final : public BackupActions {
     }
     std::vector<Listing> AvailableBackups() override { return listings; }
     std::optional<Outcome> LastRestore() const override { return lastRestore; }
+    bool PicksBackupFiles() const override { return picksFiles; }
+    void PickBackupFile() override { ++picksAsked; }
+    std::optional<Listing> TakePickedBackup() override { return std::exchange(picked, std::nullopt); }
+
+    bool picksFiles = false;
+    int picksAsked = 0;
+    std::optional<Listing> picked;
 
     Outcome backUpAnswer{true, "Backed up to /home/me/Documents/brisklantern-backup-2026-06-15-120000.zip.",
                          "/home/me/Documents/brisklantern-backup-2026-06-15-120000.zip"};
@@ -37,6 +47,20 @@ class FakeBackups final : public BackupActions {
     std::vector<Listing> listings;
     int backUps = 0;
     std::vector<std::string> restoresAsked;
+};
+
+// The user's files as a browser passes them: what a hand-over answers is set by the test.
+class FakeUserFiles final : public UserFiles {
+  public:
+    HandedOver HandOver(const std::string& name, const std::string&, const std::string& bytes) override {
+        handed.emplace_back(name, bytes);
+        return answer;
+    }
+    void Pick(const std::string&) override {}
+    std::optional<Picked> TakePicked() override { return std::nullopt; }
+
+    HandedOver answer = HandedOver::Downloaded;
+    std::vector<std::pair<std::string, std::string>> handed;
 };
 
 class ToolsInterfaceTest : public ::testing::Test {
@@ -80,6 +104,55 @@ const char* const backUpPath = "BackupButtons/BackUpButton";
 const char* const restorePath = "BackupButtons/RestoreButton";
 const char* const confirmPath = "ConfirmPanel/ConfirmButtons/ConfirmRestoreButton";
 const char* const cancelPath = "ConfirmPanel/ConfirmButtons/CancelRestoreButton";
+
+TEST_F(ToolsInterfaceTest, WhereTheFolderIsOutOfReachTheExportIsHandedOverAndSaysHow) {
+    FakeUserFiles userFiles;
+    panel = &root->Add<Widget>("ToolsPanelInABrowser");
+    tools = ToolsScreenLayout::Create(*panel, ToolsInterfaceServicesOf(screens.services),
+                                      {&bed.fileSystem, exportFolder, &userFiles});
+    const std::string name = ToolsInterface::ExportFileName(DateTime::Now(bed.clock));
+    const struct {
+        UserFiles::HandedOver answer;
+        std::string said;
+    } cases[] = {
+        {UserFiles::HandedOver::Downloaded, "Also downloaded as " + name},
+        {UserFiles::HandedOver::Shared, "Also offered to share as " + name},
+        {UserFiles::HandedOver::Failed, "Could not hand over " + name},
+    };
+    for (const auto& c : cases) {
+        userFiles.answer = c.answer;
+        userFiles.handed.clear();
+        tools->ButtonCopyDataToClipboard();
+        ASSERT_EQ(userFiles.handed.size(), 1u);
+        EXPECT_EQ(userFiles.handed[0].first, name);
+        EXPECT_EQ(userFiles.handed[0].second, CsvExport::GetAllDataAsCSV(store));
+        EXPECT_EQ(panel->FindAs<Label>("ExportFileText")->text, c.said);
+    }
+    EXPECT_FALSE(bed.fileSystem.Exists(exportFolder + "/" + name));
+}
+
+TEST_F(ToolsInterfaceTest, APickedBackupFileIsAskedAboutAndRestoredLikeAListedOne) {
+    backups.picksFiles = true;
+    backups.listings = {
+        {"/data/backups/brisklantern-auto-2026-06-14-080000.zip", "brisklantern-auto-2026-06-14-080000.zip"}};
+    Find(restorePath).Click();
+    ASSERT_EQ(List().ChildCount(), 2u);
+    EXPECT_EQ(Row(0).caption, ToolsInterface::pickFileCaption);
+    Row(0).Click();
+    EXPECT_EQ(backups.picksAsked, 1);
+    NextFrame();
+    EXPECT_FALSE(Confirm().IsShown());
+
+    // The file arrives on a later frame.
+    backups.picked = BackupActions::Listing{"/tmp/picked/1", "brisklantern-backup-2026-06-15-120000.zip"};
+    NextFrame();
+    ASSERT_TRUE(Confirm().IsShown());
+    EXPECT_FALSE(Restore().IsShown());
+    EXPECT_EQ(panel->FindAs<Label>("ConfirmPanel/ConfirmText")->text,
+              ToolsInterface::ConfirmRestoreText("brisklantern-backup-2026-06-15-120000.zip"));
+    Find(confirmPath).Click();
+    EXPECT_EQ(backups.restoresAsked, std::vector<std::string>{"/tmp/picked/1"});
+}
 
 TEST_F(ToolsInterfaceTest, CopyPutsTheTextOnTheClipboardWritesTheFileAndConfirmsForThreeSeconds) {
     Exercise& plank = SaveExercise(store, {.name = "Plank"});

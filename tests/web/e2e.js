@@ -152,6 +152,8 @@ server.listen(0, "127.0.0.1", async () => {
     await page.reload();
     await started(page);
     const reloaded = await page.evaluate(() => Module.FS.readdir("/data").filter(n => n.endsWith(".data")).sort());
+    // The page's console comes on a channel of its own, and may come after the first frame.
+    for (let i = 0; i < 40 && !log.some(line => line.includes("Loaded ")); ++i) await page.waitForTimeout(50);
     if (JSON.stringify(saved) !== JSON.stringify(reloaded)) fail(`files before reload ${saved}, after ${reloaded}`);
     if (!log.some(line => line.includes("Loaded 1 exercises"))) fail("after a reload the new exercise was missing");
     // With a session done the list opens on "Last done", under today's workout; A-Z lists it plainly.
