@@ -235,6 +235,30 @@ template <typename Record> void WriteIntegerRecord(Sink& out, const Record& reco
     out.Advance(static_cast<size_t>(at - begin));
 }
 
+// The length of `value`'s decimal text.
+template <typename Integer> constexpr size_t DecimalLength(Integer value) {
+    uint64_t magnitude = static_cast<uint64_t>(value);
+    size_t length = 1;
+    if constexpr (std::is_signed_v<Integer>) {
+        if (value < 0) {
+            magnitude = 0 - magnitude;
+            ++length;
+        }
+    }
+    for (; magnitude >= 10; magnitude /= 10)
+        ++length;
+    return length;
+}
+static_assert(DecimalLength(0) == 1 && DecimalLength(-7) == 2 && DecimalLength(int64_t{10}) == 2 &&
+              DecimalLength(std::numeric_limits<int64_t>::min()) == 20);
+
+// The exact length of an integer record's text, so that a long list's buffer is sized once.
+template <typename Record> size_t WrittenLength(const Record& record) {
+    return std::apply([&](const auto&... field) { return (DecimalLength(record.*(field.member)) + ...); },
+                      Fields<Record>::list) +
+           WrittenFrame<Record>;
+}
+
 template <typename Record> void WriteRecord(Sink& out, const Record& record) {
     if constexpr (AllIntegers<Record>) {
         WriteIntegerRecord(out, record);
@@ -262,8 +286,19 @@ template <typename Record> const Record& RecordOf(const std::shared_ptr<Record>&
 // The records held shared (the store's containers) or by value (a snapshot of them).
 template <typename Records>
 void WriteContainer(double lastSaveSinceEpoch, const Records& records, std::string& text) {
-    // Sessions take about 130 bytes each; one growth up front instead of many on the way.
-    text.reserve(136 * records.size() + 64);
+    using Record = std::remove_cvref_t<decltype(RecordOf(records[0]))>;
+    // One growth up front instead of many on the way. A long list (sessions, all integers) is
+    // measured first: a guess that falls short doubles the buffer once more, which at a million
+    // sessions is hundreds of megabytes. The other lists are short and take a rough guess.
+    size_t expected = 64 + 32; // the root's keys and the stamp
+    if constexpr (AllIntegers<Record>) {
+        for (const auto& record : records)
+            expected += WrittenLength(RecordOf(record)) + 1;
+    } else {
+        expected += 136 * records.size();
+    }
+    // The sink asks for room a little ahead of what it writes, and the caller adds a line feed.
+    text.reserve(expected + 8192);
     Sink out(text, 0);
     out.Put("{\"lastSaveSinceEpoch\":");
     WriteNumber(out, lastSaveSinceEpoch);
@@ -546,17 +581,13 @@ template <typename Record> void AddNote(ReadResult<Record>& result, std::string 
 }
 
 // Hot: GCC otherwise judges the later fields of the record loop cold and compares their keys
-// with calls to memcmp, which cost about a tenth of a long history's load.
+// with calls to memcmp, which cost about a tenth of a long history's load. `index` counts the
+// records read so far, for the notes.
 template <typename Record>
-[[gnu::hot]] simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container,
-                                              ReadResult<Record>& result, size_t textSize) {
+[[gnu::hot]] simdjson::error_code ReadRecordsInto(od::value& value, std::vector<Record>& records,
+                                                  ReadResult<Record>& result, size_t& index) {
     od::array array;
     if (auto error = value.get_array().get(array)) return error;
-    // One block holds every record; each shared_ptr aliases its element, so the records cost
-    // one allocation instead of one each, and any record stays valid while anyone holds it.
-    std::vector<Record> records;
-    records.reserve(ExpectedRecords<Record>(textSize));
-    size_t index = 0;
     for (auto item : array) {
         od::value element;
         // NOLINTNEXTLINE(performance-move-const-arg): simdjson takes the result as an rvalue
@@ -579,11 +610,27 @@ template <typename Record>
         }
         ++index;
     }
+    return simdjson::SUCCESS;
+}
+
+// One block holds every record; each shared_ptr aliases its element, so the records cost one
+// allocation instead of one each, and any record stays valid while anyone holds it.
+template <typename Record> void HandOut(std::vector<Record>&& records, DataContainer<Record>& container) {
     auto block = std::make_shared<std::vector<Record>>(std::move(records));
     container.data.clear();
     container.data.reserve(block->size());
     for (Record& record : *block)
         container.data.emplace_back(block, &record);
+}
+
+template <typename Record>
+simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container,
+                                 ReadResult<Record>& result, size_t textSize) {
+    std::vector<Record> records;
+    records.reserve(ExpectedRecords<Record>(textSize));
+    size_t index = 0;
+    if (auto error = ReadRecordsInto(value, records, result, index)) return error;
+    HandOut(std::move(records), container);
     return simdjson::SUCCESS;
 }
 
@@ -629,6 +676,65 @@ TextFailure ReadContainer(od::document& document, DataContainer<Record>& contain
     return {};
 }
 
+// A long list is parsed a piece at a time. Parsed whole, the parser's index of the text takes
+// about four bytes for each byte of it (hundreds of megabytes at a million sessions), and the
+// parser keeps that room for the next file; a piece's index also stays in the cache while its
+// records are read from it. Only the written form is read this way: the stamp first, the list
+// last, nothing but a comma between two records. A piece is cut after a record's closing brace
+// that is followed by ",{": were that inside a string or a nested value, the piece before it
+// would not be a whole list and would fail to parse. Whatever does not read in pieces is read
+// whole, which reads it the same way or says what is wrong with it.
+constexpr size_t PieceSize = 2u << 20;
+constexpr size_t PiecedTextSize = 16u << 20;
+
+template <typename Record> std::optional<ReadResult<Record>> ReadInPieces(std::string_view json) {
+    constexpr std::string_view stampKey = "{\"lastSaveSinceEpoch\":";
+    constexpr std::string_view listKey = ",\"data\":[";
+    constexpr std::string_view listEnd = "]}";
+    if (!json.starts_with(stampKey) || !json.ends_with(listEnd)) return std::nullopt;
+    const size_t listAt = json.substr(0, 128).find(listKey);
+    if (listAt == std::string_view::npos) return std::nullopt;
+    const size_t bodyAt = listAt + listKey.size();
+    if (bodyAt > json.size() - listEnd.size()) return std::nullopt;
+
+    // The root with an empty list: the stamp, read as the whole text would read it.
+    ReadResult<Record> result;
+    DataContainer<Record> container;
+    {
+        const std::string root = std::string(json.substr(0, bodyAt)).append(listEnd);
+        JsonText::Reader reader;
+        od::document document;
+        if (reader.Start(root, root.size(), document)) return std::nullopt;
+        if (ReadContainer(document, container, result, 0).code) return std::nullopt;
+    }
+
+    const std::string_view body = json.substr(bodyAt, json.size() - listEnd.size() - bodyAt);
+    std::vector<Record> records;
+    records.reserve(ExpectedRecords<Record>(json.size()));
+    size_t index = 0;
+    std::string piece;
+    piece.reserve(PieceSize + 2 + 2 * simdjson::SIMDJSON_PADDING);
+    JsonText::Reader reader;
+    for (size_t at = 0; at < body.size();) {
+        size_t end = body.size();
+        if (body.size() - at > PieceSize) {
+            const size_t cut = body.rfind("},{", at + PieceSize);
+            if (cut == std::string_view::npos || cut < at) return std::nullopt;
+            end = cut + 1;
+        }
+        piece.assign(1, '[').append(body.substr(at, end - at)).push_back(']');
+        od::document document;
+        od::value list;
+        if (reader.Start(piece, piece.capacity(), document) || document.get_value().get(list) ||
+            ReadRecordsInto(list, records, result, index) || !JsonText::Reader::AtEnd(document))
+            return std::nullopt;
+        at = end + 1; // past the comma
+    }
+    HandOut(std::move(records), container);
+    result.container = std::move(container);
+    return result;
+}
+
 } // namespace
 
 namespace DataFileFormat {
@@ -649,6 +755,10 @@ template <typename Record> std::string Serialize(const DataContainer<Record>& co
 }
 
 template <typename Record> ReadResult<Record> Read(std::string_view json, size_t readable) {
+    if constexpr (AllIntegers<Record>) {
+        if (json.size() > PiecedTextSize)
+            if (auto read = ReadInPieces<Record>(json)) return std::move(*read);
+    }
     ReadResult<Record> result;
     JsonText::Reader reader;
     od::document document;
