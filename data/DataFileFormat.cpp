@@ -678,61 +678,116 @@ TextFailure ReadContainer(od::document& document, DataContainer<Record>& contain
 
 // A long list is parsed a piece at a time. Parsed whole, the parser's index of the text takes
 // about four bytes for each byte of it (hundreds of megabytes at a million sessions), and the
-// parser keeps that room for the next file; a piece's index also stays in the cache while its
-// records are read from it. Only the written form is read this way: the stamp first, the list
-// last, nothing but a comma between two records. A piece is cut after a record's closing brace
-// that is followed by ",{": were that inside a string or a nested value, the piece before it
-// would not be a whole list and would fail to parse. Whatever does not read in pieces is read
-// whole, which reads it the same way or says what is wrong with it.
+// parser keeps that room for the next file. Only the written form is read this way: the stamp
+// first, the list last, nothing but a comma between two records. A piece is cut after a
+// record's closing brace that is followed by ",{": were that inside a string or a nested value,
+// the piece before it would not be a whole list and would fail to parse. Whatever does not read
+// in pieces is read whole, which reads it the same way or says what is wrong with it.
 constexpr size_t PieceSize = 2u << 20;
 constexpr size_t PiecedTextSize = 16u << 20;
+// A record longer than this is not of the written form.
+constexpr size_t LongestPiece = 64u << 20;
 
-template <typename Record> std::optional<ReadResult<Record>> ReadInPieces(std::string_view json) {
-    constexpr std::string_view stampKey = "{\"lastSaveSinceEpoch\":";
-    constexpr std::string_view listKey = ",\"data\":[";
-    constexpr std::string_view listEnd = "]}";
-    if (!json.starts_with(stampKey) || !json.ends_with(listEnd)) return std::nullopt;
-    const size_t listAt = json.substr(0, 128).find(listKey);
-    if (listAt == std::string_view::npos) return std::nullopt;
-    const size_t bodyAt = listAt + listKey.size();
-    if (bodyAt > json.size() - listEnd.size()) return std::nullopt;
+} // namespace
 
-    // The root with an empty list: the stamp, read as the whole text would read it.
+namespace DataFileFormat {
+
+template <typename Record> struct PieceState {
+    std::string pending; // the text so far, then '[' and the records not read yet
+    bool inList = false;
+    bool failed = false;
+    size_t expectedTextSize = 0;
     ReadResult<Record> result;
     DataContainer<Record> container;
-    {
-        const std::string root = std::string(json.substr(0, bodyAt)).append(listEnd);
-        JsonText::Reader reader;
-        od::document document;
-        if (reader.Start(root, root.size(), document)) return std::nullopt;
-        if (ReadContainer(document, container, result, 0).code) return std::nullopt;
-    }
-
-    const std::string_view body = json.substr(bodyAt, json.size() - listEnd.size() - bodyAt);
     std::vector<Record> records;
-    records.reserve(ExpectedRecords<Record>(json.size()));
     size_t index = 0;
-    std::string piece;
-    piece.reserve(PieceSize + 2 + 2 * simdjson::SIMDJSON_PADDING);
     JsonText::Reader reader;
-    for (size_t at = 0; at < body.size();) {
-        size_t end = body.size();
-        if (body.size() - at > PieceSize) {
-            const size_t cut = body.rfind("},{", at + PieceSize);
-            if (cut == std::string_view::npos || cut < at) return std::nullopt;
-            end = cut + 1;
-        }
-        piece.assign(1, '[').append(body.substr(at, end - at)).push_back(']');
+
+    // The records of pending's first `length` bytes, a whole list.
+    bool ReadList(size_t length) {
+        if (pending.capacity() < length + simdjson::SIMDJSON_PADDING)
+            pending.reserve(length + simdjson::SIMDJSON_PADDING);
         od::document document;
         od::value list;
-        if (reader.Start(piece, piece.capacity(), document) || document.get_value().get(list) ||
-            ReadRecordsInto(list, records, result, index) || !JsonText::Reader::AtEnd(document))
-            return std::nullopt;
-        at = end + 1; // past the comma
+        return !reader.Start(std::string_view(pending.data(), length), pending.capacity(), document) &&
+               !document.get_value().get(list) && !ReadRecordsInto(list, records, result, index) &&
+               JsonText::Reader::AtEnd(document);
     }
-    HandOut(std::move(records), container);
-    result.container = std::move(container);
-    return result;
+
+    // Reads the stamp once the text reaches the list; false when it is not of the written form.
+    bool ReadRoot() {
+        constexpr std::string_view stampKey = "{\"lastSaveSinceEpoch\":";
+        constexpr std::string_view listKey = ",\"data\":[";
+        const size_t listAt = std::string_view(pending).substr(0, 128).find(listKey);
+        if (listAt == std::string_view::npos) return pending.size() < 128;
+        if (!pending.starts_with(stampKey)) return false;
+        const size_t bodyAt = listAt + listKey.size();
+        // The root with an empty list: the stamp, read as the whole text would read it.
+        const std::string root = pending.substr(0, bodyAt) + "]}";
+        JsonText::Reader rootReader;
+        od::document document;
+        if (rootReader.Start(root, root.size(), document) ||
+            ReadContainer(document, container, result, 0).code)
+            return false;
+        pending.replace(0, bodyAt, "[");
+        inList = true;
+        records.reserve(ExpectedRecords<Record>(expectedTextSize));
+        return true;
+    }
+
+    // Reads the whole records in pending, keeping the last one (which may go on in the next piece).
+    bool ReadWholeRecords() {
+        const size_t cut = pending.rfind("},{");
+        if (cut == std::string::npos) return pending.size() <= LongestPiece;
+        pending[cut + 1] = ']';
+        if (!ReadList(cut + 2)) return false;
+        pending.erase(1, cut + 1);
+        return true;
+    }
+
+    bool Take(std::string_view piece, bool lineEnds) {
+        if (failed) return false;
+        pending.append(piece);
+        if (!inList && !ReadRoot()) return !(failed = true);
+        if (inList && pending.size() >= PieceSize && !ReadWholeRecords()) return !(failed = true);
+        if (lineEnds) {
+            // What is left: the last records and the end of the list and the root.
+            if (!inList || !pending.ends_with("]}")) return !(failed = true);
+            pending.pop_back();
+            if (!ReadList(pending.size())) return !(failed = true);
+            HandOut(std::move(records), container);
+            result.container = std::move(container);
+        }
+        return true;
+    }
+};
+
+template <typename Record>
+PieceReader<Record>::PieceReader(size_t expectedTextSize) : state_(std::make_unique<PieceState<Record>>()) {
+    state_->expectedTextSize = expectedTextSize;
+}
+template <typename Record> PieceReader<Record>::~PieceReader() = default;
+
+template <typename Record> bool PieceReader<Record>::Take(std::string_view piece, bool lineEnds) {
+    return state_->Take(piece, lineEnds);
+}
+
+template <typename Record> std::optional<ReadResult<Record>> PieceReader<Record>::Finish() {
+    if (state_->failed || !state_->result.container) return std::nullopt;
+    return std::move(state_->result);
+}
+
+} // namespace DataFileFormat
+
+namespace {
+
+template <typename Record> std::optional<ReadResult<Record>> ReadInPieces(std::string_view json) {
+    DataFileFormat::PieceReader<Record> reader(json.size());
+    for (size_t at = 0; at < json.size(); at += PieceSize) {
+        const std::string_view piece = json.substr(at, PieceSize);
+        if (!reader.Take(piece, at + piece.size() == json.size())) return std::nullopt;
+    }
+    return reader.Finish();
 }
 
 } // namespace
@@ -802,5 +857,6 @@ BL_DATA_FILE_FORMAT_FOR(SavedExerciseSet)
 BL_DATA_FILE_FORMAT_FOR(Routine)
 BL_DATA_FILE_FORMAT_FOR(Session)
 #undef BL_DATA_FILE_FORMAT_FOR
+template class PieceReader<Session>;
 
 } // namespace DataFileFormat
