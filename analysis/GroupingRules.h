@@ -83,6 +83,16 @@ inline std::vector<int> SortedMembers(const std::vector<ExpandedSequence::Occurr
 // The sessions of `group` whose exercise is among `members` (sorted), added to `reduced`: what a
 // group that covers a routine or saved set keeps as that set's match.
 inline void KeepMembers(const SessionSet& group, const std::vector<int>& members, SessionSet& reduced) {
+    // Counted first, so that the lists are made at their final size: grown on the way, each
+    // would leave its outgrown copies behind in the arena it draws on.
+    size_t kept = 0;
+    for (const auto& session : group.sessions)
+        kept += std::binary_search(members.begin(), members.end(), session->exerciseId);
+    reduced.sessions.reserve(reduced.sessions.size() + kept);
+    size_t keptIds = 0;
+    for (int id : group.exerciseIds)
+        keptIds += std::binary_search(members.begin(), members.end(), id);
+    reduced.exerciseIds.reserve(reduced.exerciseIds.size() + keptIds);
     for (const auto& session : group.sessions)
         if (std::binary_search(members.begin(), members.end(), session->exerciseId))
             reduced.AddSession(session);

@@ -229,17 +229,29 @@ void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionInde
     starts.push_back(static_cast<uint32_t>(sessions.size()));
 
     const size_t groupCount = starts.size() - 1;
-    auto block =
-        std::make_shared<GroupBlock>(groupCount, sessions.size(), std::min(sessions.size(), groupCount * 8));
-    out.reserve(groupCount);
     // Per exercise id, the last group that listed it: ids are listed once, in order of first
-    // appearance, without searching the group's list.
+    // appearance, without searching the group's list. Counted first, so that each id list is
+    // made at its final size in the arena (one grown on the way leaves its old copies there).
     std::vector<uint32_t> lastGroupOf(index.newest.size(), SessionIndex::none);
+    std::vector<uint32_t> idCounts(groupCount, 0);
+    for (size_t g = 0; g < groupCount; ++g) {
+        for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) {
+            const uint32_t dense = index.keys[i].dense;
+            if (lastGroupOf[dense] == g) continue;
+            lastGroupOf[dense] = static_cast<uint32_t>(g);
+            ++idCounts[g];
+        }
+    }
+    size_t idTotal = 0;
+    for (uint32_t count : idCounts)
+        idTotal += count;
+    auto block = std::make_shared<GroupBlock>(groupCount, sessions.size(), idTotal);
+    out.reserve(groupCount);
+    std::fill(lastGroupOf.begin(), lastGroupOf.end(), SessionIndex::none);
     for (size_t g = 0; g < groupCount; ++g) {
         SessionSet& group = block->groups[g];
-        const uint32_t count = starts[g + 1] - starts[g];
         group.sessions.assign(sessions.begin() + starts[g], sessions.begin() + starts[g + 1]);
-        group.exerciseIds.reserve(std::min<uint32_t>(count, 8));
+        group.exerciseIds.reserve(idCounts[g]);
         for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) {
             const SessionKey& key = index.keys[i];
             if (lastGroupOf[key.dense] == g) continue;
