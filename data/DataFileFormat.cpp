@@ -245,11 +245,34 @@ template <typename Integer> constexpr size_t DecimalLength(Integer value) {
             ++length;
         }
     }
-    for (; magnitude >= 10; magnitude /= 10)
-        ++length;
-    return length;
+    // log10 from log2, as WriteShortDecimal has it, with one correction.
+    constexpr uint64_t powers[] = {1ULL,
+                                   10ULL,
+                                   100ULL,
+                                   1000ULL,
+                                   10000ULL,
+                                   100000ULL,
+                                   1000000ULL,
+                                   10000000ULL,
+                                   100000000ULL,
+                                   1000000000ULL,
+                                   10000000000ULL,
+                                   100000000000ULL,
+                                   1000000000000ULL,
+                                   10000000000000ULL,
+                                   100000000000000ULL,
+                                   1000000000000000ULL,
+                                   10000000000000000ULL,
+                                   100000000000000000ULL,
+                                   1000000000000000000ULL,
+                                   10000000000000000000ULL};
+    const uint64_t odd = magnitude | 1; // the same number of digits, and 0 one digit long
+    const auto guess = static_cast<size_t>((64 - __builtin_clzll(odd)) * 1233) >> 12;
+    return length - 1 + guess + (odd >= powers[guess]);
 }
 static_assert(DecimalLength(0) == 1 && DecimalLength(-7) == 2 && DecimalLength(int64_t{10}) == 2 &&
+              DecimalLength(99) == 2 && DecimalLength(100) == 3 && DecimalLength(-1000000000) == 11 &&
+              DecimalLength(std::numeric_limits<int64_t>::max()) == 19 &&
               DecimalLength(std::numeric_limits<int64_t>::min()) == 20);
 
 // The exact length of an integer record's text, so that a long list's buffer is sized once.
@@ -729,7 +752,7 @@ template <typename Record> struct PieceState {
         if (rootReader.Start(root, root.size(), document) ||
             ReadContainer(document, container, result, 0).code)
             return false;
-        pending.replace(0, bodyAt, "[");
+        pending.erase(0, bodyAt - 1); // keeps the list's opening bracket
         inList = true;
         records.reserve(ExpectedRecords<Record>(expectedTextSize));
         return true;
