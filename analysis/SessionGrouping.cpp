@@ -149,7 +149,8 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
             byIdAndRule[d * 2 + ruleOf(*exercise)].wanted = true;
 
     const GapLimit limit(SessionGrouping::thresholdSessionSet);
-    std::vector<uint32_t> lengths; // per slot
+    std::vector<uint32_t> lengths; // per slot: rarely more than one a session
+    lengths.reserve(sessions.size());
     struct Placement {
         uint32_t position;
         uint32_t slot;
@@ -201,6 +202,11 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
     }
 
     // Every exercise of the list gets groups of its own, even one that shares its id.
+    size_t handedOut = out.size();
+    for (const auto& exercise : exercises)
+        if (const uint32_t d = index.Find(exercise->id); d != SessionIndex::none)
+            handedOut += byIdAndRule[d * 2 + ruleOf(*exercise)].slots.size();
+    out.reserve(handedOut);
     for (const auto& exercise : exercises) {
         const uint32_t d = index.Find(exercise->id);
         if (runCounts)
