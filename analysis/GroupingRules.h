@@ -83,9 +83,20 @@ inline std::vector<int> SortedMembers(const std::vector<ExpandedSequence::Occurr
 // The sessions of `group` whose exercise is among `members` (sorted), added to `reduced`: what a
 // group that covers a routine or saved set keeps as that set's match.
 inline void KeepMembers(const SessionSet& group, const std::vector<int>& members, SessionSet& reduced) {
-    for (const auto& session : group.sessions)
-        if (std::binary_search(members.begin(), members.end(), session->exerciseId))
-            reduced.AddSession(session);
+    // Found first, so that the lists are made at their final size: grown on the way, each
+    // would leave its outgrown copies behind in the arena it draws on.
+    thread_local std::vector<uint32_t> kept;
+    kept.clear();
+    for (uint32_t i = 0; i < group.sessions.size(); ++i)
+        if (std::binary_search(members.begin(), members.end(), group.sessions[i]->exerciseId))
+            kept.push_back(i);
+    size_t keptIds = 0;
+    for (int id : group.exerciseIds)
+        keptIds += std::binary_search(members.begin(), members.end(), id);
+    reduced.sessions.reserve(reduced.sessions.size() + kept.size());
+    reduced.exerciseIds.reserve(reduced.exerciseIds.size() + keptIds);
+    for (uint32_t i : kept)
+        reduced.AddSession(group.sessions[i]);
 }
 
 // The tag groups of the exercise list in its current order, by the culture's collation, the

@@ -195,11 +195,31 @@ HistoryQueries::GetLastSessionSetForSavedExerciseSet(const ExerciseSetBase& save
 
 HistoryQueries::ExerciseIndex HistoryQueries::IndexByExercise() const {
     ExerciseIndex index;
-    for (const auto& session : sessions_())
-        ++index.sessionCounts[session->exerciseId];
-    // Newest first: the first set of an exercise is its last.
-    for (const auto& set : derived_.sessionSetsForExercises)
-        if (!set->exerciseIds.empty()) index.lastSessionSets.try_emplace(set->exerciseIds.front(), set);
+    // A long history holds a million sessions of a few hundred exercises: they are counted in
+    // a flat table by id where the ids are small, as they are, and only the others are hashed.
+    constexpr int flatIds = 1 << 16;
+    std::vector<int> flat;
+    for (const auto& session : sessions_()) {
+        const int id = session->exerciseId;
+        if (id >= 0 && id < flatIds) {
+            if (static_cast<size_t>(id) >= flat.size()) flat.resize(static_cast<size_t>(id) + 1);
+            ++flat[static_cast<size_t>(id)];
+        } else {
+            ++index.sessionCounts[id];
+        }
+    }
+    for (size_t id = 0; id < flat.size(); ++id)
+        if (flat[id]) index.sessionCounts[static_cast<int>(id)] = flat[id];
+    // Newest first: the first set of an exercise is its last. An exercise's sets come one after
+    // another, so only where the exercise changes is the map asked.
+    const SessionSet* previous = nullptr;
+    for (const auto& set : derived_.sessionSetsForExercises) {
+        if (set->exerciseIds.empty()) continue;
+        const int id = set->exerciseIds.front();
+        if (previous && previous->exerciseIds.front() == id) continue;
+        previous = set.get();
+        index.lastSessionSets.try_emplace(id, set);
+    }
     return index;
 }
 

@@ -149,7 +149,8 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
             byIdAndRule[d * 2 + ruleOf(*exercise)].wanted = true;
 
     const GapLimit limit(SessionGrouping::thresholdSessionSet);
-    std::vector<uint32_t> lengths; // per slot
+    std::vector<uint32_t> lengths; // per slot: rarely more than one a session
+    lengths.reserve(sessions.size());
     struct Placement {
         uint32_t position;
         uint32_t slot;
@@ -201,6 +202,11 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
     }
 
     // Every exercise of the list gets groups of its own, even one that shares its id.
+    size_t handedOut = out.size();
+    for (const auto& exercise : exercises)
+        if (const uint32_t d = index.Find(exercise->id); d != SessionIndex::none)
+            handedOut += byIdAndRule[d * 2 + ruleOf(*exercise)].slots.size();
+    out.reserve(handedOut);
     for (const auto& exercise : exercises) {
         const uint32_t d = index.Find(exercise->id);
         if (runCounts)
@@ -229,17 +235,29 @@ void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionInde
     starts.push_back(static_cast<uint32_t>(sessions.size()));
 
     const size_t groupCount = starts.size() - 1;
-    auto block =
-        std::make_shared<GroupBlock>(groupCount, sessions.size(), std::min(sessions.size(), groupCount * 8));
-    out.reserve(groupCount);
     // Per exercise id, the last group that listed it: ids are listed once, in order of first
-    // appearance, without searching the group's list.
+    // appearance, without searching the group's list. Counted first, so that each id list is
+    // made at its final size in the arena (one grown on the way leaves its old copies there).
     std::vector<uint32_t> lastGroupOf(index.newest.size(), SessionIndex::none);
+    std::vector<uint32_t> idCounts(groupCount, 0);
+    for (size_t g = 0; g < groupCount; ++g) {
+        for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) {
+            const uint32_t dense = index.keys[i].dense;
+            if (lastGroupOf[dense] == g) continue;
+            lastGroupOf[dense] = static_cast<uint32_t>(g);
+            ++idCounts[g];
+        }
+    }
+    size_t idTotal = 0;
+    for (uint32_t count : idCounts)
+        idTotal += count;
+    auto block = std::make_shared<GroupBlock>(groupCount, sessions.size(), idTotal);
+    out.reserve(groupCount);
+    std::fill(lastGroupOf.begin(), lastGroupOf.end(), SessionIndex::none);
     for (size_t g = 0; g < groupCount; ++g) {
         SessionSet& group = block->groups[g];
-        const uint32_t count = starts[g + 1] - starts[g];
         group.sessions.assign(sessions.begin() + starts[g], sessions.begin() + starts[g + 1]);
-        group.exerciseIds.reserve(std::min<uint32_t>(count, 8));
+        group.exerciseIds.reserve(idCounts[g]);
         for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) {
             const SessionKey& key = index.keys[i];
             if (lastGroupOf[key.dense] == g) continue;

@@ -235,6 +235,53 @@ template <typename Record> void WriteIntegerRecord(Sink& out, const Record& reco
     out.Advance(static_cast<size_t>(at - begin));
 }
 
+// The length of `value`'s decimal text.
+template <typename Integer> constexpr size_t DecimalLength(Integer value) {
+    uint64_t magnitude = static_cast<uint64_t>(value);
+    size_t length = 1;
+    if constexpr (std::is_signed_v<Integer>) {
+        if (value < 0) {
+            magnitude = 0 - magnitude;
+            ++length;
+        }
+    }
+    // log10 from log2, as WriteShortDecimal has it, with one correction.
+    constexpr uint64_t powers[] = {1ULL,
+                                   10ULL,
+                                   100ULL,
+                                   1000ULL,
+                                   10000ULL,
+                                   100000ULL,
+                                   1000000ULL,
+                                   10000000ULL,
+                                   100000000ULL,
+                                   1000000000ULL,
+                                   10000000000ULL,
+                                   100000000000ULL,
+                                   1000000000000ULL,
+                                   10000000000000ULL,
+                                   100000000000000ULL,
+                                   1000000000000000ULL,
+                                   10000000000000000ULL,
+                                   100000000000000000ULL,
+                                   1000000000000000000ULL,
+                                   10000000000000000000ULL};
+    const uint64_t odd = magnitude | 1; // the same number of digits, and 0 one digit long
+    const auto guess = static_cast<size_t>((64 - __builtin_clzll(odd)) * 1233) >> 12;
+    return length - 1 + guess + (odd >= powers[guess]);
+}
+static_assert(DecimalLength(0) == 1 && DecimalLength(-7) == 2 && DecimalLength(int64_t{10}) == 2 &&
+              DecimalLength(99) == 2 && DecimalLength(100) == 3 && DecimalLength(-1000000000) == 11 &&
+              DecimalLength(std::numeric_limits<int64_t>::max()) == 19 &&
+              DecimalLength(std::numeric_limits<int64_t>::min()) == 20);
+
+// The exact length of an integer record's text, so that a long list's buffer is sized once.
+template <typename Record> size_t WrittenLength(const Record& record) {
+    return std::apply([&](const auto&... field) { return (DecimalLength(record.*(field.member)) + ...); },
+                      Fields<Record>::list) +
+           WrittenFrame<Record>;
+}
+
 template <typename Record> void WriteRecord(Sink& out, const Record& record) {
     if constexpr (AllIntegers<Record>) {
         WriteIntegerRecord(out, record);
@@ -262,8 +309,19 @@ template <typename Record> const Record& RecordOf(const std::shared_ptr<Record>&
 // The records held shared (the store's containers) or by value (a snapshot of them).
 template <typename Records>
 void WriteContainer(double lastSaveSinceEpoch, const Records& records, std::string& text) {
-    // Sessions take about 130 bytes each; one growth up front instead of many on the way.
-    text.reserve(136 * records.size() + 64);
+    using Record = std::remove_cvref_t<decltype(RecordOf(records[0]))>;
+    // One growth up front instead of many on the way. A long list (sessions, all integers) is
+    // measured first: a guess that falls short doubles the buffer once more, which at a million
+    // sessions is hundreds of megabytes. The other lists are short and take a rough guess.
+    size_t expected = 64 + 32; // the root's keys and the stamp
+    if constexpr (AllIntegers<Record>) {
+        for (const auto& record : records)
+            expected += WrittenLength(RecordOf(record)) + 1;
+    } else {
+        expected += 136 * records.size();
+    }
+    // The sink asks for room a little ahead of what it writes, and the caller adds a line feed.
+    text.reserve(expected + 8192);
     Sink out(text, 0);
     out.Put("{\"lastSaveSinceEpoch\":");
     WriteNumber(out, lastSaveSinceEpoch);
@@ -546,17 +604,13 @@ template <typename Record> void AddNote(ReadResult<Record>& result, std::string 
 }
 
 // Hot: GCC otherwise judges the later fields of the record loop cold and compares their keys
-// with calls to memcmp, which cost about a tenth of a long history's load.
+// with calls to memcmp, which cost about a tenth of a long history's load. `index` counts the
+// records read so far, for the notes.
 template <typename Record>
-[[gnu::hot]] simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container,
-                                              ReadResult<Record>& result, size_t textSize) {
+[[gnu::hot]] simdjson::error_code ReadRecordsInto(od::value& value, std::vector<Record>& records,
+                                                  ReadResult<Record>& result, size_t& index) {
     od::array array;
     if (auto error = value.get_array().get(array)) return error;
-    // One block holds every record; each shared_ptr aliases its element, so the records cost
-    // one allocation instead of one each, and any record stays valid while anyone holds it.
-    std::vector<Record> records;
-    records.reserve(ExpectedRecords<Record>(textSize));
-    size_t index = 0;
     for (auto item : array) {
         od::value element;
         // NOLINTNEXTLINE(performance-move-const-arg): simdjson takes the result as an rvalue
@@ -579,11 +633,27 @@ template <typename Record>
         }
         ++index;
     }
+    return simdjson::SUCCESS;
+}
+
+// One block holds every record; each shared_ptr aliases its element, so the records cost one
+// allocation instead of one each, and any record stays valid while anyone holds it.
+template <typename Record> void HandOut(std::vector<Record>&& records, DataContainer<Record>& container) {
     auto block = std::make_shared<std::vector<Record>>(std::move(records));
     container.data.clear();
     container.data.reserve(block->size());
     for (Record& record : *block)
         container.data.emplace_back(block, &record);
+}
+
+template <typename Record>
+simdjson::error_code ReadRecords(od::value& value, DataContainer<Record>& container,
+                                 ReadResult<Record>& result, size_t textSize) {
+    std::vector<Record> records;
+    records.reserve(ExpectedRecords<Record>(textSize));
+    size_t index = 0;
+    if (auto error = ReadRecordsInto(value, records, result, index)) return error;
+    HandOut(std::move(records), container);
     return simdjson::SUCCESS;
 }
 
@@ -629,6 +699,120 @@ TextFailure ReadContainer(od::document& document, DataContainer<Record>& contain
     return {};
 }
 
+// A long list is parsed a piece at a time. Parsed whole, the parser's index of the text takes
+// about four bytes for each byte of it (hundreds of megabytes at a million sessions), and the
+// parser keeps that room for the next file. Only the written form is read this way: the stamp
+// first, the list last, nothing but a comma between two records. A piece is cut after a
+// record's closing brace that is followed by ",{": were that inside a string or a nested value,
+// the piece before it would not be a whole list and would fail to parse. Whatever does not read
+// in pieces is read whole, which reads it the same way or says what is wrong with it.
+constexpr size_t PieceSize = 2u << 20;
+constexpr size_t PiecedTextSize = 16u << 20;
+// A record longer than this is not of the written form.
+constexpr size_t LongestPiece = 64u << 20;
+
+} // namespace
+
+namespace DataFileFormat {
+
+template <typename Record> struct PieceState {
+    std::string pending; // the text so far, then '[' and the records not read yet
+    bool inList = false;
+    bool failed = false;
+    size_t expectedTextSize = 0;
+    ReadResult<Record> result;
+    DataContainer<Record> container;
+    std::vector<Record> records;
+    size_t index = 0;
+    JsonText::Reader reader;
+
+    // The records of pending's first `length` bytes, a whole list.
+    bool ReadList(size_t length) {
+        if (pending.capacity() < length + simdjson::SIMDJSON_PADDING)
+            pending.reserve(length + simdjson::SIMDJSON_PADDING);
+        od::document document;
+        od::value list;
+        return !reader.Start(std::string_view(pending.data(), length), pending.capacity(), document) &&
+               !document.get_value().get(list) && !ReadRecordsInto(list, records, result, index) &&
+               JsonText::Reader::AtEnd(document);
+    }
+
+    // Reads the stamp once the text reaches the list; false when it is not of the written form.
+    bool ReadRoot() {
+        constexpr std::string_view stampKey = "{\"lastSaveSinceEpoch\":";
+        constexpr std::string_view listKey = ",\"data\":[";
+        const size_t listAt = std::string_view(pending).substr(0, 128).find(listKey);
+        if (listAt == std::string_view::npos) return pending.size() < 128;
+        if (!pending.starts_with(stampKey)) return false;
+        const size_t bodyAt = listAt + listKey.size();
+        // The root with an empty list: the stamp, read as the whole text would read it.
+        const std::string root = pending.substr(0, bodyAt) + "]}";
+        JsonText::Reader rootReader;
+        od::document document;
+        if (rootReader.Start(root, root.size(), document) ||
+            ReadContainer(document, container, result, 0).code)
+            return false;
+        pending.erase(0, bodyAt - 1); // keeps the list's opening bracket
+        inList = true;
+        records.reserve(ExpectedRecords<Record>(expectedTextSize));
+        return true;
+    }
+
+    // Reads the whole records in pending, keeping the last one (which may go on in the next piece).
+    bool ReadWholeRecords() {
+        const size_t cut = pending.rfind("},{");
+        if (cut == std::string::npos) return pending.size() <= LongestPiece;
+        pending[cut + 1] = ']';
+        if (!ReadList(cut + 2)) return false;
+        pending.erase(1, cut + 1);
+        return true;
+    }
+
+    bool Take(std::string_view piece, bool lineEnds) {
+        if (failed) return false;
+        pending.append(piece);
+        if (!inList && !ReadRoot()) return !(failed = true);
+        if (inList && pending.size() >= PieceSize && !ReadWholeRecords()) return !(failed = true);
+        if (lineEnds) {
+            // What is left: the last records and the end of the list and the root.
+            if (!inList || !pending.ends_with("]}")) return !(failed = true);
+            pending.pop_back();
+            if (!ReadList(pending.size())) return !(failed = true);
+            HandOut(std::move(records), container);
+            result.container = std::move(container);
+        }
+        return true;
+    }
+};
+
+template <typename Record>
+PieceReader<Record>::PieceReader(size_t expectedTextSize) : state_(std::make_unique<PieceState<Record>>()) {
+    state_->expectedTextSize = expectedTextSize;
+}
+template <typename Record> PieceReader<Record>::~PieceReader() = default;
+
+template <typename Record> bool PieceReader<Record>::Take(std::string_view piece, bool lineEnds) {
+    return state_->Take(piece, lineEnds);
+}
+
+template <typename Record> std::optional<ReadResult<Record>> PieceReader<Record>::Finish() {
+    if (state_->failed || !state_->result.container) return std::nullopt;
+    return std::move(state_->result);
+}
+
+} // namespace DataFileFormat
+
+namespace {
+
+template <typename Record> std::optional<ReadResult<Record>> ReadInPieces(std::string_view json) {
+    DataFileFormat::PieceReader<Record> reader(json.size());
+    for (size_t at = 0; at < json.size(); at += PieceSize) {
+        const std::string_view piece = json.substr(at, PieceSize);
+        if (!reader.Take(piece, at + piece.size() == json.size())) return std::nullopt;
+    }
+    return reader.Finish();
+}
+
 } // namespace
 
 namespace DataFileFormat {
@@ -649,6 +833,10 @@ template <typename Record> std::string Serialize(const DataContainer<Record>& co
 }
 
 template <typename Record> ReadResult<Record> Read(std::string_view json, size_t readable) {
+    if constexpr (AllIntegers<Record>) {
+        if (json.size() > PiecedTextSize)
+            if (auto read = ReadInPieces<Record>(json)) return std::move(*read);
+    }
     ReadResult<Record> result;
     JsonText::Reader reader;
     od::document document;
@@ -692,5 +880,6 @@ BL_DATA_FILE_FORMAT_FOR(SavedExerciseSet)
 BL_DATA_FILE_FORMAT_FOR(Routine)
 BL_DATA_FILE_FORMAT_FOR(Session)
 #undef BL_DATA_FILE_FORMAT_FOR
+template class PieceReader<Session>;
 
 } // namespace DataFileFormat

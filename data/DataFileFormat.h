@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "data/DataContainer.h"
+#include "data/Session.h"
 
 // The JSON form of the four data files: one compact line, keys in the records' field order,
 // numbers in their shortest round-trip form.
@@ -59,6 +62,29 @@ template <typename Record> ReadResult<Record> Read(std::string_view json, size_t
 // otherwise `error` says what is wrong. For text the app wrote itself.
 template <typename Record>
 std::optional<DataContainer<Record>> Parse(std::string_view json, std::string& error);
+
+// Whether a list of these records can be read a piece at a time (PieceReader): the long list,
+// the sessions.
+template <typename Record> constexpr bool ReadsInPieces = std::is_same_v<Record, Session>;
+
+// Reads a long list's text handed over a piece at a time (the first line of its file, without
+// its line end), so that the text need never be held whole. Only the written form reads this
+// way, as Read would read it; when Take returns false or Finish gives nothing, read the text
+// whole with Read, which reads anything else and says what is wrong with it.
+template <typename Record> struct PieceState;
+template <typename Record> class PieceReader {
+  public:
+    explicit PieceReader(size_t expectedTextSize);
+    ~PieceReader();
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
+    // `lineEnds` with the last piece.
+    bool Take(std::string_view piece, bool lineEnds);
+    std::optional<ReadResult<Record>> Finish();
+
+  private:
+    std::unique_ptr<PieceState<Record>> state_;
+};
 
 // The first line of a file's text: a UTF-8 byte-order mark is skipped, and the line ends at
 // LF, CR or CRLF.

@@ -1,5 +1,7 @@
 #include "data/DurableFile.h"
 
+#include <cstring>
+
 #include "platform/DebugLog.h"
 #include "platform/FileSystem.h"
 #include "platform/WallClock.h"
@@ -23,6 +25,61 @@ DurableFile::ReadOutcome DurableFile::Read(std::string& buffer, std::string_view
     line = FirstLineOf(buffer);
     // We write exactly one line; anything after it came from elsewhere and is kept likewise.
     if (HoldsMoreThanFirstLine(buffer, line)) {
+        log_.LogWarning(path_ + " holds more than one line; only the first is read, and the file will be "
+                                "kept beside the next save.");
+        keepBesideNextSave_ = true;
+    }
+    return ReadOutcome::Read;
+}
+
+std::optional<DurableFile::ReadOutcome> DurableFile::ReadInPieces(std::string& buffer, uint64_t minimumSize,
+                                                                  uint64_t& size, const PieceTaker& take) {
+    constexpr size_t pieceSize = size_t{1} << 20;
+    int handle = -1;
+    size = 0;
+    if (!fileSystem_.OpenForRead(path_, handle, size)) return std::nullopt;
+    bool first = true, lineEnded = false, moreThanLine = false, declined = size < minimumSize;
+    buffer.resize(pieceSize);
+    while (!declined && !moreThanLine) {
+        size_t got = 0;
+        if (!fileSystem_.ReadSome(handle, buffer.data(), buffer.size(), got)) {
+            declined = true;
+            break;
+        }
+        std::string_view piece(buffer.data(), got);
+        if (first) {
+            first = false;
+            // Too short to tell a byte-order mark from the start of a line: not a long file.
+            if (got < 3) {
+                declined = true;
+                break;
+            }
+            if (piece.starts_with("\xEF\xBB\xBF")) piece.remove_prefix(3);
+        }
+        if (got == 0) {
+            if (!lineEnded) declined = !take({}, true);
+            break;
+        }
+        if (lineEnded) {
+            moreThanLine = HoldsContent(piece);
+            continue;
+        }
+        // The line ends at the first line feed or carriage return, as FirstLineOf has it.
+        const void* lf = std::memchr(piece.data(), '\n', piece.size());
+        size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - piece.data()) : piece.size();
+        if (const void* cr = std::memchr(piece.data(), '\r', end))
+            end = static_cast<size_t>(static_cast<const char*>(cr) - piece.data());
+        lineEnded = end < piece.size();
+        if (!take(piece.substr(0, end), lineEnded)) {
+            declined = true;
+            break;
+        }
+        if (lineEnded) moreThanLine = HoldsContent(piece.substr(end));
+    }
+    fileSystem_.Close(handle);
+    if (declined) return std::nullopt;
+    keepBesideNextSave_ = false;
+    if (moreThanLine) {
         log_.LogWarning(path_ + " holds more than one line; only the first is read, and the file will be "
                                 "kept beside the next save.");
         keepBesideNextSave_ = true;

@@ -11,6 +11,8 @@
 // Every failure goes to the debug log with the file's path. What the line means is up to the
 // caller, which says so with KeepBesideNextSave.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,16 @@ class DurableFile {
     // Reads the file into `buffer` (which keeps its memory for the next read); `line` points
     // into it. Forgets what an earlier read noted: the file may have been mended meanwhile.
     ReadOutcome Read(std::string& buffer, std::string_view& line);
+
+    // A long file's first line handed to `take` a piece at a time, so that it need not be held
+    // whole (`buffer` holds one piece). `take` is told when the line ends (at a line end or the
+    // end of the file) and returns false to stop. Absent, when the file system cannot read in
+    // pieces, the file is shorter than `minimumSize`, any read fails or `take` stopped: then
+    // read the file with Read, which reports whatever is wrong. Otherwise Read, with what
+    // follows the line noted as Read notes it. `size` is the file's size before the first piece.
+    using PieceTaker = std::function<bool(std::string_view piece, bool lineEnds)>;
+    std::optional<ReadOutcome> ReadInPieces(std::string& buffer, uint64_t minimumSize, uint64_t& size,
+                                            const PieceTaker& take);
 
     // The bytes on disk must survive the next save.
     void KeepBesideNextSave() { keepBesideNextSave_ = true; }

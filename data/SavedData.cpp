@@ -79,17 +79,35 @@ template <typename Record> SavedData::LoadResult<Record> SavedData::Load(const s
     LoadResult<Record> result;
     DurableFile& file = File(fileName);
     std::string_view line;
-    const DurableFile::ReadOutcome outcome = file.Read(readBuffer_, line);
+    // A long history is read a piece at a time, so that neither its text nor the parser's index
+    // of it need be held whole; anything that does not read that way is read whole below.
+    std::optional<DataFileFormat::ReadResult<Record>> pieced;
+    if constexpr (DataFileFormat::ReadsInPieces<Record>) {
+        uint64_t fileSize = 0;
+        std::optional<DataFileFormat::PieceReader<Record>> reader;
+        const bool read = file.ReadInPieces(readBuffer_, PiecedFileSize, fileSize,
+                                            [&](std::string_view piece, bool lineEnds) {
+                                                if (!reader) reader.emplace(static_cast<size_t>(fileSize));
+                                                return reader->Take(piece, lineEnds);
+                                            })
+                              .has_value();
+        if (read && reader) pieced = reader->Finish();
+    }
+    // Read in pieces is read.
+    const DurableFile::ReadOutcome outcome =
+        pieced ? DurableFile::ReadOutcome::Read : file.Read(readBuffer_, line);
     if (outcome == DurableFile::ReadOutcome::Unreadable) {
         result.localStatus.state = LocalFileState::Damaged;
-    } else if (outcome == DurableFile::ReadOutcome::Read && line.empty()) {
+    } else if (outcome == DurableFile::ReadOutcome::Read && !pieced && line.empty()) {
         // An empty line is no data; but if more follows it, that is not ours to call empty.
         if (file.IsKeptBesideNextSave()) result.localStatus.state = LocalFileState::Damaged;
     } else if (outcome == DurableFile::ReadOutcome::Read) {
-        // The line lies inside the read buffer, whose spare room lets the parser work in place.
-        const size_t readable =
-            readBuffer_.capacity() - static_cast<size_t>(line.data() - readBuffer_.data());
-        auto read = DataFileFormat::Read<Record>(line, readable);
+        auto read = pieced ? std::move(*pieced) : [&] {
+            // The line lies inside the read buffer, whose spare room lets the parser work in place.
+            const size_t readable =
+                readBuffer_.capacity() - static_cast<size_t>(line.data() - readBuffer_.data());
+            return DataFileFormat::Read<Record>(line, readable);
+        }();
         if (!read.container) {
             log_.LogError("Unable to parse data: " + read.error + " (" + file.Path() +
                           "; the file will be kept beside the next save)");

@@ -128,6 +128,8 @@ class SavedData {
     // dropped after an operation that grew them past these sizes.
     static constexpr size_t RetainedSaveBuffer = 64u << 20;
     static constexpr size_t RetainedReadBuffer = 64u << 20;
+    // Files from this size on are read a piece at a time, where their kind allows it.
+    static constexpr size_t PiecedFileSize = 16u << 20;
     std::string saveBuffer_;
     std::string readBuffer_;
     std::string writerBuffer_; // the writer's own

@@ -63,6 +63,21 @@ class FileSystem {
         return IoResult::Failure("cannot move " + from + " to " + to +
                                  " without the risk of replacing a file");
     }
+    // A long file read a piece at a time (ReadSome until it gives 0 bytes, then Close), so that
+    // it need not be held whole: only a regular file of at most MaxReadSize bytes, as ReadFile;
+    // `size` is its size when opened. Where the file system cannot, it refuses, and the caller
+    // reads the file whole.
+    virtual IoResult OpenForRead(const std::string& path, int& handle, uint64_t& size) {
+        handle = -1;
+        size = 0;
+        return IoResult::Failure("cannot read " + path + " in pieces");
+    }
+    // Up to `size` bytes from where the last read ended; `got` is 0 at the end of the file.
+    virtual IoResult ReadSome(int handle, char* data, size_t size, size_t& got) {
+        (void)handle, (void)data, (void)size;
+        got = 0;
+        return IoResult::Failure("cannot read in pieces");
+    }
     // When the file was last changed, in nanoseconds since 1970 by the system's clock; false when
     // that is not known.
     virtual bool ModifiedAt(const std::string& path, int64_t& unixNanoseconds) {

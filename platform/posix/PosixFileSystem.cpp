@@ -83,6 +83,38 @@ IoResult PosixFileSystem::ResolveLinks(const std::string& path, std::string& res
     return IoResult::Success();
 }
 
+IoResult PosixFileSystem::OpenForRead(const std::string& path, int& handle, uint64_t& size) {
+    size = 0;
+    // Opened and checked as ReadFile does.
+    do {
+        handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0) return Errno("open", path);
+    auto fail = [&](IoResult failure) {
+        ::close(handle);
+        handle = -1;
+        return failure;
+    };
+    struct stat info {};
+    if (::fstat(handle, &info) != 0) return fail(Errno("fstat", path));
+    if (!S_ISREG(info.st_mode)) return fail(IoResult::Failure(path + " is not a regular file"));
+    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > MaxReadSize)
+        return fail(IoResult::Failure(path + " is larger than " + std::to_string(MaxReadSize >> 20) + " MB"));
+    size = static_cast<uint64_t>(info.st_size);
+    return IoResult::Success();
+}
+
+IoResult PosixFileSystem::ReadSome(int handle, char* data, size_t size, size_t& got) {
+    got = 0;
+    ssize_t n;
+    do {
+        n = ::read(handle, data, size);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return Errno("read", "fd " + std::to_string(handle));
+    got = static_cast<size_t>(n);
+    return IoResult::Success();
+}
+
 IoResult PosixFileSystem::OpenForWrite(const std::string& path, int& handle) {
     do {
         handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -25,4 +25,6 @@ class PosixFileSystem final : public FileSystem {
     IoResult CreateNew(const std::string& path, int& handle, bool& taken) override;
     IoResult RenameNoReplace(const std::string& from, const std::string& to, bool& taken) override;
     bool ModifiedAt(const std::string& path, int64_t& unixNanoseconds) override;
+    IoResult OpenForRead(const std::string& path, int& handle, uint64_t& size) override;
+    IoResult ReadSome(int handle, char* data, size_t size, size_t& got) override;
 };
