@@ -94,7 +94,8 @@ web: web-deps build-web/build.ninja
 	@$(WEB_ENV) cmake --build build-web
 
 # The core's unit tests as WebAssembly under Node (tests/web/CMakeLists.txt, build-web-tests/),
-# then the page in headless Chromium on a phone-sized touch screen (tests/web/e2e.js).
+# then the page in headless Chromium on a phone-sized touch screen (tests/web/e2e.js, and the
+# phone's gestures, back and hidden page in tests/web/gestures.js).
 WEB_NODE = /usr/bin/node;--no-experimental-fetch
 build-web-tests/build.ninja: | web-deps
 	@$(WEB_ENV) emcmake cmake -S . -B build-web-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON \
@@ -105,6 +106,7 @@ test-web: web build-web-tests/build.ninja
 	@ctest --test-dir build-web-tests --output-on-failure -j $$(nproc)
 	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }
 	@cd tests/web && node e2e.js ../../build-web
+	@cd tests/web && node gestures.js ../../build-web
 
 # The browser build's figures: the page's download (gzip), BM_RecalculateSets/N as WebAssembly
 # under Node, and the first frame in headless Chromium on the 100,000-session history.

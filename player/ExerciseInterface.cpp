@@ -515,10 +515,15 @@ std::optional<DateTime> ExerciseInterface::LastEnd(const CalculatedExerciseSet* 
 void ExerciseInterface::OnApplicationPaused() {
     if (!lifecycle_.Shown() || !currentExercise) return;
     const Exercise& e = *currentExercise;
-    if (e.type == Type::ConsistencyTime && timer.running)
+    if (e.type == Type::ConsistencyTime && timer.running) {
+        using FollowUp = NotificationManager::TimerEndFollowUp;
+        const FollowUp followUp = !ShouldAutoContinue()                    ? FollowUp::SaveByHand
+                                  : currentSavedExerciseSet->breakTime > 0 ? FollowUp::BreakBegins
+                                                                           : FollowUp::NextExerciseBegins;
         services.notificationManager.ScheduleTimerEnd(
             timer.startTime.AddSeconds(static_cast<double>(e.defaultTime)),
-            StringTools::GetStopwatchLabel(e.defaultTime), e.name);
+            StringTools::GetStopwatchLabel(e.defaultTime), e.name, followUp);
+    }
     // A stopped or unstarted hold has no reminder to come.
     if (e.type == Type::EnduranceTime && e.reminderSound && timer.running) {
         const double elapsed = (Now() - timer.startTime).TotalSeconds();

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/web/BrowserFrameWait.h"
 #include "platform/web/BrowserServices.h"
 
 // clang-format off
@@ -40,6 +41,13 @@ void AppendJsonString(std::string& out, const std::string& text) {
     out += '"';
 }
 
+const Widget* ShownScreen(const Widget& root) {
+    // Banners (a layer with a height of its own) lie over a screen; they are not one.
+    for (const auto& layer : root.Children())
+        if (layer->IsShown() && layer->preferredSize.y <= 0) return layer.get();
+    return nullptr;
+}
+
 } // namespace
 
 // The widget at a scene path as the page last drew it, as JSON: whether it is shown, its
@@ -65,6 +73,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_widget_at_path(const char* path) 
     }
     json += "}";
     return json.c_str();
+}
+
+// Frames the app has built since the page started: what a test counts to see an idle page rest.
+extern "C" EMSCRIPTEN_KEEPALIVE double bl_frames_built() {
+    return drawnPlatform ? static_cast<double>(drawnPlatform->Frames().FrameCount()) : 0;
 }
 
 std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error) {
@@ -125,11 +138,18 @@ AppPresence WebPlatform::Presence() const {
 
 FrameEvents WebPlatform::BeginFrame() {
     frameClock_.BeginFrame();
-    return keys_.Take(window_->PollEvents());
+    FrameEvents events = keys_.Take(window_->PollEvents());
+    if (history_.TakeBack()) events.backRequested = true;
+    return events;
 }
 
 void WebPlatform::ServiceFrame() {
     notifications_->Update();
+}
+
+void WebPlatform::SetNextFrameDue(FrameDue due) {
+    AppPlatform::SetNextFrameDue(due);
+    window_->SetNextFrameDue(due);
 }
 
 void WebPlatform::EndFrame(Widget& root) {
@@ -138,7 +158,9 @@ void WebPlatform::EndFrame(Widget& root) {
     drawnPlatform = this;
     drawnRoot = &root;
     window_->Present();
-    window_->WaitForNextFrame();
+    history_.FrameEnded(ShownScreen(root));
+    BrowserFrameWait::Wait(window_->IdleSeconds(), window_->SecondsToDue(),
+                           window_->Presence() == AppPresence::Background);
 }
 
 std::optional<WidgetRect> WebPlatform::LastRect(const Widget& widget) const {
