@@ -504,6 +504,8 @@ bool App::StepFrame() {
     if (mainScene_ && (platform_->Presence() == AppPresence::Foreground ||
                        platform_->InBackground() == BackgroundRun::KeepsPlaying)) {
         mainScene_->soundManager.Update();
+        if (platform_->Presence() != AppPresence::Foreground)
+            mainScene_->soundManager.HandAhead(SoundManager::hiddenPageAheadSeconds);
         mainScene_->timedWaits.RunDue();
         mainScene_->controllers.EveryFrame();
     } else if (mainScene_ && platform_->InBackground() == BackgroundRun::KeepsRunning) {

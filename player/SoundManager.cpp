@@ -1,5 +1,6 @@
 #include "player/SoundManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -46,7 +47,20 @@ int SoundManager::MetronomeTickIndex(double elapsedSeconds) const {
     return static_cast<int>(index);
 }
 
+void SoundManager::StopMetronome() {
+    playMetronome = false;
+    audioSource.CancelLater(LaterCues::Metronome);
+    metronomeHandedUntil = -HUGE_VAL;
+}
+
+void SoundManager::StopScheduledSounds() {
+    scheduledSounds.clear();
+    audioSource.CancelLater(LaterCues::Queued);
+}
+
 void SoundManager::StartMetronome(float tickTime, DateTime exerciseStartTime) {
+    audioSource.CancelLater(LaterCues::Metronome);
+    metronomeHandedUntil = -HUGE_VAL;
     metronomeStartTime = exerciseStartTime;
     playMetronome = true;
     metronomeTickTime = tickTime;
@@ -59,7 +73,11 @@ void SoundManager::Update() {
     if (playMetronome) {
         const int index = MetronomeTickIndex(MetronomeElapsedSeconds(DateTime::Now(clock)));
         if (index != metronomeLastTick) {
-            PlayMetronomeTick();
+            // The index changes just after a whole interval: at index x interval going up,
+            // and at (index - 1) x interval below the start, where it counts towards zero.
+            const double tickMoment =
+                static_cast<double>(index > 0 ? index : index - 1) * static_cast<double>(metronomeTickTime);
+            if (!(tickMoment <= metronomeHandedUntil)) PlayMetronomeTick();
             metronomeLastTick = index;
         }
     }
@@ -71,6 +89,33 @@ void SoundManager::Update() {
             scheduledSounds.erase(scheduledSounds.begin() + static_cast<std::ptrdiff_t>(i));
             Play(*clip);
         }
+    }
+}
+
+void SoundManager::HandAhead(double seconds) {
+    const DateTime now = DateTime::Now(clock);
+    for (size_t i = scheduledSounds.size(); i-- > 0;) {
+        const double in = (scheduledSounds[i].scheduledTime - now).TotalSeconds();
+        if (in > seconds) continue;
+        const DateTime at = in > 0 ? scheduledSounds[i].scheduledTime : now;
+        if (!audioSource.PlayAt(*scheduledSounds[i].clip, at.ToUniversalTime().InstantTicks(),
+                                LaterCues::Queued))
+            return;
+        scheduledSounds.erase(scheduledSounds.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    const double interval = static_cast<double>(metronomeTickTime);
+    if (!playMetronome || !(interval > 0) || !std::isfinite(interval)) return;
+    // A tick falls on every whole interval from the start but the start itself; a very short
+    // interval is handed a bounded number at a time.
+    constexpr int mostTicks = 256;
+    const double elapsed = MetronomeElapsedSeconds(now);
+    double step = std::floor(std::max(elapsed, metronomeHandedUntil) / interval) + 1;
+    for (int handed = 0; handed < mostTicks && step * interval <= elapsed + seconds; ++handed, ++step) {
+        if (step == 0) continue;
+        const DateTime at = metronomeStartTime.AddSeconds(step * interval);
+        if (!audioSource.PlayAt(metronomeTick, at.ToUniversalTime().InstantTicks(), LaterCues::Metronome))
+            return;
+        metronomeHandedUntil = step * interval;
     }
 }
 

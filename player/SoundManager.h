@@ -5,6 +5,7 @@
 // clock whatever the frame rate. All cues share one voice, so each cuts off the one before.
 //
 // It does not decide when cues are due: the exercise and break screens tell it.
+#include <cmath>
 #include <vector>
 
 #include "data/DateTime.h"
@@ -31,11 +32,17 @@ class SoundManager {
     void PlayTimerEnd();
     void PlayBreakEnd();
     void StartMetronome(float tickTime, DateTime exerciseStartTime);
-    void StopMetronome() { playMetronome = false; }
-    void StopScheduledSounds() { scheduledSounds.clear(); }
+    void StopMetronome();
+    void StopScheduledSounds();
 
     // The per-frame step; the frame loop calls it every frame, whichever screen is shown.
     void Update();
+    // Hands the voice, where it can play them on its own clock, the queued cues and the
+    // metronome's ticks due within `seconds`; the per-frame step then leaves them to it. For a
+    // hidden browser page, whose frames come too far apart for a beat.
+    void HandAhead(double seconds);
+    // Long enough for a page hidden so long that the browser wakes it only once a minute.
+    static constexpr double hiddenPageAheadSeconds = 65;
     // The next moment the step has something to play: the earliest queued cue, the metronome's
     // next tick.
     FrameDue NextFrameDue() const;
@@ -60,4 +67,6 @@ class SoundManager {
     DateTime metronomeStartTime;
     float metronomeTickTime = 1.0f;
     int metronomeLastTick = -1;
+    // Ticks up to this moment (seconds from the metronome's start) went to the voice ahead.
+    double metronomeHandedUntil = -HUGE_VAL;
 };

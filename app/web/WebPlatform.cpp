@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/web/BrowserAudioVoice.h"
 #include "platform/web/BrowserFrameWait.h"
 #include "platform/web/BrowserServices.h"
 
@@ -90,6 +91,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error
     platform->window_ = OpenWindow(options, platform->safeArea_, platform->windowLog_, error);
     if (!platform->window_) return nullptr;
     platform->audio_ = std::make_unique<SdlAudioVoice>(log);
+    platform->voice_ = std::make_unique<BrowserAudioVoice>(*platform->audio_);
     platform->notifications_ = std::make_unique<BrowserNotifications>(platform->wallClock_);
     platform->vibrator_ = std::make_unique<BrowserVibrator>();
     platform->screenWake_ = std::make_unique<BrowserScreenWake>();
@@ -104,6 +106,7 @@ WebPlatform::~WebPlatform() {
         drawnPlatform = nullptr;
         drawnRoot = nullptr;
     }
+    voice_.reset();
     audio_.reset();
     window_.reset();
 }
@@ -112,7 +115,7 @@ const TouchInput& WebPlatform::Touch() const {
     return window_->Touch();
 }
 AudioVoice& WebPlatform::Audio() {
-    return *audio_;
+    return *voice_;
 }
 int WebPlatform::AudioSampleRate() const {
     return audio_->SampleRate();

@@ -20,6 +20,7 @@
 #include "platform/web/BrowserHistory.h"
 
 class SdlAudioVoice;
+class BrowserAudioVoice;
 class BrowserClipboard;
 class BrowserNotifications;
 class BrowserScreenWake;
@@ -61,6 +62,7 @@ class WebPlatform final : public AppPlatform {
     SafeArea safeArea_;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlAudioVoice> audio_;
+    std::unique_ptr<BrowserAudioVoice> voice_;
     std::unique_ptr<BrowserNotifications> notifications_;
     std::unique_ptr<BrowserVibrator> vibrator_;
     std::unique_ptr<BrowserScreenWake> screenWake_;

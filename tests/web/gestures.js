@@ -17,13 +17,15 @@ const listScroll = "MainPanel/ExerciseListScroll";
 const item = i => `${listScroll}/ExerciseList/ExerciseListItem[${i}]`;
 const setItem = "MainPanel/ExerciseListScroll/ExerciseList/ExerciseListSet/ItemParent/ExerciseListItem[0]/Line/ButtonOpen";
 
-// Forty two-second count-downs; "Circuit" plays the first two with a five-second break between.
+// Forty two-second count-downs, the first with a half-second metronome; "Circuit" plays the
+// first two with a five-second break between.
 function dataFiles() {
   const exercise = (id, name) => ({ id, name, defaultTime: 2, defaultSetupTime: 0, defaultReps: 0, defaultAmount: 0,
     amountSuffix: "", type: 4, notes: "", tags: [], metronome: false, metronomeTime: 1, reminderSound: false,
     reminderSoundTime: 30 });
   const exercises = [];
   for (let i = 1; i <= 40; ++i) exercises.push(exercise(i, `Exercise ${String(i).padStart(2, "0")}`));
+  Object.assign(exercises[0], { metronome: true, metronomeTime: 0.5 });
   const file = data => JSON.stringify({ lastSaveSinceEpoch: 1781000000, data });
   return {
     "exercises.data": file(exercises),
@@ -54,6 +56,20 @@ function hiddenPageEmulation() {
     held.push(f);
     return -held.length;
   };
+  // Every clip started on the page's audio clock, with the moment it was given.
+  window.blAudioStarts = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when, ...rest) {
+    window.blAudioStarts.push({ when, at: this.context.currentTime, node: this });
+    return start.call(this, when, ...rest);
+  };
+  const stop = AudioBufferSourceNode.prototype.stop;
+  AudioBufferSourceNode.prototype.stop = function (...when) {
+    if (!when.length) this.blWithdrawn = true;
+    return stop.call(this, ...when);
+  };
+  // Clips started for a moment still to come and not withdrawn.
+  window.blAudioWaiting = () => window.blAudioStarts.filter(s => !s.node.blWithdrawn && s.when > s.node.context.currentTime).length;
   window.blSetHidden = value => {
     hidden = value;
     document.dispatchEvent(new Event("visibilitychange"));
@@ -102,17 +118,22 @@ async function tap(page, scenePath) {
   await page.waitForTimeout(150);
 }
 
-// A finger from (x, fromY) to (x, toY) in `steps` moves `stepMs` apart, lifted while it still moves.
+// A finger from (x, fromY) to (x, toY) in `steps` moves `stepMs` apart, lifted while it still
+// moves. The moves are sent on the test's own clock, not each after the page took the last
+// one: a busy page then sees the finger where it is at each of its frames, as a phone's
+// touch screen shows it, rather than moves that arrive late and stand still between frames.
 async function swipe(page, x, fromY, toY, steps = 8, stepMs = 16) {
   const cdp = await touch(page);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y: fromY }] });
-  await page.waitForTimeout(stepMs);
+  const sent = [];
   for (let i = 1; i <= steps; ++i) {
-    await cdp.send("Input.dispatchTouchEvent",
-                   { type: "touchMove", touchPoints: [{ x, y: fromY + (toY - fromY) * i / steps }] });
-    await page.waitForTimeout(stepMs);
+    await new Promise(resolve => setTimeout(resolve, stepMs));
+    sent.push(cdp.send("Input.dispatchTouchEvent",
+                       { type: "touchMove", touchPoints: [{ x, y: fromY + (toY - fromY) * i / steps }] }));
   }
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await new Promise(resolve => setTimeout(resolve, stepMs));
+  sent.push(cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }));
+  await Promise.all(sent);
 }
 
 const top = async (page, scenePath) => (await widget(page, scenePath)).y;
@@ -183,7 +204,7 @@ async function hiddenCountDownContinuesOnTime(page) {
   await shown(page, "ExercisePanel/ActionButtons/ButtonStart");
   await tap(page, "ExercisePanel/ActionButtons/ButtonStart");
   const started = Date.now();
-  await page.evaluate(() => window.blSetHidden(true));
+  await page.evaluate(() => { window.blAudioStarts.length = 0; window.blSetHidden(true); });
   let breakAt = 0;
   while (Date.now() - started < 8000) {
     const panel = await widget(page, "BreakPanel");
@@ -197,6 +218,17 @@ async function hiddenCountDownContinuesOnTime(page) {
   console.log(`web gestures: hidden, the 2 s count-down continued to its break after ${breakAt - started} ms`);
   if (late > 1800) fail(`hidden, the continuation came ${late} ms after the count-down's end`);
   await shown(page, "BreakPanel");
+  // The beat went ahead to the audio clock, half a second apart, rather than waiting for frames
+  // a second apart.
+  const ahead = await page.evaluate(() => window.blAudioStarts.filter(s => s.when > s.at + 0.05).map(s => s.when));
+  const steps = ahead.slice(1).map((when, i) => when - ahead[i]);
+  console.log(`web gestures: hidden, ${ahead.length} ticks went ahead to the audio clock, ` +
+              `${Math.min(...steps).toFixed(3)} to ${Math.max(...steps).toFixed(3)} s apart`);
+  if (ahead.length < 2 || steps.some(step => Math.abs(step - 0.5) > 0.01))
+    fail(`hidden, the metronome's ticks were not scheduled on the audio clock (${JSON.stringify(ahead)})`);
+  // The count-down's end stopped the metronome: what it had handed on for later is withdrawn.
+  const waiting = await page.evaluate(() => window.blAudioWaiting());
+  if (waiting) fail(`${waiting} ticks still wait to sound after the metronome stopped`);
 }
 
 const server = pageServer(root);
