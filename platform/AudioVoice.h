@@ -5,7 +5,7 @@
 #include "platform/SoundClip.h"
 
 // Clips a voice starts later on its own clock, by kind, so that one kind can be withdrawn.
-enum class LaterCues { Queued, Metronome };
+enum class LaterCues { Queued, Metronome, Ends };
 
 // A sound player with a single voice: starting a clip cuts off the one that is playing.
 class AudioVoice {

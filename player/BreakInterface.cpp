@@ -86,6 +86,7 @@ float BreakInterface::RemainingSeconds() const {
 
 void BreakInterface::Update() {
     if (nextContinuousId == -1) return;
+    if (!endCuePlayed) services.soundManager.ExpectEnd(SoundManager::End::Break, breakEndTime);
     const float remaining = RemainingSeconds();
     if (remaining < 0) {
         TimerEnded();

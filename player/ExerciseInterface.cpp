@@ -454,6 +454,9 @@ void ExerciseInterface::Update() {
     if (!currentExercise) return;
     const Exercise& e = *currentExercise;
     if (timer.running) {
+        if (e.type == Type::ConsistencyTime)
+            services.soundManager.ExpectEnd(SoundManager::End::Timer,
+                                            timer.startTime.AddSeconds(static_cast<double>(e.defaultTime)));
         if (timer.Advance(e, Now())) {
             if (timer.avoidDoubleNotification) {
                 // The user was told by the notification; the stop records the real end.

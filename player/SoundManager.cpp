@@ -25,11 +25,36 @@ void SoundManager::PlayReminderSound(DateTime time) {
 }
 
 void SoundManager::PlayTimerEnd() {
-    Play(marimbaDouble);
+    if (!TakeHandedEnd(End::Timer)) Play(marimbaDouble);
 }
 
 void SoundManager::PlayBreakEnd() {
-    Play(marimbaSingle);
+    if (!TakeHandedEnd(End::Break)) Play(marimbaSingle);
+}
+
+void SoundManager::ExpectEnd(End end, DateTime at) {
+    ExpectedEnd& e = ends[static_cast<int>(end)];
+    if (e.handed && at != e.at) WithdrawEnds();
+    e.told = true;
+    e.at = at;
+}
+
+bool SoundManager::TakeHandedEnd(End end) {
+    ExpectedEnd& e = ends[static_cast<int>(end)];
+    if (!e.handed) return false;
+    e.handed = false;
+    // The screen's frame comes after the moment, by as much as a hidden page's frames lie apart.
+    constexpr double latestFrame = 2.0;
+    const double since = (DateTime::Now(clock) - e.at).TotalSeconds();
+    if (since >= 0 && since <= latestFrame) return true;
+    WithdrawEnds();
+    return false;
+}
+
+void SoundManager::WithdrawEnds() {
+    audioSource.CancelLater(LaterCues::Ends);
+    for (ExpectedEnd& e : ends)
+        e.handed = false;
 }
 
 double SoundManager::MetronomeElapsedSeconds(DateTime now) const {
@@ -103,6 +128,7 @@ void SoundManager::HandAhead(double seconds) {
             return;
         scheduledSounds.erase(scheduledSounds.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    HandEndsAhead(now, seconds);
     const double interval = static_cast<double>(metronomeTickTime);
     if (!playMetronome || !(interval > 0) || !std::isfinite(interval)) return;
     // A tick falls on every whole interval from the start but the start itself; a very short
@@ -116,6 +142,21 @@ void SoundManager::HandAhead(double seconds) {
         if (!audioSource.PlayAt(metronomeTick, at.ToUniversalTime().InstantTicks(), LaterCues::Metronome))
             return;
         metronomeHandedUntil = step * interval;
+    }
+}
+
+void SoundManager::HandEndsAhead(DateTime now, double seconds) {
+    // An end whose screen stopped telling it (stopped, left) goes back before it sounds.
+    for (ExpectedEnd& e : ends)
+        if (e.handed && !e.told && e.at > now) WithdrawEnds();
+    for (size_t i = 0; i < 2; ++i) {
+        ExpectedEnd& e = ends[i];
+        const bool told = e.told;
+        e.told = false;
+        if (!told || e.handed || !(e.at > now) || (e.at - now).TotalSeconds() > seconds) continue;
+        const SoundClip& clip = static_cast<End>(i) == End::Timer ? marimbaDouble : marimbaSingle;
+        if (!audioSource.PlayAt(clip, e.at.ToUniversalTime().InstantTicks(), LaterCues::Ends)) return;
+        e.handed = true;
     }
 }
 

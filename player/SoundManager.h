@@ -43,6 +43,13 @@ class SoundManager {
     void HandAhead(double seconds);
     // Long enough for a page hidden so long that the browser wakes it only once a minute.
     static constexpr double hiddenPageAheadSeconds = 65;
+
+    // The ends a screen sounds itself (PlayTimerEnd, PlayBreakEnd) at a moment it knows ahead.
+    // Told every frame while that moment stands, it is handed ahead with the rest; the screen's
+    // own call at that moment then stays silent. An end not told again before the next hand
+    // over is withdrawn.
+    enum class End { Timer, Break };
+    void ExpectEnd(End end, DateTime at);
     // The next moment the step has something to play: the earliest queued cue, the metronome's
     // next tick.
     FrameDue NextFrameDue() const;
@@ -69,4 +76,14 @@ class SoundManager {
     int metronomeLastTick = -1;
     // Ticks up to this moment (seconds from the metronome's start) went to the voice ahead.
     double metronomeHandedUntil = -HUGE_VAL;
+    struct ExpectedEnd {
+        bool told = false; // since the last hand over
+        bool handed = false;
+        DateTime at;
+    };
+    ExpectedEnd ends[2];
+    // Whether the end's cue went ahead for about now: then its play at the frame is silent.
+    bool TakeHandedEnd(End end);
+    void WithdrawEnds();
+    void HandEndsAhead(DateTime now, double seconds);
 };

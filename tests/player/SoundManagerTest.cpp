@@ -326,4 +326,46 @@ TEST(SoundManagerAhead, AHiddenPagesCuesAndTicksSoundOnTheVoicesClockAndOnlyTher
         EXPECT_LE(l.at, voice.Seconds()) << l.clip << " at " << l.at - origin;
 }
 
+TEST(SoundManagerAhead, AnEndAScreenToldGoesAheadAndItsPlayAtTheFrameStaysSilent) {
+    ManualClock clock;
+    AheadVoice voice(clock);
+    SoundManager sound{voice, clock, Named("single"), Named("double"), Named("tick")};
+    const DateTime now = DateTime::Now(clock);
+    using End = SoundManager::End;
+    // A count-down ending in 3 s, told each frame as its screen does; hidden frames a second apart.
+    sound.ExpectEnd(End::Timer, now.AddSeconds(3));
+    sound.HandAhead(10);
+    ASSERT_EQ(voice.later.size(), 1u);
+    EXPECT_EQ(voice.later[0].clip, "double");
+    EXPECT_NEAR(voice.later[0].at, 3.0, 1e-6);
+    for (int i = 0; i < 3; ++i) {
+        clock.StepFrame(1.0);
+        sound.ExpectEnd(End::Timer, now.AddSeconds(3));
+        sound.HandAhead(10);
+    }
+    EXPECT_EQ(voice.later.size(), 1u) << "handed once";
+    clock.StepFrame(0.8); // the frame after the end
+    sound.PlayTimerEnd();
+    EXPECT_TRUE(voice.now.empty()) << "it sounded on the voice's clock already";
+    sound.PlayTimerEnd();
+    EXPECT_EQ(voice.now, std::vector<std::string>{"double"}) << "a second end is a new one";
+
+    // A break's end that moves is handed again at its new moment; one no longer told (its
+    // screen was left) is withdrawn before it sounds; in front nothing goes ahead at all.
+    voice.later.clear();
+    sound.ExpectEnd(End::Break, DateTime::Now(clock).AddSeconds(5));
+    sound.HandAhead(10);
+    sound.ExpectEnd(End::Break, DateTime::Now(clock).AddSeconds(8));
+    sound.HandAhead(10);
+    ASSERT_EQ(voice.later.size(), 1u);
+    EXPECT_NEAR(voice.later[0].at - voice.Seconds(), 8.0, 1e-6);
+    clock.StepFrame(1.0);
+    sound.HandAhead(10);
+    EXPECT_TRUE(voice.later.empty());
+    sound.ExpectEnd(End::Break, DateTime::Now(clock));
+    clock.StepFrame(0.1);
+    sound.PlayBreakEnd();
+    EXPECT_EQ(voice.now.back(), "single");
+}
+
 } // namespace

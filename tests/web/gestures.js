@@ -60,7 +60,7 @@ function hiddenPageEmulation() {
   window.blAudioStarts = [];
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (when, ...rest) {
-    window.blAudioStarts.push({ when, at: this.context.currentTime, node: this });
+    window.blAudioStarts.push({ when, at: this.context.currentTime, node: this, seconds: this.buffer.duration });
     return start.call(this, when, ...rest);
   };
   const stop = AudioBufferSourceNode.prototype.stop;
@@ -220,12 +220,18 @@ async function hiddenCountDownContinuesOnTime(page) {
   await shown(page, "BreakPanel");
   // The beat went ahead to the audio clock, half a second apart, rather than waiting for frames
   // a second apart.
-  const ahead = await page.evaluate(() => window.blAudioStarts.filter(s => s.when > s.at + 0.05).map(s => s.when));
+  // The tick is the shortest clip; the count-down's end (and the break's) went ahead as well.
+  const starts = await page.evaluate(() => window.blAudioStarts.filter(s => s.when > s.at + 0.05)
+                                                               .map(s => ({ when: s.when, seconds: s.seconds })));
+  const tick = Math.min(...starts.map(s => s.seconds));
+  const ahead = starts.filter(s => s.seconds === tick).map(s => s.when).sort((a, b) => a - b);
   const steps = ahead.slice(1).map((when, i) => when - ahead[i]);
   console.log(`web gestures: hidden, ${ahead.length} ticks went ahead to the audio clock, ` +
-              `${Math.min(...steps).toFixed(3)} to ${Math.max(...steps).toFixed(3)} s apart`);
+              `${Math.min(...steps).toFixed(3)} to ${Math.max(...steps).toFixed(3)} s apart, and ` +
+              `${starts.length - ahead.length} other cues`);
   if (ahead.length < 2 || steps.some(step => Math.abs(step - 0.5) > 0.01))
     fail(`hidden, the metronome's ticks were not scheduled on the audio clock (${JSON.stringify(ahead)})`);
+  if (starts.length === ahead.length) fail("hidden, the count-down's end cue did not go ahead to the audio clock");
   // The count-down's end stopped the metronome: what it had handed on for later is withdrawn.
   const waiting = await page.evaluate(() => window.blAudioWaiting());
   if (waiting) fail(`${waiting} ticks still wait to sound after the metronome stopped`);
