@@ -453,6 +453,7 @@ void ExerciseInterface::UpdateWorkoutInfo() {
 void ExerciseInterface::Update() {
     if (!currentExercise) return;
     const Exercise& e = *currentExercise;
+    if (away && timer.running && timer.startTime != notifiedStart) OnApplicationPaused();
     if (timer.running) {
         if (e.type == Type::ConsistencyTime)
             services.soundManager.ExpectEnd(SoundManager::End::Timer,
@@ -516,8 +517,10 @@ std::optional<DateTime> ExerciseInterface::LastEnd(const CalculatedExerciseSet* 
 // ---- Background -------------------------------------------------------------------------------
 
 void ExerciseInterface::OnApplicationPaused() {
+    away = true;
     if (!lifecycle_.Shown() || !currentExercise) return;
     const Exercise& e = *currentExercise;
+    if (timer.running) notifiedStart = timer.startTime;
     if (e.type == Type::ConsistencyTime && timer.running) {
         using FollowUp = NotificationManager::TimerEndFollowUp;
         const FollowUp followUp = !ShouldAutoContinue()                    ? FollowUp::SaveByHand
@@ -548,6 +551,8 @@ void ExerciseInterface::UpdateInBackground() {
 }
 
 void ExerciseInterface::OnApplicationResumed() {
+    away = false;
+    notifiedStart = DateTime();
     timer.endCuePlayedInBackground = false;
     if (!lifecycle_.Shown() || !currentExercise) return;
     const Exercise& e = *currentExercise;
