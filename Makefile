@@ -96,7 +96,9 @@ web: web-deps build-web/build.ninja
 
 # The core's unit tests as WebAssembly under Node (tests/web/CMakeLists.txt, build-web-tests/),
 # then the page in headless Chromium on a phone-sized touch screen (tests/web/e2e.js; offline.js:
-# the offline copy, the files handed to the user, notifications). playwright-core comes from npm.
+# the offline copy, the files handed to the user, notifications; gestures.js: the phone's
+# gestures, back and hidden page; keyboard-and-reader.js: the phone's keyboard and a screen
+# reader). playwright-core comes from npm.
 WEB_NODE = /usr/bin/node;--no-experimental-fetch
 build-web-tests/build.ninja: | web-deps
 	@$(WEB_ENV) emcmake cmake -S . -B build-web-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DBL_WERROR=ON \
@@ -109,6 +111,7 @@ test-web: web build-web-tests/build.ninja
 	@cd tests/web && node e2e.js ../../build-web/dist
 	@cd tests/web && node keyboard-and-reader.js ../../build-web/dist
 	@cd tests/web && node offline.js ../../build-web/dist
+	@cd tests/web && node gestures.js ../../build-web/dist
 
 # The browser build's figures: the page's download (gzip), BM_RecalculateSets/N as WebAssembly
 # under Node, and the first frame in headless Chromium on the 100,000-session history.

@@ -535,9 +535,13 @@ bool App::StepFrame() {
     if (!startInterface_->SwitchRequested()) startInterface_->Update();
     // In the background the screens rest, as a phone app does; only the platform's own
     // services (held notifications, vibration patterns) keep their moments, and where the app
-    // keeps running (a minimised window) the player still sounds the ends it notified.
-    if (mainScene_ && platform_->Presence() == AppPresence::Foreground) {
+    // keeps running (a minimised window) the player still sounds the ends it notified. A page
+    // hidden in a browser keeps playing: the workout goes on there as in front.
+    if (mainScene_ && (platform_->Presence() == AppPresence::Foreground ||
+                       platform_->InBackground() == BackgroundRun::KeepsPlaying)) {
         mainScene_->soundManager.Update();
+        if (platform_->Presence() != AppPresence::Foreground)
+            mainScene_->soundManager.HandAhead(SoundManager::hiddenPageAheadSeconds);
         mainScene_->timedWaits.RunDue();
         mainScene_->controllers.EveryFrame();
     } else if (mainScene_ && platform_->InBackground() == BackgroundRun::KeepsRunning) {
@@ -596,7 +600,9 @@ void App::WatchScreensAndSaves() {
 FrameDue App::NextFrameDue() const {
     // A save's outcome may change the failure line; starting up, every frame counts.
     if (!mainScene_ || savesWereInFlight_) return FrameDue::EveryFrame();
-    if (platform_->Presence() != AppPresence::Foreground) return FrameDue::None();
+    if (platform_->Presence() != AppPresence::Foreground &&
+        platform_->InBackground() != BackgroundRun::KeepsPlaying)
+        return FrameDue::None();
     return mainScene_->soundManager.NextFrameDue()
         .Earliest(mainScene_->timedWaits.NextFrameDue())
         .Earliest(mainScene_->controllers.NextFrameDue());

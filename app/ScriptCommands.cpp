@@ -236,12 +236,15 @@ bool Wait(ScriptContext& context, const ScriptArguments& a) {
     return context.RunSeconds(seconds);
 }
 
-// A minimised window keeps running; a phone app is suspended until it returns.
+// A minimised window keeps running; a phone app is suspended until it returns; a browser's
+// hidden page plays on.
 bool Background(ScriptContext& context, const ScriptArguments& a) {
-    const bool phone = !a.words.empty();
-    if (phone && a.words[0] != "phone")
-        return context.Fail("expected nothing or \"phone\", not \"" + a.words[0] + "\"");
-    context.Platform().backgroundRun = phone ? BackgroundRun::Suspended : BackgroundRun::KeepsRunning;
+    const std::string how = a.words.empty() ? std::string() : a.words[0];
+    if (!how.empty() && how != "phone" && how != "browser")
+        return context.Fail("expected nothing, \"phone\" or \"browser\", not \"" + how + "\"");
+    context.Platform().backgroundRun = how == "phone"     ? BackgroundRun::Suspended
+                                       : how == "browser" ? BackgroundRun::KeepsPlaying
+                                                          : BackgroundRun::KeepsRunning;
     context.Platform().GoToBackground();
     return context.RunFrames(1);
 }
@@ -433,7 +436,7 @@ std::vector<ScriptCommand> CoreScriptCommands() {
         // Time and the app's lifecycle.
         {"wait", "SECONDS", 1, 1, false, Wait},
         {"frames", "COUNT", 1, 1, false, Frames},
-        {"background", "[phone]", 0, 1, false, Background},
+        {"background", "[phone|browser]", 0, 1, false, Background},
         {"wait-shown", "PATH SECONDS", 2, 2, false, [](C c, A a) { return WaitUntil(c, a, true); }},
         {"wait-hidden", "PATH SECONDS", 2, 2, false, [](C c, A a) { return WaitUntil(c, a, false); }},
         {"foreground", "", 0, 0, false,

@@ -86,6 +86,8 @@ float BreakInterface::RemainingSeconds() const {
 
 void BreakInterface::Update() {
     if (nextContinuousId == -1) return;
+    if (away && !endCuePlayed && breakEndTime != notifiedEnd) OnApplicationPaused();
+    if (!endCuePlayed) services.soundManager.ExpectEnd(SoundManager::End::Break, breakEndTime);
     const float remaining = RemainingSeconds();
     if (remaining < 0) {
         TimerEnded();
@@ -135,11 +137,15 @@ void BreakInterface::OnPreviousExercisePressed() {
 }
 
 void BreakInterface::OnApplicationPaused() {
+    away = true;
     if (!lifecycle_.Shown() || nextContinuousId == -1) return;
     services.notificationManager.ScheduleBreakEnd(breakEndTime);
+    notifiedEnd = breakEndTime;
 }
 
 void BreakInterface::OnApplicationResumed() {
+    away = false;
+    notifiedEnd = DateTime();
     if (!lifecycle_.Shown() || nextContinuousId == -1) return;
     services.notificationManager.CancelBreakEnd(!(DateTime::Now(services.clock) > breakEndTime));
 }

@@ -105,6 +105,10 @@ class BreakInterface {
     DateTime breakEndTime;
     // The end sounded while the app ran in the background; the return must not sound it again.
     bool endCuePlayed = false;
+    // The app is away; a page that plays on there opens breaks, each of which notifies its end
+    // as a break shown when the app went away does. The break end last notified.
+    bool away = false;
+    DateTime notifiedEnd;
     // Last, so that it lets go of the panel before the members its handlers use.
     PanelLifecycle lifecycle_;
 };

@@ -453,7 +453,11 @@ void ExerciseInterface::UpdateWorkoutInfo() {
 void ExerciseInterface::Update() {
     if (!currentExercise) return;
     const Exercise& e = *currentExercise;
+    if (away && timer.running && timer.startTime != notifiedStart) OnApplicationPaused();
     if (timer.running) {
+        if (e.type == Type::ConsistencyTime)
+            services.soundManager.ExpectEnd(SoundManager::End::Timer,
+                                            timer.startTime.AddSeconds(static_cast<double>(e.defaultTime)));
         if (timer.Advance(e, Now())) {
             if (timer.avoidDoubleNotification) {
                 // The user was told by the notification; the stop records the real end.
@@ -513,12 +517,19 @@ std::optional<DateTime> ExerciseInterface::LastEnd(const CalculatedExerciseSet* 
 // ---- Background -------------------------------------------------------------------------------
 
 void ExerciseInterface::OnApplicationPaused() {
+    away = true;
     if (!lifecycle_.Shown() || !currentExercise) return;
     const Exercise& e = *currentExercise;
-    if (e.type == Type::ConsistencyTime && timer.running)
+    if (timer.running) notifiedStart = timer.startTime;
+    if (e.type == Type::ConsistencyTime && timer.running) {
+        using FollowUp = NotificationManager::TimerEndFollowUp;
+        const FollowUp followUp = !ShouldAutoContinue()                    ? FollowUp::SaveByHand
+                                  : currentSavedExerciseSet->breakTime > 0 ? FollowUp::BreakBegins
+                                                                           : FollowUp::NextExerciseBegins;
         services.notificationManager.ScheduleTimerEnd(
             timer.startTime.AddSeconds(static_cast<double>(e.defaultTime)),
-            StringTools::GetStopwatchLabel(e.defaultTime), e.name);
+            StringTools::GetStopwatchLabel(e.defaultTime), e.name, followUp);
+    }
     // A stopped or unstarted hold has no reminder to come.
     if (e.type == Type::EnduranceTime && e.reminderSound && timer.running) {
         const double elapsed = (Now() - timer.startTime).TotalSeconds();
@@ -540,6 +551,8 @@ void ExerciseInterface::UpdateInBackground() {
 }
 
 void ExerciseInterface::OnApplicationResumed() {
+    away = false;
+    notifiedStart = DateTime();
     timer.endCuePlayedInBackground = false;
     if (!lifecycle_.Shown() || !currentExercise) return;
     const Exercise& e = *currentExercise;

@@ -247,6 +247,11 @@ class ExerciseInterface {
     ExerciseTimerState timer;
     ModifyType modifyType = ModifyType::None;
     HeldButtonRepeat modifyRepeat;
+    // The app is away; a page that plays on there starts count-downs by itself (a set that
+    // continues), each of which notifies as one running when the app went away does. The start
+    // of the performance last notified.
+    bool away = false;
+    DateTime notifiedStart;
     // Last, so that it lets go of the panel before the members its handlers use.
     PanelLifecycle lifecycle_;
 };

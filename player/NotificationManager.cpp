@@ -12,9 +12,13 @@ int NotificationManager::Send(DateTime triggerTime, std::string title, std::stri
 }
 
 void NotificationManager::ScheduleTimerEnd(DateTime triggerTime, const std::string& timerEndString,
-                                           const std::string& exerciseName) {
-    androidTimerEndId = Send(triggerTime, timerEndString + " timer for " + exerciseName + " ended.",
-                             "Come back to the app & save your session.");
+                                           const std::string& exerciseName, TimerEndFollowUp followUp) {
+    // Asking to save a session that saves itself would send the user back for nothing.
+    const char* text = "Come back to the app & save your session.";
+    if (followUp == TimerEndFollowUp::BreakBegins) text = "Your session saves itself; your break follows.";
+    if (followUp == TimerEndFollowUp::NextExerciseBegins)
+        text = "Your session saves itself; the next exercise follows.";
+    androidTimerEndId = Send(triggerTime, timerEndString + " timer for " + exerciseName + " ended.", text);
 }
 
 void NotificationManager::ScheduleReminderSound(DateTime triggerTime, const std::string& reminderTimeString,

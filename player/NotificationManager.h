@@ -14,10 +14,15 @@ class NotificationManager {
     static constexpr const char* largeIcon = "timerlarge";
     static constexpr const char* channel = "brisklantern";
 
+    // What follows a count-down's end: the user saves the session, or a set that continues by
+    // itself saves it and goes on to its break or its next exercise.
+    enum class TimerEndFollowUp { SaveByHand, BreakBegins, NextExerciseBegins };
+
     explicit NotificationManager(NotificationService& notificationService) : service(notificationService) {}
 
     void ScheduleTimerEnd(DateTime triggerTime, const std::string& timerEndString,
-                          const std::string& exerciseName);
+                          const std::string& exerciseName,
+                          TimerEndFollowUp followUp = TimerEndFollowUp::SaveByHand);
     void ScheduleReminderSound(DateTime triggerTime, const std::string& reminderTimeString,
                                const std::string& exerciseName);
     void ScheduleBreakEnd(DateTime triggerTime);

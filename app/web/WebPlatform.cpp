@@ -13,6 +13,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/web/BrowserAudioVoice.h"
+#include "platform/web/BrowserFrameWait.h"
 #include "platform/web/BrowserServices.h"
 #include "platform/web/BrowserUserFiles.h"
 #include "platform/web/DomLayer.h"
@@ -42,6 +44,13 @@ void AppendJsonString(std::string& out, const std::string& text) {
         }
     }
     out += '"';
+}
+
+const Widget* ShownScreen(const Widget& root) {
+    // Banners (a layer with a height of its own) lie over a screen; they are not one.
+    for (const auto& layer : root.Children())
+        if (layer->IsShown() && layer->preferredSize.y <= 0) return layer.get();
+    return nullptr;
 }
 
 } // namespace
@@ -95,6 +104,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_shown_buttons() {
     return json.c_str();
 }
 
+// Frames the app has built since the page started: what a test counts to see an idle page rest.
+extern "C" EMSCRIPTEN_KEEPALIVE double bl_frames_built() {
+    return drawnPlatform ? static_cast<double>(drawnPlatform->Frames().FrameCount()) : 0;
+}
+
 std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error) {
     std::unique_ptr<WebPlatform> platform(new WebPlatform(log));
     SdlWindowOptions options;
@@ -105,6 +119,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error
     platform->window_ = OpenWindow(options, platform->safeArea_, platform->windowLog_, error);
     if (!platform->window_) return nullptr;
     platform->audio_ = std::make_unique<SdlAudioVoice>(log);
+    platform->voice_ = std::make_unique<BrowserAudioVoice>(*platform->audio_);
     platform->notifications_ = std::make_unique<BrowserNotifications>(platform->wallClock_);
     platform->vibrator_ = std::make_unique<BrowserVibrator>();
     platform->screenWake_ = std::make_unique<BrowserScreenWake>();
@@ -137,6 +152,7 @@ WebPlatform::~WebPlatform() {
     accessibility_.reset();
     textEditing_.reset();
     dom_.reset();
+    voice_.reset();
     audio_.reset();
     window_.reset();
 }
@@ -145,7 +161,7 @@ const TouchInput& WebPlatform::Touch() const {
     return window_->Touch();
 }
 AudioVoice& WebPlatform::Audio() {
-    return *audio_;
+    return *voice_;
 }
 int WebPlatform::AudioSampleRate() const {
     return audio_->SampleRate();
@@ -174,11 +190,18 @@ AppPresence WebPlatform::Presence() const {
 
 FrameEvents WebPlatform::BeginFrame() {
     frameClock_.BeginFrame();
-    return keys_.Take(window_->PollEvents());
+    FrameEvents events = keys_.Take(window_->PollEvents());
+    if (history_.TakeBack()) events.backRequested = true;
+    return events;
 }
 
 void WebPlatform::ServiceFrame() {
     notifications_->Update();
+}
+
+void WebPlatform::SetNextFrameDue(FrameDue due) {
+    AppPlatform::SetNextFrameDue(due);
+    window_->SetNextFrameDue(due);
 }
 
 void WebPlatform::EndFrame(Widget& root) {
@@ -193,7 +216,9 @@ void WebPlatform::EndFrame(Widget& root) {
     drawnPlatform = this;
     drawnRoot = &root;
     window_->Present();
-    window_->WaitForNextFrame();
+    history_.FrameEnded(ShownScreen(root));
+    BrowserFrameWait::Wait(window_->IdleSeconds(), window_->SecondsToDue(),
+                           window_->Presence() == AppPresence::Background);
 }
 
 std::optional<WidgetRect> WebPlatform::LastRect(const Widget& widget) const {

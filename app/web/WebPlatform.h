@@ -4,7 +4,9 @@
 // (WebGL2), touch and mouse input, the real clocks, SDL audio on Web Audio (the page lets it
 // start on the first tap), and the browser's vibration, clipboard, screen wake lock and
 // notifications (BrowserServices). The page hidden is the app in the background; the frame
-// loop runs on there at the slow beat the browser allows.
+// loop runs on there at the slow beat the browser allows, and the workout goes on in it.
+// Between frames the page waits for the browser (BrowserFrameWait); its history is the
+// screens' (BrowserHistory).
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +17,10 @@
 #include "platform/DebugLog.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/web/BrowserHistory.h"
 
 class SdlAudioVoice;
+class BrowserAudioVoice;
 class BrowserClipboard;
 class BrowserNotifications;
 class BrowserScreenWake;
@@ -46,12 +50,13 @@ class WebPlatform final : public AppPlatform {
 
     FrameEvents BeginFrame() override;
     void ServiceFrame() override;
+    void SetNextFrameDue(FrameDue due) override;
     void EndFrame(Widget& root) override;
     bool SaveScreenshot(Widget& root, const std::string& path) override;
     AppPresence Presence() const override;
     // Where the last frame drew a widget, in window pixels (CSS pixels of the page).
     std::optional<WidgetRect> LastRect(const Widget& widget) const;
-    BackgroundRun InBackground() const override { return BackgroundRun::KeepsRunning; }
+    BackgroundRun InBackground() const override { return BackgroundRun::KeepsPlaying; }
 
   private:
     explicit WebPlatform(DebugLog& log);
@@ -62,6 +67,7 @@ class WebPlatform final : public AppPlatform {
     SafeArea safeArea_;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlAudioVoice> audio_;
+    std::unique_ptr<BrowserAudioVoice> voice_;
     std::unique_ptr<BrowserNotifications> notifications_;
     std::unique_ptr<BrowserVibrator> vibrator_;
     std::unique_ptr<BrowserScreenWake> screenWake_;
@@ -72,4 +78,5 @@ class WebPlatform final : public AppPlatform {
     std::unique_ptr<WebAccessibility> accessibility_;
     std::unique_ptr<BrowserUserFiles> userFiles_;
     DesktopKeys keys_;
+    BrowserHistory history_;
 };

@@ -5,6 +5,7 @@
 #include "platform/sdl/ImGuiFontSizes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -345,7 +346,10 @@ void SdlWindow::HandleEvent(const SDL_Event& event, FrameInput& input) {
     case SDL_MOUSEBUTTONUP:
         pointer_ = Point{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-            if (event.button.button == SDL_BUTTON_LEFT) pressedThisFrame_[0] = true;
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                pressedThisFrame_[0] = true;
+                renderer_.SetPressIsTouch(event.button.which == SDL_TOUCH_MOUSEID);
+            }
             if (event.button.button == SDL_BUTTON_RIGHT) pressedThisFrame_[1] = true;
             if (event.button.button == SDL_BUTTON_MIDDLE) pressedThisFrame_[2] = true;
             if (event.button.button == SDL_BUTTON_X1) input.keys.push_back(WindowKey::Back);
@@ -459,6 +463,21 @@ void SdlWindow::SetNextFrameDue(FrameDue due) {
     // A millisecond late rather than early: a moment is acted on in the first frame after it.
     const double counts = (seconds + 0.001) * static_cast<double>(SDL_GetPerformanceFrequency());
     dueAt_ = SDL_GetPerformanceCounter() + static_cast<uint64_t>(counts);
+    dueSeconds_ = due.Seconds() + 0.001;
+    dueToldAt_ = SDL_GetPerformanceCounter();
+}
+
+std::optional<double> SdlWindow::IdleSeconds() const {
+    if (FramesInMotion()) return std::nullopt;
+    return SecondsToDue();
+}
+
+double SdlWindow::SecondsToDue() const {
+    if (std::isinf(dueSeconds_)) return dueSeconds_;
+    const double since = static_cast<double>(SDL_GetPerformanceCounter() - dueToldAt_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    // A frame ahead of the moment, as WaitForNextFrame wakes.
+    return std::max(0.0, dueSeconds_ - since - 1.0 / static_cast<double>(targetFrameRate_));
 }
 
 bool SdlWindow::FramesInMotion() const {
@@ -466,7 +485,8 @@ bool SdlWindow::FramesInMotion() const {
     if (mustDraw_ || drawn_ || Seconds() < settleUntil_) return true;
     const ImGuiIO& io = ImGui::GetIO();
     return io.WantTextInput || ImGui::IsAnyItemActive() || ImGui::IsAnyMouseDown() ||
-           touch_.TouchCount() > 0 || !input_.Empty() || renderer_.KeyboardFocusSettling();
+           touch_.TouchCount() > 0 || !input_.Empty() || renderer_.KeyboardFocusSettling() ||
+           renderer_.InMotion();
 }
 
 void SdlWindow::WaitForNextFrame() {

@@ -97,6 +97,13 @@ class SdlWindow final : public FrameRateControl {
     // How soon, counted from now, the app needs a frame even without input.
     void SetNextFrameDue(FrameDue due);
     void WaitForNextFrame();
+    // For a loop the caller's host paces (a browser): none while frames are in motion, else how
+    // long the window may sleep before the frame its due moment needs, if no input comes first
+    // (infinity for never).
+    std::optional<double> IdleSeconds() const;
+    // How long until the moment the app said it needs its next frame (infinity for none), a
+    // frame ahead of it, whatever moves on screen.
+    double SecondsToDue() const;
 
     // The longest sleep without input: texts that follow the clock stay at most this late.
     static constexpr double maxIdleSeconds = 1.0;
@@ -161,6 +168,8 @@ class SdlWindow final : public FrameRateControl {
     WindowSize openedSize_;
     double resizedAt_ = -1; // a size to keep since then; -1 none
     uint64_t nextFrameAt_ = 0;
+    double dueSeconds_ = 0; // as told, uncapped, from dueToldAt_
+    uint64_t dueToldAt_ = 0;
     uint64_t dueAt_ = 0;       // when the app needs its next frame (performance counter)
     bool dueIsMoment_ = false; // the app named that moment; it is not the longest sleep
     double settleUntil_ = 0;   // frames run on until then after input (Seconds)

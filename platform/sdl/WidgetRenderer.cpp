@@ -214,6 +214,7 @@ void WidgetRenderer::Draw(Widget& root, float scale, float displayWidth, float d
     seenBuffers_.clear();
     seenScroll_.clear();
     seenRects_.clear();
+    FollowFinger();
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     for (const auto& layer : root.Children()) {
@@ -244,6 +245,65 @@ void WidgetRenderer::Draw(Widget& root, float scale, float displayWidth, float d
         Defer(*list, [target](Widget& w) { static_cast<DragList&>(w).Drop(target); });
         dragList_.reset();
     }
+}
+
+void WidgetRenderer::FollowFinger() {
+    const ImGuiIO& io = ImGui::GetIO();
+    const double now = ImGui::GetTime();
+    fingerPressedThisFrame_ = false;
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        // A new press stops a glide, whatever presses.
+        touchScroll_.Stop();
+        touchScrollView_.reset();
+        touchPressedButton_ = 0;
+        if (pressIsTouch_) {
+            touchScroll_.Press(io.MousePos.y, now);
+            fingerPressedThisFrame_ = true;
+        }
+        return;
+    }
+    if (!touchScroll_.Pressed()) return;
+    if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+        const bool wasDragging = touchScroll_.Dragging();
+        touchScroll_.Move(io.MousePos.y, now);
+        if (!wasDragging && touchScroll_.Dragging()) {
+            // The drag is the scroll view's only if the finger began on a button or on
+            // nothing (ImGui holds a press on a window's empty part as the window's own); a
+            // field, a scroll bar or a handle keeps what it was given.
+            const ImGuiContext& context = *ImGui::GetCurrentContext();
+            const ImGuiID active = context.ActiveId;
+            const bool onNothing =
+                active == 0 || (context.ActiveIdWindow && active == context.ActiveIdWindow->MoveId);
+            if (touchScrollView_.expired() || (!onNothing && active != touchPressedButton_))
+                touchScroll_.Stop();
+            else if (active != 0)
+                ImGui::ClearActiveID();
+        }
+    }
+    if (ImGui::IsMouseReleased(ImGuiMouseButton_Left)) touchScroll_.Release(now);
+}
+
+void WidgetRenderer::ScrollUnderFinger(Widget& view) {
+    if (touchScrollView_.lock().get() != &view) return;
+    if (!touchScroll_.Dragging() && !touchScroll_.Gliding()) {
+        touchScrollY_ = ImGui::GetScrollY();
+        return;
+    }
+    const float offset = touchScroll_.TakeOffset(ImGui::GetTime());
+    if (offset == 0) return;
+    const float maxY = ImGui::GetScrollMaxY();
+    const float y = std::clamp(touchScrollY_ + offset, 0.0f, maxY);
+    // A glide ends at either end of the list; a drag goes on following the finger.
+    if (touchScroll_.Gliding() && (y == 0 || y == maxY)) touchScroll_.Stop();
+    touchScrollY_ = y;
+    ImGui::SetScrollY(y);
+    if (maxY <= 0) return;
+    // The widget model follows at once, so the next frame does not take the old position for
+    // one set from code.
+    const float position = 1.0f - y / maxY;
+    seenScroll_[&view] = position;
+    Defer(view,
+          [position](Widget& w) { static_cast<ScrollView&>(w).SetVerticalNormalizedPosition(position); });
 }
 
 void WidgetRenderer::DrawChildren(Widget& widget) {
@@ -542,7 +602,10 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         ImGui::PopStyleVar();
         ImGui::PopStyleColor(4);
         ImGui::EndDisabled();
-        if (ImGui::IsItemActivated()) Defer(widget, [](Widget& w) { static_cast<Button&>(w).PressDown(); });
+        if (ImGui::IsItemActivated()) {
+            if (fingerPressedThisFrame_) touchPressedButton_ = ImGui::GetItemID();
+            Defer(widget, [](Widget& w) { static_cast<Button&>(w).PressDown(); });
+        }
         if (ImGui::IsItemDeactivated()) Defer(widget, [](Widget& w) { static_cast<Button&>(w).Release(); });
         if (clicked) Defer(widget, [](Widget& w) { static_cast<Button&>(w).Click(); });
         if (clicked || ImGui::IsItemDeactivated()) answerPending_ = true;
@@ -637,6 +700,12 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
     case WidgetKind::ScrollView: {
         auto& view = static_cast<ScrollView&>(widget);
         ImGui::BeginChild("scroll", {size.x, size.y > 0 ? size.y : 0.0f}, false);
+        // Asked before the content is drawn: a button under the finger becomes active in it.
+        if (fingerPressedThisFrame_ &&
+            ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+            touchScrollView_ = widget.Handle();
+            touchScrollY_ = ImGui::GetScrollY();
+        }
         DrawChildren(widget);
         const float maxY = ImGui::GetScrollMaxY();
         const auto last = scrollPositions_.find(&widget);
@@ -650,6 +719,7 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
                       [seen](Widget& w) { static_cast<ScrollView&>(w).SetVerticalNormalizedPosition(seen); });
         }
         seenScroll_[&widget] = model;
+        ScrollUnderFinger(widget);
         ImGui::EndChild();
         break;
     }

@@ -21,6 +21,10 @@
 //    inside the range once, not a vertex each
 //  - a drag-to-reorder list has a handle beside each row; a carried row is drawn, outlined,
 //    where it would land if let go now, the other rows making room for it
+//  - a finger (not a mouse) dragged over a scroll view moves its content and lets it glide on
+//    after it lifts (TouchScroll); a press that turns into such a drag is taken from the
+//    button it began on, which then neither clicks nor stays held. A finger on a text field,
+//    a scroll bar or a drag handle keeps to that
 //  - where each widget was drawn in the last frame is kept (LastRect), in pixels
 //  - events are collected while drawing and raised by DispatchEvents after the frame, so a
 //    handler may rebuild or destroy any part of the tree
@@ -33,6 +37,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/TouchScroll.h"
 #include "platform/ui/Widget.h"
 
 class Chart;
@@ -88,6 +93,10 @@ class WidgetRenderer {
         elsewhereSelection_[0] = selectionStart;
         elsewhereSelection_[1] = selectionEnd;
     }
+    // Whether the left button's next press comes from a finger (SDL's touch mouse).
+    void SetPressIsTouch(bool touch) { pressIsTouch_ = touch; }
+    // A list still glides after the finger let go: the next frames differ without input.
+    bool InMotion() const { return touchScroll_.Gliding(); }
 
   private:
     void DrawCaption(const std::string& caption);
@@ -109,6 +118,10 @@ class WidgetRenderer {
     LabelFont FontOf(const Label& label) const;
     LabelFont FontFor(float textScale) const;
     void Defer(Widget& widget, std::function<void(Widget&)> event);
+    // The finger's part of a frame, before anything is drawn.
+    void FollowFinger();
+    // Inside a scroll view's child window, after its content.
+    void ScrollUnderFinger(Widget& view);
 
     ImGuiFontSizes* fonts_ = nullptr;
     float scale_ = 1;
@@ -128,6 +141,12 @@ class WidgetRenderer {
     size_t elsewhereSelection_[2] = {0, 0};
     bool answerPending_ = false;
     std::unordered_map<const Widget*, float> scrollPositions_, seenScroll_;
+    bool pressIsTouch_ = false;
+    bool fingerPressedThisFrame_ = false;
+    TouchScroll touchScroll_;
+    std::weak_ptr<Widget> touchScrollView_; // the innermost scroll view under the finger
+    float touchScrollY_ = 0;                // its content's offset, kept finer than ImGui's whole pixels
+    unsigned touchPressedButton_ = 0;       // the ImGui id of a button the finger's press activated
     // A chart's line for this frame, kept to reuse its memory.
     std::vector<ImVec2> chartLine_;
     std::weak_ptr<Widget> dragList_;

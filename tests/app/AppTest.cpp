@@ -285,7 +285,7 @@ TEST_F(AppTest, AScriptThatDoesNotReadIsRefusedBeforeAnythingLoads) {
         {"tap\n", ":1: usage: tap PATH"},
         {"tap A B\n", ":1: usage: tap PATH"},
         {"expect MainPanel/TopBar/TitleArea/Title\n", ":1: usage: expect PATH TEXT"},
-        {"background phone now\n", ":1: usage: background [phone]"},
+        {"background phone now\n", ":1: usage: background [phone|browser]"},
     };
     for (const auto& [script, message] : cases) {
         err.str("");

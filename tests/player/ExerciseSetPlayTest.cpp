@@ -256,6 +256,32 @@ TEST_F(AutoContinueTest, WithABreakTheBreakScreenOpensForTheNextPosition) {
     EXPECT_EQ(t.BreakText("NextExercise"), "Hollow hold");
 }
 
+TEST_F(AutoContinueTest, TheCountDownsNotificationSaysWhatFollowsItsEnd) {
+    struct Case {
+        int breakTime, position;
+        const char* text;
+    };
+    const Case cases[] = {
+        {20, 0, "Your session saves itself; your break follows."},
+        {0, 0, "Your session saves itself; the next exercise follows."},
+        // The set's last count-down waits for the user.
+        {20, 1, "Come back to the app & save your session."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SavedExerciseSet& circuit = t.AddSet({wallSit->id, hold->id}, 1, true, c.breakTime);
+        t.OpenSet(circuit, c.position);
+        t.Tap(startPath);
+        t.Frame(1);
+        const size_t before = t.notificationService.sent.size();
+        t.GoToBackgroundFor(2);
+        ASSERT_EQ(t.notificationService.sent.size(), before + 1);
+        EXPECT_EQ(t.notificationService.sent.back().notification.text, c.text);
+        t.Tap("ActionButtons/ButtonStop");
+        t.navigator.OpenMainInterface();
+    }
+}
+
 TEST_F(AutoContinueTest, InARoutineALoneCountDownAfterAContinuingSetWaitsForTheUser) {
     SavedExerciseSet& first = t.AddSet({wallSit->id}, 2, true, 0);
     SavedExerciseSet& continuing = t.AddSet({wallSit->id}, 1, true, 20);

@@ -255,4 +255,117 @@ TEST_F(SoundManagerTest, FramesOnlyAtTheReportedMomentsStillSoundEachCueInTheFir
     EXPECT_TRUE(sound.NextFrameDue().IsEveryFrame()); // a cue already due sounds at the next frame
 }
 
+// A voice with a clock of its own, as a browser's audio: it remembers what it was handed to
+// play later, and what was withdrawn before it sounded.
+class AheadVoice final : public AudioVoice {
+  public:
+    struct Later {
+        std::string clip;
+        double at; // seconds from when the voice was made
+        LaterCues kind;
+    };
+    explicit AheadVoice(const ManualClock& clock) : clock_(clock), origin_(clock.UtcNowTicks()) {}
+    void Play(const SoundClip& clip) override { now.push_back(clip.name); }
+    bool PlayAt(const SoundClip& clip, int64_t utcTicks, LaterCues kind) override {
+        later.push_back({clip.name, static_cast<double>(utcTicks - origin_) / 1e7, kind});
+        return true;
+    }
+    void CancelLater(LaterCues kind) override {
+        std::erase_if(later, [&](const Later& l) { return l.kind == kind && l.at > Seconds(); });
+    }
+    // From when the voice was made.
+    double Seconds() const { return static_cast<double>(clock_.UtcNowTicks() - origin_) / 1e7; }
+    std::vector<std::string> now;
+    std::vector<Later> later;
+
+  private:
+    const ManualClock& clock_;
+    int64_t origin_;
+};
+
+TEST(SoundManagerAhead, AHiddenPagesCuesAndTicksSoundOnTheVoicesClockAndOnlyThere) {
+    ManualClock clock;
+    AheadVoice voice(clock);
+    SoundManager sound{voice, clock, Named("single"), Named("double"), Named("tick")};
+    const double origin = voice.Seconds();
+    const DateTime now = DateTime::Now(clock);
+    // A 1 s beat whose start lies 4.5 s ahead, the start cue there, a reminder at 70 s.
+    sound.StartMetronome(1.0f, now.AddSeconds(4.5));
+    sound.PlayTimerStart(now.AddSeconds(4.5));
+    sound.PlayReminderSound(now.AddSeconds(70));
+    sound.HandAhead(10);
+    std::vector<std::pair<std::string, double>> handed;
+    for (const auto& l : voice.later)
+        handed.emplace_back(l.clip, l.at - origin);
+    std::sort(handed.begin(), handed.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"tick", 0.5}, {"tick", 1.5}, {"tick", 2.5}, {"tick", 3.5}, {"single", 4.5},
+        {"tick", 5.5}, {"tick", 6.5}, {"tick", 7.5}, {"tick", 8.5}, {"tick", 9.5}};
+    ASSERT_EQ(handed.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(handed[i].first, expected[i].first) << i;
+        EXPECT_NEAR(handed[i].second, expected[i].second, 1e-6) << i;
+    }
+    ASSERT_EQ(sound.ScheduledSounds().size(), 1u) << "the reminder lies beyond what was handed";
+
+    // Frames a second apart, as a hidden page gets them: nothing handed sounds again, and the
+    // next call hands on from where the last one stopped.
+    for (int i = 0; i < 9; ++i) {
+        clock.StepFrame(1.0);
+        sound.Update();
+    }
+    EXPECT_TRUE(voice.now.empty()) << ::testing::PrintToString(voice.now);
+    sound.HandAhead(10);
+    EXPECT_EQ(voice.later.size(), expected.size() + 9) << "ticks at 10.5 ... 18.5 s";
+
+    // Stopping withdraws what has not sounded, each kind by its own stop.
+    sound.StopScheduledSounds();
+    EXPECT_EQ(voice.later.size(), expected.size() + 9) << "no cue was still waiting";
+    sound.StopMetronome();
+    for (const auto& l : voice.later)
+        EXPECT_LE(l.at, voice.Seconds()) << l.clip << " at " << l.at - origin;
+}
+
+TEST(SoundManagerAhead, AnEndAScreenToldGoesAheadAndItsPlayAtTheFrameStaysSilent) {
+    ManualClock clock;
+    AheadVoice voice(clock);
+    SoundManager sound{voice, clock, Named("single"), Named("double"), Named("tick")};
+    const DateTime now = DateTime::Now(clock);
+    using End = SoundManager::End;
+    // A count-down ending in 3 s, told each frame as its screen does; hidden frames a second apart.
+    sound.ExpectEnd(End::Timer, now.AddSeconds(3));
+    sound.HandAhead(10);
+    ASSERT_EQ(voice.later.size(), 1u);
+    EXPECT_EQ(voice.later[0].clip, "double");
+    EXPECT_NEAR(voice.later[0].at, 3.0, 1e-6);
+    for (int i = 0; i < 3; ++i) {
+        clock.StepFrame(1.0);
+        sound.ExpectEnd(End::Timer, now.AddSeconds(3));
+        sound.HandAhead(10);
+    }
+    EXPECT_EQ(voice.later.size(), 1u) << "handed once";
+    clock.StepFrame(0.8); // the frame after the end
+    sound.PlayTimerEnd();
+    EXPECT_TRUE(voice.now.empty()) << "it sounded on the voice's clock already";
+    sound.PlayTimerEnd();
+    EXPECT_EQ(voice.now, std::vector<std::string>{"double"}) << "a second end is a new one";
+
+    // A break's end that moves is handed again at its new moment; one no longer told (its
+    // screen was left) is withdrawn before it sounds; in front nothing goes ahead at all.
+    voice.later.clear();
+    sound.ExpectEnd(End::Break, DateTime::Now(clock).AddSeconds(5));
+    sound.HandAhead(10);
+    sound.ExpectEnd(End::Break, DateTime::Now(clock).AddSeconds(8));
+    sound.HandAhead(10);
+    ASSERT_EQ(voice.later.size(), 1u);
+    EXPECT_NEAR(voice.later[0].at - voice.Seconds(), 8.0, 1e-6);
+    clock.StepFrame(1.0);
+    sound.HandAhead(10);
+    EXPECT_TRUE(voice.later.empty());
+    sound.ExpectEnd(End::Break, DateTime::Now(clock));
+    clock.StepFrame(0.1);
+    sound.PlayBreakEnd();
+    EXPECT_EQ(voice.now.back(), "single");
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/DragList.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 
 namespace {
 
@@ -204,6 +205,63 @@ TEST_F(WidgetRendererTest, ACarriedRowIsDrawnWhereItWillLand) {
     Frames();
     EXPECT_EQ(drops, (std::vector<std::pair<int, int>>{{0, 2}}));
     EXPECT_EQ(list.Child(2), rows[0]);
+}
+
+// A long list under a finger: dragged from one of its buttons it scrolls and glides on after
+// the lift, and nothing is clicked; a mouse dragging the same way scrolls nothing (its wheel and
+// the scroll bar do), and a finger's tap still clicks.
+TEST_F(WidgetRendererTest, AFingerDraggingAListScrollsItInsteadOfPressingTheButtonItBeganOn) {
+    struct Case {
+        const char* what;
+        bool touch;
+        float travel; // pixels up
+        bool scrolls, clicks;
+    };
+    const Case cases[] = {
+        {"a finger's swipe", true, 200, true, false},
+        {"a mouse's drag", false, 200, false, false},
+        {"a finger's tap", true, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root = Widget::Create("Scene");
+        Widget& scene = root->Add<Widget>("Layer");
+        auto& view = scene.Add<ScrollView>("List");
+        view.preferredSize = {0, 1200}; // 300 pixels
+        int clicks = 0;
+        std::vector<Button*> buttons;
+        for (int i = 0; i < 30; ++i) {
+            auto& b = view.Add<Button>("Row" + std::to_string(i));
+            b.AddClickAction([&] { ++clicks; });
+            buttons.push_back(&b);
+        }
+        PointAt({0, 0}, false);
+        Frames();
+        const ImVec2 start = Centre(RectOf(*buttons[3]));
+        PointAt(start, false);
+        Frames();
+        renderer.SetPressIsTouch(c.touch);
+        PointAt(start, true);
+        Frames(1);
+        for (int step = 1; step <= 10; ++step) {
+            PointAt({start.x, start.y - c.travel * static_cast<float>(step) / 10}, true);
+            Frames(1);
+        }
+        PointAt({start.x, start.y - c.travel}, false);
+        Frames(1);
+        const float atLift = view.VerticalNormalizedPosition();
+        Frames(10);
+        const float later = view.VerticalNormalizedPosition();
+        EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+        if (c.scrolls) {
+            EXPECT_LT(atLift, 1.0f) << "the list follows the finger";
+            EXPECT_LT(later, atLift) << "and glides on after it lifts";
+            EXPECT_TRUE(renderer.InMotion() || later == 0.0f);
+        } else {
+            EXPECT_EQ(later, 1.0f);
+            EXPECT_FALSE(renderer.InMotion());
+        }
+    }
 }
 
 } // namespace
