@@ -169,6 +169,7 @@ int App::Run(const std::vector<std::string>& arguments) {
     // screen switches to the main scene (at once: no file is ever still downloading here).
     ApplicationManager settings(platform_->FrameRate());
     if (!PrepareDataFolder(options)) return exitFailure;
+    webdavUrl_ = options.webdav;
     LoadStore();
     startInterface_ = std::make_unique<StartInterface>([this] { return store_->cloudSyncInProgress(); },
                                                        [this] { LoadMainScene(); }, *log_);
@@ -448,7 +449,13 @@ void App::LoadStore() {
     culture_ = SystemCulture::FromEnvironment();
     const bool writerThread =
         platform_ && environment_.threadsAvailable && (!scripted_ || environment_.scriptSavesOnWriterThread);
-    savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud_, *log_, clock,
+    // A script syncs only with the folder its command line names, never with a kept one.
+    if (platform_)
+        if (const std::string line = webdav_.StartBeforeLoad(webdavUrl_, !scripted_, *preferences_);
+            !line.empty())
+            log_->LogWarning(line);
+    CloudProvider& cloud = webdav_.Provider() ? *webdav_.Provider() : static_cast<CloudProvider&>(cloud_);
+    savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud, *log_, clock,
                                              writerThread ? SavedData::Writes::WriterThread
                                                           : SavedData::Writes::CallingThread);
     store_ = std::make_unique<ExerciseManager>(*savedData_, *preferences_, *log_, clock, *culture_);
@@ -465,6 +472,7 @@ void App::LoadStore() {
 void App::LoadMainScene() {
     mainScene_ = std::make_unique<MainScene>(*platform_, *store_, *preferences_, *culture_, *log_, Files(),
                                              DocumentsFolderPath(), *this);
+    mainScene_->services.webdav = &webdav_;
     for (const ScreenMount& entry : ScreenMounts()) {
         Widget* panel = mainScene_->interfaceManager.PanelOf(entry.screen);
         if (panel)
@@ -496,6 +504,7 @@ bool App::StepFrame() {
     ApplyPresence(events);
     if (events.backRequested && mainScene_ && platform_->Presence() == AppPresence::Foreground)
         mainScene_->controllers.Back();
+    webdav_.DeliverOnFrame(*log_);
     if (!startInterface_->SwitchRequested()) startInterface_->Update();
     // In the background the screens rest, as a phone app does; only the platform's own
     // services (held notifications, vibration patterns) keep their moments, and where the app
@@ -563,7 +572,8 @@ FrameDue App::NextFrameDue() const {
     if (platform_->Presence() != AppPresence::Foreground) return FrameDue::None();
     return mainScene_->soundManager.NextFrameDue()
         .Earliest(mainScene_->timedWaits.NextFrameDue())
-        .Earliest(mainScene_->controllers.NextFrameDue());
+        .Earliest(mainScene_->controllers.NextFrameDue())
+        .Earliest(webdav_.NextFrameDue());
 }
 
 void App::ApplyPresence(const FrameEvents& events) {

@@ -21,6 +21,7 @@
 #include "app/LiveServices.h"
 #include "app/ScriptWindow.h"
 #include "app/TranscriptLog.h"
+#include "app/WebDavSync.h"
 #include "platform/CloudProvider.h"
 #include "platform/DataFolderLock.h"
 #include "platform/archive/ZipArchive.h"
@@ -110,6 +111,7 @@ class App final : public BackupActions {
     ScreenNavigator* navigator();
     // The platform of a scripted run; none otherwise.
     ScriptedPlatform* scriptedPlatform() { return scripted_; }
+    WebDavSync& webdav() { return webdav_; }
 
     // Backups: "Back up" writes into DocumentsFolderPath(); a restore runs at the start of the next
     // frame (StepFrame), after the store's pending saves, and reloads the store and the main
@@ -170,6 +172,8 @@ class App final : public BackupActions {
     PosixFileSystem fileSystem_;
     SystemWallClock systemClock_;
     AbsentCloudProvider cloud_;
+    WebDavSync webdav_; // before SavedData, which it reports to
+    std::optional<std::string> webdavUrl_;
     std::unique_ptr<AppPlatform> platform_;
     ScriptedPlatform* scripted_ = nullptr; // the platform, when a script runs
     std::string dataFolder_;

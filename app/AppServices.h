@@ -23,6 +23,7 @@ class TimedWaits;
 class TouchInput;
 class UndoLine;
 class WallClock;
+class WebDavSync;
 
 struct AppServices {
     ExerciseManager& store;
@@ -47,4 +48,6 @@ struct AppServices {
     BackupActions* backups = nullptr;
     // The line that offers to take back a delete or a discard; none where nothing offers it.
     UndoLine* undoLine = nullptr;
+    // The WebDAV sync the tools screen sets up; none where the app has none.
+    WebDavSync* webdav = nullptr;
 };

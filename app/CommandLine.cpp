@@ -23,11 +23,12 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
         } else if (argument == "--live") {
             o.live = true;
         } else if (argument == "--data-dir" || argument == "--script" || argument == "--screenshot" ||
-                   argument == "--restore" || argument == "--export") {
+                   argument == "--restore" || argument == "--export" || argument == "--webdav") {
             std::optional<std::string>& slot = argument == "--data-dir"  ? o.dataDir
                                                : argument == "--script"  ? o.script
                                                : argument == "--restore" ? o.restore
                                                : argument == "--export"  ? o.exportFile
+                                               : argument == "--webdav"  ? o.webdav
                                                                          : o.screenshot;
             if (slot) return fail(argument + " is given twice");
             if (!value(slot)) return fail(argument + " needs a value");
@@ -43,6 +44,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
                                           {o.restore.has_value(), "--restore"},
                                           {o.screenshot.has_value(), "--screenshot"},
                                           {o.headless, "--headless"},
+                                          {o.webdav.has_value(), "--webdav"},
                                           {o.live, "--live"}})
             if (given) return fail(std::string("--export runs on its own; leave out ") + name);
         return result;
@@ -75,6 +77,10 @@ std::string CommandLine::HelpText() {
            "  --restore FILE.zip    restore a backup before starting: the archive is checked\n"
            "                        first, the current data is backed up into the data folder's\n"
            "                        backups folder, then replaced as a whole\n"
+           "  --webdav URL          sync the data files with this WebDAV folder (https://, or\n"
+           "                        http:// to this machine); the user name and app password\n"
+           "                        come from BRISKLANTERN_WEBDAV_USER and\n"
+           "                        BRISKLANTERN_WEBDAV_PASSWORD, or the tools screen\n"
            "  --export FILE.csv     write every session as comma-separated text (the tools\n"
            "                        screen's export) into FILE.csv, without a window, and end;\n"
            "                        a FILE.csv that exists is never replaced: the run stops\n"

@@ -43,7 +43,8 @@ SavedData::SavedData(FileSystem& fileSystem, std::string dataFolder, CloudProvid
 
 SavedData::~SavedData() {
     writer_.WaitUntilIdle();
-    TakeFinishedSaves(); // for what they logged
+    cloud_.SetFilesUpdatedHandler({}); // the provider may outlive this
+    TakeFinishedSaves();               // for what they logged
 }
 
 DurableFile& SavedData::File(const std::string& fileName) {
@@ -121,6 +122,7 @@ bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileN
     DataFileFormat::SerializeTo(data, saveBuffer_);
     saveBuffer_.push_back('\n');
     const bool saved = File(fileName).Save(saveBuffer_);
+    if (saved) cloud_.PutCloudText(fileName, saveBuffer_);
     if (saveBuffer_.capacity() > RetainedSaveBuffer) std::string().swap(saveBuffer_);
     if (!saved) lastSaveError_ = File(fileName).LastSaveError();
     return saved;
@@ -136,13 +138,16 @@ void SavedData::SaveInBackground(const DataContainer<Record>& data, double lastS
         records->push_back(*record);
     DurableFile* file = &File(fileName);
     std::string* buffer = &writerBuffer_;
+    CloudProvider* cloud = &cloud_;
     const int64_t utcNowTicks = clock_.UtcNowTicks();
-    const uint64_t ticket =
-        writer_.Submit(fileName, [file, buffer, records, lastSaveSinceEpoch, utcNowTicks](DebugLog& log) {
+    const uint64_t ticket = writer_.Submit(
+        fileName, [file, buffer, cloud, fileName, records, lastSaveSinceEpoch, utcNowTicks](DebugLog& log) {
             DataFileFormat::SerializeTo(lastSaveSinceEpoch, *records, *buffer);
             buffer->push_back('\n');
             SaveWriter::Outcome outcome;
             outcome.saved = file->Save(*buffer, log, utcNowTicks);
+            // The cloud copy follows the file of record, with the same text.
+            if (outcome.saved) cloud->PutCloudText(fileName, *buffer);
             if (!outcome.saved) outcome.error = file->LastSaveError();
             if (buffer->capacity() > RetainedSaveBuffer) std::string().swap(*buffer);
             return outcome;

@@ -145,6 +145,9 @@ ExerciseManager::~ExerciseManager() {
 }
 
 void ExerciseManager::Start() {
+    // For the whole run, not only while a file downloads: a provider also reports the copies
+    // another device changes later, and those must be merged in as they come.
+    if (!savedData_.HasDocumentUpdateHandler(this)) RegisterForFileUpdates(true);
     LoadAllData();
     repairs_.TrustFilesNeverWritten(fileTraces_, fileTraces_ && AnyExerciseNamed());
     Validate();
@@ -173,13 +176,9 @@ void ExerciseManager::LoadData(DataFile file, std::unique_ptr<DataContainer<Reco
     if (downloading) {
         // A file reported as downloading twice is still one pending file: counting it twice
         // would keep the sync "in progress" for ever after it has arrived.
-        if (pending == filesStillDownloading_.end()) {
-            filesStillDownloading_.push_back(fileName);
-            if (filesStillDownloading_.size() == 1) RegisterForFileUpdates(true);
-        }
+        if (pending == filesStillDownloading_.end()) filesStillDownloading_.push_back(fileName);
     } else if (pending != filesStillDownloading_.end()) {
         filesStillDownloading_.erase(pending);
-        if (filesStillDownloading_.empty()) RegisterForFileUpdates(false);
     }
 
     auto& local = loaded.local;

@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/ScreenMounts.h"
 #include "app/layout/LayoutKit.h"
+#include "app/layout/WebDavToolsSection.h"
 #include "platform/ui/ScrollView.h"
 
 using namespace LayoutKit;
@@ -90,6 +91,9 @@ void MountToolsScreen(Screen, Widget& panel, const AppServices& services, Screen
     ToolsInterface& tools = *controller;
     controllers.Mount(panel, std::move(controller),
                       {.everyFrame = [&tools] { tools.Update(); }, .presenceChanged = {}});
+    if (services.webdav)
+        WebDavToolsSection::Mount(panel, *services.webdav, services.preferences, services.mobileVibrate,
+                                  controllers);
     if (Button* back = panel.FindAs<Button>(ToolsScreenLayout::backButtonPath))
         MountBackSwipe(panel, *back, services, controllers);
 }

@@ -573,6 +573,7 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         // owner reads the text in the user's culture and marks what it cannot take.
         ImGuiInputTextFlags flags = 0;
         if (!field.interactable) flags |= ImGuiInputTextFlags_ReadOnly;
+        if (field.masked) flags |= ImGuiInputTextFlags_Password;
         const bool marked = !field.problem.empty();
         ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(field.textColor));
         if (marked) {

@@ -172,7 +172,8 @@ TEST_F(LoadTest, MergeTable) {
             EXPECT_EQ(IdsOf(slot->data), *c.loaded); // sorted newest first
         }
         EXPECT_EQ(fresh.store().cloudSyncInProgress(), c.downloading);
-        EXPECT_EQ(fresh.savedData().HasDocumentUpdateHandler(&fresh.store()), c.downloading);
+        // Listening for the whole run, downloading or not: later copies come through the event.
+        EXPECT_TRUE(fresh.savedData().HasDocumentUpdateHandler(&fresh.store()));
 
         const std::string onDisk = fresh.ReadFile(kSessions);
         EXPECT_EQ(onDisk.find("untouched") == std::string::npos && !onDisk.empty(), c.localRewritten);
@@ -231,15 +232,15 @@ TEST_F(LoadTest, WaitingFileArrivesThroughTheUpdateEvent) {
     EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{3, 2, 1})); // repaired (sorted) after the reload
     EXPECT_EQ(LocalSessionIds(), (Ids{1, 2, 3}));
     EXPECT_FALSE(store.cloudSyncInProgress());
-    EXPECT_FALSE(Listening());
+    EXPECT_TRUE(Listening());
 
-    // No longer listening: a further event reloads nothing.
+    // Still listening once nothing downloads: another device's later copy is taken in.
     bed.cloud.SetCloudText(kSessions, SessionsText(50, {9}));
     bed.cloud.RaiseFilesUpdated({kSessions});
-    EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{3, 2, 1}));
+    EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{9}));
 }
 
-TEST_F(LoadTest, HandlerStaysUntilTheLastPendingFileArrives) {
+TEST_F(LoadTest, DownloadStaysInProgressUntilTheLastPendingFileArrives) {
     bed.cloud.SetStillDownloading(kSessions, true);
     bed.cloud.SetStillDownloading(kExercises, true);
     ExerciseManager& store = Start();
@@ -261,7 +262,7 @@ TEST_F(LoadTest, HandlerStaysUntilTheLastPendingFileArrives) {
     bed.cloud.SetCloudText(kExercises, ExercisesText(4, {1}));
     bed.cloud.RaiseFilesUpdated({kExercises});
     EXPECT_FALSE(store.cloudSyncInProgress());
-    EXPECT_FALSE(Listening());
+    EXPECT_TRUE(Listening());
     EXPECT_EQ(store.GetExercisesCount(), 1);
 }
 

@@ -1,0 +1,135 @@
+#include "app/WebDavSync.h"
+
+#include <cstdlib>
+
+#include "platform/PreferenceStore.h"
+
+#ifndef __EMSCRIPTEN__
+#include "platform/webdav/CurlWebDavTransport.h"
+#include "platform/webdav/WebDavProvider.h"
+#endif
+
+#ifndef __EMSCRIPTEN__
+
+namespace {
+
+// Often enough to see the other device's session soon after it was saved, rarely enough to
+// cost a server nothing.
+constexpr std::chrono::seconds pollInterval{30};
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+WebDavSync::WebDavSync()
+    : provider_(std::make_unique<WebDavProvider>(
+          std::make_unique<CurlWebDavTransport>(),
+          std::vector<std::string>{"routines.data", "exercises.data", "exercisesets.data", "sessions.data"},
+          pollInterval)) {}
+
+WebDavSync::~WebDavSync() = default;
+
+std::string WebDavSync::StartBeforeLoad(const std::optional<std::string>& commandLineUrl,
+                                        bool fromPreferences, PreferenceStore& preferences) {
+    if (started_) return {};
+    started_ = true;
+    std::string url = commandLineUrl.value_or("");
+    if (url.empty() && fromPreferences) url = preferences.GetString(urlKey);
+    if (url.empty()) return {};
+    std::string user = Environment(userVariable);
+    if (user.empty() && fromPreferences) user = preferences.GetString(userKey);
+    const std::string password = Environment(passwordVariable);
+    // Without a password the tools screen asks for it.
+    if (password.empty())
+        return commandLineUrl ? "WebDAV: no app password in " + std::string(passwordVariable) +
+                                    "; enter it on the tools screen."
+                              : "";
+    return provider_->Connect({url, {user, password}});
+}
+
+std::string WebDavSync::Connect(const std::string& url, const std::string& user, const std::string& password,
+                                PreferenceStore& preferences) {
+    std::string refused = provider_->Connect({url, {user, password}});
+    if (!refused.empty()) return refused;
+    preferences.SetString(urlKey, url);
+    preferences.SetString(userKey, user);
+    return {};
+}
+
+void WebDavSync::Forget(PreferenceStore& preferences) {
+    provider_->Disconnect();
+    preferences.DeleteKey(urlKey);
+    preferences.DeleteKey(userKey);
+}
+
+bool WebDavSync::IsConnected() const {
+    return provider_->IsConnected();
+}
+std::string WebDavSync::FolderUrl() const {
+    return provider_->FolderUrl();
+}
+std::string WebDavSync::User() const {
+    return provider_->User();
+}
+std::string WebDavSync::StatusLine() const {
+    return provider_->StatusLine();
+}
+bool WebDavSync::ChangesHeldBack() const {
+    return provider_->ChangesHeldBack();
+}
+CloudProvider* WebDavSync::Provider() {
+    return provider_.get();
+}
+void WebDavSync::DeliverOnFrame(DebugLog& log) {
+    provider_->DeliverOnFrame(log);
+}
+FrameDue WebDavSync::NextFrameDue() const {
+    // The worker cannot wake the frame loop: a frame a second takes in what it found.
+    return provider_->IsConnected() ? FrameDue::In(1.0) : FrameDue::None();
+}
+bool WebDavSync::WaitForRound(std::chrono::milliseconds timeout) {
+    return provider_->WaitForRound(timeout);
+}
+
+#else
+
+WebDavSync::WebDavSync() = default;
+WebDavSync::~WebDavSync() = default;
+std::string WebDavSync::StartBeforeLoad(const std::optional<std::string>&, bool, PreferenceStore&) {
+    return {};
+}
+std::string WebDavSync::Connect(const std::string&, const std::string&, const std::string&,
+                                PreferenceStore&) {
+    return "WebDAV is not built in here.";
+}
+void WebDavSync::Forget(PreferenceStore&) {}
+bool WebDavSync::IsConnected() const {
+    return false;
+}
+std::string WebDavSync::FolderUrl() const {
+    return {};
+}
+std::string WebDavSync::User() const {
+    return {};
+}
+std::string WebDavSync::StatusLine() const {
+    return {};
+}
+bool WebDavSync::ChangesHeldBack() const {
+    return false;
+}
+CloudProvider* WebDavSync::Provider() {
+    return nullptr;
+}
+void WebDavSync::DeliverOnFrame(DebugLog&) {}
+FrameDue WebDavSync::NextFrameDue() const {
+    return FrameDue::None();
+}
+bool WebDavSync::WaitForRound(std::chrono::milliseconds) {
+    return true;
+}
+
+#endif
