@@ -13,6 +13,7 @@
 #include "app/ScriptedPlatform.h"
 #include "app/layout/SaveFailureBanner.h"
 #include "app/layout/SceneLayout.h"
+#include "app/layout/SyncProblemLine.h"
 #include "app/layout/UndoLineLayout.h"
 #include "data/FilePreferenceStore.h"
 #include "data/SavedData.h"
@@ -564,6 +565,7 @@ void App::WatchScreensAndSaves() {
     mainScene_->undoLine.NoteScreenInView(shown);
     UndoLineLayout::Place(*mainScene_->scene, platform_->Safe());
     SaveFailureBanner::Update(*mainScene_->scene, store_->SaveFailures());
+    SyncProblemLine::Update(*mainScene_->scene, webdav_.ChangesHeldBack() ? webdav_.StatusLine() : "");
 }
 
 FrameDue App::NextFrameDue() const {

@@ -96,9 +96,13 @@ bool WebDavSync::WaitForRound(std::chrono::milliseconds timeout) {
 
 #else
 
+// No provider in this build: the pointer stays empty, and this is only so it can be destroyed.
+class WebDavProvider {};
+
 WebDavSync::WebDavSync() = default;
 WebDavSync::~WebDavSync() = default;
 std::string WebDavSync::StartBeforeLoad(const std::optional<std::string>&, bool, PreferenceStore&) {
+    started_ = true;
     return {};
 }
 std::string WebDavSync::Connect(const std::string&, const std::string&, const std::string&,

@@ -107,6 +107,7 @@ run back a
 # A wrong password: the server refuses, the line says so, the session stays on the device.
 before=$(sessions_in "$(server_file sessions.data)")
 { echo sync; record 2 200; echo sync
+  echo "expect MainPanel/SyncProblem WebDAV: the server refused the user name or app password (401); your changes stay on this device. Enter them again on the tools screen."
   status_is "WebDAV: the server refused the user name or app password (401); your changes stay on this device. Enter them again on the tools screen."
 } >"$work/refused.script"
 run refused c "not-the-password"
