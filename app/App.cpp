@@ -180,6 +180,7 @@ int App::Run(const std::vector<std::string>& arguments) {
     const bool passed = driver.Run(script);
     // The end of a script is where the app would be closed.
     SavePending();
+    webdav_.SendBeforeQuitting();
     if (passed && options.screenshot) {
         if (!platform_->SaveScreenshot(*scene(), *options.screenshot)) {
             err() << "brisklantern: cannot write the screenshot " << *options.screenshot << "\n";
@@ -540,6 +541,7 @@ void App::EndRun(Quit how) {
     SavePending();
     // Saves already handed to the writer are on the disk before the run ends too.
     if (savedData_) savedData_->WaitForSaves();
+    webdav_.SendBeforeQuitting();
 }
 
 void App::SavePending() {

@@ -93,6 +93,10 @@ FrameDue WebDavSync::NextFrameDue() const {
 bool WebDavSync::WaitForRound(std::chrono::milliseconds timeout) {
     return provider_->WaitForRound(timeout);
 }
+void WebDavSync::SendBeforeQuitting() {
+    if (provider_->IsConnected() && provider_->ChangesWaiting())
+        provider_->WaitForRound(std::chrono::seconds(5));
+}
 
 #else
 
@@ -135,5 +139,6 @@ FrameDue WebDavSync::NextFrameDue() const {
 bool WebDavSync::WaitForRound(std::chrono::milliseconds) {
     return true;
 }
+void WebDavSync::SendBeforeQuitting() {}
 
 #endif

@@ -46,6 +46,9 @@ class WebDavSync {
     CloudProvider* Provider();
     void DeliverOnFrame(DebugLog& log);
     FrameDue NextFrameDue() const;
+    // At the end of a run: the last saves get a few seconds to reach the server (they are on
+    // this device's disk whatever happens, and go out at the next start otherwise).
+    void SendBeforeQuitting();
     // A script's `sync`: a round of polling and sending; false when it did not end in time.
     bool WaitForRound(std::chrono::milliseconds timeout);
 

@@ -164,11 +164,18 @@ void WebDavProvider::DeliverOnFrame(DebugLog& log) {
     if (!updated.empty() && handler) handler(updated);
 }
 
-bool WebDavProvider::ChangesHeldBack() const {
+bool WebDavProvider::ChangesWaiting() const {
     std::lock_guard lock(mutex_);
-    if (problem_.empty()) return false;
     return std::any_of(files_.begin(), files_.end(),
                        [](const auto& file) { return file.second.unsent.has_value(); });
+}
+
+bool WebDavProvider::ChangesHeldBack() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (problem_.empty()) return false;
+    }
+    return ChangesWaiting();
 }
 
 void WebDavProvider::PollNow() {

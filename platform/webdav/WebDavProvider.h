@@ -65,7 +65,8 @@ class WebDavProvider final : public CloudProvider {
     // On the frame thread: the files whose copy changed go to the handler, the worker's lines
     // to the log.
     void DeliverOnFrame(DebugLog& log);
-    // Some of our saves have not reached the server, and something stands in the way.
+    // Some of our saves have not reached the server (and something stands in the way).
+    bool ChangesWaiting() const;
     bool ChangesHeldBack() const;
     // A round of polling and sending now, not at the next interval.
     void PollNow();

@@ -96,7 +96,8 @@ start_server
 { echo sync; record 3 0; echo sync; status_is "Syncing with $url as $user."; } >"$work/first.script"
 run first a
 [[ $(sessions_in "$(server_file sessions.data)") == "0:4 " ]] || fail "the first session is not on the server"
-{ echo sync; record 1 100; echo sync; } >"$work/second.script"
+# No sync after the session: the end of the run sends the last save.
+{ echo sync; record 1 100; } >"$work/second.script"
 run second b
 [[ $(sessions_in "$work/b/sessions.data") == "0:4 1:2 " ]] || fail "b holds $(sessions_in "$work/b/sessions.data")"
 [[ $(sessions_in "$(server_file sessions.data)") == "0:4 1:2 " ]] || fail "b's session is not on the server"
