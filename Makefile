@@ -105,6 +105,8 @@ test-web: web build-web-tests/build.ninja
 	@ctest --test-dir build-web-tests --output-on-failure -j $$(nproc)
 	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }
 	@cd tests/web && node e2e.js ../../build-web
+	@if [ -x build/brisklantern ]; then cd tests/web && node webdav-sync.js ../../build-web ../../build/brisklantern; \
+	 else echo "test-web: no desktop build (build/brisklantern), so the page's WebDAV sync with it is left out"; fi
 
 # The browser build's figures: the page's download (gzip), BM_RecalculateSets/N as WebAssembly
 # under Node, and the first frame in headless Chromium on the 100,000-session history.

@@ -7,6 +7,8 @@
 #ifndef __EMSCRIPTEN__
 #include "platform/webdav/CurlWebDavTransport.h"
 #include "platform/webdav/WebDavProvider.h"
+#else
+#include "platform/web/BrowserWebDavProvider.h"
 #endif
 
 #ifndef __EMSCRIPTEN__
@@ -31,6 +33,10 @@ WebDavSync::WebDavSync()
           pollInterval)) {}
 
 WebDavSync::~WebDavSync() = default;
+
+const char* WebDavSync::PasswordKeeping() {
+    return "Use an app password; it is kept for this run only.";
+}
 
 std::string WebDavSync::StartBeforeLoad(const std::optional<std::string>& commandLineUrl,
                                         bool fromPreferences, PreferenceStore& preferences) {
@@ -65,6 +71,60 @@ void WebDavSync::Forget(PreferenceStore& preferences) {
     preferences.DeleteKey(userKey);
 }
 
+bool WebDavSync::WaitForRound(std::chrono::milliseconds timeout) {
+    return provider_->WaitForRound(timeout);
+}
+void WebDavSync::SendBeforeQuitting() {
+    if (provider_->IsConnected() && provider_->ChangesWaiting())
+        provider_->WaitForRound(std::chrono::seconds(5));
+}
+
+#else
+
+// In the browser the provider is the page's own, on fetch; this name stands for it here.
+class WebDavProvider final : public BrowserWebDavProvider {};
+
+WebDavSync::WebDavSync() : provider_(std::make_unique<WebDavProvider>()) {}
+
+WebDavSync::~WebDavSync() = default;
+
+const char* WebDavSync::PasswordKeeping() {
+    return "Use an app password; this browser keeps it for this page until you stop syncing.";
+}
+
+std::string WebDavSync::StartBeforeLoad(const std::optional<std::string>&, bool fromPreferences,
+                                        PreferenceStore&) {
+    if (started_) return {};
+    started_ = true;
+    // The page keeps its folder, user and password in this origin's storage.
+    if (fromPreferences) provider_->ConnectFromStorage();
+    return {};
+}
+
+std::string WebDavSync::Connect(const std::string& url, const std::string& user, const std::string& password,
+                                PreferenceStore& preferences) {
+    std::string refused = provider_->Connect(url, user, password);
+    if (!refused.empty()) return refused;
+    preferences.SetString(urlKey, url);
+    preferences.SetString(userKey, user);
+    return {};
+}
+
+void WebDavSync::Forget(PreferenceStore& preferences) {
+    provider_->Disconnect();
+    preferences.DeleteKey(urlKey);
+    preferences.DeleteKey(userKey);
+}
+
+bool WebDavSync::WaitForRound(std::chrono::milliseconds) {
+    provider_->PollNow();
+    return true;
+}
+
+void WebDavSync::SendBeforeQuitting() {}
+
+#endif
+
 bool WebDavSync::IsConnected() const {
     return provider_->IsConnected();
 }
@@ -87,58 +147,6 @@ void WebDavSync::DeliverOnFrame(DebugLog& log) {
     provider_->DeliverOnFrame(log);
 }
 FrameDue WebDavSync::NextFrameDue() const {
-    // The worker cannot wake the frame loop: a frame a second takes in what it found.
+    // The network's answers cannot wake the frame loop: a frame a second takes in what came.
     return provider_->IsConnected() ? FrameDue::In(1.0) : FrameDue::None();
 }
-bool WebDavSync::WaitForRound(std::chrono::milliseconds timeout) {
-    return provider_->WaitForRound(timeout);
-}
-void WebDavSync::SendBeforeQuitting() {
-    if (provider_->IsConnected() && provider_->ChangesWaiting())
-        provider_->WaitForRound(std::chrono::seconds(5));
-}
-
-#else
-
-// No provider in this build: the pointer stays empty, and this is only so it can be destroyed.
-class WebDavProvider {};
-
-WebDavSync::WebDavSync() = default;
-WebDavSync::~WebDavSync() = default;
-std::string WebDavSync::StartBeforeLoad(const std::optional<std::string>&, bool, PreferenceStore&) {
-    started_ = true;
-    return {};
-}
-std::string WebDavSync::Connect(const std::string&, const std::string&, const std::string&,
-                                PreferenceStore&) {
-    return "WebDAV is not built in here.";
-}
-void WebDavSync::Forget(PreferenceStore&) {}
-bool WebDavSync::IsConnected() const {
-    return false;
-}
-std::string WebDavSync::FolderUrl() const {
-    return {};
-}
-std::string WebDavSync::User() const {
-    return {};
-}
-std::string WebDavSync::StatusLine() const {
-    return {};
-}
-bool WebDavSync::ChangesHeldBack() const {
-    return false;
-}
-CloudProvider* WebDavSync::Provider() {
-    return nullptr;
-}
-void WebDavSync::DeliverOnFrame(DebugLog&) {}
-FrameDue WebDavSync::NextFrameDue() const {
-    return FrameDue::None();
-}
-bool WebDavSync::WaitForRound(std::chrono::milliseconds) {
-    return true;
-}
-void WebDavSync::SendBeforeQuitting() {}
-
-#endif

@@ -29,6 +29,8 @@ class WebDavSync {
     WebDavSync& operator=(const WebDavSync&) = delete;
 
     bool Available() const { return provider_ != nullptr; }
+    // Where the password is kept, for the user, in a sentence.
+    static const char* PasswordKeeping();
     // Once per run, before the first load; a refused address comes back as the line why.
     std::string StartBeforeLoad(const std::optional<std::string>& commandLineUrl, bool fromPreferences,
                                 PreferenceStore& preferences);

@@ -47,10 +47,11 @@ void WebDavToolsSection::Mount(Widget& panel, WebDavSync& sync, PreferenceStore&
     if (!sync.Available()) return;
     Widget& section = panel.Add<Panel>(name);
     AddGap(section, 60);
-    AddLabel(section, "WebDavHint",
-             "Sync with a WebDAV folder (Nextcloud, Apache, rclone) to keep your devices in step. Use an "
-             "app password; it is kept for this run only.",
-             Theme::dimTextColor);
+    AddLabel(
+        section, "WebDavHint",
+        std::string("Sync with a WebDAV folder (Nextcloud, Apache, rclone) to keep your devices in step. ") +
+            WebDavSync::PasswordKeeping(),
+        Theme::dimTextColor);
     AddGap(section, 30);
     Widgets w;
     w.url = AddInputRow(section, "UrlRow", "Folder", "UrlInput", InputContent::Standard).input;
