@@ -169,6 +169,8 @@ int App::Run(const std::vector<std::string>& arguments) {
     // screen switches to the main scene (at once: no file is ever still downloading here).
     ApplicationManager settings(platform_->FrameRate());
     if (!PrepareDataFolder(options)) return exitFailure;
+    syncFolderOption_ = options.syncFolder;
+    syncAllowed_ = true;
     LoadStore();
     startInterface_ = std::make_unique<StartInterface>([this] { return store_->cloudSyncInProgress(); },
                                                        [this] { LoadMainScene(); }, *log_);
@@ -445,13 +447,15 @@ void App::LoadStore() {
 
     const WallClock& clock = Clock();
     preferences_ = std::make_unique<FilePreferenceStore>(files, dataFolder_, *log_, clock);
+    OpenSyncFolder();
     culture_ = SystemCulture::FromEnvironment();
     const bool writerThread =
         platform_ && environment_.threadsAvailable && (!scripted_ || environment_.scriptSavesOnWriterThread);
-    savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud_, *log_, clock,
+    savedData_ = std::make_unique<SavedData>(files, dataFolder_, Cloud(), *log_, clock,
                                              writerThread ? SavedData::Writes::WriterThread
                                                           : SavedData::Writes::CallingThread);
     store_ = std::make_unique<ExerciseManager>(*savedData_, *preferences_, *log_, clock, *culture_);
+    if (syncFolder_) store_->KeepInStepWithCloud();
     if (backups_)
         store_->SetFileTraces(
             [this](const std::string& fileName) { return backups_->HoldsTraceOf(fileName); });
@@ -483,6 +487,7 @@ bool App::StepFrame() {
         EndRun(Quit::Answered);
         return false;
     }
+    ServiceSyncFolder();
     const FrameEvents events = platform_->BeginFrame();
     const bool terminated = environment_.terminationRequested && environment_.terminationRequested();
     if (events.quitRequested || terminated) {

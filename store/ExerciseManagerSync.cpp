@@ -133,7 +133,8 @@ void ExerciseManager::MergeUpdatedCloudCopies(const std::vector<std::string>& fi
 void ExerciseManager::MergeCloudCopies() {
     CloudCopies copies = std::move(cloudCopies_);
     cloudCopies_ = {};
-    if (!copies.Any()) return;
+    // Keeping in step, a file the folder has no copy of yet gets one.
+    if (!copies.Any() && !keepingInStep_) return;
     ForgetGroupingMemo();
     auto orNull = [](const auto& optional) { return optional ? &*optional : nullptr; };
     const RecordMerge::Side local{routineData_.get(), exerciseData_.get(), savedExerciseSetData_.get(),
@@ -149,8 +150,8 @@ void ExerciseManager::MergeCloudCopies() {
     std::vector<DataFile> toWrite;
     auto take = [&](DataFile file, auto& slot, auto& records, bool cloudHeld) {
         const bool differsHere = merged.DiffersFromLocal(file);
-        const bool write =
-            differsHere || (cloudHeld && merged.DiffersFromCloud(file)) || copies.toWrite.count(file);
+        const bool write = differsHere || ((cloudHeld || keepingInStep_) && merged.DiffersFromCloud(file)) ||
+                           copies.toWrite.count(file);
         if (!write) return;
         if (differsHere) log_.Log(std::string(FileNameOf(file)) + " merged with its cloud copy.");
         if (!slot) slot = std::make_unique<std::remove_reference_t<decltype(*slot)>>();
@@ -163,6 +164,10 @@ void ExerciseManager::MergeCloudCopies() {
     take(DataFile::Sessions, sessionData_, merged.sessions, copies.sessions.has_value());
     const bool memoryChanged = !(merged.memory == memory_);
     memory_ = std::move(merged.memory);
+    // Records held before this memory began count as known from the start.
+    if (routineData_) memory_.NoteKnown(DataFile::Routines, routineData_->data);
+    if (exerciseData_) memory_.NoteKnown(DataFile::Exercises, exerciseData_->data);
+    if (savedExerciseSetData_) memory_.NoteKnown(DataFile::SavedExerciseSets, savedExerciseSetData_->data);
     if (sessionData_) memory_.NoteSessionsKnown(sessionData_->data);
 
     // What others refer to goes to disk before what refers to it.
