@@ -147,6 +147,7 @@ ExerciseManager::~ExerciseManager() {
 void ExerciseManager::Start() {
     if (keepingInStep_) {
         LoadChangeMemory();
+        ReadCloudChangeMemory(ChangeMemory::fileName);
         RegisterForFileUpdates(true);
     }
     LoadAllData();

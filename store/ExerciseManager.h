@@ -307,6 +307,8 @@ class ExerciseManager final : public RecordLookup {
     void MergeUpdatedCloudCopies(const std::vector<std::string>& fileNames);
     template <typename Record> void ReadCloudCopy(DataFile file, const std::string& name);
     void LoadChangeMemory();
+    // The cloud's memory, or a conflict copy of it, joins the one waiting for the next merge.
+    void ReadCloudChangeMemory(const std::string& name);
     void SaveChangeMemory();
     // Before a file is written: what changed in it since the last note goes into the memory.
     template <typename Record> void NoteChanges(DataFile file, const DataContainer<Record>& container);

@@ -46,6 +46,21 @@ void ExerciseManager::LoadChangeMemory() {
     log_.LogError(savedData_.PathOf(ChangeMemory::fileName) + " could not be read; it will be written anew.");
 }
 
+void ExerciseManager::ReadCloudChangeMemory(const std::string& name) {
+    const std::string text = savedData_.CloudText(name);
+    if (text.empty()) return;
+    std::optional<ChangeMemory> read = ChangeMemory::Parse(text);
+    if (!read) {
+        log_.LogError("The cloud copy " + name + " could not be read.");
+        return;
+    }
+    if (!cloudCopies_.memory)
+        cloudCopies_.memory = std::move(*read);
+    else
+        cloudCopies_.memory->MergeFrom(*read);
+    if (name != ChangeMemory::fileName) cloudCopies_.memoryToWrite = true;
+}
+
 void ExerciseManager::SaveChangeMemory() {
     if (keepingInStep_) savedData_.SaveTextInBackground(ChangeMemory::fileName, memory_.Serialize());
 }
@@ -86,25 +101,11 @@ void ExerciseManager::MergeUpdatedCloudCopies(const std::vector<std::string>& fi
     bool memoryNamed = false;
     for (const std::string& name : fileNames)
         memoryNamed |= FileOfCopy(name) == ChangeMemory::fileName;
-    // The memory first: a delete must be known before the records it removes are merged.
-    if (memoryNamed) {
-        for (const std::string& name : fileNames) {
-            if (FileOfCopy(name) != ChangeMemory::fileName) continue;
-            std::optional<ChangeMemory> read = ChangeMemory::Parse(savedData_.CloudText(name));
-            if (!read) {
-                log_.LogError("The cloud copy " + name + " could not be read.");
-                continue;
-            }
-            if (!cloudCopies_.memory)
-                cloudCopies_.memory = std::move(*read);
-            else
-                cloudCopies_.memory->MergeFrom(*read);
-            if (name != ChangeMemory::fileName) cloudCopies_.memoryToWrite = true;
-        }
-    } else {
-        // The records may come without their memory: the one already there still counts.
-        cloudCopies_.memory = ChangeMemory::Parse(savedData_.CloudText(ChangeMemory::fileName));
-    }
+    // The memory first: a delete must be known before the records it removes are merged. The
+    // records may come without it: the one already there still counts then.
+    if (!memoryNamed) ReadCloudChangeMemory(ChangeMemory::fileName);
+    for (const std::string& name : fileNames)
+        if (FileOfCopy(name) == ChangeMemory::fileName) ReadCloudChangeMemory(name);
     for (const std::string& name : fileNames) {
         const std::string fileName = FileOfCopy(name);
         if (fileName == ChangeMemory::fileName) continue;
