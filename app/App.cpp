@@ -469,6 +469,7 @@ void App::LoadStore() {
 void App::LoadMainScene() {
     mainScene_ = std::make_unique<MainScene>(*platform_, *store_, *preferences_, *culture_, *log_, Files(),
                                              DocumentsFolderPath(), *this);
+    if (SyncFolderOffered()) mainScene_->services.syncFolder = this;
     for (const ScreenMount& entry : ScreenMounts()) {
         Widget* panel = mainScene_->interfaceManager.PanelOf(entry.screen);
         if (panel)

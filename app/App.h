@@ -127,6 +127,8 @@ class App final : public BackupActions, public SyncFolderActions {
     std::string SyncFolder() const override;
     void ChooseSyncFolder(const std::string& folder) override;
     std::string SyncStatusLine() const override;
+    // Where the build has a sync folder (not the browser's).
+    bool SyncFolderOffered() const;
     // Where backups and the tools screen's export go: the user's documents folder; in a
     // scripted run "Documents" in its data folder, so a script never writes into the user's own
     // files. Empty when unknown.

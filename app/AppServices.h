@@ -19,6 +19,7 @@ class PreferenceStore;
 class ScreenWake;
 class SoundManager;
 class StringTools;
+class SyncFolderActions;
 class TimedWaits;
 class TouchInput;
 class UndoLine;
@@ -47,4 +48,6 @@ struct AppServices {
     BackupActions* backups = nullptr;
     // The line that offers to take back a delete or a discard; none where nothing offers it.
     UndoLine* undoLine = nullptr;
+    // The tools screen's sync folder; none where the app offers none.
+    SyncFolderActions* syncFolder = nullptr;
 };

@@ -55,6 +55,10 @@ void App::ServiceSyncFolder() {
     if (syncFolder_) FolderOf(*syncFolder_).DeliverUpdates();
 }
 
+bool App::SyncFolderOffered() const {
+    return true;
+}
+
 std::string App::SyncFolder() const {
     return syncFolder_ ? FolderOf(*syncFolder_).Folder() : std::string();
 }
@@ -65,6 +69,9 @@ std::string App::SyncStatusLine() const {
 
 #else
 
+bool App::SyncFolderOffered() const {
+    return false;
+}
 void App::OpenSyncFolder() {}
 CloudProvider& App::Cloud() {
     return cloud_;
