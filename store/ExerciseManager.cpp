@@ -175,18 +175,7 @@ void ExerciseManager::LoadData(DataFile file, std::unique_ptr<DataContainer<Reco
     SavedData::LoadResult<Record> loaded = savedData_.Load<Record>(fileName);
     const bool downloading = loaded.stillDownloading;
 
-    auto pending = std::find(filesStillDownloading_.begin(), filesStillDownloading_.end(), fileName);
-    if (downloading) {
-        // A file reported as downloading twice is still one pending file: counting it twice
-        // would keep the sync "in progress" for ever after it has arrived.
-        if (pending == filesStillDownloading_.end()) {
-            filesStillDownloading_.push_back(fileName);
-            if (filesStillDownloading_.size() == 1) RegisterForFileUpdates(true);
-        }
-    } else if (pending != filesStillDownloading_.end()) {
-        filesStillDownloading_.erase(pending);
-        if (filesStillDownloading_.empty()) RegisterForFileUpdates(false);
-    }
+    NoteStillDownloading(fileName, downloading);
 
     auto& local = loaded.local;
     auto& cloud = loaded.cloud;
@@ -211,6 +200,22 @@ void ExerciseManager::LoadData(DataFile file, std::unique_ptr<DataContainer<Reco
     } else {
         log_.Log(fileName + " doesn't exist yet. creating new data container.");
         slot = std::make_unique<DataContainer<Record>>();
+    }
+}
+
+void ExerciseManager::NoteStillDownloading(const std::string& fileName, bool downloading) {
+    auto pending = std::find(filesStillDownloading_.begin(), filesStillDownloading_.end(), fileName);
+    if (downloading) {
+        // A file reported as downloading twice is still one pending file: counting it twice
+        // would keep the sync "in progress" for ever after it has arrived.
+        if (pending == filesStillDownloading_.end()) {
+            filesStillDownloading_.push_back(fileName);
+            // Kept in step, the store listens for the whole run already.
+            if (filesStillDownloading_.size() == 1 && !keepingInStep_) RegisterForFileUpdates(true);
+        }
+    } else if (pending != filesStillDownloading_.end()) {
+        filesStillDownloading_.erase(pending);
+        if (filesStillDownloading_.empty() && !keepingInStep_) RegisterForFileUpdates(false);
     }
 }
 

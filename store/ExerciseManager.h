@@ -275,6 +275,8 @@ class ExerciseManager final : public RecordLookup {
     std::unique_ptr<DataContainer<Session>>& SlotOf(std::type_identity<Session>) { return sessionData_; }
     template <typename Record> void LoadData(DataFile file, std::unique_ptr<DataContainer<Record>>& slot);
     void LoadFile(DataFile file);
+    // The download bookkeeping of one file, after the provider said whether it is still coming.
+    void NoteStillDownloading(const std::string& fileName, bool downloading);
     template <typename Record> bool HandOverSave(DataContainer<Record>& container, DataFile file);
     // Writes the file as its records stand, with no repair or sorting first.
     bool WriteFile(DataFile file);

@@ -120,7 +120,9 @@ void ExerciseManager::MergeUpdatedCloudCopies(const std::vector<std::string>& fi
             LoadFile(*file);
             continue;
         }
-        if (savedData_.CloudStillDownloading(name)) continue; // the next update brings it whole
+        const bool downloading = savedData_.CloudStillDownloading(name);
+        if (name == fileName) NoteStillDownloading(fileName, downloading);
+        if (downloading) continue; // the next update brings it whole
         VisitRecordType(*file, [&](auto type) { ReadCloudCopy<typename decltype(type)::type>(*file, name); });
     }
     MergeCloudCopies();

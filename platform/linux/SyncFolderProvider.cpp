@@ -205,7 +205,7 @@ void SyncFolderProvider::DeliverUpdates() {
     if (handler_ && !names.empty()) handler_(names);
 }
 
-void SyncFolderProvider::NoteChanged(const std::string& name) {
+void SyncFolderProvider::NoteChanged(const std::string& name, bool evenIfOurs) {
     if (!Interesting(name)) return;
     std::string text;
     const bool readable = ReadWhole(folder_ + "/" + name, text);
@@ -213,7 +213,7 @@ void SyncFolderProvider::NoteChanged(const std::string& name) {
     {
         std::lock_guard lock(mutex_);
         auto ours = written_.find(name);
-        if (readable && ours != written_.end() && ours->second == text) return;
+        if (!evenIfOurs && readable && ours != written_.end() && ours->second == text) return;
         changed_.insert(name);
         wake = !waiting_;
         waiting_ = true;
@@ -241,7 +241,8 @@ void SyncFolderProvider::Watch() {
                 const std::string entry = event->name;
                 for (const char* file : {"routines.data", "exercises.data", "exercisesets.data",
                                          "sessions.data", "changes.data"})
-                    if (IsTemporaryFileOf(entry, file)) NoteChanged(file);
+                    // Even when the copy is still ours: the store waits for the end of the download.
+                    if (IsTemporaryFileOf(entry, file)) NoteChanged(file, true);
             }
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }

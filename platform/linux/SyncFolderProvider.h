@@ -53,7 +53,7 @@ class SyncFolderProvider final : public CloudProvider {
 
   private:
     void Watch();
-    void NoteChanged(const std::string& name);
+    void NoteChanged(const std::string& name, bool evenIfOurs = false);
     bool Interesting(const std::string& name) const;
     void SetStatus(std::string status);
 

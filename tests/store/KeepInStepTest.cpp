@@ -77,6 +77,29 @@ TEST_F(KeepInStepTest, AConflictCopyIsMergedAndADeleteStaysDeleted) {
     EXPECT_EQ(store.GetAllSessions().size(), 1u);
 }
 
+TEST_F(KeepInStepTest, ACopyStillDownloadingIsWaitedForAndTheStoreGoesOnListening) {
+    ExerciseManager& store = bed.store();
+    store.KeepInStepWithCloud();
+    bed.cloud.SetStillDownloading(kSessions, true);
+    bed.cloud.SetCloudText(kSessions, SessionsText({{1, 0}, {2, 10}}));
+    store.Start();
+    EXPECT_TRUE(store.cloudSyncInProgress());
+    EXPECT_EQ(MinutesIn(bed.ReadFile(kSessions)), (std::vector<int>{0})); // merged, not written yet
+
+    bed.cloud.SetCloudText(kSessions, SessionsText({{1, 0}, {2, 10}, {3, 20}}));
+    bed.cloud.SetStillDownloading(kSessions, false);
+    ASSERT_TRUE(bed.cloud.RaiseFilesUpdated({kSessions}));
+    EXPECT_FALSE(store.cloudSyncInProgress());
+    EXPECT_EQ(MinutesIn(bed.ReadFile(kSessions)), (std::vector<int>{20, 10, 0}));
+    EXPECT_EQ(bed.log.Count(kSessions + " merged with its cloud copy."), 2);
+
+    // Still listening, and once: a later copy is merged.
+    bed.cloud.SetCloudText(kSessions, SessionsText({{4, 40}}));
+    ASSERT_TRUE(bed.cloud.RaiseFilesUpdated({kSessions}));
+    EXPECT_EQ(store.GetAllSessions().size(), 4u);
+    EXPECT_EQ(bed.log.Count(kSessions + " merged with its cloud copy."), 3);
+}
+
 TEST_F(KeepInStepTest, WithoutAProviderNoFileBeyondTheFourIsWritten) {
     ExerciseManager& store = bed.store();
     store.Start();
