@@ -8,14 +8,12 @@
 #include "platform/linux/SyncFolderProvider.h"
 #endif
 
-namespace {
-// The folder last chosen, in the data folder's preferences.
-constexpr const char* syncFolderKey = "SyncFolder";
-} // namespace
-
 #ifndef __EMSCRIPTEN__
 
 namespace {
+// The folder last chosen, in the data folder's preferences.
+constexpr const char* syncFolderKey = "SyncFolder";
+
 SyncFolderProvider& FolderOf(CloudProvider& provider) {
     return static_cast<SyncFolderProvider&>(provider);
 }

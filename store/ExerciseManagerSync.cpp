@@ -130,6 +130,10 @@ void ExerciseManager::MergeUpdatedCloudCopies(const std::vector<std::string>& fi
     Validate();
     ValidateExercisesInRoutines();
     ValidateExercisesInSavedExerciseSets();
+    // The queue too, as a delete here would have done.
+    const std::vector<int> queued = queueRoutine().exerciseIds;
+    for (int id : queued)
+        if (!IdIsExercise(id) && !IdIsSavedExerciseSet(id)) RemoveFromQueue(id);
     RecalculateSets();
 }
 

@@ -100,6 +100,26 @@ TEST_F(KeepInStepTest, ACopyStillDownloadingIsWaitedForAndTheStoreGoesOnListenin
     EXPECT_EQ(bed.log.Count(kSessions + " merged with its cloud copy."), 3);
 }
 
+// The other device deleted an exercise this one still holds, in its queue too.
+TEST_F(KeepInStepTest, AnExerciseDeletedElsewhereGoesHereWithItsSessionsAndFromTheQueue) {
+    bed.WriteFile("exercises.data", "{\"lastSaveSinceEpoch\":100,\"data\":[{\"id\":0,\"name\":\"Plank\"},{"
+                                    "\"id\":1,\"name\":\"Squat\"}]}\n");
+    ExerciseManager& store = bed.store();
+    store.KeepInStepWithCloud();
+    store.Start();
+    store.QueueRoutineAdd(1);
+    ChangeMemory theirs;
+    theirs.Set(DataFile::Exercises, 1, {0, 200, true});
+    bed.cloud.SetCloudText(ChangeMemory::fileName, theirs.Serialize());
+    bed.cloud.SetCloudText("exercises.data",
+                           "{\"lastSaveSinceEpoch\":200,\"data\":[{\"id\":0,\"name\":\"Plank\"}]}\n");
+    ASSERT_TRUE(bed.cloud.RaiseFilesUpdated({ChangeMemory::fileName, "exercises.data"}));
+    EXPECT_EQ(store.GetExercise(1), nullptr);
+    EXPECT_NE(store.GetExercise(0), nullptr);
+    EXPECT_TRUE(store.queueRoutine().exerciseIds.empty());
+    EXPECT_EQ(bed.ReadFile("exercises.data").find("Squat"), std::string::npos);
+}
+
 TEST_F(KeepInStepTest, WithoutAProviderNoFileBeyondTheFourIsWritten) {
     ExerciseManager& store = bed.store();
     store.Start();
