@@ -99,7 +99,9 @@ std::optional<ChangeMemory> ChangeMemory::Parse(std::string_view text) {
         }
         const auto fields = Fields(line);
         if (fields.empty()) continue;
-        if (fields[0] == "r" && fields.size() == 6) {
+        if (fields[0] == "met" && fields.size() == 1) {
+            memory.met = true;
+        } else if (fields[0] == "r" && fields.size() == 6) {
             const std::optional<DataFile> file = DataFileNamed(fields[1]);
             int id;
             Entry entry;
@@ -129,6 +131,7 @@ std::optional<ChangeMemory> ChangeMemory::Parse(std::string_view text) {
 std::string ChangeMemory::Serialize() const {
     std::string out(header);
     out += '\n';
+    if (met) out += "met\n";
     char digest[17];
     for (const auto& [key, entry] : records_) {
         out += "r ";

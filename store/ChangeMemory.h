@@ -88,8 +88,11 @@ class ChangeMemory {
     // The sessions the next NoteSessionsSaved compares with.
     void NoteSessionsKnown(const std::vector<std::shared_ptr<Session>>& sessions);
 
+    // Whether this device has merged another's records yet. Its own: MergeFrom leaves it.
+    bool met = false;
+
     bool operator==(const ChangeMemory& other) const {
-        return records_ == other.records_ && facts_ == other.facts_;
+        return met == other.met && records_ == other.records_ && facts_ == other.facts_;
     }
 
   private:

@@ -144,6 +144,26 @@ void ExerciseManager::MergeCloudCopies() {
     if (!copies.Any() && !keepingInStep_) return;
     ForgetGroupingMemo();
     auto orNull = [](const auto& optional) { return optional ? &*optional : nullptr; };
+    const bool cloudRecords = copies.routines || copies.exercises || copies.savedSets || copies.sessions;
+    if (keepingInStep_ && cloudRecords && !memory_.met) {
+        const RecordMerge::Side theirs{orNull(copies.routines), orNull(copies.exercises),
+                                       orNull(copies.savedSets), orNull(copies.sessions), nullptr};
+        const RecordMerge::Separated moved = RecordMerge::SeparateFirstMeeting(
+            {routineData_.get(), exerciseData_.get(), savedExerciseSetData_.get(), sessionData_.get(),
+             &queueRoutine_->exerciseIds},
+            theirs);
+        for (const auto& [from, to] : moved.exercisesAndSets)
+            log_.Log("Exercise or set " + std::to_string(from) + " is now " + std::to_string(to) +
+                     ": another device holds a different one under its id.");
+        for (const auto& [from, to] : moved.routines)
+            log_.Log("Routine " + std::to_string(from) + " is now " + std::to_string(to) +
+                     ": another device holds a different one under its id.");
+        // The files must hold the new ids, whatever the merge finds.
+        if (moved.Any())
+            for (DataFile file : allDataFiles)
+                copies.toWrite.insert(file);
+        memory_.met = true;
+    }
     const RecordMerge::Side local{routineData_.get(), exerciseData_.get(), savedExerciseSetData_.get(),
                                   sessionData_.get(), &memory_};
     // What the cloud does not hold a copy of now, it neither adds to nor takes from.

@@ -245,4 +245,72 @@ Result Merge(const Side& local, const Side& cloud) {
     return result;
 }
 
+Separated SeparateFirstMeeting(const Held& local, const Side& cloud) {
+    Separated separated;
+    std::map<int, uint64_t> cloudExercises, cloudSets, cloudRoutines;
+    if (cloud.exercises) cloudExercises = DigestsById(cloud.exercises->data);
+    if (cloud.savedSets) cloudSets = DigestsById(cloud.savedSets->data);
+    if (cloud.routines) cloudRoutines = DigestsById(cloud.routines->data);
+    int nextExerciseId = 0;
+    int nextRoutineId = 0;
+    auto past = [](int& next, const auto& ids) {
+        for (const auto& [id, digest] : ids)
+            next = std::max(next, id + 1);
+    };
+    past(nextExerciseId, cloudExercises);
+    past(nextExerciseId, cloudSets);
+    past(nextRoutineId, cloudRoutines);
+    if (local.exercises) past(nextExerciseId, DigestsById(local.exercises->data));
+    if (local.savedSets) past(nextExerciseId, DigestsById(local.savedSets->data));
+    if (local.routines) past(nextRoutineId, DigestsById(local.routines->data));
+
+    // Exercises and saved sets share one id space: the other kind under the id collides too.
+    auto collides = [](int id, uint64_t digest, const std::map<int, uint64_t>& same,
+                       const std::map<int, uint64_t>& other) {
+        auto found = same.find(id);
+        return (found != same.end() && found->second != digest) || other.count(id) != 0;
+    };
+    std::map<int, int> moved;
+    if (local.exercises)
+        for (const auto& e : local.exercises->data)
+            if (collides(e->id, ChangeMemory::DigestOf(*e), cloudExercises, cloudSets))
+                moved[e->id] = nextExerciseId++;
+    if (local.savedSets)
+        for (const auto& set : local.savedSets->data)
+            if (collides(set->id, ChangeMemory::DigestOf(*set), cloudSets, cloudExercises))
+                moved[set->id] = nextExerciseId++;
+    if (local.routines)
+        for (const auto& r : local.routines->data)
+            if (collides(r->id, ChangeMemory::DigestOf(*r), cloudRoutines, {})) {
+                separated.routines.emplace_back(r->id, nextRoutineId);
+                r->id = nextRoutineId++;
+            }
+    if (moved.empty()) return separated;
+
+    auto follow = [&](int& id) {
+        if (auto found = moved.find(id); found != moved.end()) id = found->second;
+    };
+    if (local.exercises)
+        for (const auto& e : local.exercises->data)
+            follow(e->id);
+    if (local.savedSets)
+        for (const auto& set : local.savedSets->data) {
+            follow(set->id);
+            for (int& id : set->exerciseIds)
+                follow(id);
+        }
+    if (local.routines)
+        for (const auto& r : local.routines->data)
+            for (int& id : r->exerciseIds)
+                follow(id);
+    if (local.sessions)
+        for (const auto& s : local.sessions->data)
+            follow(s->exerciseId);
+    if (local.queue)
+        for (int& id : *local.queue)
+            follow(id);
+    separated.exercisesAndSets.assign(moved.begin(), moved.end());
+    return separated;
+}
+
 } // namespace RecordMerge

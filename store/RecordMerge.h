@@ -60,4 +60,23 @@ struct Result {
 
 Result Merge(const Side& local, const Side& cloud);
 
+// Before a device first meets the others' copies (it remembers nothing yet), an id both hold
+// for two different records is a coincidence of two histories begun apart, not one record
+// changed twice: this device's exercise, saved set or routine takes a new id past every id of
+// both sides, and every reference to it here (sessions, sets, routines, the queue) follows.
+// Returns the ids changed, (old, new): exercises and saved sets, then routines.
+struct Held {
+    DataContainer<Routine>* routines = nullptr;
+    DataContainer<Exercise>* exercises = nullptr;
+    DataContainer<SavedExerciseSet>* savedSets = nullptr;
+    DataContainer<Session>* sessions = nullptr;
+    std::vector<int>* queue = nullptr;
+};
+struct Separated {
+    std::vector<std::pair<int, int>> exercisesAndSets;
+    std::vector<std::pair<int, int>> routines;
+    bool Any() const { return !exercisesAndSets.empty() || !routines.empty(); }
+};
+Separated SeparateFirstMeeting(const Held& local, const Side& cloud);
+
 } // namespace RecordMerge

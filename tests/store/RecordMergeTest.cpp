@@ -218,6 +218,51 @@ TEST(RecordMerge, MergingTheMergedCopyAgainChangesNothing) {
     }
 }
 
+// Two histories begun apart both gave their first exercise id 0: at their first meeting this
+// device's takes a new id, with everything here that refers to it.
+TEST(RecordMerge, AtTheFirstMeetingRecordsThatShareAnIdByChanceAreKeptApart) {
+    auto theirs = Build({.exercises = Exercises{{0, "Squat"}, {1, "Plank"}}, .sessions = {{{0, 0, 5}}}});
+    auto mine =
+        Build({.exercises = Exercises{{0, "Lunge"}, {1, "Plank"}}, .sessions = {{{0, 0, 10}, {1, 1, 12}}}});
+    auto set = std::make_shared<SavedExerciseSet>();
+    set->id = 0; // also under an exercise's id on their side
+    set->name = "Circuit";
+    set->exerciseIds = {2, 1};
+    DataContainer<SavedExerciseSet> mySets;
+    mySets.data.push_back(set);
+    mine->routines.data.push_back(std::make_shared<Routine>());
+    mine->routines.data.back()->id = 0;
+    mine->routines.data.back()->exerciseIds = {0, 2};
+    std::vector<int> queue{0, 1};
+    mine->exercises.data[0]->id = 2; // Lunge is 2 here, and the set 0
+    mine->sessions.data[0]->exerciseId = 2;
+
+    const RecordMerge::Separated moved = RecordMerge::SeparateFirstMeeting(
+        {&mine->routines, &mine->exercises, &mySets, &mine->sessions, &queue}, theirs->side);
+    // Lunge (2) is free on their side and stays; the set takes a new id past both sides' ids.
+    EXPECT_EQ(moved.exercisesAndSets, (std::vector<std::pair<int, int>>{{0, 3}}));
+    EXPECT_TRUE(moved.routines.empty()); // they have no routine 0
+    EXPECT_EQ(set->id, 3);
+    EXPECT_EQ(set->exerciseIds, (std::vector<int>{2, 1})); // only what named the moved id follows
+    EXPECT_EQ(mine->routines.data[0]->exerciseIds, (std::vector<int>{3, 2}));
+    EXPECT_EQ(queue, (std::vector<int>{3, 1}));
+    EXPECT_EQ(mine->sessions.data[0]->exerciseId, 2);
+
+    // The same kind under one id: the exercise moves, and its sessions with it.
+    auto lunge = Build({.exercises = Exercises{{0, "Lunge"}}, .sessions = {{{0, 0, 10}}}});
+    EXPECT_EQ(RecordMerge::SeparateFirstMeeting(
+                  {nullptr, &lunge->exercises, nullptr, &lunge->sessions, nullptr}, theirs->side)
+                  .exercisesAndSets,
+              (std::vector<std::pair<int, int>>{{0, 2}}));
+    EXPECT_EQ(lunge->sessions.data[0]->exerciseId, 2);
+
+    // The same id for the same record is no coincidence.
+    auto again = Build({.exercises = Exercises{{0, "Squat"}}});
+    EXPECT_FALSE(RecordMerge::SeparateFirstMeeting({nullptr, &again->exercises, nullptr, nullptr, nullptr},
+                                                   theirs->side)
+                     .Any());
+}
+
 TEST(ChangeMemory, NotesChangesDeletesAndPutBacksAndReadsBackWhatItWrites) {
     ChangeMemory memory;
     auto plank = std::make_shared<Exercise>();
