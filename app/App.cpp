@@ -171,6 +171,8 @@ int App::Run(const std::vector<std::string>& arguments) {
     ApplicationManager settings(platform_->FrameRate());
     if (!PrepareDataFolder(options)) return exitFailure;
     webdavUrl_ = options.webdav;
+    syncFolderOption_ = options.syncFolder;
+    syncAllowed_ = true;
     LoadStore();
     startInterface_ = std::make_unique<StartInterface>([this] { return store_->cloudSyncInProgress(); },
                                                        [this] { LoadMainScene(); }, *log_);
@@ -448,6 +450,7 @@ void App::LoadStore() {
 
     const WallClock& clock = Clock();
     preferences_ = std::make_unique<FilePreferenceStore>(files, dataFolder_, *log_, clock);
+    OpenSyncFolder();
     culture_ = SystemCulture::FromEnvironment();
     const bool writerThread =
         platform_ && environment_.threadsAvailable && (!scripted_ || environment_.scriptSavesOnWriterThread);
@@ -456,11 +459,14 @@ void App::LoadStore() {
         if (const std::string line = webdav_.StartBeforeLoad(webdavUrl_, !scripted_, *preferences_);
             !line.empty())
             log_->LogWarning(line);
-    CloudProvider& cloud = webdav_.Provider() ? *webdav_.Provider() : static_cast<CloudProvider&>(cloud_);
+    // One provider at a time: a chosen sync folder, else the WebDAV folder (copies only while
+    // it is connected).
+    CloudProvider& cloud = syncFolder_ || !webdav_.Provider() ? Cloud() : *webdav_.Provider();
     savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud, *log_, clock,
                                              writerThread ? SavedData::Writes::WriterThread
                                                           : SavedData::Writes::CallingThread);
     store_ = std::make_unique<ExerciseManager>(*savedData_, *preferences_, *log_, clock, *culture_);
+    if (syncFolder_ || webdav_.IsConnected()) store_->KeepInStepWithCloud();
     if (backups_)
         store_->SetFileTraces(
             [this](const std::string& fileName) { return backups_->HoldsTraceOf(fileName); });
@@ -475,6 +481,7 @@ void App::LoadMainScene() {
     mainScene_ = std::make_unique<MainScene>(*platform_, *store_, *preferences_, *culture_, *log_, Files(),
                                              DocumentsFolderPath(), *this);
     mainScene_->services.webdav = &webdav_;
+    if (SyncFolderOffered()) mainScene_->services.syncFolder = this;
     for (const ScreenMount& entry : ScreenMounts()) {
         Widget* panel = mainScene_->interfaceManager.PanelOf(entry.screen);
         if (panel)
@@ -492,6 +499,12 @@ bool App::StepFrame() {
     if (quitAnswered_) {
         EndRun(Quit::Answered);
         return false;
+    }
+    ServiceSyncFolder();
+    // Connected on the tools screen: the store is loaded again, to keep in step with the folder.
+    if (mainScene_ && !syncFolder_ && webdav_.IsConnected() && !store_->KeepsInStepWithCloud()) {
+        SavePending();
+        ReloadData();
     }
     const FrameEvents events = platform_->BeginFrame();
     const bool terminated = environment_.terminationRequested && environment_.terminationRequested();

@@ -19,6 +19,7 @@ class PreferenceStore;
 class ScreenWake;
 class SoundManager;
 class StringTools;
+class SyncFolderActions;
 class TimedWaits;
 class TouchInput;
 class UndoLine;
@@ -50,4 +51,6 @@ struct AppServices {
     UndoLine* undoLine = nullptr;
     // The WebDAV sync the tools screen sets up; none where the app has none.
     WebDavSync* webdav = nullptr;
+    // The tools screen's sync folder; none where the app offers none.
+    SyncFolderActions* syncFolder = nullptr;
 };

@@ -27,10 +27,11 @@ std::string Environment(const char* name) {
 } // namespace
 
 WebDavSync::WebDavSync()
-    : provider_(std::make_unique<WebDavProvider>(
-          std::make_unique<CurlWebDavTransport>(),
-          std::vector<std::string>{"routines.data", "exercises.data", "exercisesets.data", "sessions.data"},
-          pollInterval)) {}
+    : provider_(std::make_unique<WebDavProvider>(std::make_unique<CurlWebDavTransport>(),
+                                                 std::vector<std::string>{"routines.data", "exercises.data",
+                                                                          "exercisesets.data",
+                                                                          "sessions.data", "changes.data"},
+                                                 pollInterval)) {}
 
 WebDavSync::~WebDavSync() = default;
 

@@ -146,7 +146,7 @@ void SavedData::SaveInBackground(const DataContainer<Record>& data, double lastS
             buffer->push_back('\n');
             SaveWriter::Outcome outcome;
             outcome.saved = file->Save(*buffer, log, utcNowTicks);
-            // The cloud copy follows the file of record, with the same text.
+            // The cloud copy is what the file of record got, sent from here, off the frame.
             if (outcome.saved) cloud->PutCloudText(fileName, *buffer);
             if (!outcome.saved) outcome.error = file->LastSaveError();
             if (buffer->capacity() > RetainedSaveBuffer) std::string().swap(*buffer);
@@ -182,6 +182,40 @@ void SavedData::RemoveFile(const std::string& fileName) {
     } else {
         log_.Log("Unable to remove file: " + path);
     }
+}
+
+std::string SavedData::CloudText(const std::string& fileName) {
+    return cloud_.GetCloudText(fileName);
+}
+
+bool SavedData::CloudStillDownloading(const std::string& fileName) {
+    return cloud_.IsStillDownloading(fileName);
+}
+
+std::optional<std::string> SavedData::LoadText(const std::string& fileName) {
+    WaitForSaves();
+    const std::string path = PathOf(fileName);
+    if (!fileSystem_.Exists(path)) return std::nullopt;
+    std::string text;
+    if (!fileSystem_.ReadFile(path, text)) {
+        log_.LogError("Unable to read " + path);
+        return std::nullopt;
+    }
+    return text;
+}
+
+void SavedData::SaveTextInBackground(const std::string& fileName, std::string text) {
+    DurableFile* file = &File(fileName);
+    CloudProvider* cloud = &cloud_;
+    const int64_t utcNowTicks = clock_.UtcNowTicks();
+    auto shared = std::make_shared<std::string>(std::move(text));
+    writer_.Submit(fileName, [file, cloud, fileName, shared, utcNowTicks](DebugLog& log) {
+        SaveWriter::Outcome outcome;
+        outcome.saved = file->Save(*shared, log, utcNowTicks);
+        if (outcome.saved) cloud->PutCloudText(fileName, *shared);
+        if (!outcome.saved) outcome.error = file->LastSaveError();
+        return outcome;
+    });
 }
 
 void SavedData::RegisterDocumentUpdateEvent(const void* owner, DocumentUpdateHandler handler,

@@ -7,7 +7,8 @@
 // clang-format off
 EM_JS(void, bl_dav_names, (), {
     // A build without the page's script (the unit tests under Node) has no sync to drive.
-    if (Module.blDav) Module.blDav.setNames(["routines.data", "exercises.data", "exercisesets.data", "sessions.data"]);
+    if (Module.blDav) Module.blDav.setNames(["routines.data", "exercises.data", "exercisesets.data", "sessions.data",
+                                         "changes.data"]);
 });
 EM_JS(char*, bl_dav_call, (const char* what, const char* a, int aLength, const char* b, int bLength,
                            const char* c, int cLength), {

@@ -140,15 +140,19 @@ run again a
 (
   sleep 1.5
   cp "$work/a/sessions.data" "$work/other.data"
-  sed -i 's/"lastSaveSinceEpoch":[0-9]*/"lastSaveSinceEpoch":1781600000/' "$work/other.data"
+  # Another device's save: one session more, of its own.
+  sed -i -e 's/"lastSaveSinceEpoch":[0-9]*/"lastSaveSinceEpoch":1781600000/' \
+    -e 's/"data":\[/"data":[{"id":9,"exerciseId":1,"startTimeSerializable":134259990000000000,"endTimeSerializable":134259990200000000,"repetitions":0,"amount":0},/' \
+    "$work/other.data"
   curl -s -f -o /dev/null -u "$user:$password" -T "$work/other.data" "$url/sessions.data"
 ) &
 other=$!
 run conflict b
 wait "$other"
 grep -q "sessions.data was changed on another device meanwhile" "$work/conflict.err" || fail "no 412 was met"
-# The other device's copy was not overwritten: what the server holds has all its sessions.
-for s in $(sessions_in "$work/other.data"); do
-  grep -q "\"id\":${s%%:*},\"exerciseId\":${s##*:}," "$(server_file sessions.data)" || fail "the other device's session $s was overwritten"
+# Nothing lost: b and the server hold the other device's sessions and b's new one, each once.
+for file in "$work/b/sessions.data" "$(server_file sessions.data)"; do
+  [[ $(count_in "$file") == 5 ]] || fail "$file holds $(sessions_in "$file")"
+  grep -q '"exerciseId":1,"startTimeSerializable":134259990000000000,' "$file" || fail "the other device's session is not in $file"
 done
 echo "webdav-sync: all cases passed"

@@ -114,6 +114,10 @@ async function syncFromTools(page, pass) {
   await type(page, `${section}/UserRow/UserInput`, user);
   await type(page, `${section}/PasswordRow/PasswordInput`, pass);
   await tap(page, `${section}/WebDavButtons/ButtonSync`);
+  // The first connection loads the data again to keep it in step, on the main screen.
+  await page.waitForTimeout(300);
+  const status = await widget(page, `${section}/WebDavStatus`);
+  if (!status || !status.shown) await tap(page, "MainPanel/TopBar/ButtonTools");
 }
 
 const pages = pageServer(root);
