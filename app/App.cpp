@@ -171,6 +171,7 @@ int App::Run(const std::vector<std::string>& arguments) {
     ApplicationManager settings(platform_->FrameRate());
     if (!PrepareDataFolder(options)) return exitFailure;
     webdavUrl_ = options.webdav;
+    webdav_.SetWake(environment_.wakeFrameLoop);
     syncFolderOption_ = options.syncFolder;
     syncAllowed_ = true;
     LoadStore();

@@ -75,6 +75,15 @@ void WebDavSync::Forget(PreferenceStore& preferences) {
 bool WebDavSync::WaitForRound(std::chrono::milliseconds timeout) {
     return provider_->WaitForRound(timeout);
 }
+void WebDavSync::SetWake(std::function<void()> wake) {
+    wakes_ = static_cast<bool>(wake);
+    provider_->SetWake(std::move(wake));
+}
+FrameDue WebDavSync::NextFrameDue() const {
+    if (wakes_ || !provider_->IsConnected()) return FrameDue::None();
+    // The worker cannot wake this frame loop: a frame a second takes in what it found.
+    return FrameDue::In(1.0);
+}
 void WebDavSync::SendBeforeQuitting() {
     if (provider_->IsConnected() && provider_->ChangesWaiting())
         provider_->WaitForRound(std::chrono::seconds(5));
@@ -124,6 +133,13 @@ bool WebDavSync::WaitForRound(std::chrono::milliseconds) {
 
 void WebDavSync::SendBeforeQuitting() {}
 
+void WebDavSync::SetWake(std::function<void()>) {}
+
+FrameDue WebDavSync::NextFrameDue() const {
+    // The answers of the page's fetches cannot wake the frame loop: a frame a second looks.
+    return !wakes_ && provider_->IsConnected() ? FrameDue::In(1.0) : FrameDue::None();
+}
+
 #endif
 
 bool WebDavSync::IsConnected() const {
@@ -146,8 +162,4 @@ CloudProvider* WebDavSync::Provider() {
 }
 void WebDavSync::DeliverOnFrame(DebugLog& log) {
     provider_->DeliverOnFrame(log);
-}
-FrameDue WebDavSync::NextFrameDue() const {
-    // The network's answers cannot wake the frame loop: a frame a second takes in what came.
-    return provider_->IsConnected() ? FrameDue::In(1.0) : FrameDue::None();
 }

@@ -5,6 +5,7 @@
 // password in the environment, or later on the tools screen. The address and the user name are
 // kept in the preferences; the password is held in memory for the run only, never written.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ class WebDavSync {
     std::string StatusLine() const;
     bool ChangesHeldBack() const;
 
+    // How the provider ends the frame loop's wait when it brings something; unset (or in the
+    // browser), a frame a second comes to look.
+    void SetWake(std::function<void()> wake);
     // The provider to load through; null when there is none.
     CloudProvider* Provider();
     void DeliverOnFrame(DebugLog& log);
@@ -57,4 +61,5 @@ class WebDavSync {
   private:
     std::unique_ptr<WebDavProvider> provider_;
     bool started_ = false;
+    bool wakes_ = false;
 };

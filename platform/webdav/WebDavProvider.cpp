@@ -178,6 +178,11 @@ bool WebDavProvider::ChangesHeldBack() const {
     return ChangesWaiting();
 }
 
+void WebDavProvider::SetWake(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wakeLoop_ = std::move(wake);
+}
+
 void WebDavProvider::PollNow() {
     {
         std::lock_guard lock(mutex_);
@@ -209,6 +214,7 @@ void WebDavProvider::Run() {
         nextPoll_ = std::chrono::steady_clock::now() + pollInterval_;
         ++roundsEnded_;
         roundEnded_.notify_all();
+        if (wakeLoop_) wakeLoop_();
     }
 }
 

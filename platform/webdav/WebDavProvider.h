@@ -68,6 +68,9 @@ class WebDavProvider final : public CloudProvider {
     // Some of our saves have not reached the server (and something stands in the way).
     bool ChangesWaiting() const;
     bool ChangesHeldBack() const;
+    // Called from the worker after each round, so a frame loop that waits for input takes in
+    // what it brought; unset, the frame must come by itself.
+    void SetWake(std::function<void()> wake);
     // A round of polling and sending now, not at the next interval.
     void PollNow();
     // Until a round that started after this call has ended; false when `timeout` passed first.
@@ -123,5 +126,6 @@ class WebDavProvider final : public CloudProvider {
     std::vector<std::string> updated_;
     std::vector<std::pair<LogLevel, std::string>> lines_;
     FilesUpdatedHandler handler_;
+    std::function<void()> wakeLoop_;
     std::thread worker_; // last: it runs on everything above
 };

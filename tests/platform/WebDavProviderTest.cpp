@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/headless/RecordingLog.h"
@@ -134,7 +135,10 @@ TEST(WebDavAddress, OnlyHttpsOrThisMachineAndNoCredentialsInside) {
 
 TEST_F(WebDavProviderTest, FirstAnswerEndsTheDownloadAndBringsTheCopies) {
     ServerWrite(kSessions, "remote sessions\n");
+    std::atomic<int> wakes = 0;
+    provider->SetWake([&wakes] { ++wakes; });
     Connect();
+    EXPECT_GT(wakes.load(), 0); // a waiting frame loop comes to take the copies in
     EXPECT_FALSE(provider->IsStillDownloading(kSessions));
     EXPECT_FALSE(provider->IsStillDownloading(kExercises));
     EXPECT_EQ(provider->GetCloudText(kSessions), "remote sessions\n");
