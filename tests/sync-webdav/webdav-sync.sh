@@ -155,4 +155,19 @@ for file in "$work/b/sessions.data" "$(server_file sessions.data)"; do
   [[ $(count_in "$file") == 5 ]] || fail "$file holds $(sessions_in "$file")"
   grep -q '"exerciseId":1,"startTimeSerializable":134259990000000000,' "$file" || fail "the other device's session is not in $file"
 done
+# A delete on one device stays deleted on the others, though they still hold the session.
+of_push_ups() { grep -o '"exerciseId":4,' "$1" | wc -l; }
+before=$(of_push_ups "$(server_file sessions.data)")
+[[ $before -ge 1 && $(of_push_ups "$work/b/sessions.data") -eq $before ]] || fail "b does not hold the push-ups"
+row=ExercisePanel/SessionListScroll/SessionList/SessionListSet[0]/ItemParent/SessionListItem
+printf '%s\n' sync "open-exercise 4" "tap $row/Line/EditButton" "tap $row/EditPanel/ButtonDelete" \
+  "tap $row/DeletePanel/ButtonConfirmDelete" sync >"$work/delete.script"
+run delete a
+[[ $(of_push_ups "$work/a/sessions.data") -eq $((before - 1)) ]] || fail "a did not delete the session"
+echo sync >"$work/deleted.script"
+run deleted b
+for file in "$work/b/sessions.data" "$(server_file sessions.data)"; do
+  [[ $(of_push_ups "$file") -eq $((before - 1)) ]] || fail "the deleted session came back in $file"
+done
+
 echo "webdav-sync: all cases passed"
