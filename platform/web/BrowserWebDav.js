@@ -188,6 +188,7 @@ Module.blDav = (function () {
   }
   return {
     setNames: function (list) { names = list; },
+    refusal: refusal,
     connect: connect,
     connectFromStorage: function () {
       var kept = null;

@@ -145,6 +145,18 @@ pages.listen(0, "127.0.0.1", async () => {
     await page.goto(url);
     await page.waitForFunction(() => window.blFirstFrameAt, null, { timeout: 30000 });
 
+    // Addresses the page refuses, as the desktop does: plain HTTP away from this machine, a
+    // password inside, a query.
+    const addresses = [["https://cloud.example.org/dav/", true], ["http://localhost:8080/dav/", true],
+                       ["http://[::1]/dav/", true], ["http://cloud.example.org/dav/", false],
+                       ["http://localhost.example.org/", false], ["http://127.0.0.1@evil.example.org/", false],
+                       ["https://me:secret@cloud.example.org/", false], ["https://cloud.example.org/dav?x=1", false],
+                       ["ftp://cloud.example.org/", false], ["", false]];
+    for (const [address, taken] of addresses) {
+      const why = await page.evaluate(a => Module.blDav.refusal(a), address);
+      if ((why === "") !== taken) fail(`the address "${address}" was ${taken ? "refused" : "taken"} (${why})`);
+    }
+
     // The page syncs: the desktop's session arrives, the page's own goes out.
     await syncFromTools(page, password);
     await shown(page, `${section}/WebDavStatus`, { test: w => w.text === `Syncing with ${davUrl} as ${user}.`,
