@@ -112,6 +112,8 @@ test-web: web build-web-tests/build.ninja
 	@cd tests/web && node keyboard-and-reader.js ../../build-web/dist
 	@cd tests/web && node offline.js ../../build-web/dist
 	@cd tests/web && node gestures.js ../../build-web/dist
+	@if [ -x build/brisklantern ]; then cd tests/web && node webdav-sync.js ../../build-web/dist ../../build/brisklantern; \
+	 else echo "test-web: no desktop build (build/brisklantern), so the page's WebDAV sync with it is left out"; fi
 
 # The browser build's figures: the page's download (gzip), BM_RecalculateSets/N as WebAssembly
 # under Node, and the first frame in headless Chromium on the 100,000-session history.

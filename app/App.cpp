@@ -13,6 +13,7 @@
 #include "app/ScriptedPlatform.h"
 #include "app/layout/SaveFailureBanner.h"
 #include "app/layout/SceneLayout.h"
+#include "app/layout/SyncProblemLine.h"
 #include "app/layout/UndoLineLayout.h"
 #include "data/FilePreferenceStore.h"
 #include "data/SavedData.h"
@@ -170,6 +171,10 @@ int App::Run(const std::vector<std::string>& arguments) {
     // screen switches to the main scene (at once: no file is ever still downloading here).
     ApplicationManager settings(platform_->FrameRate());
     if (!PrepareDataFolder(options)) return exitFailure;
+    webdavUrl_ = options.webdav;
+    webdav_.SetWake(environment_.wakeFrameLoop);
+    syncFolderOption_ = options.syncFolder;
+    syncAllowed_ = true;
     LoadStore();
     startInterface_ = std::make_unique<StartInterface>([this] { return store_->cloudSyncInProgress(); },
                                                        [this] { LoadMainScene(); }, *log_);
@@ -179,6 +184,7 @@ int App::Run(const std::vector<std::string>& arguments) {
     const bool passed = driver.Run(script);
     // The end of a script is where the app would be closed.
     SavePending();
+    webdav_.SendBeforeQuitting();
     if (passed && options.screenshot) {
         if (!platform_->SaveScreenshot(*scene(), *options.screenshot)) {
             err() << "brisklantern: cannot write the screenshot " << *options.screenshot << "\n";
@@ -481,13 +487,23 @@ void App::LoadStore() {
 
     const WallClock& clock = Clock();
     preferences_ = std::make_unique<FilePreferenceStore>(files, dataFolder_, *log_, clock);
+    OpenSyncFolder();
     culture_ = SystemCulture::FromEnvironment();
     const bool writerThread =
         platform_ && environment_.threadsAvailable && (!scripted_ || environment_.scriptSavesOnWriterThread);
-    savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud_, *log_, clock,
+    // A script syncs only with the folder its command line names, never with a kept one.
+    if (platform_)
+        if (const std::string line = webdav_.StartBeforeLoad(webdavUrl_, !scripted_, *preferences_);
+            !line.empty())
+            log_->LogWarning(line);
+    // One provider at a time: a chosen sync folder, else the WebDAV folder (copies only while
+    // it is connected).
+    CloudProvider& cloud = syncFolder_ || !webdav_.Provider() ? Cloud() : *webdav_.Provider();
+    savedData_ = std::make_unique<SavedData>(files, dataFolder_, cloud, *log_, clock,
                                              writerThread ? SavedData::Writes::WriterThread
                                                           : SavedData::Writes::CallingThread);
     store_ = std::make_unique<ExerciseManager>(*savedData_, *preferences_, *log_, clock, *culture_);
+    if (syncFolder_ || webdav_.IsConnected()) store_->KeepInStepWithCloud();
     if (backups_)
         store_->SetFileTraces(
             [this](const std::string& fileName) { return backups_->HoldsTraceOf(fileName); });
@@ -501,6 +517,8 @@ void App::LoadStore() {
 void App::LoadMainScene() {
     mainScene_ = std::make_unique<MainScene>(*platform_, *store_, *preferences_, *culture_, *log_, Files(),
                                              DocumentsFolderPath(), *this);
+    mainScene_->services.webdav = &webdav_;
+    if (SyncFolderOffered()) mainScene_->services.syncFolder = this;
     for (const ScreenMount& entry : ScreenMounts()) {
         Widget* panel = mainScene_->interfaceManager.PanelOf(entry.screen);
         if (panel)
@@ -519,6 +537,12 @@ bool App::StepFrame() {
         EndRun(Quit::Answered);
         return false;
     }
+    ServiceSyncFolder();
+    // Connected on the tools screen: the store is loaded again, to keep in step with the folder.
+    if (mainScene_ && !syncFolder_ && webdav_.IsConnected() && !store_->KeepsInStepWithCloud()) {
+        SavePending();
+        ReloadData();
+    }
     const FrameEvents events = platform_->BeginFrame();
     const bool terminated = environment_.terminationRequested && environment_.terminationRequested();
     if (events.quitRequested || terminated) {
@@ -532,6 +556,7 @@ bool App::StepFrame() {
     ApplyPresence(events);
     if (events.backRequested && mainScene_ && platform_->Presence() == AppPresence::Foreground)
         mainScene_->controllers.Back();
+    webdav_.DeliverOnFrame(*log_);
     if (!startInterface_->SwitchRequested()) startInterface_->Update();
     // In the background the screens rest, as a phone app does; only the platform's own
     // services (held notifications, vibration patterns) keep their moments, and where the app
@@ -570,6 +595,7 @@ void App::EndRun(Quit how) {
     SavePending();
     // Saves already handed to the writer are on the disk before the run ends too.
     if (savedData_) savedData_->WaitForSaves();
+    webdav_.SendBeforeQuitting();
 }
 
 void App::SavePending() {
@@ -595,6 +621,7 @@ void App::WatchScreensAndSaves() {
     mainScene_->undoLine.NoteScreenInView(shown);
     UndoLineLayout::Place(*mainScene_->scene, platform_->Safe());
     SaveFailureBanner::Update(*mainScene_->scene, store_->SaveFailures());
+    SyncProblemLine::Update(*mainScene_->scene, webdav_.ChangesHeldBack() ? webdav_.StatusLine() : "");
 }
 
 FrameDue App::NextFrameDue() const {
@@ -605,7 +632,8 @@ FrameDue App::NextFrameDue() const {
         return FrameDue::None();
     return mainScene_->soundManager.NextFrameDue()
         .Earliest(mainScene_->timedWaits.NextFrameDue())
-        .Earliest(mainScene_->controllers.NextFrameDue());
+        .Earliest(mainScene_->controllers.NextFrameDue())
+        .Earliest(webdav_.NextFrameDue());
 }
 
 void App::ApplyPresence(const FrameEvents& events) {

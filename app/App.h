@@ -21,6 +21,7 @@
 #include "app/LiveServices.h"
 #include "app/ScriptWindow.h"
 #include "app/TranscriptLog.h"
+#include "app/WebDavSync.h"
 #include "platform/CloudProvider.h"
 #include "platform/DataFolderLock.h"
 #include "platform/archive/ZipArchive.h"
@@ -28,6 +29,7 @@
 #include "platform/posix/StderrLog.h"
 #include "platform/posix/SystemClock.h"
 #include "screens/BackupActions.h"
+#include "screens/SyncFolderActions.h"
 #include "store/DataBackup.h"
 
 class ExerciseManager;
@@ -63,6 +65,8 @@ struct AppEnvironment {
     // Tells a desktop user what stopped the start, in a window (standard error may be unseen);
     // absent where the build has none.
     std::function<void(const std::string& title, const std::string& message)> showErrorWindow;
+    // Ends the frame loop's wait for input; from any thread. Unset: the loop does not wait.
+    std::function<void()> wakeFrameLoop;
     // Replace the standard-error log and the standard streams (tests listen to them).
     DebugLog* log = nullptr;
     std::ostream* out = nullptr;
@@ -79,7 +83,7 @@ struct AppEnvironment {
     std::function<bool()> terminationRequested;
 };
 
-class App final : public BackupActions {
+class App final : public BackupActions, public SyncFolderActions {
   public:
     static constexpr int exitOk = 0;
     // No data folder, one another app holds, no window, a script that cannot be read or whose
@@ -110,6 +114,7 @@ class App final : public BackupActions {
     ScreenNavigator* navigator();
     // The platform of a scripted run; none otherwise.
     ScriptedPlatform* scriptedPlatform() { return scripted_; }
+    WebDavSync& webdav() { return webdav_; }
 
     // Backups: "Back up" writes into DocumentsFolderPath(); a restore runs at the start of the next
     // frame (StepFrame), after the store's pending saves, and reloads the store and the main
@@ -121,6 +126,14 @@ class App final : public BackupActions {
     void PickBackupFile() override;
     std::optional<Listing> TakePickedBackup() override;
     std::optional<Outcome> LastRestore() const override { return lastRestore_; }
+
+    // Keeping in step through a folder (SyncFolderSetup.cpp): --sync-folder, or the folder last
+    // chosen, kept in the preferences.
+    std::string SyncFolder() const override;
+    void ChooseSyncFolder(const std::string& folder) override;
+    std::string SyncStatusLine() const override;
+    // Where the build has a sync folder (not the browser's).
+    bool SyncFolderOffered() const;
     // Where backups and the tools screen's export go: the user's documents folder; in a
     // scripted run "Documents" in its data folder, so a script never writes into the user's own
     // files. Empty when unknown.
@@ -151,6 +164,11 @@ class App final : public BackupActions {
     void RunPendingRestore();
     // The store, the preferences and the main scene built again from the files.
     void ReloadData();
+    // Before the store's files are opened: the provider of the chosen sync folder, if any.
+    void OpenSyncFolder();
+    CloudProvider& Cloud();
+    // Between two frames: the provider's updates reach the store; a new folder is taken up.
+    void ServiceSyncFolder();
     // The earliest moment anything in the main scene has work, from what this frame left.
     FrameDue NextFrameDue() const;
     void LoadStore();
@@ -174,6 +192,15 @@ class App final : public BackupActions {
     PosixFileSystem fileSystem_;
     SystemWallClock systemClock_;
     AbsentCloudProvider cloud_;
+    // The folder kept in step with other devices, when one is chosen; before the store's files,
+    // whose writer hands it their copies.
+    // A SyncFolderProvider where the build has one (SyncFolderSetup.cpp).
+    std::unique_ptr<CloudProvider> syncFolder_;
+    std::optional<std::string> syncFolderOption_;  // --sync-folder
+    bool syncAllowed_ = false;                     // not for an export, which only reads
+    std::optional<std::string> pendingSyncFolder_; // chosen on the tools screen, for the next frame
+    WebDavSync webdav_;                            // before SavedData, which it reports to
+    std::optional<std::string> webdavUrl_;
     std::unique_ptr<AppPlatform> platform_;
     ScriptedPlatform* scripted_ = nullptr; // the platform, when a script runs
     std::string dataFolder_;

@@ -19,11 +19,13 @@ class PreferenceStore;
 class ScreenWake;
 class SoundManager;
 class StringTools;
+class SyncFolderActions;
 class TimedWaits;
 class TouchInput;
 class UndoLine;
 class UserFiles;
 class WallClock;
+class WebDavSync;
 
 struct AppServices {
     ExerciseManager& store;
@@ -50,4 +52,8 @@ struct AppServices {
     UndoLine* undoLine = nullptr;
     // Where the user cannot reach the folders: exports and backups are handed over instead.
     UserFiles* userFiles = nullptr;
+    // The WebDAV sync the tools screen sets up; none where the app has none.
+    WebDavSync* webdav = nullptr;
+    // The tools screen's sync folder; none where the app offers none.
+    SyncFolderActions* syncFolder = nullptr;
 };

@@ -23,12 +23,15 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
         } else if (argument == "--live") {
             o.live = true;
         } else if (argument == "--data-dir" || argument == "--script" || argument == "--screenshot" ||
-                   argument == "--restore" || argument == "--export") {
-            std::optional<std::string>& slot = argument == "--data-dir"  ? o.dataDir
-                                               : argument == "--script"  ? o.script
-                                               : argument == "--restore" ? o.restore
-                                               : argument == "--export"  ? o.exportFile
-                                                                         : o.screenshot;
+                   argument == "--restore" || argument == "--export" || argument == "--sync-folder" ||
+                   argument == "--webdav") {
+            std::optional<std::string>& slot = argument == "--data-dir"      ? o.dataDir
+                                               : argument == "--script"      ? o.script
+                                               : argument == "--restore"     ? o.restore
+                                               : argument == "--export"      ? o.exportFile
+                                               : argument == "--sync-folder" ? o.syncFolder
+                                               : argument == "--webdav"      ? o.webdav
+                                                                             : o.screenshot;
             if (slot) return fail(argument + " is given twice");
             if (!value(slot)) return fail(argument + " needs a value");
         } else {
@@ -42,7 +45,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& arguments
         for (const auto& [given, name] : {std::pair{o.script.has_value(), "--script"},
                                           {o.restore.has_value(), "--restore"},
                                           {o.screenshot.has_value(), "--screenshot"},
+                                          {o.syncFolder.has_value(), "--sync-folder"},
                                           {o.headless, "--headless"},
+                                          {o.webdav.has_value(), "--webdav"},
                                           {o.live, "--live"}})
             if (given) return fail(std::string("--export runs on its own; leave out ") + name);
         return result;
@@ -75,6 +80,13 @@ std::string CommandLine::HelpText() {
            "  --restore FILE.zip    restore a backup before starting: the archive is checked\n"
            "                        first, the current data is backed up into the data folder's\n"
            "                        backups folder, then replaced as a whole\n"
+           "  --sync-folder DIR     keep the data in step with other devices through DIR, a\n"
+           "                        folder that Syncthing or another file sync keeps in step\n"
+           "                        (kept for later runs; the tools screen changes it)\n"
+           "  --webdav URL          sync the data files with this WebDAV folder (https://, or\n"
+           "                        http:// to this machine); the user name and app password\n"
+           "                        come from BRISKLANTERN_WEBDAV_USER and\n"
+           "                        BRISKLANTERN_WEBDAV_PASSWORD, or the tools screen\n"
            "  --export FILE.csv     write every session as comma-separated text (the tools\n"
            "                        screen's export) into FILE.csv, without a window, and end;\n"
            "                        a FILE.csv that exists is never replaced: the run stops\n"

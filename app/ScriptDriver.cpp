@@ -1,6 +1,7 @@
 #include "app/ScriptDriver.h"
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -68,7 +69,10 @@ Widget* FindChild(const Widget& parent, std::string_view segment) {
 const std::string* ShownTextOf(const Widget& widget) {
     if (auto* label = dynamic_cast<const Label*>(&widget)) return &label->text;
     if (auto* button = dynamic_cast<const Button*>(&widget)) return &button->caption;
-    if (auto* input = dynamic_cast<const InputField*>(&widget)) return &input->text;
+    if (auto* input = dynamic_cast<const InputField*>(&widget)) {
+        static const std::string hidden = "(hidden)";
+        return input->masked ? &hidden : &input->text;
+    }
     return nullptr;
 }
 
@@ -149,6 +153,8 @@ const std::vector<ScriptCommand>& ScriptCommands() {
             all.push_back(std::move(command));
         for (ScriptCommand& command : BackupScriptCommands())
             all.push_back(std::move(command));
+        for (ScriptCommand& command : WebDavScriptCommands())
+            all.push_back(std::move(command));
         return all;
     }();
     return commands;
@@ -206,7 +212,14 @@ bool ScriptDriver::Parse(const std::string& text, const std::string& name, std::
 
 bool ScriptDriver::Run(const std::vector<ScriptLine>& lines) {
     // The first frame: the app has started when the script's first command runs.
-    if (!context_.RunFrames(1) || !context_.HasScene()) {
+    bool started = context_.RunFrames(1);
+    // A first download from a WebDAV folder holds the start, as it would for a user.
+    for (int round = 0;
+         started && !context_.HasScene() && context_.Application().webdav().IsConnected() && round < 3;
+         ++round)
+        started =
+            context_.Application().webdav().WaitForRound(std::chrono::seconds(30)) && context_.RunFrames(1);
+    if (!started || !context_.HasScene()) {
         err_ << "the app did not reach its main scene before the script began\n";
         return false;
     }

@@ -98,6 +98,7 @@ const std::vector<ScriptCommand>& ScriptCommands();
 std::vector<ScriptCommand> CoreScriptCommands();
 std::vector<ScriptCommand> ScreenScriptCommands();
 std::vector<ScriptCommand> BackupScriptCommands();
+std::vector<ScriptCommand> WebDavScriptCommands();
 const ScriptCommand* FindScriptCommand(const std::string& name);
 
 class ScriptDriver {

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     AppEnvironment environment;
     if (signals) environment.terminationRequested = [&signals] { return signals->Requested(); };
     environment.defaultDataFolder = SdlDataFolder::DefaultPath;
+    environment.wakeFrameLoop = DesktopPlatform::WakeFrameLoop;
     environment.openDesktop = [](const std::string& dataFolder, DebugLog& log,
                                  std::string& error) -> std::unique_ptr<AppPlatform> {
         return DesktopPlatform::Open(dataFolder, log, error);

@@ -43,7 +43,8 @@ SavedData::SavedData(FileSystem& fileSystem, std::string dataFolder, CloudProvid
 
 SavedData::~SavedData() {
     writer_.WaitUntilIdle();
-    TakeFinishedSaves(); // for what they logged
+    cloud_.SetFilesUpdatedHandler({}); // the provider may outlive this
+    TakeFinishedSaves();               // for what they logged
 }
 
 DurableFile& SavedData::File(const std::string& fileName) {
@@ -139,6 +140,7 @@ bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileN
     DataFileFormat::SerializeTo(data, saveBuffer_);
     saveBuffer_.push_back('\n');
     const bool saved = File(fileName).Save(saveBuffer_);
+    if (saved) cloud_.PutCloudText(fileName, saveBuffer_);
     if (saveBuffer_.capacity() > RetainedSaveBuffer) std::string().swap(saveBuffer_);
     if (!saved) lastSaveError_ = File(fileName).LastSaveError();
     return saved;
@@ -154,13 +156,16 @@ void SavedData::SaveInBackground(const DataContainer<Record>& data, double lastS
         records->push_back(*record);
     DurableFile* file = &File(fileName);
     std::string* buffer = &writerBuffer_;
+    CloudProvider* cloud = &cloud_;
     const int64_t utcNowTicks = clock_.UtcNowTicks();
-    const uint64_t ticket =
-        writer_.Submit(fileName, [file, buffer, records, lastSaveSinceEpoch, utcNowTicks](DebugLog& log) {
+    const uint64_t ticket = writer_.Submit(
+        fileName, [file, buffer, cloud, fileName, records, lastSaveSinceEpoch, utcNowTicks](DebugLog& log) {
             DataFileFormat::SerializeTo(lastSaveSinceEpoch, *records, *buffer);
             buffer->push_back('\n');
             SaveWriter::Outcome outcome;
             outcome.saved = file->Save(*buffer, log, utcNowTicks);
+            // The cloud copy is what the file of record got, sent from here, off the frame.
+            if (outcome.saved) cloud->PutCloudText(fileName, *buffer);
             if (!outcome.saved) outcome.error = file->LastSaveError();
             if (buffer->capacity() > RetainedSaveBuffer) std::string().swap(*buffer);
             return outcome;
@@ -195,6 +200,40 @@ void SavedData::RemoveFile(const std::string& fileName) {
     } else {
         log_.Log("Unable to remove file: " + path);
     }
+}
+
+std::string SavedData::CloudText(const std::string& fileName) {
+    return cloud_.GetCloudText(fileName);
+}
+
+bool SavedData::CloudStillDownloading(const std::string& fileName) {
+    return cloud_.IsStillDownloading(fileName);
+}
+
+std::optional<std::string> SavedData::LoadText(const std::string& fileName) {
+    WaitForSaves();
+    const std::string path = PathOf(fileName);
+    if (!fileSystem_.Exists(path)) return std::nullopt;
+    std::string text;
+    if (!fileSystem_.ReadFile(path, text)) {
+        log_.LogError("Unable to read " + path);
+        return std::nullopt;
+    }
+    return text;
+}
+
+void SavedData::SaveTextInBackground(const std::string& fileName, std::string text) {
+    DurableFile* file = &File(fileName);
+    CloudProvider* cloud = &cloud_;
+    const int64_t utcNowTicks = clock_.UtcNowTicks();
+    auto shared = std::make_shared<std::string>(std::move(text));
+    writer_.Submit(fileName, [file, cloud, fileName, shared, utcNowTicks](DebugLog& log) {
+        SaveWriter::Outcome outcome;
+        outcome.saved = file->Save(*shared, log, utcNowTicks);
+        if (outcome.saved) cloud->PutCloudText(fileName, *shared);
+        if (!outcome.saved) outcome.error = file->LastSaveError();
+        return outcome;
+    });
 }
 
 void SavedData::RegisterDocumentUpdateEvent(const void* owner, DocumentUpdateHandler handler,

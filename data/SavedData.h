@@ -103,6 +103,16 @@ class SavedData {
 
     void RemoveFile(const std::string& fileName);
 
+    // A small file of the store's own beside the data files, read whole; none when absent or
+    // unreadable (logged).
+    std::optional<std::string> LoadText(const std::string& fileName);
+    // Written atomically by the writer, like the data files, and kept as its cloud copy too.
+    void SaveTextInBackground(const std::string& fileName, std::string text);
+    // The provider's copy of a named file (a data file, a copy of one, or the store's own), and
+    // whether it is still on its way.
+    std::string CloudText(const std::string& fileName);
+    bool CloudStillDownloading(const std::string& fileName);
+
     // Handlers are told which files' cloud copies changed. `owner` identifies a handler for
     // removal.
     void RegisterDocumentUpdateEvent(const void* owner, DocumentUpdateHandler handler, bool doRegister);

@@ -16,6 +16,14 @@ class CloudProvider {
     virtual bool IsStillDownloading(const std::string& fileName) = 0;
     // The provider calls this (on the main thread) with the names of files whose cloud copy changed.
     virtual void SetFilesUpdatedHandler(FilesUpdatedHandler handler) = 0;
+    // Our own save of a file: the provider keeps it as the new cloud copy. It may return before
+    // the copy is out; a failure shows in StatusLine.
+    virtual void PutCloudText(const std::string& fileName, const std::string& text) {
+        (void)fileName;
+        (void)text;
+    }
+    // One line for the tools screen about the provider's state; empty when all is well.
+    virtual std::string StatusLine() const { return {}; }
 };
 
 class AbsentCloudProvider final : public CloudProvider {

@@ -145,7 +145,13 @@ ExerciseManager::~ExerciseManager() {
 }
 
 void ExerciseManager::Start() {
+    if (keepingInStep_) {
+        LoadChangeMemory();
+        ReadCloudChangeMemory(ChangeMemory::fileName);
+        RegisterForFileUpdates(true);
+    }
     LoadAllData();
+    MergeCloudCopies();
     repairs_.TrustFilesNeverWritten(fileTraces_, fileTraces_ && AnyExerciseNamed());
     Validate();
     ValidateExercisesInRoutines();
@@ -169,18 +175,7 @@ void ExerciseManager::LoadData(DataFile file, std::unique_ptr<DataContainer<Reco
     SavedData::LoadResult<Record> loaded = savedData_.Load<Record>(fileName);
     const bool downloading = loaded.stillDownloading;
 
-    auto pending = std::find(filesStillDownloading_.begin(), filesStillDownloading_.end(), fileName);
-    if (downloading) {
-        // A file reported as downloading twice is still one pending file: counting it twice
-        // would keep the sync "in progress" for ever after it has arrived.
-        if (pending == filesStillDownloading_.end()) {
-            filesStillDownloading_.push_back(fileName);
-            if (filesStillDownloading_.size() == 1) RegisterForFileUpdates(true);
-        }
-    } else if (pending != filesStillDownloading_.end()) {
-        filesStillDownloading_.erase(pending);
-        if (filesStillDownloading_.empty()) RegisterForFileUpdates(false);
-    }
+    NoteStillDownloading(fileName, downloading);
 
     auto& local = loaded.local;
     auto& cloud = loaded.cloud;
@@ -188,17 +183,11 @@ void ExerciseManager::LoadData(DataFile file, std::unique_ptr<DataContainer<Reco
     repairs_.NoteLoaded(file, {anyCopy, downloading, loaded.localStatus.state, loaded.localStatus.skippedIds,
                                anyCopy && LoadedCleanly(fileName, loaded.localStatus.state)});
     if (local && cloud) {
-        if (local->lastSaveSinceEpoch == cloud->lastSaveSinceEpoch) {
-            if (!slot) slot = std::make_unique<DataContainer<Record>>(std::move(*local));
-        } else if (local->lastSaveSinceEpoch > cloud->lastSaveSinceEpoch) {
-            log_.Log(fileName + " is newer on local than in cloud. resaving.");
+        // Both copies: merged by record once the files are loaded (MergeCloudCopies). Choosing
+        // the newer whole file would lose what the other device recorded since they last met.
+        if (!slot || local->lastSaveSinceEpoch != cloud->lastSaveSinceEpoch)
             slot = std::make_unique<DataContainer<Record>>(std::move(*local));
-            if (!downloading) savedData_.Save(*slot, fileName);
-        } else {
-            log_.Log(fileName + " is newer in cloud than on local. resaving (and reloading if merging).");
-            slot = std::make_unique<DataContainer<Record>>(std::move(*cloud));
-            savedData_.Save(*slot, fileName);
-        }
+        cloudCopies_.Of(std::type_identity<Record>{}) = std::move(*cloud);
     } else if (local) {
         log_.Log(fileName + " has no cloud save, using local save.");
         slot = std::make_unique<DataContainer<Record>>(std::move(*local));
@@ -211,6 +200,22 @@ void ExerciseManager::LoadData(DataFile file, std::unique_ptr<DataContainer<Reco
     } else {
         log_.Log(fileName + " doesn't exist yet. creating new data container.");
         slot = std::make_unique<DataContainer<Record>>();
+    }
+}
+
+void ExerciseManager::NoteStillDownloading(const std::string& fileName, bool downloading) {
+    auto pending = std::find(filesStillDownloading_.begin(), filesStillDownloading_.end(), fileName);
+    if (downloading) {
+        // A file reported as downloading twice is still one pending file: counting it twice
+        // would keep the sync "in progress" for ever after it has arrived.
+        if (pending == filesStillDownloading_.end()) {
+            filesStillDownloading_.push_back(fileName);
+            // Kept in step, the store listens for the whole run already.
+            if (filesStillDownloading_.size() == 1 && !keepingInStep_) RegisterForFileUpdates(true);
+        }
+    } else if (pending != filesStillDownloading_.end()) {
+        filesStillDownloading_.erase(pending);
+        if (filesStillDownloading_.empty() && !keepingInStep_) RegisterForFileUpdates(false);
     }
 }
 
@@ -230,12 +235,17 @@ void ExerciseManager::RegisterForFileUpdates(bool doRegister) {
 }
 
 void ExerciseManager::OnFilesUpdated(const std::vector<std::string>& fileNames) {
+    if (keepingInStep_) {
+        MergeUpdatedCloudCopies(fileNames);
+        return;
+    }
     for (const std::string& name : fileNames) {
         if (const std::optional<DataFile> file = DataFileNamed(name))
             LoadFile(*file);
         else
             log_.Log("Unknown file updated: " + name);
     }
+    MergeCloudCopies();
     Validate();
     RecalculateSets();
 }
@@ -251,6 +261,7 @@ double ExerciseManager::DateToSecondsSinceEpoch(const DateTime& date) {
 
 template <typename Record>
 bool ExerciseManager::HandOverSave(DataContainer<Record>& container, DataFile file) {
+    if (keepingInStep_) NoteChanges(file, container);
     // The container keeps the stamp of its last write that reached the disk: a save that did not
     // happen must not move it, or a cloud copy could later lose against data that never did.
     savedData_.SaveInBackground(container, DateToSecondsSinceEpoch(DateTime::UtcNow(clock_)),

@@ -21,6 +21,7 @@
 #include "data/SavedData.h"
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
+#include "store/ChangeMemory.h"
 #include "store/DataFiles.h"
 #include "store/PendingSaves.h"
 #include "store/StoreRepairs.h"
@@ -66,6 +67,13 @@ class ExerciseManager final : public RecordLookup {
     // the records that ids name. Without it, every missing file counts as vanished.
     using FileTraces = std::function<bool(const std::string& fileName)>;
     void SetFileTraces(FileTraces traces) { fileTraces_ = std::move(traces); }
+    // A provider keeps the data files in step with other devices. The store then listens to it
+    // for the whole run, remembers its changes and deletes beside the files (ChangeMemory), and
+    // merges each cloud copy by record (RecordMerge). Called before Start; without it no file
+    // beyond the four is written.
+    void KeepInStepWithCloud() { keepingInStep_ = true; }
+    bool KeepsInStepWithCloud() const { return keepingInStep_; }
+    const ChangeMemory& changeMemory() const { return memory_; }
     // The app came back from the background; the first frame (count 0) is still start-up.
     void OnApplicationReturned(int frameCount);
 
@@ -267,6 +275,8 @@ class ExerciseManager final : public RecordLookup {
     std::unique_ptr<DataContainer<Session>>& SlotOf(std::type_identity<Session>) { return sessionData_; }
     template <typename Record> void LoadData(DataFile file, std::unique_ptr<DataContainer<Record>>& slot);
     void LoadFile(DataFile file);
+    // The download bookkeeping of one file, after the provider said whether it is still coming.
+    void NoteStillDownloading(const std::string& fileName, bool downloading);
     template <typename Record> bool HandOverSave(DataContainer<Record>& container, DataFile file);
     // Writes the file as its records stand, with no repair or sorting first.
     bool WriteFile(DataFile file);
@@ -274,6 +284,36 @@ class ExerciseManager final : public RecordLookup {
     bool SaveAllPendingExcept(std::optional<DataFile> except);
     void LoadAllData();
     void OnFilesUpdated(const std::vector<std::string>& fileNames);
+
+    // Cloud copies read but not merged yet, and the cloud's change memory.
+    struct CloudCopies {
+        std::optional<DataContainer<Routine>> routines;
+        std::optional<DataContainer<Exercise>> exercises;
+        std::optional<DataContainer<SavedExerciseSet>> savedSets;
+        std::optional<DataContainer<Session>> sessions;
+        std::optional<ChangeMemory> memory;
+        // Kinds whose merged records must be written even if nothing differs: a sync tool's
+        // conflict copy was merged in, and goes when the file is written.
+        std::set<DataFile> toWrite;
+        bool memoryToWrite = false;
+        auto& Of(std::type_identity<Routine>) { return routines; }
+        auto& Of(std::type_identity<Exercise>) { return exercises; }
+        auto& Of(std::type_identity<SavedExerciseSet>) { return savedSets; }
+        auto& Of(std::type_identity<Session>) { return sessions; }
+        bool Any() const { return routines || exercises || savedSets || sessions || memory; }
+    };
+    // Merges the copies into the records held, and writes every file the two sides now differ in.
+    void MergeCloudCopies();
+    // The provider's update while keeping in step: the copies named are merged with the records
+    // in memory (which may hold changes not written yet), never read again from the local files.
+    void MergeUpdatedCloudCopies(const std::vector<std::string>& fileNames);
+    template <typename Record> void ReadCloudCopy(DataFile file, const std::string& name);
+    void LoadChangeMemory();
+    // The cloud's memory, or a conflict copy of it, joins the one waiting for the next merge.
+    void ReadCloudChangeMemory(const std::string& name);
+    void SaveChangeMemory();
+    // Before a file is written: what changed in it since the last note goes into the memory.
+    template <typename Record> void NoteChanges(DataFile file, const DataContainer<Record>& container);
     void RegisterForFileUpdates(bool doRegister);
 
     // Whether the records now held for a file are all that the file holds. Only then may a
@@ -318,6 +358,9 @@ class ExerciseManager final : public RecordLookup {
     std::unique_ptr<DataContainer<Session>> sessionData_;
     std::shared_ptr<Routine> queueRoutine_;
     std::vector<std::string> filesStillDownloading_;
+    bool keepingInStep_ = false;
+    ChangeMemory memory_;
+    CloudCopies cloudCopies_;
     FileTraces fileTraces_;
     StoreRepairs repairs_;
     PendingSaves pendingSaves_;

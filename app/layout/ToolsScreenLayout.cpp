@@ -3,6 +3,8 @@
 #include "app/AppServices.h"
 #include "app/ScreenMounts.h"
 #include "app/layout/LayoutKit.h"
+#include "app/layout/SyncFolderSectionLayout.h"
+#include "app/layout/WebDavToolsSection.h"
 #include "platform/ui/ScrollView.h"
 
 using namespace LayoutKit;
@@ -39,6 +41,7 @@ ToolsInterfaceWidgets ToolsScreenLayout::Build(Widget& panel) {
         &AddButton(buttons, "RestoreButton", "Restore", Theme::quietButtonColor, Theme::wideButton);
     AddGap(panel, 30);
     w.backupText = &AddLabel(panel, "BackupText", "", Theme::dimTextColor, 0.9f);
+    SyncFolderSectionLayout::Build(panel);
 
     Widget& confirm = panel.Add<Panel>("ConfirmPanel");
     AddGap(confirm, 30);
@@ -90,6 +93,14 @@ void MountToolsScreen(Screen, Widget& panel, const AppServices& services, Screen
     ToolsInterface& tools = *controller;
     controllers.Mount(panel, std::move(controller),
                       {.everyFrame = [&tools] { tools.Update(); }, .presenceChanged = {}});
+    if (auto sync = SyncFolderSectionLayout::Create(panel, services.syncFolder, services.mobileVibrate)) {
+        SyncFolderSection& section = *sync;
+        controllers.Mount(panel, std::move(sync),
+                          {.everyFrame = [&section] { section.Update(); }, .presenceChanged = {}});
+    }
+    if (services.webdav)
+        WebDavToolsSection::Mount(panel, *services.webdav, services.preferences, services.mobileVibrate,
+                                  controllers);
     if (Button* back = panel.FindAs<Button>(ToolsScreenLayout::backButtonPath))
         MountBackSwipe(panel, *back, services, controllers);
 }

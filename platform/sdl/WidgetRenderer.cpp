@@ -641,6 +641,7 @@ void WidgetRenderer::DrawWidget(Widget& widget) {
         // owner reads the text in the user's culture and marks what it cannot take.
         ImGuiInputTextFlags flags = 0;
         if (!field.interactable || elsewhere) flags |= ImGuiInputTextFlags_ReadOnly;
+        if (field.masked) flags |= ImGuiInputTextFlags_Password;
         const bool marked = !field.problem.empty();
         ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(field.textColor));
         if (marked) {

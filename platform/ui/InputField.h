@@ -28,6 +28,8 @@ class InputField : public Widget {
     bool interactable = true;
     bool focused = false;
     InputContent content = InputContent::Standard;
+    // A secret (a password): drawn as dots and never printed by a script's dump.
+    bool masked = false;
     // Why the text cannot be taken as it stands ("Whole numbers only."); empty while it can.
     // A field with a problem is drawn marked, in `markColor`; the line that says why is the
     // owner's to show.

@@ -354,8 +354,13 @@ TEST_F(AppTest, QuotedTextsKeepTheirSpacesAndDumpShowsWhatIsShown) {
         text.find("  CopyButton button \"Copy all sessions to the clipboard\"\n  Gap image\n  Gap image\n"),
         std::string::npos)
         << text;
-    EXPECT_NE(text.find("    RestoreButton button \"Restore\"\n  Gap image\nvibrate 20 ms\n"),
+    EXPECT_NE(text.find("    RestoreButton button \"Restore\"\n  Gap image\n  SyncPanel panel\n"),
               std::string::npos)
+        << text;
+    EXPECT_NE(text.find("    SyncText label \"Not kept in step with other devices.\"\n"), std::string::npos)
+        << text;
+    // The hidden question and list of backups after it are left out.
+    EXPECT_NE(text.find("    WebDavStatus label \"Not syncing.\"\nvibrate 20 ms\n"), std::string::npos)
         << text;
     EXPECT_EQ(text.find("MainPanel panel", 20), std::string::npos) << "hidden panels are left out";
 }

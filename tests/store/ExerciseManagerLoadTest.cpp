@@ -14,11 +14,12 @@ const std::string kSessions = "sessions.data";
 const std::string kExercises = "exercises.data";
 
 // A sessions file text with the given stamp and session ids (ending one minute apart, the first
-// id the oldest, so the loaded order shows whether the store re-sorted).
-std::string SessionsText(double stamp, Ids ids) {
+// id the oldest, so the loaded order shows whether the store re-sorted), from a fixed moment or
+// some minutes after it.
+std::string SessionsText(double stamp, Ids ids, int laterByMinutes = 0) {
     DataContainer<Session> container;
     container.lastSaveSinceEpoch = stamp;
-    int64_t end = 133'000'000'000'000'000;
+    int64_t end = 133'000'000'000'000'000 + laterByMinutes * 60 * DateTime::TicksPerSecond;
     for (int id : ids) {
         auto s = std::make_shared<Session>();
         s->id = id;
@@ -71,7 +72,8 @@ class LoadTest : public ::testing::Test {
     StoreTestBed bed;
 };
 
-// One row per combination of copies at start-up.
+// One row per combination of copies at start-up. Where both copies exist, their sessions are
+// merged: the cloud's four minutes later than the local ones, so none is the same session.
 TEST_F(LoadTest, MergeTable) {
     struct Case {
         const char* what;
@@ -82,40 +84,14 @@ TEST_F(LoadTest, MergeTable) {
         bool localRewritten;
         Ids onDisk; // {} when no file
     };
+    const std::string merged = " merged with its cloud copy.";
     const Case cases[] = {
-        {"equal stamps", 10, 10, false, {}, Ids{2, 1}, false, {1, 2}},
-        {"local newer",
-         20,
-         10,
-         false,
-         {" is newer on local than in cloud. resaving."},
-         Ids{2, 1},
-         true,
-         {1, 2}},
-        {"local newer while downloading",
-         20,
-         10,
-         true,
-         {" is newer on local than in cloud. resaving."},
-         Ids{2, 1},
-         false,
-         {1, 2}},
-        {"cloud newer",
-         10,
-         20,
-         false,
-         {" is newer in cloud than on local. resaving (and reloading if merging)."},
-         Ids{8, 7},
-         true,
-         {7, 8}},
-        {"cloud newer while downloading",
-         10,
-         20,
-         true,
-         {" is newer in cloud than on local. resaving (and reloading if merging)."},
-         Ids{8, 7},
-         true,
-         {7, 8}},
+        {"equal stamps", 10, 10, false, {merged}, Ids{8, 7, 2, 1}, true, {8, 7, 2, 1}},
+        {"local newer", 20, 10, false, {merged}, Ids{8, 7, 2, 1}, true, {8, 7, 2, 1}},
+        // Written once the copy has arrived whole.
+        {"local newer while downloading", 20, 10, true, {merged}, Ids{8, 7, 2, 1}, false, {1, 2}},
+        {"cloud newer", 10, 20, false, {merged}, Ids{8, 7, 2, 1}, true, {8, 7, 2, 1}},
+        {"cloud newer while downloading", 10, 20, true, {merged}, Ids{8, 7, 2, 1}, false, {1, 2}},
         {"only local",
          10,
          std::nullopt,
@@ -153,7 +129,7 @@ TEST_F(LoadTest, MergeTable) {
         SCOPED_TRACE(c.what);
         StoreTestBed fresh;
         if (c.localStamp) fresh.WriteFile(kSessions, SessionsText(*c.localStamp, {1, 2}) + "\nuntouched");
-        if (c.cloudStamp) fresh.cloud.SetCloudText(kSessions, SessionsText(*c.cloudStamp, {7, 8}));
+        if (c.cloudStamp) fresh.cloud.SetCloudText(kSessions, SessionsText(*c.cloudStamp, {7, 8}, 4));
         fresh.cloud.SetStillDownloading(kSessions, c.downloading);
         fresh.store().Start();
 
@@ -182,10 +158,11 @@ TEST_F(LoadTest, MergeTable) {
             std::string error;
             auto parsed = DataFileFormat::Parse<Session>(DataFileFormat::FirstLine(onDisk), error);
             ASSERT_TRUE(parsed) << error;
-            EXPECT_EQ(IdsOf(parsed->data), c.onDisk); // written as chosen, before the re-sort
-            // A resave keeps the stamp the chosen copy already had.
-            const bool cloudChosen = c.loaded == Ids{8, 7};
-            EXPECT_EQ(parsed->lastSaveSinceEpoch, cloudChosen ? *c.cloudStamp : *c.localStamp);
+            EXPECT_EQ(IdsOf(parsed->data), c.onDisk);
+            // The one copy taken as it is keeps the stamp it already had.
+            if (c.what == std::string("only cloud")) {
+                EXPECT_EQ(parsed->lastSaveSinceEpoch, *c.cloudStamp);
+            }
         }
     }
 }
@@ -224,9 +201,12 @@ TEST_F(LoadTest, WaitingFileArrivesThroughTheUpdateEvent) {
     ASSERT_TRUE(bed.cloud.RaiseFilesUpdated({kExercises, kSessions}));
 
     EXPECT_EQ(bed.log.Messages(),
-              (std::vector<std::string>{kSessions + " has no local save, using cloud save. resaving."}));
-    EXPECT_EQ(store.exerciseData(), exercisesBefore); // an equal copy leaves the loaded one in place
+              (std::vector<std::string>{kSessions + " has no local save, using cloud save. resaving.",
+                                        kExercises + " merged with its cloud copy."}));
+    // The copy's records join the loaded container, which stays in place.
+    EXPECT_EQ(store.exerciseData(), exercisesBefore);
     EXPECT_EQ(store.GetExercise(0) != nullptr, true);
+    EXPECT_EQ(store.GetExercise(5) != nullptr, true);
     ASSERT_NE(store.sessionData(), nullptr);
     EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{3, 2, 1})); // repaired (sorted) after the reload
     EXPECT_EQ(LocalSessionIds(), (Ids{1, 2, 3}));
@@ -265,20 +245,19 @@ TEST_F(LoadTest, HandlerStaysUntilTheLastPendingFileArrives) {
     EXPECT_EQ(store.GetExercisesCount(), 1);
 }
 
-TEST_F(LoadTest, ReloadedCloudCopyReplacesAnOlderLoadedOne) {
+TEST_F(LoadTest, ReloadedCloudCopyIsMergedIntoTheLoadedOne) {
     WriteLocalSessions(10, {1});
     bed.cloud.SetStillDownloading(kSessions, true);
-    bed.cloud.SetCloudText(kSessions, SessionsText(5, {7}));
+    bed.cloud.SetCloudText(kSessions, SessionsText(5, {7})); // the same session under another id
     ExerciseManager& store = Start();
-    EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{1})); // local newer while downloading: not saved
-    EXPECT_FALSE(LocalRewritten());
+    EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{1}));
+    EXPECT_FALSE(LocalRewritten()); // still downloading: not saved
 
     bed.cloud.SetCloudText(kSessions, SessionsText(30, {7, 8}));
     bed.cloud.SetStillDownloading(kSessions, false);
     bed.cloud.RaiseFilesUpdated({kSessions});
-    EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{8, 7}));
-    EXPECT_EQ(LocalSessionIds(), (Ids{7, 8}));
-    EXPECT_EQ(store.sessionData()->lastSaveSinceEpoch, 30);
+    EXPECT_EQ(IdsOf(store.GetAllSessions()), (Ids{8, 1}));
+    EXPECT_EQ(LocalSessionIds(), (Ids{8, 1}));
 }
 
 TEST_F(LoadTest, StoreStopsListeningWhenDestroyed) {

@@ -15,6 +15,14 @@ class FakeCloudProvider final : public CloudProvider {
     std::string GetCloudText(const std::string& fileName) override;
     bool IsStillDownloading(const std::string& fileName) override;
     void SetFilesUpdatedHandler(FilesUpdatedHandler handler) override { handler_ = std::move(handler); }
+    void PutCloudText(const std::string& fileName, const std::string& text) override {
+        puts_[fileName] = text;
+    }
+    // The text last put as the copy of the file; empty when none was.
+    std::string PutText(const std::string& fileName) const {
+        auto found = puts_.find(fileName);
+        return found == puts_.end() ? std::string() : found->second;
+    }
 
     void SetCloudText(const std::string& fileName, std::string text) { texts_[fileName] = std::move(text); }
     void SetStillDownloading(const std::string& fileName, bool downloading);
@@ -23,6 +31,7 @@ class FakeCloudProvider final : public CloudProvider {
 
   private:
     std::map<std::string, std::string> texts_;
+    std::map<std::string, std::string> puts_;
     std::set<std::string> downloading_;
     FilesUpdatedHandler handler_;
 };
