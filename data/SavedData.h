@@ -81,6 +81,8 @@ class SavedData {
 
     // Copies the records, stamped `lastSaveSinceEpoch`, and has the writer save them; returns at
     // once. Saves of one file reach the disk in order; of several waiting, only the newest.
+    // A save that reached the disk hands the same text to the cloud provider (PutCloudText),
+    // from the writer's thread (Save's, from the calling thread).
     template <typename Record>
     void SaveInBackground(const DataContainer<Record>& data, double lastSaveSinceEpoch,
                           const std::string& fileName);

@@ -145,7 +145,8 @@ void ExerciseManager::MergeCloudCopies() {
     ForgetGroupingMemo();
     auto orNull = [](const auto& optional) { return optional ? &*optional : nullptr; };
     const bool cloudRecords = copies.routines || copies.exercises || copies.savedSets || copies.sessions;
-    if (keepingInStep_ && cloudRecords && !memory_.met) {
+    const bool firstMeeting = keepingInStep_ && cloudRecords && !memory_.met;
+    if (firstMeeting) {
         const RecordMerge::Side theirs{orNull(copies.routines), orNull(copies.exercises),
                                        orNull(copies.savedSets), orNull(copies.sessions), nullptr};
         const RecordMerge::Separated moved = RecordMerge::SeparateFirstMeeting(
@@ -210,5 +211,6 @@ void ExerciseManager::MergeCloudCopies() {
         }
         WriteFile(file);
     }
-    if (memoryChanged || merged.memoryDiffersFromCloud || copies.memoryToWrite) SaveChangeMemory();
+    if (firstMeeting || memoryChanged || merged.memoryDiffersFromCloud || copies.memoryToWrite)
+        SaveChangeMemory();
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace RecordMerge {
 namespace {
@@ -109,8 +111,10 @@ std::vector<SessionValue> ValuesOf(const std::vector<std::shared_ptr<Session>>& 
 
 struct FactChoice {
     std::shared_ptr<Session> session; // the form kept
+    bool local = false;               // whether that form is this device's
     std::vector<int> ids;             // the ids it has on the two sides, ascending
-    std::optional<int> id;            // the one it gets
+    int id = -1;                      // the one it gets
+    bool placed = false;
 };
 
 std::vector<std::shared_ptr<Session>> MergeSessions(const Side& l, const Side& c, const ChangeMemory& merged,
@@ -118,7 +122,7 @@ std::vector<std::shared_ptr<Session>> MergeSessions(const Side& l, const Side& c
                                                     std::vector<std::pair<int, int>>& renumberedLocal) {
     const double localStamp = l.sessions ? l.sessions->lastSaveSinceEpoch : 0;
     const double cloudStamp = c.sessions ? c.sessions->lastSaveSinceEpoch : 0;
-    std::set<int> exerciseIds;
+    std::unordered_set<int> exerciseIds;
     for (const auto& exercise : exercises)
         exerciseIds.insert(exercise->id);
     auto dropped = [&](const Session& s) {
@@ -128,72 +132,91 @@ std::vector<std::shared_ptr<Session>> MergeSessions(const Side& l, const Side& c
         const ChangeMemory::Entry* entry = merged.Find(DataFile::Exercises, s.exerciseId);
         return entry && entry->deleted;
     };
-    std::map<ChangeMemory::SessionFact, FactChoice> facts;
-    std::set<const Session*> fromLocal;
-    auto add = [&](const std::shared_ptr<Session>& s, bool local) {
-        if (dropped(*s)) return;
-        if (local) fromLocal.insert(s.get());
-        auto [at, fresh] = facts.try_emplace(ChangeMemory::FactOf(*s), FactChoice{s, {s->id}, std::nullopt});
-        if (fresh) return;
-        FactChoice& choice = at->second;
+    struct Seen {
+        ChangeMemory::SessionFact fact;
+        const std::shared_ptr<Session>* session;
+        bool local;
+    };
+    std::vector<Seen> seen;
+    seen.reserve((l.sessions ? l.sessions->data.size() : 0) + (c.sessions ? c.sessions->data.size() : 0));
+    for (const auto* side : {l.sessions, c.sessions}) {
+        if (!side) continue;
+        for (const auto& s : side->data)
+            if (!dropped(*s)) seen.push_back({ChangeMemory::FactOf(*s), &s, side == l.sessions});
+    }
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.fact < b.fact; });
+
+    // One choice per fact, in the order of the facts.
+    std::vector<FactChoice> facts;
+    facts.reserve(seen.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const std::shared_ptr<Session>& s = *seen[i].session;
+        const double stamp = seen[i].local ? localStamp : cloudStamp;
+        if (i == 0 || seen[i - 1].fact != seen[i].fact) {
+            facts.push_back({s, seen[i].local, {s->id}, -1, false});
+            continue;
+        }
+        FactChoice& choice = facts.back();
         if (std::find(choice.ids.begin(), choice.ids.end(), s->id) == choice.ids.end()) {
             choice.ids.push_back(s->id);
             std::sort(choice.ids.begin(), choice.ids.end());
         }
         const Session& held = *choice.session;
-        if (held.repetitions == s->repetitions && held.amount == s->amount) return;
+        if (held.repetitions == s->repetitions && held.amount == s->amount) {
+            choice.local = choice.local || seen[i].local; // this device's object, where it is the same
+            if (seen[i].local) choice.session = s;
+            continue;
+        }
         // One session counted differently on the two sides: the later save, then the larger count.
-        const double heldStamp = fromLocal.count(&held) ? localStamp : cloudStamp;
-        const double stamp = local ? localStamp : cloudStamp;
-        if (std::tie(stamp, s->repetitions, s->amount) > std::tie(heldStamp, held.repetitions, held.amount))
+        const double heldStamp = choice.local ? localStamp : cloudStamp;
+        if (std::tie(stamp, s->repetitions, s->amount) > std::tie(heldStamp, held.repetitions, held.amount)) {
             choice.session = s;
-    };
-    if (l.sessions)
-        for (const auto& s : l.sessions->data)
-            add(s, true);
-    if (c.sessions)
-        for (const auto& s : c.sessions->data)
-            add(s, false);
+            choice.local = seen[i].local;
+        }
+    }
 
     // Ids go by the facts and the ids they hold, never by which side is which, so the device
     // that merges the other's merged copy finds every id where it already is. First an id only
     // one fact holds; then, in the order of the facts, the lowest id still free; then new ids.
-    std::map<int, int> holders;
+    std::unordered_map<int, int> holders;
+    holders.reserve(facts.size());
     int next = -1;
-    for (const auto& [fact, choice] : facts)
+    for (const FactChoice& choice : facts)
         for (int id : choice.ids) {
             ++holders[id];
             next = std::max(next, id);
         }
     ++next;
-    std::set<int> taken;
-    for (auto& [fact, choice] : facts)
+    std::unordered_set<int> taken;
+    taken.reserve(facts.size());
+    for (FactChoice& choice : facts)
         for (int id : choice.ids)
             if (holders[id] == 1) {
                 choice.id = id;
+                choice.placed = true;
                 taken.insert(id);
                 break;
             }
-    for (auto& [fact, choice] : facts) {
-        if (choice.id) continue;
+    for (FactChoice& choice : facts) {
+        if (choice.placed) continue;
         for (int id : choice.ids)
             if (taken.insert(id).second) {
                 choice.id = id;
+                choice.placed = true;
                 break;
             }
     }
     std::vector<std::shared_ptr<Session>> out;
     out.reserve(facts.size());
-    for (auto& [fact, choice] : facts) {
-        if (!choice.id) choice.id = next++;
-        const int id = *choice.id;
-        if (id == choice.session->id) {
+    for (FactChoice& choice : facts) {
+        if (!choice.placed) choice.id = next++;
+        if (choice.id == choice.session->id) {
             out.push_back(choice.session);
             continue;
         }
-        if (fromLocal.count(choice.session.get())) renumberedLocal.emplace_back(choice.session->id, id);
+        if (choice.local) renumberedLocal.emplace_back(choice.session->id, choice.id);
         auto copy = std::make_shared<Session>(*choice.session);
-        copy->id = id;
+        copy->id = choice.id;
         out.push_back(std::move(copy));
     }
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {

@@ -65,8 +65,12 @@ bool StartsWith(const std::string& text, const std::string& start) {
 
 SyncFolderProvider::SyncFolderProvider(std::string folder, std::function<void()> wake)
     : folder_(std::move(folder)), wake_(std::move(wake)) {
-    for (const std::string& name : Entries(folder_))
+    for (const std::string& name : Entries(folder_)) {
         if (name.find(conflictMarker) != std::string::npos && Interesting(name)) changed_.insert(name);
+        // Ours, left by a save that was cut short: the copy it was for is whole.
+        if (StartsWith(name, ourTemporaryPrefix) && EndsWith(name, ".tmp"))
+            ::unlink((folder_ + "/" + name).c_str());
+    }
     waiting_ = !changed_.empty();
     inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ < 0 ||

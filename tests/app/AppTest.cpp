@@ -96,6 +96,8 @@ TEST_F(AppTest, BadCommandLinesGetTheUsageExitCodeAndTouchNothing) {
          "--export runs on its own; leave out --script"},
         {{"--export", "a.csv", "--restore", "b.zip"}, "--export runs on its own; leave out --restore"},
         {{"--headless", "--export", "a.csv"}, "--export runs on its own; leave out --headless"},
+        {{"--sync-folder"}, "--sync-folder needs a value"},
+        {{"--export", "a.csv", "--sync-folder", "s"}, "--export runs on its own; leave out --sync-folder"},
     };
     for (const auto& [arguments, message] : cases) {
         err.str("");

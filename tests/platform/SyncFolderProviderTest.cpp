@@ -41,6 +41,7 @@ TEST(SyncFolderProvider, OurSaveReplacesTheCopyWholeAndTakesAwayTheConflictCopie
     const std::string unread = "sessions.sync-conflict-20270102-111500-ABCDEFG.data";
     folder.Write("sessions.data", "old\n");
     folder.Write(merged, "theirs\n");
+    folder.Write(".brisklantern-sessions.data.tmp", "cut short"); // a save of ours that never ended
     SyncFolderProvider provider(folder.Path(), nullptr);
     EXPECT_EQ(provider.GetCloudText(merged), "theirs\n");
     EXPECT_EQ(provider.GetCloudText("routines.data"), ""); // none yet
