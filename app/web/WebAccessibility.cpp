@@ -155,7 +155,9 @@ void WebAccessibility::Visit(const Widget& widget, uint32_t parent, Walk& walk) 
                 if (name.empty() && sibling->IsShown() && sibling->Kind() == WidgetKind::Label)
                     name = RichText::Strip(static_cast<const Label&>(*sibling).text);
         if (name.empty()) name = field.placeholder;
-        add(DomRole::TextBox, std::move(name), field.text, !field.interactable);
+        // A password is read out as dots, never as its text.
+        add(DomRole::TextBox, std::move(name),
+            field.masked ? std::string(field.text.empty() ? 0 : 8, '*') : field.text, !field.interactable);
         return;
     }
     case WidgetKind::Container:

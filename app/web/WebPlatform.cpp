@@ -21,6 +21,7 @@
 
 // clang-format off
 EM_JS(int, bl_page_width, (), { return window.innerWidth || 400; });
+EM_JS(void, bl_wake_frame, (), { if (Module.blWakeFrame) Module.blWakeFrame(); });
 EM_JS(int, bl_page_height, (), { return window.innerHeight || 800; });
 // clang-format on
 
@@ -125,11 +126,13 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(DebugLog& log, std::string& error
     platform->screenWake_ = std::make_unique<BrowserScreenWake>();
     platform->clipboard_ = std::make_unique<BrowserClipboard>();
     platform->dom_ = std::make_unique<DomLayer>();
-    // What the page reports wakes a frame loop that sleeps until input.
+    // What the page reports wakes a frame loop that sleeps until input: a press through the
+    // screen reader's tree is a click alone, which the loop's own listeners do not take.
     platform->dom_->wake = [] {
         SDL_Event event{};
         event.type = SDL_USEREVENT;
         SDL_PushEvent(&event);
+        bl_wake_frame();
     };
     auto rectOf = [window = platform->window_.get()](const Widget& widget) {
         return window->LastRect(widget);

@@ -74,6 +74,7 @@ std::optional<DomField> WebTextEditing::Describe(const InputField& field) const 
     described.id = IdOf(field);
     described.text = field.text;
     described.mode = ModeOf(field);
+    described.secret = field.masked;
     if (const auto rect = rectOf_(field)) described.rect = {rect->x, rect->y, rect->width, rect->height};
     // A field is named by the label of its row ("Name"), else by what it asks for.
     if (const Widget* row = field.Parent())

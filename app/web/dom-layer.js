@@ -67,11 +67,16 @@
   }
   // Idle, it is no field for a screen reader to find.
   function idle() {
+    // Nothing of the last edit stays in the page (a password least of all).
+    input.value = "";
+    input.type = "text";
     input.style.pointerEvents = "none";
     input.removeAttribute("aria-label");
     input.setAttribute("aria-hidden", "true");
   }
   function take(field) {
+    input.type = field.secret ? "password" : "text";
+    input.setAttribute("autocomplete", field.secret ? "current-password" : "off");
     input.value = field.text;
     input.inputMode = field.mode;
     input.setAttribute("autocapitalize", field.mode === "text" ? "sentences" : "off");

@@ -96,6 +96,7 @@ std::string DomLayer::Describe(const std::optional<DomField>& field) {
     json += ",\"mode\":\"";
     json += ModeName(field->mode);
     json += '"';
+    if (field->secret) json += ",\"secret\":true";
     AppendRect(json, field->rect);
     json += '}';
     return json;

@@ -31,6 +31,7 @@ struct DomField {
     std::string name; // what a screen reader calls it
     std::string text;
     DomInputMode mode = DomInputMode::Text;
+    bool secret = false; // a password: the input masks it, and no keyboard learns or suggests it
     DomRect rect;
 };
 

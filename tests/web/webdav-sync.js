@@ -90,8 +90,9 @@ async function press(page, key) {
   for (const k of keys.reverse()) await page.keyboard.up(k);
   await page.waitForTimeout(50);
 }
-async function type(page, scenePath, text) {
+async function type(page, scenePath, text, whileEditing = async () => {}) {
   await tap(page, scenePath);
+  await whileEditing();
   await press(page, "Control+A");
   await press(page, "Backspace");
   await page.keyboard.type(text, { delay: 10 });
@@ -112,7 +113,14 @@ async function syncFromTools(page, pass) {
   await tap(page, "MainPanel/TopBar/ButtonTools");
   await type(page, `${section}/UrlRow/UrlInput`, davUrl);
   await type(page, `${section}/UserRow/UserInput`, user);
-  await type(page, `${section}/PasswordRow/PasswordInput`, pass);
+  // The phone's keyboard types a password into a password input, which no keyboard learns, and
+  // nothing of it stays in the page afterwards.
+  await type(page, `${section}/PasswordRow/PasswordInput`, pass, async () => {
+    if (await page.evaluate(() => document.activeElement && document.activeElement.type) !== "password")
+      fail("the page's input for the password is no password input");
+  });
+  if (await page.evaluate(p => [...document.querySelectorAll("input")].some(i => i.value === p), pass))
+    fail("the password stays in the page's input");
   await tap(page, `${section}/WebDavButtons/ButtonSync`);
   // The first connection loads the data again to keep it in step, on the main screen.
   await page.waitForTimeout(300);
