@@ -28,6 +28,9 @@ class IdbfsFileSystem final : public FileSystem {
     IoResult OpenForWrite(const std::string& path, int& handle) override {
         return posix_.OpenForWrite(path, handle);
     }
+    IoResult OpenForAppend(const std::string& path, int& handle) override {
+        return posix_.OpenForAppend(path, handle);
+    }
     IoResult Write(int handle, const char* data, size_t size, size_t& written) override {
         return posix_.Write(handle, data, size, written);
     }

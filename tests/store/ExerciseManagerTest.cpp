@@ -57,10 +57,10 @@ template <typename Record> std::vector<int> IdsOf(const std::vector<std::shared_
     return ids;
 }
 
+// What the next start finds in the file and its journal.
 template <typename Record>
 std::optional<DataContainer<Record>> ParseFile(const StoreTestBed& bed, const char* name) {
-    std::string error;
-    return DataFileFormat::Parse<Record>(DataFileFormat::FirstLine(bed.ReadFile(name)), error);
+    return bed.LoadedFromDisk<Record>(name);
 }
 
 // Stands in for the history analysis: each exercise's sessions as one group, which is all the
@@ -488,6 +488,7 @@ TEST_F(StoreTest, ASaveHandsItsRecordsToTheWriterAndQuittingWaitsForIt) {
     store.SaveNewSession(session);
     EXPECT_TRUE(store.HasUnsavedChanges());
     session->repetitions = 9; // a correction after the hand-over
+    store.NoteSessionCorrected(*session);
     store.SaveNewSession(MakeSession(2, 0, Now() + kMinute));
     bed.fileSystem.ReleaseWrites();
     EXPECT_TRUE(store.SaveAllPending());
