@@ -1,6 +1,9 @@
 // What the frame that saves a session pays on a long history: the whole store operation
 // (BM_SaveFrame), the regrouping of the appended session alone (BM_RegroupAppend), and the
-// frame in which a correction made in the history is written (BM_CorrectionFrame).
+// frame in which a correction made in the history is written (BM_CorrectionFrame). And what a
+// saved session costs the disk: the bytes written for it through the file system, over saves
+// enough for the file to be written whole once (BM_SaveBytes), and the time until one saved
+// session is durable on disk (BM_DurableSave).
 //
 // The store works on a fresh folder under $TMPDIR (default /tmp), as the app works on its data
 // folder. Both benchmarks take the session out again between iterations, untimed, so the
@@ -12,6 +15,7 @@
 
 #include "BenchFolder.h"
 #include "BenchRecords.h"
+#include "CountingFileSystem.h"
 #include "HistoryGenerator.h"
 #include "SavedHistory.h"
 #include "analysis/SessionGrouping.h"
@@ -47,7 +51,7 @@ std::shared_ptr<Session> NextSession(const Session& newest, int id) {
 
 struct StoreBench {
     BenchFolder folder{"brisklantern-saveframe"};
-    PosixFileSystem fs;
+    CountingFileSystem fs;
     AbsentCloudProvider cloud;
     NoLog log;
     ManualClock clock;
@@ -57,7 +61,8 @@ struct StoreBench {
     std::unique_ptr<ExerciseManager> store;
     int nextId = 0;
 
-    explicit StoreBench(int sessions) {
+    explicit StoreBench(int sessions, CountingFileSystem::Syncs syncs = CountingFileSystem::Syncs::Real)
+        : fs(syncs) {
         GeneratedHistory history = GenerateHistory(BenchmarkShape(sessions), ManualClock::DefaultStart());
         // As in the app's window: the frame hands saves to the writer thread.
         saved =
@@ -101,6 +106,51 @@ void BM_CorrectionFrame(benchmark::State& state) {
     store.SaveAllPending();
 }
 
+// One iteration saves sessions until the sessions file has been written whole once after the
+// first save (with a journal, the fold; without one, at once), so the figure holds both the
+// small writes and the whole one they spare, in their proportion. The syncs are left out: they
+// change the time, not the bytes.
+void BM_SaveBytes(benchmark::State& state) {
+    StoreBench bench(static_cast<int>(state.range(0)), CountingFileSystem::Syncs::Skipped);
+    ExerciseManager& store = *bench.store;
+    bench.fs.CountWholeSavesOf(ExerciseManager::sessionFile);
+    uint64_t saves = 0;
+    uint64_t bytes = 0;
+    for (auto _ : state) {
+        const uint64_t wholeBefore = bench.fs.WholeBytes();
+        const uint64_t before = bench.fs.BytesWritten();
+        do {
+            store.SaveNewSession(NextSession(*store.sessionData()->data.front(), bench.nextId++));
+            bench.saved->WaitForSaves();
+            store.CollectFinishedSaves();
+            ++saves;
+        } while (bench.fs.WholeBytes() == wholeBefore);
+        bytes += bench.fs.BytesWritten() - before;
+    }
+    state.counters["saves"] = static_cast<double>(saves);
+    state.counters["bytes_per_session"] = static_cast<double>(bytes) / static_cast<double>(saves);
+}
+
+// From the save to the disk holding it: the frame's part and the writer's, syncs included.
+void BM_DurableSave(benchmark::State& state) {
+    StoreBench bench(static_cast<int>(state.range(0)));
+    ExerciseManager& store = *bench.store;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = NextSession(*store.sessionData()->data.front(), bench.nextId++);
+        const int id = session->id;
+        state.ResumeTiming();
+        store.SaveNewSession(std::move(session));
+        bench.saved->WaitForSaves();
+        state.PauseTiming();
+        store.CollectFinishedSaves();
+        store.RemoveSession(id);
+        bench.saved->WaitForSaves();
+        store.CollectFinishedSaves();
+        state.ResumeTiming();
+    }
+}
+
 void BM_RegroupAppend(benchmark::State& state) {
     GeneratedHistory history =
         GenerateHistory(BenchmarkShape(static_cast<int>(state.range(0))), ManualClock::DefaultStart());
@@ -139,6 +189,13 @@ void BM_RegroupAppend(benchmark::State& state) {
 } // namespace
 
 // Compare BM_SaveFrame by real time: the frame waits for whatever the save waits on.
-BENCHMARK(BM_SaveFrame)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFrame)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBytes)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DurableSave)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorrectionFrame)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegroupAppend)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
