@@ -38,12 +38,12 @@ class NoLog final : public DebugLog {
     void Write(LogLevel, std::string_view) override {}
 };
 
-// A session of the newest workout's first exercise, just after the newest session.
-std::shared_ptr<Session> NextSession(const Session& newest, int id) {
+// A session of the newest workout's first exercise, `gapSeconds` after the newest session.
+std::shared_ptr<Session> NextSession(const Session& newest, int id, int64_t gapSeconds = 60) {
     auto session = std::make_shared<Session>();
     session->id = id;
     session->exerciseId = newest.exerciseId;
-    session->startTimeSerializable = newest.endTimeSerializable + 60 * 10'000'000LL;
+    session->startTimeSerializable = newest.endTimeSerializable + gapSeconds * 10'000'000LL;
     session->endTimeSerializable = session->startTimeSerializable + 90 * 10'000'000LL;
     session->repetitions = 10;
     return session;
@@ -120,7 +120,8 @@ void BM_SaveBytes(benchmark::State& state) {
         const uint64_t wholeBefore = bench.fs.WholeBytes();
         const uint64_t before = bench.fs.BytesWritten();
         do {
-            store.SaveNewSession(NextSession(*store.sessionData()->data.front(), bench.nextId++));
+            // A workout of its own each, so the newest workout does not grow with the saves.
+            store.SaveNewSession(NextSession(*store.sessionData()->data.front(), bench.nextId++, 3600));
             bench.saved->WaitForSaves();
             store.CollectFinishedSaves();
             ++saves;
