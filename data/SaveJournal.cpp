@@ -2,6 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <type_traits>
+
+#include "platform/FloatChars.h"
 
 namespace SaveJournal {
 
@@ -22,8 +25,13 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 constexpr std::array<uint32_t, 256> crcTable = MakeCrcTable();
 
 void AppendNumber(std::string& out, auto value) {
-    char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    char digits[48];
+    const auto written = [&] {
+        if constexpr (std::is_floating_point_v<decltype(value)>)
+            return FloatChars::ToChars(digits, digits + sizeof digits, value);
+        else
+            return std::to_chars(digits, digits + sizeof digits, value);
+    }();
     out.append(digits, written.ptr);
 }
 
@@ -40,7 +48,12 @@ void AppendEntry(std::string& out, char kind, std::string_view payload) {
 }
 
 template <typename Number> bool ReadNumber(std::string_view& text, Number& value) {
-    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto read = [&] {
+        if constexpr (std::is_floating_point_v<Number>)
+            return FloatChars::FromChars(text.data(), text.data() + text.size(), value);
+        else
+            return std::from_chars(text.data(), text.data() + text.size(), value);
+    }();
     if (read.ec != std::errc()) return false;
     text.remove_prefix(static_cast<size_t>(read.ptr - text.data()));
     return true;
