@@ -109,6 +109,29 @@ void AppendRemoved(std::string& out, double stamp, const std::vector<int>& ids) 
     AppendEntry(out, 'R', payload);
 }
 
+void AppendSuperseded(std::string& out, size_t recordBytes, double recordStamp) {
+    std::string payload;
+    AppendNumber(payload, recordBytes);
+    payload.push_back(' ');
+    AppendNumber(payload, recordStamp);
+    AppendEntry(out, 'S', payload);
+}
+
+bool SupersededBy(const Parsed& parsed, size_t recordBytes, double recordStamp) {
+    for (const Entry& entry : parsed.entries) {
+        if (entry.kind != 'S') continue;
+        std::string_view payload = entry.payload;
+        size_t bytes = 0;
+        double stamp = 0;
+        if (ReadNumber(payload, bytes) && !payload.empty() && payload.front() == ' ') {
+            payload.remove_prefix(1);
+            if (ReadNumber(payload, stamp) && payload.empty() && bytes == recordBytes && stamp == recordStamp)
+                return true;
+        }
+    }
+    return false;
+}
+
 Parsed Parse(std::string_view text) {
     Parsed parsed;
     size_t at = 0;
@@ -129,8 +152,8 @@ Parsed Parse(std::string_view text) {
             continue;
         }
         uint32_t crc = 0;
-        const bool wellFormed = line.size() >= 11 && (line[0] == 'P' || line[0] == 'R') && line[1] == ' ' &&
-                                line[10] == ' ' && ReadHex(line.substr(2, 8), crc);
+        const bool wellFormed = line.size() >= 11 && (line[0] == 'P' || line[0] == 'R' || line[0] == 'S') &&
+                                line[1] == ' ' && line[10] == ' ' && ReadHex(line.substr(2, 8), crc);
         if (wellFormed && Crc32(line.substr(11)) == crc) {
             parsed.entries.push_back({line[0], line.substr(11)});
         } else if (at >= text.size()) {

@@ -7,7 +7,9 @@
 //    no longer matches, and the journal is not laid over it unseen
 //  - every later line is one entry: a kind letter, the CRC-32 of the payload in hex, the payload.
 //    "P" puts records (the payload is a container's JSON, stamped like the file would be),
-//    "R" removes records by id (the payload is the stamp and the ids)
+//    "R" removes records by id (the payload is the stamp and the ids), "S" says that a file of
+//    that size and stamp is about to be written whole over the one the journal goes on from: once
+//    it is there, it holds what it should, and the journal is done with
 //  - an entry is only ever appended whole and synced, so after a power cut only the last line
 //    can be torn; a line whose check fails is left out and said so, never taken for data
 // Replaying the entries by id is idempotent: a put replaces the record with its id (or adds it
@@ -28,9 +30,10 @@ std::string NameFor(std::string_view fileName);
 std::string Header(size_t recordBytes, double recordStamp);
 void AppendPut(std::string& out, std::string_view containerJson);
 void AppendRemoved(std::string& out, double stamp, const std::vector<int>& ids);
+void AppendSuperseded(std::string& out, size_t recordBytes, double recordStamp);
 
 struct Entry {
-    char kind = 0; // 'P' or 'R'
+    char kind = 0; // 'P', 'R' or 'S'
     std::string_view payload;
 };
 struct Parsed {
@@ -47,6 +50,8 @@ Parsed Parse(std::string_view text);
 
 // The payload of an "R" entry; false when it is not one.
 bool ParseRemoved(std::string_view payload, double& stamp, std::vector<int>& ids);
+// Whether the journal names the file of `recordBytes` and `recordStamp` as the one written over it.
+bool SupersededBy(const Parsed& parsed, size_t recordBytes, double recordStamp);
 
 uint32_t Crc32(std::string_view bytes);
 

@@ -129,6 +129,7 @@ bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileN
     WaitForSaves();
     DataFileFormat::SerializeTo(data, saveBuffer_);
     saveBuffer_.push_back('\n');
+    MarkJournalSuperseded(fileName, saveBuffer_.size(), data.lastSaveSinceEpoch, log_);
     const bool saved = File(fileName).Save(saveBuffer_);
     Journal& journal = JournalOf(fileName);
     if (saved) {
@@ -240,6 +241,7 @@ SaveWriter::Outcome SavedData::Flush(const std::string& fileName, DurableFile& f
     if (outgoing.whole) {
         outgoing.whole(text);
         text.push_back('\n');
+        MarkJournalSuperseded(fileName, text.size(), outgoing.wholeStamp, log);
         outcome.saved = file.Save(text, log, utcNowTicks);
         if (outcome.saved) {
             outcome.fileBytes = text.size();
@@ -302,6 +304,21 @@ void SavedData::FileOfRecordRewritten(const std::string& fileName, Journal& jour
         log.LogWarning("Unable to remove " + path + "; the next load finds its changes in the file already.");
 }
 
+void SavedData::MarkJournalSuperseded(const std::string& fileName, size_t bytes, double stamp,
+                                      DebugLog& log) {
+    const std::string path = JournalPath(fileName);
+    if (!fileSystem_.Exists(path)) return;
+    // Without it, a crash between the new file's rename and the journal's removal would leave a
+    // journal that goes on from a file no longer there, and a load could not tell whether that
+    // file was replaced by us or by someone else.
+    std::string entry;
+    SaveJournal::AppendSuperseded(entry, bytes, stamp);
+    int handle = -1;
+    IoResult marked = fileSystem_.OpenForAppend(path, handle);
+    if (marked) marked = WriteSyncAndClose(fileSystem_, handle, path, entry);
+    if (!marked) log.LogWarning("Unable to mark " + path + " as folded: " + marked.error);
+}
+
 void SavedData::KeepJournalAside(const std::string& fileName, const std::string& why) {
     std::string keptPath;
     if (IoResult kept = KeepAsDamaged(fileSystem_, dataFolder_, SaveJournal::NameFor(fileName),
@@ -326,36 +343,40 @@ template <typename Record>
 bool ApplyEntries(const std::vector<SaveJournal::Entry>& entries, DataContainer<Record>& container,
                   DebugLog& log, const std::string& path) {
     auto& list = container.data;
-    // The records of the list by id (the first of each), those taken out, and those put in
-    // front of it, newest first: the list itself is remade once at the end.
+    // The records of the list by id (the first of each), and those taken out: the list itself
+    // is remade once at the end, so a long journal costs no more than its entries.
     std::unordered_map<int, size_t> at;
     at.reserve(list.size());
     for (size_t i = list.size(); i-- > 0;)
         at[list[i]->id] = i;
     std::unordered_set<int> removed;
+    // Put in front, oldest first (the list gets them newest first), with their places by id; a
+    // record removed again leaves an empty place.
     std::vector<std::shared_ptr<Record>> front;
+    std::unordered_map<int, size_t> inFront;
     bool changed = false;
     auto put = [&](std::shared_ptr<Record> record) {
         const int id = record->id;
-        for (auto& placed : front)
-            if (placed->id == id) {
-                changed |= !SameRecord(*placed, *record);
-                placed = std::move(record);
-                return;
-            }
+        if (auto found = inFront.find(id); found != inFront.end()) {
+            changed |= !SameRecord(*front[found->second], *record);
+            front[found->second] = std::move(record);
+            return;
+        }
         if (auto found = at.find(id); found != at.end() && !removed.count(id)) {
             changed |= !SameRecord(*list[found->second], *record);
             list[found->second] = std::move(record);
             return;
         }
-        front.insert(front.begin(), std::move(record));
+        inFront[id] = front.size();
+        front.push_back(std::move(record));
         changed = true;
     };
     auto remove = [&](int id) {
-        const auto before = front.size();
-        front.erase(std::remove_if(front.begin(), front.end(), [&](const auto& r) { return r->id == id; }),
-                    front.end());
-        changed |= front.size() != before;
+        if (auto found = inFront.find(id); found != inFront.end()) {
+            front[found->second] = nullptr;
+            inFront.erase(found);
+            changed = true;
+        }
         if (at.count(id) && removed.insert(id).second) changed = true;
     };
     std::vector<int> ids;
@@ -372,6 +393,8 @@ bool ApplyEntries(const std::vector<SaveJournal::Entry>& entries, DataContainer<
             // A put of several new records keeps their order at the front.
             for (auto record = records->data.rbegin(); record != records->data.rend(); ++record)
                 put(std::move(*record));
+        } else if (entry.kind == 'S') {
+            continue;
         } else if (SaveJournal::ParseRemoved(entry.payload, stamp, ids)) {
             for (int id : ids)
                 remove(id);
@@ -385,7 +408,8 @@ bool ApplyEntries(const std::vector<SaveJournal::Entry>& entries, DataContainer<
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](const auto& r) { return removed.count(r->id) != 0; }),
                    list.end());
-    list.insert(list.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+    front.erase(std::remove(front.begin(), front.end(), nullptr), front.end());
+    list.insert(list.begin(), std::make_move_iterator(front.rbegin()), std::make_move_iterator(front.rend()));
     return changed;
 }
 
@@ -426,6 +450,11 @@ void SavedData::ReplayJournal(const std::string& fileName, LocalFileState state,
     }
     const bool continuesFile =
         parsed.recordBytes == recordBytes && parsed.recordStamp == local->lastSaveSinceEpoch;
+    if (!continuesFile && SaveJournal::SupersededBy(parsed, recordBytes, local->lastSaveSinceEpoch)) {
+        // A whole save that was cut short before it removed the journal: the file is what it wrote.
+        fileSystem_.Remove(path);
+        return;
+    }
     if (!continuesFile) {
         // Left behind by a whole save that was cut short before it removed the journal, its
         // changes are all in the file; anything else means the file was replaced meanwhile.

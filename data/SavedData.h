@@ -177,6 +177,9 @@ class SavedData {
     void ReplayJournal(const std::string& fileName, LocalFileState state, size_t recordBytes,
                        std::optional<DataContainer<Record>>& local);
     void KeepJournalAside(const std::string& fileName, const std::string& why);
+    // Before the file is written whole: notes in its journal (if there is one) which file is about
+    // to replace the one it goes on from.
+    void MarkJournalSuperseded(const std::string& fileName, size_t bytes, double stamp, DebugLog& log);
 
     FileSystem& fileSystem_;
     std::string dataFolder_;

@@ -263,20 +263,26 @@ TEST(SaveJournal, AJournalThatDoesNotGoOnFromItsFileIsNeverLaidOverIt) {
         return DataFileFormat::Serialize(memory.records) + "\n";
     }();
 
+    const std::string another = DataFileFormat::Serialize(Memory(5).records) + "\n";
     struct Case {
         const char* what;
         std::string fileBytes;
+        bool markedAsReplacedByIt;
         bool keptAside;
     } cases[] = {
         // A fold cut short between its rename and the journal's removal.
-        {"the file already holds the change", withTheChange, false},
-        {"the file was replaced by another one", DataFileFormat::Serialize(Memory(5).records) + "\n", true},
+        {"the file already holds the change", withTheChange, false, false},
+        // A whole save of other records (a removal, say) cut short likewise.
+        {"the journal names the file written over it", another, true, false},
+        {"the file was replaced by another one", another, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         folder.Write(file, c.fileBytes);
-        folder.Write(journalName, journal);
+        std::string text = journal;
+        if (c.markedAsReplacedByIt) SaveJournal::AppendSuperseded(text, c.fileBytes.size(), 0);
+        folder.Write(journalName, text);
         Loaded loaded = LoadFrom(posix, folder.Path());
         ASSERT_TRUE(loaded.records);
         EXPECT_EQ(DataFileFormat::Serialize(*loaded.records) + "\n", c.fileBytes)
