@@ -3,11 +3,13 @@
 // frame in which a correction made in the history is written (BM_CorrectionFrame). And what a
 // saved session costs the disk: the bytes written for it through the file system, over saves
 // enough for the file to be written whole once (BM_SaveBytes), and the time until one saved
-// session is durable on disk (BM_DurableSave).
+// session is durable on disk (BM_DurableSave); and what a long journal adds to a load
+// (BM_LoadWithJournal).
 //
 // The store works on a fresh folder under $TMPDIR (default /tmp), as the app works on its data
 // folder. Both benchmarks take the session out again between iterations, untimed, so the
 // history keeps its length.
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -152,6 +154,48 @@ void BM_DurableSave(benchmark::State& state) {
     }
 }
 
+// What a journal grown to just below its fold bound adds to loading the sessions file: the
+// file and the journal read, and the journal laid over the records.
+void BM_LoadWithJournal(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchFolder folder{"brisklantern-journal"};
+    CountingFileSystem fs(CountingFileSystem::Syncs::Skipped);
+    AbsentCloudProvider cloud;
+    NoLog log;
+    ManualClock clock;
+    const DataContainer<Session> sessions =
+        GenerateHistory(BenchmarkShape(n), ManualClock::DefaultStart()).sessions;
+    size_t entries = 0;
+    {
+        SavedData saved(fs, folder.path, cloud, log, clock);
+        const uint64_t before = fs.BytesWritten();
+        saved.Save(sessions, ExerciseManager::sessionFile);
+        const size_t bound = SavedData::FoldBound(fs.BytesWritten() - before);
+        saved.Load<Session>(ExerciseManager::sessionFile);
+        int id = 0;
+        for (const auto& session : sessions.data)
+            id = std::max(id, session->id + 1);
+        std::shared_ptr<Session> newest = sessions.data.front();
+        const uint64_t start = fs.BytesWritten();
+        // The records passed along are only written whole past the bound, which is not reached.
+        while (fs.BytesWritten() - start < bound * 15 / 16) {
+            newest = NextSession(*newest, id++, 3600);
+            saved.SaveChangeInBackground(sessions, 1, ExerciseManager::sessionFile, {newest.get()}, {});
+            ++entries;
+        }
+    }
+    for (auto _ : state) {
+        SavedData saved(fs, folder.path, cloud, log, clock);
+        auto loaded = saved.Load<Session>(ExerciseManager::sessionFile);
+        if (!loaded.local || loaded.local->data.size() != sessions.data.size() + entries) {
+            state.SkipWithError("the journal was not laid over the file");
+            break;
+        }
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.counters["journal_entries"] = static_cast<double>(entries);
+}
+
 void BM_RegroupAppend(benchmark::State& state) {
     GeneratedHistory history =
         GenerateHistory(BenchmarkShape(static_cast<int>(state.range(0))), ManualClock::DefaultStart());
@@ -198,5 +242,6 @@ BENCHMARK(BM_SaveBytes)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DurableSave)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWithJournal)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorrectionFrame)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegroupAppend)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

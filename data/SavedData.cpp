@@ -1,5 +1,6 @@
 #include "data/SavedData.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -343,12 +344,41 @@ template <typename Record>
 bool ApplyEntries(const std::vector<SaveJournal::Entry>& entries, DataContainer<Record>& container,
                   DebugLog& log, const std::string& path) {
     auto& list = container.data;
-    // The records of the list by id (the first of each), and those taken out: the list itself
-    // is remade once at the end, so a long journal costs no more than its entries.
-    std::unordered_map<int, size_t> at;
-    at.reserve(list.size());
-    for (size_t i = list.size(); i-- > 0;)
-        at[list[i]->id] = i;
+    // The entries read first, so that only the ids they name are looked for in the list: a
+    // long history is walked once, not indexed whole.
+    struct Change {
+        double stamp = 0;
+        std::vector<std::shared_ptr<Record>> put;
+        std::vector<int> removed;
+    };
+    std::vector<Change> changes;
+    changes.reserve(entries.size());
+    std::unordered_map<int, size_t> at; // the ids the entries name, and where each is (first) in the list
+    for (const SaveJournal::Entry& entry : entries) {
+        Change change;
+        if (entry.kind == 'P') {
+            std::string error;
+            auto records = DataFileFormat::Parse<Record>(entry.payload, error);
+            if (!records) {
+                log.LogError(path + ": an entry could not be read and was left out: " + error);
+                continue;
+            }
+            change.stamp = records->lastSaveSinceEpoch;
+            change.put = std::move(records->data);
+        } else if (entry.kind == 'S' ||
+                   !SaveJournal::ParseRemoved(entry.payload, change.stamp, change.removed)) {
+            if (entry.kind != 'S') log.LogError(path + ": an entry could not be read and was left out");
+            continue;
+        }
+        for (const auto& record : change.put)
+            at.emplace(record->id, SIZE_MAX);
+        for (int id : change.removed)
+            at.emplace(id, SIZE_MAX);
+        changes.push_back(std::move(change));
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        if (auto found = at.find(list[i]->id); found != at.end() && found->second == SIZE_MAX)
+            found->second = i;
     std::unordered_set<int> removed;
     // Put in front, oldest first (the list gets them newest first), with their places by id; a
     // record removed again leaves an empty place.
@@ -362,7 +392,7 @@ bool ApplyEntries(const std::vector<SaveJournal::Entry>& entries, DataContainer<
             front[found->second] = std::move(record);
             return;
         }
-        if (auto found = at.find(id); found != at.end() && !removed.count(id)) {
+        if (auto found = at.find(id); found != at.end() && found->second != SIZE_MAX && !removed.count(id)) {
             changed |= !SameRecord(*list[found->second], *record);
             list[found->second] = std::move(record);
             return;
@@ -377,32 +407,17 @@ bool ApplyEntries(const std::vector<SaveJournal::Entry>& entries, DataContainer<
             inFront.erase(found);
             changed = true;
         }
-        if (at.count(id) && removed.insert(id).second) changed = true;
+        if (auto found = at.find(id);
+            found != at.end() && found->second != SIZE_MAX && removed.insert(id).second)
+            changed = true;
     };
-    std::vector<int> ids;
-    for (const SaveJournal::Entry& entry : entries) {
-        double stamp = 0;
-        if (entry.kind == 'P') {
-            std::string error;
-            auto records = DataFileFormat::Parse<Record>(entry.payload, error);
-            if (!records) {
-                log.LogError(path + ": an entry could not be read and was left out: " + error);
-                continue;
-            }
-            stamp = records->lastSaveSinceEpoch;
-            // A put of several new records keeps their order at the front.
-            for (auto record = records->data.rbegin(); record != records->data.rend(); ++record)
-                put(std::move(*record));
-        } else if (entry.kind == 'S') {
-            continue;
-        } else if (SaveJournal::ParseRemoved(entry.payload, stamp, ids)) {
-            for (int id : ids)
-                remove(id);
-        } else {
-            log.LogError(path + ": an entry could not be read and was left out");
-            continue;
-        }
-        container.lastSaveSinceEpoch = std::max(container.lastSaveSinceEpoch, stamp);
+    for (Change& change : changes) {
+        // A put of several new records keeps their order at the front.
+        for (auto record = change.put.rbegin(); record != change.put.rend(); ++record)
+            put(std::move(*record));
+        for (int id : change.removed)
+            remove(id);
+        container.lastSaveSinceEpoch = std::max(container.lastSaveSinceEpoch, change.stamp);
     }
     if (!removed.empty())
         list.erase(std::remove_if(list.begin(), list.end(),
