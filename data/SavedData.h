@@ -169,7 +169,10 @@ class SavedData {
     void SubmitFlush(const std::string& fileName, double lastSaveSinceEpoch);
     SaveWriter::Outcome Flush(const std::string& fileName, DurableFile& file, Journal& journal, DebugLog& log,
                               int64_t utcNowTicks);
-    // The file of record now holds `bytes`, written whole: the journal's changes are in it.
+    // The file of record now holds `bytes`, written whole: the journal's changes are in it. Every
+    // whole write of a file ends here (a fold, a save, a resave of a cloud copy), on the thread
+    // that wrote it, with nothing of the frame's touched: whatever must follow a rewrite of the
+    // file of record (a copy of it elsewhere) belongs here.
     void FileOfRecordRewritten(const std::string& fileName, Journal& journal, std::string_view bytes,
                                double stamp, DebugLog& log, int64_t utcNowTicks);
     // After reading the file of record (`local`, `recordBytes` long): lays the journal over it.
