@@ -183,7 +183,7 @@ int App::Run(const std::vector<std::string>& arguments) {
     ScriptDriver driver(*this, *scripted_, *log_, out(), err());
     const bool passed = driver.Run(script);
     // The end of a script is where the app would be closed.
-    SavePending();
+    SavePending(Journals::Fold);
     webdav_.SendBeforeQuitting();
     if (passed && options.screenshot) {
         if (!platform_->SaveScreenshot(*scene(), *options.screenshot)) {
@@ -380,8 +380,8 @@ std::string App::DocumentsFolderPath() {
 
 BackupActions::Outcome App::BackUp() {
     if (!backups_ || folderUnusable_) return {false, "No backup was made: the data is not loaded.", {}};
-    // What is still only in memory goes into the files first, so the backup holds it.
-    if (store_ && store_->HasUnsavedChanges()) store_->SaveAllPending();
+    // What is still only in memory or in a journal goes into the files first, so the backup holds it.
+    if (store_) store_->FoldJournals();
     const std::string folder = DocumentsFolderPath();
     if (folder.empty())
         return {false, "No backup was made: the documents folder is unknown (HOME is not set).", {}};
@@ -451,7 +451,7 @@ void App::RunPendingRestore() {
     pendingRestore_.reset();
     // The quiet point: every change the store holds reaches the files, so the backup made
     // before the restore has it, and nothing is written after the switch but by the new store.
-    if (store_ && store_->HasUnsavedChanges() && !store_->SaveAllPending()) {
+    if (store_ && !store_->FoldJournals()) {
         lastRestore_ = Outcome{false,
                                "Not restored: the current data could not be saved first, so it could "
                                "not be backed up whole. Nothing was changed.",
@@ -592,14 +592,15 @@ bool App::AskBeforeClosing() {
 void App::EndRun(Quit how) {
     quit_ = how;
     if (how == Quit::WithoutAsking && mainScene_) mainScene_->controllers.Quitting();
-    SavePending();
+    SavePending(Journals::Fold);
     // Saves already handed to the writer are on the disk before the run ends too.
     if (savedData_) savedData_->WaitForSaves();
     webdav_.SendBeforeQuitting();
 }
 
-void App::SavePending() {
+void App::SavePending(Journals journals) {
     if (folderUnusable_) return;
+    if (store_ && journals == Journals::Fold) store_->FoldJournals();
     if (store_ && store_->HasUnsavedChanges()) store_->SaveAllPending();
     if (mainScene_) SaveFailureBanner::Update(*mainScene_->scene, store_->SaveFailures());
 }
@@ -640,7 +641,7 @@ void App::ApplyPresence(const FrameEvents& events) {
     if (events.wentToBackground) {
         if (mainScene_) mainScene_->controllers.PresenceChanged(AppPresence::Background);
         // A phone app may be ended at any moment once it is in the background.
-        SavePending();
+        SavePending(Journals::Fold);
     }
     if (events.returnedToForeground) {
         // Frames drawn before this one: 0 while the app is still starting.

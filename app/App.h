@@ -156,7 +156,9 @@ class App final : public BackupActions, public SyncFolderActions {
     bool CheckDataFolder();
     FileSystem& Files();
     // Whatever did not reach the disk yet: on leaving a screen, going to the background, quitting.
-    void SavePending();
+    // Going to the background and quitting also fold the journals into the files.
+    enum class Journals { Keep, Fold };
+    void SavePending(Journals journals = Journals::Keep);
     void WatchScreensAndSaves();
     // Before the store loads: a restore a crash interrupted is finished, --restore is carried
     // out, or else the day's automatic backup is made (not by an export, which only reads).

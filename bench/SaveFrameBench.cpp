@@ -1,10 +1,15 @@
 // What the frame that saves a session pays on a long history: the whole store operation
 // (BM_SaveFrame), the regrouping of the appended session alone (BM_RegroupAppend), and the
-// frame in which a correction made in the history is written (BM_CorrectionFrame).
+// frame in which a correction made in the history is written (BM_CorrectionFrame). And what a
+// saved session costs the disk: the bytes written for it through the file system, over saves
+// enough for the file to be written whole once (BM_SaveBytes), and the time until one saved
+// session is durable on disk (BM_DurableSave); and what a long journal adds to a load
+// (BM_LoadWithJournal).
 //
 // The store works on a fresh folder under $TMPDIR (default /tmp), as the app works on its data
 // folder. Both benchmarks take the session out again between iterations, untimed, so the
 // history keeps its length.
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -12,6 +17,7 @@
 
 #include "BenchFolder.h"
 #include "BenchRecords.h"
+#include "CountingFileSystem.h"
 #include "HistoryGenerator.h"
 #include "SavedHistory.h"
 #include "analysis/SessionGrouping.h"
@@ -34,12 +40,12 @@ class NoLog final : public DebugLog {
     void Write(LogLevel, std::string_view) override {}
 };
 
-// A session of the newest workout's first exercise, just after the newest session.
-std::shared_ptr<Session> NextSession(const Session& newest, int id) {
+// A session of the newest workout's first exercise, `gapSeconds` after the newest session.
+std::shared_ptr<Session> NextSession(const Session& newest, int id, int64_t gapSeconds = 60) {
     auto session = std::make_shared<Session>();
     session->id = id;
     session->exerciseId = newest.exerciseId;
-    session->startTimeSerializable = newest.endTimeSerializable + 60 * 10'000'000LL;
+    session->startTimeSerializable = newest.endTimeSerializable + gapSeconds * 10'000'000LL;
     session->endTimeSerializable = session->startTimeSerializable + 90 * 10'000'000LL;
     session->repetitions = 10;
     return session;
@@ -47,7 +53,7 @@ std::shared_ptr<Session> NextSession(const Session& newest, int id) {
 
 struct StoreBench {
     BenchFolder folder{"brisklantern-saveframe"};
-    PosixFileSystem fs;
+    CountingFileSystem fs;
     AbsentCloudProvider cloud;
     NoLog log;
     ManualClock clock;
@@ -57,7 +63,8 @@ struct StoreBench {
     std::unique_ptr<ExerciseManager> store;
     int nextId = 0;
 
-    explicit StoreBench(int sessions) {
+    explicit StoreBench(int sessions, CountingFileSystem::Syncs syncs = CountingFileSystem::Syncs::Real)
+        : fs(syncs) {
         GeneratedHistory history = GenerateHistory(BenchmarkShape(sessions), ManualClock::DefaultStart());
         // As in the app's window: the frame hands saves to the writer thread.
         saved =
@@ -101,6 +108,94 @@ void BM_CorrectionFrame(benchmark::State& state) {
     store.SaveAllPending();
 }
 
+// One iteration saves sessions until the sessions file has been written whole once after the
+// first save (with a journal, the fold; without one, at once), so the figure holds both the
+// small writes and the whole one they spare, in their proportion. The syncs are left out: they
+// change the time, not the bytes.
+void BM_SaveBytes(benchmark::State& state) {
+    StoreBench bench(static_cast<int>(state.range(0)), CountingFileSystem::Syncs::Skipped);
+    ExerciseManager& store = *bench.store;
+    bench.fs.CountWholeSavesOf(ExerciseManager::sessionFile);
+    uint64_t saves = 0;
+    uint64_t bytes = 0;
+    for (auto _ : state) {
+        const uint64_t wholeBefore = bench.fs.WholeBytes();
+        const uint64_t before = bench.fs.BytesWritten();
+        do {
+            // A workout of its own each, so the newest workout does not grow with the saves.
+            store.SaveNewSession(NextSession(*store.sessionData()->data.front(), bench.nextId++, 3600));
+            bench.saved->WaitForSaves();
+            store.CollectFinishedSaves();
+            ++saves;
+        } while (bench.fs.WholeBytes() == wholeBefore);
+        bytes += bench.fs.BytesWritten() - before;
+    }
+    state.counters["saves"] = static_cast<double>(saves);
+    state.counters["bytes_per_session"] = static_cast<double>(bytes) / static_cast<double>(saves);
+}
+
+// From the save to the disk holding it: the frame's part and the writer's, syncs included.
+void BM_DurableSave(benchmark::State& state) {
+    StoreBench bench(static_cast<int>(state.range(0)));
+    ExerciseManager& store = *bench.store;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = NextSession(*store.sessionData()->data.front(), bench.nextId++);
+        const int id = session->id;
+        state.ResumeTiming();
+        store.SaveNewSession(std::move(session));
+        bench.saved->WaitForSaves();
+        state.PauseTiming();
+        store.CollectFinishedSaves();
+        store.RemoveSession(id);
+        bench.saved->WaitForSaves();
+        store.CollectFinishedSaves();
+        state.ResumeTiming();
+    }
+}
+
+// What a journal grown to just below its fold bound adds to loading the sessions file: the
+// file and the journal read, and the journal laid over the records.
+void BM_LoadWithJournal(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchFolder folder{"brisklantern-journal"};
+    CountingFileSystem fs(CountingFileSystem::Syncs::Skipped);
+    AbsentCloudProvider cloud;
+    NoLog log;
+    ManualClock clock;
+    const DataContainer<Session> sessions =
+        GenerateHistory(BenchmarkShape(n), ManualClock::DefaultStart()).sessions;
+    size_t entries = 0;
+    {
+        SavedData saved(fs, folder.path, cloud, log, clock);
+        const uint64_t before = fs.BytesWritten();
+        saved.Save(sessions, ExerciseManager::sessionFile);
+        const size_t bound = SavedData::FoldBound(fs.BytesWritten() - before);
+        saved.Load<Session>(ExerciseManager::sessionFile);
+        int id = 0;
+        for (const auto& session : sessions.data)
+            id = std::max(id, session->id + 1);
+        std::shared_ptr<Session> newest = sessions.data.front();
+        const uint64_t start = fs.BytesWritten();
+        // The records passed along are only written whole past the bound, which is not reached.
+        while (fs.BytesWritten() - start < bound * 15 / 16) {
+            newest = NextSession(*newest, id++, 3600);
+            saved.SaveChangeInBackground(sessions, 1, ExerciseManager::sessionFile, {newest.get()}, {});
+            ++entries;
+        }
+    }
+    for (auto _ : state) {
+        SavedData saved(fs, folder.path, cloud, log, clock);
+        auto loaded = saved.Load<Session>(ExerciseManager::sessionFile);
+        if (!loaded.local || loaded.local->data.size() != sessions.data.size() + entries) {
+            state.SkipWithError("the journal was not laid over the file");
+            break;
+        }
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.counters["journal_entries"] = static_cast<double>(entries);
+}
+
 void BM_RegroupAppend(benchmark::State& state) {
     GeneratedHistory history =
         GenerateHistory(BenchmarkShape(static_cast<int>(state.range(0))), ManualClock::DefaultStart());
@@ -139,6 +234,14 @@ void BM_RegroupAppend(benchmark::State& state) {
 } // namespace
 
 // Compare BM_SaveFrame by real time: the frame waits for whatever the save waits on.
-BENCHMARK(BM_SaveFrame)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFrame)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBytes)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DurableSave)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWithJournal)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CorrectionFrame)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegroupAppend)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -43,7 +43,8 @@ class SaveWriter {
     };
     struct Outcome {
         bool saved = false;
-        std::string error; // why, when not saved
+        std::string error;    // why, when not saved
+        size_t fileBytes = 0; // the size of the file written whole; 0 when only a change was written
     };
     // Runs on the writer thread; it must touch nothing the frame uses meanwhile.
     using Job = std::function<Outcome(DebugLog& log)>;

@@ -1,9 +1,14 @@
 #include "data/SavedData.h"
 
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "data/DataFileFormat.h"
 #include "data/DateTime.h"
 #include "data/Exercise.h"
 #include "data/Routine.h"
+#include "data/SaveJournal.h"
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
 #include "platform/CloudProvider.h"
@@ -126,8 +131,13 @@ template <typename Record> SavedData::LoadResult<Record> SavedData::Load(const s
             result.local = std::move(read.container);
         }
     }
+    const size_t recordBytes = outcome == DurableFile::ReadOutcome::Read ? readBuffer_.size() : 0;
     // A long history's text need not stay in memory once its records are built.
     if (readBuffer_.capacity() > RetainedReadBuffer) std::string().swap(readBuffer_);
+    LocalFileState state = result.localStatus.state;
+    // More after the first line is kept aside by the next save, which must then be whole.
+    if (state == LocalFileState::Clean && file.IsKeptBesideNextSave()) state = LocalFileState::Partial;
+    ReplayJournal<Record>(fileName, state, recordBytes, result.local);
     const std::string cloudText = cloud_.GetCloudText(fileName);
     result.cloud = TryDeserializing<Record>(cloudText);
     result.stillDownloading = cloud_.IsStillDownloading(fileName);
@@ -139,8 +149,20 @@ bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileN
     WaitForSaves();
     DataFileFormat::SerializeTo(data, saveBuffer_);
     saveBuffer_.push_back('\n');
+    MarkJournalSuperseded(fileName, saveBuffer_.size(), data.lastSaveSinceEpoch, log_);
     const bool saved = File(fileName).Save(saveBuffer_);
-    if (saved) cloud_.PutCloudText(fileName, saveBuffer_);
+    Journal& journal = JournalOf(fileName);
+    if (saved) {
+        FileOfRecordRewritten(fileName, journal, saveBuffer_, data.lastSaveSinceEpoch, log_,
+                              clock_.UtcNowTicks());
+        journal.appendable = true;
+        journal.holdsChanges = false;
+        journal.handedBytes = 0;
+        journal.recordBytes = saveBuffer_.size();
+    } else {
+        journal.appendable = false;
+        journal.broken = true;
+    }
     if (saveBuffer_.capacity() > RetainedSaveBuffer) std::string().swap(saveBuffer_);
     if (!saved) lastSaveError_ = File(fileName).LastSaveError();
     return saved;
@@ -154,23 +176,339 @@ void SavedData::SaveInBackground(const DataContainer<Record>& data, double lastS
     records->reserve(data.data.size());
     for (const auto& record : data.data)
         records->push_back(*record);
+    {
+        std::lock_guard lock(outgoingMutex_);
+        Outgoing& outgoing = outgoing_[fileName];
+        outgoing.whole = [records, lastSaveSinceEpoch](std::string& text) {
+            DataFileFormat::SerializeTo(lastSaveSinceEpoch, *records, text);
+        };
+        outgoing.wholeStamp = lastSaveSinceEpoch;
+        // Every change handed over before is in these records.
+        outgoing.entries.clear();
+    }
+    Journal& journal = JournalOf(fileName);
+    // Changes after this one go to the journal; should this save fail, they are saved whole.
+    journal.appendable = true;
+    journal.holdsChanges = false;
+    journal.handedBytes = 0;
+    SubmitFlush(fileName, lastSaveSinceEpoch);
+}
+
+template <typename Record>
+void SavedData::SaveChangeInBackground(const DataContainer<Record>& data, double lastSaveSinceEpoch,
+                                       const std::string& fileName, const std::vector<const Record*>& put,
+                                       const std::vector<int>& removed) {
+    Journal& journal = JournalOf(fileName);
+    // A file that went from under the journal (removed by hand, say) is written again whole.
+    if (!journal.appendable || journal.handedBytes > FoldBound(journal.recordBytes) ||
+        !fileSystem_.Exists(PathOf(fileName))) {
+        SaveInBackground(data, lastSaveSinceEpoch, fileName);
+        return;
+    }
+    std::string entries;
+    if (!put.empty()) {
+        std::vector<Record> records;
+        records.reserve(put.size());
+        for (const Record* record : put)
+            records.push_back(*record);
+        std::string json;
+        DataFileFormat::SerializeTo(lastSaveSinceEpoch, records, json);
+        SaveJournal::AppendPut(entries, json);
+    }
+    if (!removed.empty()) SaveJournal::AppendRemoved(entries, lastSaveSinceEpoch, removed);
+    if (entries.empty()) return;
+    journal.handedBytes += entries.size();
+    journal.holdsChanges = true;
+    {
+        std::lock_guard lock(outgoingMutex_);
+        outgoing_[fileName].entries += entries;
+    }
+    SubmitFlush(fileName, lastSaveSinceEpoch);
+}
+
+bool SavedData::JournalHoldsChanges(const std::string& fileName) const {
+    auto found = journals_.find(fileName);
+    return found != journals_.end() && found->second.holdsChanges;
+}
+
+std::string SavedData::JournalPath(const std::string& fileName) const {
+    return PathOf(SaveJournal::NameFor(fileName));
+}
+
+void SavedData::SubmitFlush(const std::string& fileName, double lastSaveSinceEpoch) {
     DurableFile* file = &File(fileName);
-    std::string* buffer = &writerBuffer_;
-    CloudProvider* cloud = &cloud_;
+    Journal* journal = &JournalOf(fileName);
     const int64_t utcNowTicks = clock_.UtcNowTicks();
-    const uint64_t ticket = writer_.Submit(
-        fileName, [file, buffer, cloud, fileName, records, lastSaveSinceEpoch, utcNowTicks](DebugLog& log) {
-            DataFileFormat::SerializeTo(lastSaveSinceEpoch, *records, *buffer);
-            buffer->push_back('\n');
-            SaveWriter::Outcome outcome;
-            outcome.saved = file->Save(*buffer, log, utcNowTicks);
-            // The cloud copy is what the file of record got, sent from here, off the frame.
-            if (outcome.saved) cloud->PutCloudText(fileName, *buffer);
-            if (!outcome.saved) outcome.error = file->LastSaveError();
-            if (buffer->capacity() > RetainedSaveBuffer) std::string().swap(*buffer);
-            return outcome;
+    // A flush still waiting takes whatever is outgoing when it runs, so this one may replace it.
+    const uint64_t ticket =
+        writer_.Submit(fileName, [this, fileName, file, journal, utcNowTicks](DebugLog& log) {
+            return Flush(fileName, *file, *journal, log, utcNowTicks);
         });
     stampsInFlight_[fileName][ticket] = lastSaveSinceEpoch;
+}
+
+SaveWriter::Outcome SavedData::Flush(const std::string& fileName, DurableFile& file, Journal& journal,
+                                     DebugLog& log, int64_t utcNowTicks) {
+    Outgoing outgoing;
+    {
+        std::lock_guard lock(outgoingMutex_);
+        outgoing = std::move(outgoing_[fileName]);
+        outgoing_[fileName] = {};
+    }
+    SaveWriter::Outcome outcome;
+    outcome.saved = true;
+    std::string& text = writerBuffer_;
+    if (outgoing.whole) {
+        outgoing.whole(text);
+        text.push_back('\n');
+        MarkJournalSuperseded(fileName, text.size(), outgoing.wholeStamp, log);
+        outcome.saved = file.Save(text, log, utcNowTicks);
+        if (outcome.saved) {
+            outcome.fileBytes = text.size();
+            FileOfRecordRewritten(fileName, journal, text, outgoing.wholeStamp, log, utcNowTicks);
+        } else {
+            outcome.error = file.LastSaveError();
+            journal.broken = true;
+        }
+        if (text.capacity() > RetainedSaveBuffer) std::string().swap(text);
+    }
+    if (!outcome.saved || outgoing.entries.empty()) return outcome;
+    if (journal.broken) {
+        // What the journal would go on from is not on disk: the store saves the file whole.
+        outcome.saved = false;
+        outcome.error = "the file must be saved whole first";
+        return outcome;
+    }
+    FileSystem& fs = fileSystem_;
+    const std::string path = JournalPath(fileName);
+    IoResult written;
+    if (journal.onDisk) {
+        int handle = -1;
+        written = fs.OpenForAppend(path, handle);
+        if (written) written = WriteSyncAndClose(fs, handle, path, outgoing.entries);
+    } else {
+        // The first change after a whole save: the journal is made with the file it goes on from.
+        std::string fresh = SaveJournal::Header(journal.writtenBytes, journal.writtenStamp);
+        fresh += outgoing.entries;
+        written = WriteFileAtomically(fs, dataFolder_, SaveJournal::NameFor(fileName), fresh);
+    }
+    if (!written) {
+        // A part of the entry may be on disk; a load drops it, and nothing is appended after it.
+        log.LogError("Unable to save " + path + ": " + written.error);
+        outcome.saved = false;
+        outcome.error = written.error;
+        journal.broken = true;
+        return outcome;
+    }
+    journal.onDisk = true;
+    return outcome;
+}
+
+void SavedData::FileOfRecordRewritten(const std::string& fileName, Journal& journal, std::string_view bytes,
+                                      double stamp, DebugLog& log, int64_t utcNowTicks) {
+    journal.writtenBytes = bytes.size();
+    journal.writtenStamp = stamp;
+    journal.broken = false;
+    journal.onDisk = false;
+    // The cloud copy is what the file of record got, with the journal's changes folded in.
+    cloud_.PutCloudText(fileName, std::string(bytes));
+    const std::string path = JournalPath(fileName);
+    if (journal.keepAside) {
+        journal.keepAside = false;
+        std::string keptPath;
+        if (KeepAsDamaged(fileSystem_, dataFolder_, SaveJournal::NameFor(fileName), utcNowTicks, keptPath))
+            log.LogWarning("Kept the damaged journal as " + keptPath);
+        return;
+    }
+    // Not synced: should the removal be lost, the journal no longer matches the file, and a load
+    // finds everything in it already there.
+    if (fileSystem_.Exists(path) && !fileSystem_.Remove(path))
+        log.LogWarning("Unable to remove " + path + "; the next load finds its changes in the file already.");
+}
+
+void SavedData::MarkJournalSuperseded(const std::string& fileName, size_t bytes, double stamp,
+                                      DebugLog& log) {
+    const std::string path = JournalPath(fileName);
+    if (!fileSystem_.Exists(path)) return;
+    // Without it, a crash between the new file's rename and the journal's removal would leave a
+    // journal that goes on from a file no longer there, and a load could not tell whether that
+    // file was replaced by us or by someone else.
+    std::string entry;
+    SaveJournal::AppendSuperseded(entry, bytes, stamp);
+    int handle = -1;
+    IoResult marked = fileSystem_.OpenForAppend(path, handle);
+    if (marked) marked = WriteSyncAndClose(fileSystem_, handle, path, entry);
+    if (!marked) log.LogWarning("Unable to mark " + path + " as folded: " + marked.error);
+}
+
+void SavedData::KeepJournalAside(const std::string& fileName, const std::string& why) {
+    std::string keptPath;
+    if (IoResult kept = KeepAsDamaged(fileSystem_, dataFolder_, SaveJournal::NameFor(fileName),
+                                      clock_.UtcNowTicks(), keptPath);
+        kept)
+        log_.LogWarning(JournalPath(fileName) + " " + why + "; it was kept as " + keptPath);
+    else
+        log_.LogError(JournalPath(fileName) + " " + why + ", and could not be kept aside: " + kept.error);
+}
+
+namespace {
+
+template <typename Record> bool SameRecord(const Record& a, const Record& b) {
+    std::string first, second;
+    DataFileFormat::SerializeTo(0, std::vector<Record>{a}, first);
+    DataFileFormat::SerializeTo(0, std::vector<Record>{b}, second);
+    return first == second;
+}
+
+// Lays the entries over `container` by id; true when that changed a record.
+template <typename Record>
+bool ApplyEntries(const std::vector<SaveJournal::Entry>& entries, DataContainer<Record>& container,
+                  DebugLog& log, const std::string& path) {
+    auto& list = container.data;
+    // The entries read first, so that only the ids they name are looked for in the list: a
+    // long history is walked once, not indexed whole.
+    struct Change {
+        double stamp = 0;
+        std::vector<std::shared_ptr<Record>> put;
+        std::vector<int> removed;
+    };
+    std::vector<Change> changes;
+    changes.reserve(entries.size());
+    std::unordered_map<int, size_t> at; // the ids the entries name, and where each is (first) in the list
+    for (const SaveJournal::Entry& entry : entries) {
+        Change change;
+        if (entry.kind == 'P') {
+            std::string error;
+            auto records = DataFileFormat::Parse<Record>(entry.payload, error);
+            if (!records) {
+                log.LogError(path + ": an entry could not be read and was left out: " + error);
+                continue;
+            }
+            change.stamp = records->lastSaveSinceEpoch;
+            change.put = std::move(records->data);
+        } else if (entry.kind == 'S' ||
+                   !SaveJournal::ParseRemoved(entry.payload, change.stamp, change.removed)) {
+            if (entry.kind != 'S') log.LogError(path + ": an entry could not be read and was left out");
+            continue;
+        }
+        for (const auto& record : change.put)
+            at.emplace(record->id, SIZE_MAX);
+        for (int id : change.removed)
+            at.emplace(id, SIZE_MAX);
+        changes.push_back(std::move(change));
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        if (auto found = at.find(list[i]->id); found != at.end() && found->second == SIZE_MAX)
+            found->second = i;
+    std::unordered_set<int> removed;
+    // Put in front, oldest first (the list gets them newest first), with their places by id; a
+    // record removed again leaves an empty place.
+    std::vector<std::shared_ptr<Record>> front;
+    std::unordered_map<int, size_t> inFront;
+    bool changed = false;
+    auto put = [&](std::shared_ptr<Record> record) {
+        const int id = record->id;
+        if (auto found = inFront.find(id); found != inFront.end()) {
+            changed |= !SameRecord(*front[found->second], *record);
+            front[found->second] = std::move(record);
+            return;
+        }
+        if (auto found = at.find(id); found != at.end() && found->second != SIZE_MAX && !removed.count(id)) {
+            changed |= !SameRecord(*list[found->second], *record);
+            list[found->second] = std::move(record);
+            return;
+        }
+        inFront[id] = front.size();
+        front.push_back(std::move(record));
+        changed = true;
+    };
+    auto remove = [&](int id) {
+        if (auto found = inFront.find(id); found != inFront.end()) {
+            front[found->second] = nullptr;
+            inFront.erase(found);
+            changed = true;
+        }
+        if (auto found = at.find(id);
+            found != at.end() && found->second != SIZE_MAX && removed.insert(id).second)
+            changed = true;
+    };
+    for (Change& change : changes) {
+        // A put of several new records keeps their order at the front.
+        for (auto record = change.put.rbegin(); record != change.put.rend(); ++record)
+            put(std::move(*record));
+        for (int id : change.removed)
+            remove(id);
+        container.lastSaveSinceEpoch = std::max(container.lastSaveSinceEpoch, change.stamp);
+    }
+    if (!removed.empty())
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const auto& r) { return removed.count(r->id) != 0; }),
+                   list.end());
+    front.erase(std::remove(front.begin(), front.end(), nullptr), front.end());
+    list.insert(list.begin(), std::make_move_iterator(front.rbegin()), std::make_move_iterator(front.rend()));
+    return changed;
+}
+
+} // namespace
+
+template <typename Record>
+void SavedData::ReplayJournal(const std::string& fileName, LocalFileState state, size_t recordBytes,
+                              std::optional<DataContainer<Record>>& local) {
+    Journal& journal = JournalOf(fileName);
+    journal = Journal{};
+    journal.recordBytes = recordBytes;
+    journal.writtenBytes = recordBytes;
+    journal.writtenStamp = local ? local->lastSaveSinceEpoch : 0;
+    // Only over a file read whole may changes go on being appended; otherwise the next save is
+    // whole, and keeps the file aside first.
+    journal.appendable = state == LocalFileState::Clean && local.has_value();
+    const std::string path = JournalPath(fileName);
+    if (!fileSystem_.Exists(path)) return;
+    std::string text;
+    if (IoResult read = fileSystem_.ReadFile(path, text); !read) {
+        log_.LogError("Unable to read " + path + ": " + read.error + " (it is left as it is)");
+        journal.appendable = false;
+        return;
+    }
+    const SaveJournal::Parsed parsed = SaveJournal::Parse(text);
+    if (!parsed.hasHeader) {
+        if (HoldsContent(text)) {
+            KeepJournalAside(fileName, "is not a journal of this app");
+        } else {
+            fileSystem_.Remove(path); // an empty journal made just before a power cut
+        }
+        return;
+    }
+    if (!local) {
+        KeepJournalAside(fileName, "goes on from a file that could not be read");
+        journal.appendable = false;
+        return;
+    }
+    const bool continuesFile =
+        parsed.recordBytes == recordBytes && parsed.recordStamp == local->lastSaveSinceEpoch;
+    if (!continuesFile && SaveJournal::SupersededBy(parsed, recordBytes, local->lastSaveSinceEpoch)) {
+        // A whole save that was cut short before it removed the journal: the file is what it wrote.
+        fileSystem_.Remove(path);
+        return;
+    }
+    if (!continuesFile) {
+        // Left behind by a whole save that was cut short before it removed the journal, its
+        // changes are all in the file; anything else means the file was replaced meanwhile.
+        DataContainer<Record> probe = *local;
+        if (ApplyEntries(parsed.entries, probe, log_, path))
+            KeepJournalAside(fileName, "does not go on from the file beside it");
+        return;
+    }
+    if (parsed.tornTail) log_.LogWarning(path + " ends in a change cut short, which was left out.");
+    if (parsed.damagedEntries)
+        log_.LogError(path + ": " + std::to_string(parsed.damagedEntries) +
+                      " changes were damaged and left out; the journal will be kept beside the next save");
+    ApplyEntries(parsed.entries, *local, log_, path);
+    journal.onDisk = true;
+    journal.holdsChanges = !parsed.entries.empty() || !parsed.Clean();
+    journal.keepAside = parsed.damagedEntries != 0;
+    // After a torn or damaged line nothing more may be appended: the next save is whole.
+    if (!parsed.Clean()) journal.appendable = false;
 }
 
 std::vector<SavedData::FinishedSave> SavedData::TakeFinishedSaves() {
@@ -185,6 +523,9 @@ std::vector<SavedData::FinishedSave> SavedData::TakeFinishedSaves() {
             save.lastSaveSinceEpoch = stamp->second;
         stamps.erase(stamps.begin(), stamps.upper_bound(done.ticket));
         save.saved = done.outcome.saved;
+        Journal& journal = JournalOf(done.fileName);
+        if (!save.saved) journal.appendable = false;
+        if (done.outcome.fileBytes) journal.recordBytes = done.outcome.fileBytes;
         save.error = std::move(done.outcome.error);
         save.newest = stamps.empty();
         saves.push_back(std::move(save));
@@ -267,7 +608,10 @@ void SavedData::OnCloudFilesUpdated(const std::vector<std::string>& fileNames) {
     template bool SavedData::Save<Record>(const DataContainer<Record>&, const std::string&);                 \
     template std::optional<DataContainer<Record>> SavedData::TryDeserializing<Record>(std::string_view);     \
     template void SavedData::SaveInBackground<Record>(const DataContainer<Record>&, double,                  \
-                                                      const std::string&);
+                                                      const std::string&);                                   \
+    template void SavedData::SaveChangeInBackground<Record>(                                                 \
+        const DataContainer<Record>&, double, const std::string&, const std::vector<const Record*>&,         \
+        const std::vector<int>&);
 BL_SAVED_DATA_FOR(Exercise)
 BL_SAVED_DATA_FOR(SavedExerciseSet)
 BL_SAVED_DATA_FOR(Routine)

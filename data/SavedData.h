@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,10 +24,16 @@ class WallClock;
 // name before the first save that would replace it, so no record of the user's is ever silently
 // overwritten (DurableFile).
 //
-// Saves come in two kinds: Save writes before it returns; SaveInBackground copies the records
-// and hands them to the writer (SaveWriter), whose outcomes TakeFinishedSaves gives back. Each
-// file is touched by one thread at a time: whatever reads or writes a file here on the calling
-// thread first waits for the writer to finish.
+// Saves come in three kinds: Save writes before it returns; SaveInBackground copies the records
+// and hands them to the writer (SaveWriter), whose outcomes TakeFinishedSaves gives back;
+// SaveChangeInBackground hands the writer only what changed, which it appends to the journal
+// beside the file (SaveJournal) with one sync. A load lays the journal over the file by id.
+// Writing the file whole folds the journal in and removes it: FileOfRecordRewritten is the one
+// place where a file of record is known to have been written. Each file is touched by one
+// thread at a time: whatever reads or writes a file here on the calling thread first waits for
+// the writer to finish.
+//
+// The files themselves keep the one-line format of record; only this class reads the journals.
 //
 // It does not choose between the local and the cloud copy; the store does (LoadData).
 class SavedData {
@@ -79,13 +87,28 @@ class SavedData {
     // Why the last save that returned false failed, in a few words.
     const std::string& LastSaveError() const { return lastSaveError_; }
 
-    // Copies the records, stamped `lastSaveSinceEpoch`, and has the writer save them; returns at
-    // once. Saves of one file reach the disk in order; of several waiting, only the newest.
-    // A save that reached the disk hands the same text to the cloud provider (PutCloudText),
-    // from the writer's thread (Save's, from the calling thread).
+    // Copies the records, stamped `lastSaveSinceEpoch`, and has the writer save them whole (which
+    // folds the journal in); returns at once. Saves of one file reach the disk in order; of
+    // several waiting, only the newest. Each rewrite of the file of record hands the text it got to
+    // the cloud provider (PutCloudText), from the thread that wrote it.
     template <typename Record>
     void SaveInBackground(const DataContainer<Record>& data, double lastSaveSinceEpoch,
                           const std::string& fileName);
+    // One change of the file, `data` as it stands after it: the records `put` (new ones, which
+    // the change put at the front of the list, or changed ones) and the ids `removed`. Only they
+    // are copied and handed over, to be appended to the journal. When the journal cannot take
+    // the change (no journal continues the file as it is on disk, a save of the file failed, or
+    // the journal has grown past FoldBound) the file is saved whole instead, as SaveInBackground.
+    template <typename Record>
+    void SaveChangeInBackground(const DataContainer<Record>& data, double lastSaveSinceEpoch,
+                                const std::string& fileName, const std::vector<const Record*>& put,
+                                const std::vector<int>& removed);
+    // Whether the file's journal holds changes (or soon will): saving the file whole folds them
+    // in, and only then does the file alone hold all its records.
+    bool JournalHoldsChanges(const std::string& fileName) const;
+    // How long a journal grows before a change folds it: long enough that the whole writes it
+    // spares outweigh the one it costs, short enough to be read quickly at the next start.
+    static size_t FoldBound(size_t recordBytes) { return std::max<size_t>(256u << 10, recordBytes / 16); }
     struct FinishedSave {
         std::string fileName;
         double lastSaveSinceEpoch = 0; // the stamp it was handed over with
@@ -128,6 +151,50 @@ class SavedData {
     void OnCloudFilesUpdated(const std::vector<std::string>& fileNames);
     DurableFile& File(const std::string& fileName);
 
+    // What is known of a file's journal. The frame's half is only used by the calling thread;
+    // the writer's half by the writer's jobs of that file, and by the calling thread while no
+    // save is under way.
+    struct Journal {
+        // The frame's.
+        bool appendable = false; // the next change may go to the journal
+        bool holdsChanges = false;
+        size_t handedBytes = 0; // entries handed over since the last whole save
+        size_t recordBytes = 0; // the file of record's size, as last heard
+        // The writer's.
+        bool onDisk = false;     // a journal continuing the file of record is on disk
+        bool broken = false;     // a save failed: nothing is appended until a whole save succeeds
+        bool keepAside = false;  // the journal holds damaged lines: kept, not removed, at the fold
+        size_t writtenBytes = 0; // the file of record as last written or read
+        double writtenStamp = 0;
+    };
+    // What waits for the writer, per file: a whole save (its text made on the writer) and the
+    // changes handed over after it. Under outgoingMutex_.
+    struct Outgoing {
+        std::function<void(std::string& text)> whole;
+        double wholeStamp = 0;
+        std::string entries;
+    };
+    Journal& JournalOf(const std::string& fileName) { return journals_[fileName]; }
+    std::string JournalPath(const std::string& fileName) const;
+    // Submits the writer's job that takes what is outgoing for the file and writes it.
+    void SubmitFlush(const std::string& fileName, double lastSaveSinceEpoch);
+    SaveWriter::Outcome Flush(const std::string& fileName, DurableFile& file, Journal& journal, DebugLog& log,
+                              int64_t utcNowTicks);
+    // The file of record now holds `bytes`, written whole: the journal's changes are in it. Every
+    // whole write of a file ends here (a fold, a save, a resave of a cloud copy), on the thread
+    // that wrote it, with nothing of the frame's touched: whatever must follow a rewrite of the
+    // file of record (a copy of it elsewhere) belongs here.
+    void FileOfRecordRewritten(const std::string& fileName, Journal& journal, std::string_view bytes,
+                               double stamp, DebugLog& log, int64_t utcNowTicks);
+    // After reading the file of record (`local`, `recordBytes` long): lays the journal over it.
+    template <typename Record>
+    void ReplayJournal(const std::string& fileName, LocalFileState state, size_t recordBytes,
+                       std::optional<DataContainer<Record>>& local);
+    void KeepJournalAside(const std::string& fileName, const std::string& why);
+    // Before the file is written whole: notes in its journal (if there is one) which file is about
+    // to replace the one it goes on from.
+    void MarkJournalSuperseded(const std::string& fileName, size_t bytes, double stamp, DebugLog& log);
+
     FileSystem& fileSystem_;
     std::string dataFolder_;
     CloudProvider& cloud_;
@@ -148,6 +215,9 @@ class SavedData {
     // Per file, the stamps of its background saves not finished yet, by ticket; a save that a
     // newer one replaced never finishes, and goes with the next that does.
     std::map<std::string, std::map<uint64_t, double>> stampsInFlight_;
+    std::map<std::string, Journal> journals_;
+    std::mutex outgoingMutex_;
+    std::map<std::string, Outgoing> outgoing_;
     // Last: the writer's jobs use the files above, so it stops (after its last write) first.
     SaveWriter writer_;
 };

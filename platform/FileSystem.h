@@ -39,6 +39,12 @@ class FileSystem {
 
     // Creates or truncates. The handle is only valid for this file system.
     virtual IoResult OpenForWrite(const std::string& path, int& handle) = 0;
+    // Creates the file when it is missing, else keeps its bytes; every write goes to its end.
+    // Where the file system cannot append, it refuses, and the caller rewrites the file whole.
+    virtual IoResult OpenForAppend(const std::string& path, int& handle) {
+        handle = -1;
+        return IoResult::Failure("cannot append to " + path);
+    }
     // May write fewer bytes than asked; `written` says how many.
     virtual IoResult Write(int handle, const char* data, size_t size, size_t& written) = 0;
     virtual IoResult Sync(int handle) = 0;

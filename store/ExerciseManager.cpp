@@ -266,6 +266,39 @@ bool ExerciseManager::HandOverSave(DataContainer<Record>& container, DataFile fi
     // happen must not move it, or a cloud copy could later lose against data that never did.
     savedData_.SaveInBackground(container, DateToSecondsSinceEpoch(DateTime::UtcNow(clock_)),
                                 FileNameOf(file));
+    if (file == DataFile::Sessions) {
+        // All of it is in this save.
+        journalCorrections_.clear();
+        sessionsChangedUnseen_ = false;
+    }
+    return AfterHandOver(file);
+}
+
+bool ExerciseManager::HandOverSessionChange(std::vector<const Session*> put,
+                                            const std::vector<int>& removed) {
+    if (!IsLoaded(sessionData_.get(), sessionFile)) return false;
+    // A change the store did not see, or a file whose last save failed, is saved whole; so is
+    // every change while other devices keep in step with us: they see the file, not the journal.
+    if (sessionsChangedUnseen_ || pendingSaves_.Failed(DataFile::Sessions) || keepingInStep_)
+        return HandOverSave(*sessionData_, DataFile::Sessions);
+    for (int id : journalCorrections_)
+        if (const Session* corrected = GetSession(id);
+            corrected && std::find(put.begin(), put.end(), corrected) == put.end())
+            put.push_back(corrected);
+    journalCorrections_.clear();
+    savedData_.SaveChangeInBackground(*sessionData_, DateToSecondsSinceEpoch(DateTime::UtcNow(clock_)),
+                                      sessionFile, put, removed);
+    return AfterHandOver(DataFile::Sessions);
+}
+
+bool ExerciseManager::FoldJournals() {
+    CollectFinishedSaves();
+    for (DataFile file : allDataFiles)
+        if (savedData_.JournalHoldsChanges(FileNameOf(file))) WriteFile(file);
+    return SaveAllPending();
+}
+
+bool ExerciseManager::AfterHandOver(DataFile file) {
     pendingSaves_.NoteHandedOver(file);
     CollectFinishedSaves();
     // A change is the moment to try again whatever failed before.
@@ -326,17 +359,21 @@ void ExerciseManager::NoteUnsavedChange(const std::string& fileName) {
     const std::optional<DataFile> file = DataFileNamed(fileName);
     assert(file && "NoteUnsavedChange takes the name of one of the four data files");
     if (file) pendingSaves_.NoteUnsaved(*file);
+    if (file == DataFile::Sessions) sessionsChangedUnseen_ = true;
 }
 
 void ExerciseManager::NoteSessionCorrected(const Session& session) {
     if (std::find(correctedSessions_.begin(), correctedSessions_.end(), &session) == correctedSessions_.end())
         correctedSessions_.push_back(&session);
+    if (std::find(journalCorrections_.begin(), journalCorrections_.end(), session.id) ==
+        journalCorrections_.end())
+        journalCorrections_.push_back(session.id);
     pendingSaves_.NoteUnsaved(DataFile::Sessions);
 }
 
 bool ExerciseManager::SaveSessionCorrections() {
     if (!correctedSessions_.empty()) RegroupAfter({0, 0, 0});
-    return HandOverSessionSave();
+    return HandOverSessionChange({}, {});
 }
 
 bool ExerciseManager::SaveRoutineData() {
@@ -599,7 +636,28 @@ void ExerciseManager::SortSavedExerciseSets() {
     for (const auto& set : sets)
         if (!set->exerciseIds.empty()) lastOf.try_emplace(set->exerciseIds.front(), nullptr);
     size_t missing = lastOf.size();
-    for (const auto& group : derived_.sessionSetsForExercises) {
+    const auto& groups = derived_.sessionSetsForExercises;
+    // The grouping lays out each exercise's runs together, newest first, in the order its memo
+    // lists the exercises: an exercise's newest run is found from the counts alone, and one
+    // never done costs nothing (a walk would go through every run of a long history for it).
+    const auto& entries = groupingMemo_.exercises;
+    size_t runs = 0;
+    for (const auto& entry : entries)
+        runs += entry.runCount;
+    if (groupingMemo_.valid && runs == groups.size()) {
+        size_t start = 0;
+        for (const auto& entry : entries) {
+            const size_t first = start;
+            start += entry.runCount;
+            if (entry.runCount == 0) continue;
+            const SessionSet* group = groups[first].get();
+            if (group->exerciseIds.empty()) continue;
+            auto found = lastOf.find(group->exerciseIds.front());
+            if (found != lastOf.end() && !found->second) found->second = group;
+        }
+        missing = 0;
+    }
+    for (const auto& group : groups) {
         if (missing == 0) break;
         if (group->exerciseIds.empty()) continue;
         auto found = lastOf.find(group->exerciseIds.front());
@@ -647,9 +705,10 @@ std::vector<std::shared_ptr<Session>> ExerciseManager::GetAllSessions() const {
 
 void ExerciseManager::SaveNewSession(std::shared_ptr<Session> session) {
     if (!session || !IsLoaded(sessionData_.get(), sessionFile)) return;
+    const Session* added = session.get();
     sessionData_->data.insert(sessionData_->data.begin(), std::move(session));
     RegroupAfter({0, 0, 1});
-    HandOverSessionSave();
+    HandOverSessionChange({added}, {});
 }
 
 ExerciseManager::Removal ExerciseManager::RemoveSession(int sessionId) {
@@ -663,7 +722,7 @@ ExerciseManager::Removal ExerciseManager::RemoveSession(int sessionId) {
             removal.sessions.push_back({position, *found});
             sessions.erase(found);
             RegroupAfter({position, 1, 0});
-            HandOverSessionSave();
+            HandOverSessionChange({}, {sessionId});
             return removal;
         }
     }

@@ -210,6 +210,13 @@ class ExerciseManager final : public RecordLookup {
     bool SaveAllPending();
     // Takes in the outcomes of the saves the writer has finished.
     void CollectFinishedSaves();
+    // A saved session, a removed one and a correction only go to the journal beside the sessions
+    // file (SavedData::SaveChangeInBackground). This writes every file whose journal holds
+    // changes whole, folding them in, and then saves whatever is pending as SaveAllPending does,
+    // waiting for it all: afterwards the four files alone hold every record. The app calls it
+    // on going to the background, on quitting and before anything reads the files as they are
+    // (a backup, a restore).
+    bool FoldJournals();
 
     // Whole seconds since 1970-01-01 UTC, rounded toward minus infinity. A value that is not UTC
     // is taken as local time.
@@ -333,6 +340,11 @@ class ExerciseManager final : public RecordLookup {
     // Records may have changed where the store cannot see how: the next grouping is a full one.
     void ForgetGroupingMemo() { groupingMemo_.valid = false; }
     bool HandOverSessionSave();
+    // One change of the session list, to the journal: the sessions `put` (new or changed) and the
+    // ids `removed`; the corrections noted since the last save go with it.
+    bool HandOverSessionChange(std::vector<const Session*> put, const std::vector<int>& removed);
+    // What every hand-over of a file ends with: the pending saves, and a retry of what failed.
+    bool AfterHandOver(DataFile file);
 
     // The lists and id lists as they stand, taken before a removal and compared after it.
     struct ListsBefore;
@@ -373,6 +385,10 @@ class ExerciseManager final : public RecordLookup {
     SessionGrouping::GroupingMemo groupingMemo_;
     // Sessions corrected in place since the last grouping (by address: they are the same records).
     std::vector<const Session*> correctedSessions_;
+    // The ids of sessions corrected since the sessions were last handed over, for the journal.
+    std::vector<int> journalCorrections_;
+    // The sessions changed in a way the store cannot name (a screen's note): the next save is whole.
+    bool sessionsChangedUnseen_ = false;
     std::vector<std::shared_ptr<Exercise>> noExercises_; // the list GroupingInputNow gives when none loaded
     HistoryQueries queries_;
 };

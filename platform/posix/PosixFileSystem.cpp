@@ -122,6 +122,13 @@ IoResult PosixFileSystem::OpenForWrite(const std::string& path, int& handle) {
     return handle < 0 ? Errno("open", path) : IoResult::Success();
 }
 
+IoResult PosixFileSystem::OpenForAppend(const std::string& path, int& handle) {
+    do {
+        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    } while (handle < 0 && errno == EINTR);
+    return handle < 0 ? Errno("open", path) : IoResult::Success();
+}
+
 IoResult PosixFileSystem::CreateNew(const std::string& path, int& handle, bool& taken) {
     do {
         handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

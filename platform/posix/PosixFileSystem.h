@@ -14,6 +14,7 @@ class PosixFileSystem final : public FileSystem {
     IoResult ReadFile(const std::string& path, std::string& contents) override;
     IoResult ResolveLinks(const std::string& path, std::string& resolved) override;
     IoResult OpenForWrite(const std::string& path, int& handle) override;
+    IoResult OpenForAppend(const std::string& path, int& handle) override;
     IoResult Write(int handle, const char* data, size_t size, size_t& written) override;
     IoResult Sync(int handle) override;
     IoResult Close(int handle) override;

@@ -61,3 +61,20 @@ IoResult IdbfsFileSystem::Remove(const std::string& path) {
     Persist();
     return result;
 }
+
+IoResult IdbfsFileSystem::OpenForAppend(const std::string& path, int& handle) {
+    IoResult result = posix_.OpenForAppend(path, handle);
+    if (result) appending_.insert(handle);
+    return result;
+}
+
+IoResult IdbfsFileSystem::Sync(int handle) {
+    IoResult result = posix_.Sync(handle);
+    if (appending_.count(handle)) Persist();
+    return result;
+}
+
+IoResult IdbfsFileSystem::Close(int handle) {
+    appending_.erase(handle);
+    return posix_.Close(handle);
+}

@@ -5,7 +5,10 @@
 // ends with a folder sync, and that is when the folder goes to IndexedDB, so a closed tab loses
 // nothing that was saved. The page also writes it out when it is hidden (shell.html).
 //  - Mount: makes the folder and fills it from IndexedDB before the app reads it (waits)
+//  - the sync of a file opened for appending writes the folder to IndexedDB, as a folder sync
+//    does (IDBFS moves each file whose time changed, whole: an append moves its file alone)
 //  - every other call is the POSIX file system's
+#include <set>
 #include <string>
 
 #include "platform/posix/PosixFileSystem.h"
@@ -28,11 +31,14 @@ class IdbfsFileSystem final : public FileSystem {
     IoResult OpenForWrite(const std::string& path, int& handle) override {
         return posix_.OpenForWrite(path, handle);
     }
+    // An append is durable with its file's sync alone (no folder sync follows it), so that sync
+    // writes the folder to IndexedDB too.
+    IoResult OpenForAppend(const std::string& path, int& handle) override;
     IoResult Write(int handle, const char* data, size_t size, size_t& written) override {
         return posix_.Write(handle, data, size, written);
     }
-    IoResult Sync(int handle) override { return posix_.Sync(handle); }
-    IoResult Close(int handle) override { return posix_.Close(handle); }
+    IoResult Sync(int handle) override;
+    IoResult Close(int handle) override;
     IoResult Rename(const std::string& from, const std::string& to) override {
         return posix_.Rename(from, to);
     }
@@ -56,4 +62,5 @@ class IdbfsFileSystem final : public FileSystem {
 
   private:
     PosixFileSystem posix_;
+    std::set<int> appending_;
 };

@@ -89,7 +89,7 @@ const std::string keptInRoutines = "Kept ids in routines that name nothing loade
 const std::string keptInSets = "Kept ids in saved exercise sets that name nothing loaded: ";
 const std::string mayBeThere = " did not load cleanly, so the records they name may be there.";
 const std::string failedSessionsSave =
-    "Could not save sessions.data: injected fault: open {data}/.sessions.data.brisklantern-tmp. "
+    "Could not save sessions.data: injected fault: open {data}/.sessions.data.journal.brisklantern-tmp. "
     "Your changes are kept in memory and will be saved again.";
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {

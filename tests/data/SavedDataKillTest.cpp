@@ -24,8 +24,9 @@ extern char** environ;
 namespace {
 
 // A child saving the sessions file in a loop is killed at random moments; after every kill the
-// file parses and holds exactly one of the states that were saved. Every other round the child
-// saves through its writer thread.
+// file (with its journal) loads as exactly one of the states that were saved. The rounds take
+// turns: whole saves, then through the writer thread, then each new session to the journal,
+// then that through the writer thread.
 TEST(SavedDataKill, FileSurvivesSigkillAtAnyMoment) {
     const std::string helper = HelperProgramPath("SaveLoopHelper");
     ASSERT_EQ(::access(helper.c_str(), X_OK), 0) << "helper not found: " << helper;
@@ -41,9 +42,10 @@ TEST(SavedDataKill, FileSurvivesSigkillAtAnyMoment) {
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::string folderArg = folder.Path();
-        std::string backgroundArg = "background";
+        std::string modes[] = {"", "background", "journal", "journal-background"};
+        std::string& mode = modes[round % 4];
         char* argv[] = {const_cast<char*>(helper.c_str()), folderArg.data(),
-                        round % 2 ? backgroundArg.data() : nullptr, nullptr};
+                        mode.empty() ? nullptr : mode.data(), nullptr};
         pid_t pid = 0;
         ASSERT_EQ(::posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv, environ), 0);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
@@ -66,6 +68,7 @@ TEST(SavedDataKill, FileSurvivesSigkillAtAnyMoment) {
         ASSERT_TRUE(IsSaveLoopState(*loaded.local, state)) << "file holds something that was never saved";
         statesSeen.insert(state);
         EXPECT_TRUE(folder.ListStartingWith(std::string(SaveLoopFile) + ".damaged-").empty());
+        EXPECT_TRUE(folder.ListStartingWith(std::string(SaveLoopFile) + ".journal.damaged-").empty());
     }
     EXPECT_TRUE(anySaveYet);
     RecordProperty("distinct_states", static_cast<int>(statesSeen.size()));

@@ -46,10 +46,11 @@ class SessionListItemTest : public ::testing::Test {
         return shown;
     }
 
-    // What the sessions file holds for a session; none when the file or the session is missing.
+    // What the sessions file (with its journal) holds for a session; none when the file or the
+    // session is missing.
     std::optional<Session> Stored(int sessionId) {
         if (!t.bed.FileExists(kSessionsFile)) return std::nullopt;
-        auto container = t.bed.savedData().TryDeserializing<Session>(t.bed.ReadFile(kSessionsFile));
+        auto container = t.bed.LoadedFromDisk<Session>(kSessionsFile);
         if (!container) return std::nullopt;
         for (const auto& session : container->data)
             if (session->id == sessionId) return *session;

@@ -78,6 +78,8 @@ class DataBackupTest : public ::testing::Test {
         routine->exerciseIds = {0, 1};
         store.SaveNewRoutine(routine);
         store.SaveSavedExerciseSetData();
+        // As the app does before a backup: the files alone hold every record.
+        store.FoldJournals();
         FilePreferenceStore(posix, bed.folder(), log, bed.clock)
             .SetString("ExerciseListSorting", "Alphabetical");
     }

@@ -57,10 +57,10 @@ template <typename Record> std::vector<int> IdsOf(const std::vector<std::shared_
     return ids;
 }
 
+// What the next start finds in the file and its journal.
 template <typename Record>
 std::optional<DataContainer<Record>> ParseFile(const StoreTestBed& bed, const char* name) {
-    std::string error;
-    return DataFileFormat::Parse<Record>(DataFileFormat::FirstLine(bed.ReadFile(name)), error);
+    return bed.LoadedFromDisk<Record>(name);
 }
 
 // Stands in for the history analysis: each exercise's sessions as one group, which is all the
@@ -395,6 +395,26 @@ TEST_F(StoreTest, SavedSetsSortNeverDoneFirstThenLatestFirst) {
     EXPECT_EQ(store.GetLastSessionSet(1), nullptr);
 }
 
+// With the app's own grouping the newest run of each first member comes from the grouping's
+// counts, after a full grouping and after the regrouping of one saved session alike.
+TEST_F(StoreTest, SavedSetsSortAlikeWithTheAppsGrouping) {
+    WriteFile<Exercise>("exercises.data",
+                        {MakeExercise(0), MakeExercise(1), MakeExercise(2), MakeExercise(3)});
+    WriteFile<SavedExerciseSet>(
+        "exercisesets.data",
+        {MakeSet(10, {0}), MakeSet(11, {1, 0}), MakeSet(12, {2, 0}), MakeSet(13, {}), MakeSet(14, {3})});
+    WriteFile<Session>("sessions.data",
+                       {MakeSession(0, 2, Now() - kMinute), MakeSession(1, 3, Now() - kMinute),
+                        MakeSession(2, 0, Now() - kDay)});
+    ExerciseManager& store = bed.store();
+    store.Start();
+    EXPECT_EQ(IdsOf(store.GetSavedExerciseSets()), (Ids{11, 13, 12, 14, 10}));
+    store.SaveNewSession(MakeSession(3, 1, Now() + kMinute)); // B's first member, done now
+    EXPECT_EQ(IdsOf(store.GetSavedExerciseSets()), (Ids{13, 11, 12, 14, 10}));
+    store.RemoveSession(3); // never done again: among the first, in the order they stood
+    EXPECT_EQ(IdsOf(store.GetSavedExerciseSets()), (Ids{13, 11, 12, 14, 10}));
+}
+
 TEST_F(StoreTest, SavedSetsKeepTheirOrderWithoutSessions) {
     WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
     WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(3, {0}), MakeSet(1, {}), MakeSet(2, {0})});
@@ -488,6 +508,7 @@ TEST_F(StoreTest, ASaveHandsItsRecordsToTheWriterAndQuittingWaitsForIt) {
     store.SaveNewSession(session);
     EXPECT_TRUE(store.HasUnsavedChanges());
     session->repetitions = 9; // a correction after the hand-over
+    store.NoteSessionCorrected(*session);
     store.SaveNewSession(MakeSession(2, 0, Now() + kMinute));
     bed.fileSystem.ReleaseWrites();
     EXPECT_TRUE(store.SaveAllPending());

@@ -37,6 +37,14 @@ IoResult FaultInjectingFileSystem::OpenForWrite(const std::string& path, int& ha
     return real_.OpenForWrite(path, handle);
 }
 
+IoResult FaultInjectingFileSystem::OpenForAppend(const std::string& path, int& handle) {
+    if (ShouldFail("append")) {
+        handle = -1;
+        return Injected("open " + path + " to append");
+    }
+    return real_.OpenForAppend(path, handle);
+}
+
 IoResult FaultInjectingFileSystem::CreateNew(const std::string& path, int& handle, bool& taken) {
     taken = false;
     if (ShouldFail("create")) {

@@ -46,6 +46,7 @@ class FaultInjectingFileSystem final : public FileSystem {
         return real_.ResolveLinks(path, resolved);
     }
     IoResult OpenForWrite(const std::string& path, int& handle) override;
+    IoResult OpenForAppend(const std::string& path, int& handle) override;
     IoResult Write(int handle, const char* data, size_t size, size_t& written) override;
     IoResult Sync(int handle) override;
     IoResult Close(int handle) override;

@@ -37,8 +37,12 @@ PowerLossFileSystem::Image PowerLossFileSystem::ImageNow() const {
         if (!Durable(directory)) continue;
         for (const auto& [name, inode] : folder.durableNames) {
             const Inode& file = inodes_.at(inode);
-            image[(directory == "/" ? "" : directory) + "/" + name] =
-                file.truncatedSinceSync ? std::string() : file.synced;
+            std::string kept = file.truncatedSinceSync ? std::string() : file.synced;
+            const bool appended = !file.truncatedSinceSync && file.bytes.size() > file.synced.size() &&
+                                  file.bytes.compare(0, file.synced.size(), file.synced) == 0;
+            if (tearAppends_ && appended)
+                kept += file.bytes.substr(file.synced.size(), (file.bytes.size() - file.synced.size()) / 2);
+            image[(directory == "/" ? "" : directory) + "/" + name] = std::move(kept);
         }
     }
     return image;
@@ -95,6 +99,20 @@ IoResult PowerLossFileSystem::OpenForWrite(const std::string& path, int& handle)
     file.bytes.clear();
     file.truncatedSinceSync = true;
     file.modified = ++changes_;
+    handle = nextHandle_++;
+    open_[handle] = {existing->second, path};
+    return IoResult::Success();
+}
+
+IoResult PowerLossFileSystem::OpenForAppend(const std::string& path, int& handle) {
+    std::lock_guard lock(mutex_);
+    handle = -1;
+    if (dead_) return Lost();
+    std::string name;
+    Folder* folder = FolderOf(path, name);
+    if (!folder) return IoResult::Failure("no folder for " + path);
+    auto existing = folder->names.find(name);
+    if (existing == folder->names.end()) return OpenNew(*folder, name, path, handle);
     handle = nextHandle_++;
     open_[handle] = {existing->second, path};
     return IoResult::Success();

@@ -11,6 +11,8 @@
 //  - a file's bytes as of its last fsync; a file truncated since then (opened for writing)
 //    comes back empty, the worst a file system may leave
 //  - a folder made since its parent's last fsync is gone, with everything in it
+//  - bytes appended since a file's last fsync are lost; with torn appends, the first half of
+//    them stays, as a cut in the middle of a write may leave a part of it
 // There are no links. A file made with CreateNew and a move with RenameNoReplace are refused
 // whenever the name is there, as the kernel refuses them.
 //
@@ -36,6 +38,8 @@ class PowerLossFileSystem final : public FileSystem {
     // happens; 0 for never.
     void CutAtSyncPoint(int syncPoint) { cutAt_ = syncPoint; }
     int SyncPoints() const { return syncPoints_; }
+    // A cut keeps the first half of what was appended to a file since its last fsync.
+    void TearAppends(bool tear) { tearAppends_ = tear; }
     bool PowerLost() const { return dead_; }
 
     // What the disk holds: after the cut, what it kept; before it, what a cut now would keep.
@@ -47,6 +51,7 @@ class PowerLossFileSystem final : public FileSystem {
     IoResult ReadFile(const std::string& path, std::string& contents) override;
     IoResult ResolveLinks(const std::string& path, std::string& resolved) override;
     IoResult OpenForWrite(const std::string& path, int& handle) override;
+    IoResult OpenForAppend(const std::string& path, int& handle) override;
     IoResult Write(int handle, const char* data, size_t size, size_t& written) override;
     IoResult Sync(int handle) override;
     IoResult Close(int handle) override;
@@ -97,5 +102,6 @@ class PowerLossFileSystem final : public FileSystem {
     int syncPoints_ = 0;
     int cutAt_ = 0;
     bool dead_ = false;
+    bool tearAppends_ = false;
     Image kept_;
 };

@@ -30,6 +30,15 @@ IoResult RefusableFileSystem::OpenForWrite(const std::string& path, int& handle)
     return real_.OpenForWrite(path, handle);
 }
 
+IoResult RefusableFileSystem::OpenForAppend(const std::string& path, int& handle) {
+    {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return !held_; });
+    }
+    if (refuseWrites) return IoResult::Failure("open " + path + ": Read-only file system");
+    return real_.OpenForAppend(path, handle);
+}
+
 IoResult RefusableFileSystem::CreateNew(const std::string& path, int& handle, bool& taken) {
     {
         std::unique_lock lock(mutex_);

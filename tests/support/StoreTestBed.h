@@ -37,6 +37,7 @@ class RefusableFileSystem final : public FileSystem {
         return real_.ResolveLinks(path, resolved);
     }
     IoResult OpenForWrite(const std::string& path, int& handle) override;
+    IoResult OpenForAppend(const std::string& path, int& handle) override;
     IoResult Write(int handle, const char* data, size_t size, size_t& written) override {
         return real_.Write(handle, data, size, written);
     }
@@ -115,6 +116,17 @@ class StoreTestBed {
     std::string ReadFile(const std::string& fileName) const;
     bool FileExists(const std::string& fileName) const;
     std::vector<std::string> FolderEntries() const;
+    // The records the next start would find in the file (with its journal), read by a reader of
+    // its own; none when there are none.
+    template <typename Record>
+    std::optional<DataContainer<Record>> LoadedFromDisk(const std::string& fileName) const {
+        savedData_->WaitForSaves();
+        PosixFileSystem files;
+        RecordingLog quiet;
+        FakeCloudProvider noCloud;
+        SavedData reader(files, folder_, noCloud, quiet, clock);
+        return reader.Load<Record>(fileName).local;
+    }
 
     RefusableFileSystem fileSystem;
     RecordingLog log;

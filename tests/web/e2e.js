@@ -9,6 +9,7 @@ const { chromium } = require("playwright-core");
 const fs = require("fs");
 const path = require("path");
 const { pageServer, findChromium } = require("./page-server");
+const { idbFiles, movedFiles } = require("./idb-files");
 
 const root = path.resolve(process.argv[2] || "build-web");
 const screenshot = process.argv[3];
@@ -145,6 +146,20 @@ server.listen(0, "127.0.0.1", async () => {
     const session = await shown(page, firstSession, { what: "in the exercise's history after saving" });
     console.log(`web e2e: count-down played in ${played} ms, saved as "${session.text}"`);
 
+    // The second session makes the journal beside the sessions file, the third is appended to
+    // it: IndexedDB gets the journal each time, and the sessions file it holds is not moved again.
+    for (const which of ["second", "third"]) {
+      await page.waitForTimeout(500);
+      const before = await idbFiles(page);
+      await tap(page, "ExercisePanel/ActionButtons/ButtonStart");
+      await shown(page, "ExercisePanel/ActionButtons/ButtonSave", { timeout: 15000, what: `offered after the ${which} count-down` });
+      await tap(page, "ExercisePanel/ActionButtons/ButtonSave");
+      await page.waitForTimeout(500);
+      const moved = movedFiles(before, await idbFiles(page)).filter(name => name.endsWith(".data") || name.endsWith(".journal"));
+      if (JSON.stringify(moved) !== JSON.stringify(["/data/sessions.data.journal"]))
+        fail(`the ${which} session moved ${JSON.stringify(moved)} to IndexedDB, not the sessions journal alone`);
+    }
+
     // The saved files reach IndexedDB; a reload starts from them.
     await page.waitForTimeout(500);
     const saved = await page.evaluate(() => Module.FS.readdir("/data").filter(n => n.endsWith(".data")).sort());
@@ -156,6 +171,7 @@ server.listen(0, "127.0.0.1", async () => {
     for (let i = 0; i < 40 && !log.some(line => line.includes("Loaded ")); ++i) await page.waitForTimeout(50);
     if (JSON.stringify(saved) !== JSON.stringify(reloaded)) fail(`files before reload ${saved}, after ${reloaded}`);
     if (!log.some(line => line.includes("Loaded 1 exercises"))) fail("after a reload the new exercise was missing");
+    if (!log.some(line => line.includes(" and 3 sessions from"))) fail("after a reload the three sessions were not all there");
     // With a session done the list opens on "Last done", under today's workout; A-Z lists it plainly.
     await tap(page, "MainPanel/SortBar/SortButton[0]/Button");
     await expectText(page, `${exerciseItem}/Line/Texts/NameLabel`, "Wall sit");

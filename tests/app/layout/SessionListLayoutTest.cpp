@@ -83,7 +83,9 @@ TEST_F(SessionListLayoutTest, ARowIsCorrectedAndDeletedThroughItsButtons) {
 
     ButtonOf(std::string(SessionListItem::editCountPanelName) + "/ButtonDone").Click();
     EXPECT_FALSE(Row().editCountPanel()->IsShown());
-    EXPECT_NE(t.bed.ReadFile("sessions.data").find("\"repetitions\":8"), std::string::npos);
+    const auto stored = t.bed.LoadedFromDisk<Session>("sessions.data");
+    ASSERT_TRUE(stored && stored->Find(newestId));
+    EXPECT_EQ(stored->Find(newestId)->repetitions, 8);
 
     ButtonOf(std::string(SessionListLayout::lineName) + "/" + SessionListItem::editButtonName).Click();
     ButtonOf(std::string(SessionListItem::editPanelName) + "/ButtonDelete").Click();
