@@ -17,20 +17,27 @@ wait 2.5
 foreground
 tap ExercisePanel/ActionButtons/ButtonSave
 SCRIPT
-        [ $id = 3 ] || printf 'back\nwait 3\n'
+        [ $id = 3 ] || printf 'back\necho between %s and the next\nwait 3\n' $id
     done
 } >"$BL_WORK/run.script"
 inside() {
     . "$HERE/live-servers.bash"
     "$BL_PROGRAM" --live --headless --data-dir "$BL_WORK/data" --script "$BL_WORK/run.script" \
         >"$BL_WORK/app.out" 2>"$BL_WORK/app.err" &
-    local app=$!
-    # Between the first count-down's return (at about 3.5 s) and the second's start (6.5 s).
-    sleep 5
+    local app=$! _
+    # The app prints what each command printed as soon as it ran: the daemon goes in the
+    # 3 seconds after the first count-down, and a new one comes in those after the second.
+    between() {
+        for _ in $(seq 400); do
+            grep -q "^between $1 " "$BL_WORK/app.out" && return 0
+            sleep 0.05
+        done
+        return 1
+    }
+    between 1 || return 1
     kill -TERM "$LIVE_DUNST_PID"
     wait "$LIVE_DUNST_PID" 2>/dev/null
-    # Between the second's end (8.5 s) and the third's start (12.5 s).
-    sleep 5.5
+    between 2 || return 1
     start_dunst "$LIVE_OUT" || return 1
     wait "$app" || { echo "the live run failed: $(cat "$BL_WORK/app.err")"; return 1; }
     kill -TERM "$DUNST_PID"
