@@ -32,8 +32,9 @@ test: bootstrap build/build.ninja
 	@if command -v emcc > /dev/null && command -v chromium > /dev/null && [ -f $(WEB_DEPS)/prefix/.googletest.done ]; then \
 		$(MAKE) --no-print-directory test-web; else echo "web tests skipped: run make web-deps once to include them"; fi
 
-# A live run of SOAK_MINUTES (default 60) of metronome through the real sound server: the cues'
-# onset delays in its first and last minute, and a failure if the delay grew by more than 10 ms.
+# A live run in the real window of SOAK_MINUTES (default 60) of metronome through the real sound
+# server: the cue delay and the output lag in its first and last minute, and a failure if the
+# lag moved by more than 5 ms.
 soak: bootstrap build/build.ninja
 	@cmake --build build
 	@BL_PROGRAM=$(CURDIR)/build/brisklantern BL_HELPERS=$(CURDIR)/build/tests BL_WORK=$(CURDIR)/build/soak \

@@ -553,6 +553,8 @@ bool App::StepFrame() {
         EndRun(Quit::Answered);
         return false;
     }
+    // Whatever was due before the switch still sounds: from this frame on the screens rest.
+    if (events.wentToBackground && mainScene_) mainScene_->soundManager.Update();
     ApplyPresence(events);
     if (events.backRequested && mainScene_ && platform_->Presence() == AppPresence::Foreground)
         mainScene_->controllers.Back();

@@ -5,9 +5,11 @@
 // at the wall clock's pace keeps a steady lead of samples over the time that passed; when the
 // lead grows, every sound started from then on is heard that much later.
 //  - a callback that comes late makes the lead look shorter, never longer, so each window
-//    keeps its least lead
+//    keeps its longest lead: any callback on time in it gives the true one. (Its least lead
+//    would follow the machine's load instead: under load every window holds a late callback,
+//    and a lag that grew meanwhile would hide behind it.)
 //  - the first window holds the start-up (the device fills its whole buffer at once); the
-//    baseline is the longest least lead of the next few, the one no late callback spoiled
+//    baseline is the shortest longest lead of the next few, the one no start-up burst spoiled
 // It only measures; SdlAudioVoice decides what to do about it.
 #include <cstdint>
 
@@ -31,7 +33,7 @@ class AudioLagMeter {
     double windowEnds_ = 0;
     uint64_t samplesTaken_ = 0;
     int windowsSeen_ = -1; // -1 before the first callback
-    double windowLeastLead_ = 0;
+    double windowMostLead_ = 0;
     double baselineLead_ = 0;
     double growth_ = 0;
 };

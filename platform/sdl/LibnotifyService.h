@@ -1,19 +1,24 @@
 #pragma once
 
 // Local notifications as desktop notifications (freedesktop, through libnotify).
-//  - a notification whose moment lies ahead is held, and shown by Update on the frame loop
+//  - a notification whose moment lies ahead is held, and handed over by Update on the frame loop
 //  - Cancel withdraws it, pending or shown
-//  - without a notification daemon or D-Bus session the first failure is logged and the
-//    service stops trying; ids are still handed out, so callers never notice
+//  - every call to the notification daemon runs on a sender thread of its own: a daemon that
+//    hangs (stopped, swapping) holds that thread, never a frame. What is handed over meanwhile
+//    waits its turn; leaving the app waits for a hung daemon only a moment
+//  - before each notification the sender asks the session bus who serves notifications (a
+//    short call the bus itself answers): nobody means the notification is dropped at once;
+//    someone new (the daemon was replaced) means libnotify connects afresh, since without a
+//    GLib main loop its connection would go on speaking to the daemon that left
+//  - without a notification daemon or D-Bus session the log says so once, until one answers
+//    again; ids are still handed out, so callers never notice
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/DebugLog.h"
 #include "platform/NotificationService.h"
 #include "platform/WallClock.h"
-
-// NOLINTNEXTLINE(bugprone-reserved-identifier): libnotify's own name for it
-typedef struct _NotifyNotification NotifyNotification;
 
 class LibnotifyService final : public NotificationService {
   public:
@@ -24,23 +29,27 @@ class LibnotifyService final : public NotificationService {
 
     int Send(const LocalNotification& notification) override;
     void Cancel(int id) override;
+    // The frame loop's call: hands over the notifications that are due, and says what the
+    // sender saw.
     void Update();
 
+    // Held for a moment ahead, not yet handed over.
     size_t PendingCount() const;
-    bool Available() const { return available_; }
+    // Whether the last notification reached a daemon (true until one is tried).
+    bool Available() const;
+
+    struct Sender; // the sender thread and what it shares with the frame loop
 
   private:
     struct Entry {
         int id;
         LocalNotification notification;
-        NotifyNotification* shown = nullptr;
+        bool handedOver = false;
     };
-    void Fail(const std::string& what);
 
     const WallClock& clock_;
     DebugLog& log_;
     std::vector<Entry> entries_;
     int nextId_ = 1;
-    bool available_ = false;
-    bool failureLogged_ = false;
+    std::shared_ptr<Sender> sender_;
 };

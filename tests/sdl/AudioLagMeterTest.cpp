@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,35 @@ TEST(AudioLagMeterTest, AnOutputThatTakesMoreThanItPlaysShowsItsGrowingLag) {
     // 250 ppm: the 15 ms a minute SDL over PulseAudio was seen to gain.
     EXPECT_NEAR(Play(64, 250).Growth(), 0.015, 0.001);
     EXPECT_NEAR(Play(64, -100).Growth(), -0.006, 0.001) << "a lag that shrinks";
+}
+
+TEST(AudioLagMeterTest, ALagThatStepsUpIsSeenWhateverTheLoadDoesMeanwhile) {
+    // The device takes 10 ms more at once at 20 s (its queue grew by a buffer); meanwhile the
+    // machine's load comes or goes, so that every window of one part of the run holds a
+    // callback 12 ms late.
+    const auto lateIn = [](double from, double to) {
+        return [from, to](double t) { return t >= from && t < to && std::fmod(t, 1.0) < 0.01 ? 0.012 : 0.0; };
+    };
+    for (const auto& [name, late, step] :
+         std::vector<std::tuple<const char*, std::function<double(double)>, double>>{
+             {"load from 15 s on", lateIn(15, 1e9), 0.010},
+             {"load in the baseline only", lateIn(0, 5), 0.010},
+             {"load from 15 s on, no step", lateIn(15, 1e9), 0.0},
+         }) {
+        AudioLagMeter meter(Rate);
+        const double period = static_cast<double>(Buffer) / Rate;
+        bool stepped = false;
+        for (int k = 0; k * period < 30; ++k) {
+            const double t = k * period;
+            uint64_t samples = Buffer;
+            if (!stepped && t >= 20 && step > 0) {
+                samples += static_cast<uint64_t>(step * Rate);
+                stepped = true;
+            }
+            meter.Callback(100.0 + t + late(t), samples);
+        }
+        EXPECT_NEAR(meter.Growth(), step, 0.001) << name;
+    }
 }
 
 TEST(AudioLagMeterTest, TheStartUpBurstAndTheFirstWindowsSetNoGrowth) {
