@@ -233,7 +233,7 @@ std::string WebDavProvider::UrlOf(const std::string& name) const {
     return settings_->folderUrl + name;
 }
 
-WebDavResponse WebDavProvider::Exchange(std::unique_lock<std::mutex>& lock, WebDavRequest request) {
+WebDavResponse WebDavProvider::Exchange(std::unique_lock<std::mutex>& lock, const WebDavRequest& request) {
     const WebDavCredentials credentials = settings_->credentials;
     lock.unlock();
     WebDavResponse response = transport_->Send(request, credentials);

@@ -97,7 +97,7 @@ class WebDavProvider final : public CloudProvider {
     // Each returns false when the round must end (no answer, refused, or new settings).
     bool Refresh(std::unique_lock<std::mutex>& lock, const std::string& name);
     bool Send(std::unique_lock<std::mutex>& lock, const std::string& name);
-    WebDavResponse Exchange(std::unique_lock<std::mutex>& lock, WebDavRequest request);
+    WebDavResponse Exchange(std::unique_lock<std::mutex>& lock, const WebDavRequest& request);
     // Takes a GET's answer in; false when it was no usable answer.
     bool TakeCopy(const std::string& name, const WebDavResponse& response);
     bool Refused(const WebDavResponse& response, const std::string& what);
