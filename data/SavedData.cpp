@@ -304,14 +304,15 @@ SaveWriter::Outcome SavedData::Flush(const std::string& fileName, DurableFile& f
     return outcome;
 }
 
-void SavedData::FileOfRecordRewritten(const std::string& fileName, Journal& journal, std::string_view bytes,
+void SavedData::FileOfRecordRewritten(const std::string& fileName, Journal& journal, const std::string& bytes,
                                       double stamp, DebugLog& log, int64_t utcNowTicks) {
     journal.writtenBytes = bytes.size();
     journal.writtenStamp = stamp;
     journal.broken = false;
     journal.onDisk = false;
-    // The cloud copy is what the file of record got, with the journal's changes folded in.
-    cloud_.PutCloudText(fileName, std::string(bytes));
+    // The cloud copy is what the file of record got, with the journal's changes folded in. The
+    // text itself is handed on: on a long history a copy of it would double a fold's memory.
+    cloud_.PutCloudText(fileName, bytes);
     const std::string path = JournalPath(fileName);
     if (journal.keepAside) {
         journal.keepAside = false;

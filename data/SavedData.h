@@ -184,7 +184,7 @@ class SavedData {
     // whole write of a file ends here (a fold, a save, a resave of a cloud copy), on the thread
     // that wrote it, with nothing of the frame's touched: whatever must follow a rewrite of the
     // file of record (a copy of it elsewhere) belongs here.
-    void FileOfRecordRewritten(const std::string& fileName, Journal& journal, std::string_view bytes,
+    void FileOfRecordRewritten(const std::string& fileName, Journal& journal, const std::string& bytes,
                                double stamp, DebugLog& log, int64_t utcNowTicks);
     // After reading the file of record (`local`, `recordBytes` long): lays the journal over it.
     template <typename Record>
