@@ -65,7 +65,6 @@ struct SessionIndex {
     std::unordered_map<int, uint32_t> denseOf;
     std::vector<SessionKey> keys; // per position in the session list
     std::vector<uint32_t> newest; // per dense id: the position of its first session
-    std::vector<uint32_t> dense;  // per position, once the keys are let go
 
     explicit SessionIndex(const std::vector<SessionPtr>& sessions) {
         keys.reserve(sessions.size());
@@ -87,16 +86,6 @@ struct SessionIndex {
         }
     }
     static constexpr uint32_t none = UINT32_MAX;
-    // The dense id of the session at `position`, also after the keys are let go.
-    uint32_t DenseAt(size_t position) const { return keys.empty() ? dense[position] : keys[position].dense; }
-    // Once the groups are cut only the dense ids are read again: on a long history the keys
-    // are the largest thing the run holds besides its result, and the matching comes on top.
-    void KeepOnlyDenseIds() {
-        dense.reserve(keys.size());
-        for (const SessionKey& key : keys)
-            dense.push_back(key.dense);
-        std::vector<SessionKey>().swap(keys);
-    }
     uint32_t Find(int exerciseId) const {
         auto it = denseOf.find(exerciseId);
         return it == denseOf.end() ? none : it->second;
@@ -293,7 +282,7 @@ class GroupCounts {
         size_t position = 0;
         for (uint32_t g = 0; g < groups.size(); ++g) {
             for (size_t k = 0; k < groups[g]->sessions.size(); ++k) {
-                auto& list = byDense_[index.DenseAt(position++)];
+                auto& list = byDense_[index.keys[position++].dense];
                 if (!list.empty() && list.back().group == g)
                     ++list.back().count;
                 else
@@ -500,7 +489,7 @@ DerivedHistory RunGrouping(const GroupingInput& input, GroupingMemo* memo) {
     if (input.exercises.empty()) return derived;
 
     const std::vector<SessionPtr>& sessions = input.sessions;
-    SessionIndex index(sessions);
+    const SessionIndex index(sessions);
     SortExercisesBasedOnSessions(input.exercises, sessions, index);
     derived.exerciseSetsBasedOnTags = BuildTagGroups(input.exercises, input.culture);
     if (sessions.empty()) return derived;
@@ -512,7 +501,6 @@ DerivedHistory RunGrouping(const GroupingInput& input, GroupingMemo* memo) {
     BuildPlainGroups(sessions, index, SessionGrouping::thresholdWorkout, derived.sessionSetsWorkouts);
     BuildPlainGroups(sessions, index, SessionGrouping::thresholdSessionSet, derived.sessionSets);
     SetTodaysWorkout(input, derived);
-    index.KeepOnlyDenseIds();
 
     std::vector<uint32_t> routineCounts;
     std::vector<uint32_t> savedSetCounts;
@@ -539,7 +527,7 @@ DerivedHistory RunGrouping(const GroupingInput& input, GroupingMemo* memo) {
         entry.runCount = runCounts[i];
         if (const uint32_t d = index.Find(entry.exercise->id); d != SessionIndex::none) {
             const uint32_t position = index.newest[d];
-            entry.newestEnd = sessions[position]->endTimeSerializable;
+            entry.newestEnd = index.keys[position].end;
             entry.newestFromEnd = static_cast<uint32_t>(sessions.size() - 1 - position);
         }
         memo->exercises.push_back(entry);

@@ -176,12 +176,25 @@ void SavedData::SaveInBackground(const DataContainer<Record>& data, double lastS
     records->reserve(data.data.size());
     for (const auto& record : data.data)
         records->push_back(*record);
+    HandOverWhole(fileName, lastSaveSinceEpoch, [records, lastSaveSinceEpoch](std::string& text) {
+        DataFileFormat::SerializeTo(lastSaveSinceEpoch, *records, text);
+    });
+}
+
+template <typename Record>
+void SavedData::SaveInBackgroundUnchanged(const DataContainer<Record>& data, double lastSaveSinceEpoch,
+                                          const std::string& fileName) {
+    HandOverWhole(fileName, lastSaveSinceEpoch, [&data, lastSaveSinceEpoch](std::string& text) {
+        DataFileFormat::SerializeTo(lastSaveSinceEpoch, data, text);
+    });
+}
+
+void SavedData::HandOverWhole(const std::string& fileName, double lastSaveSinceEpoch,
+                              std::function<void(std::string& text)> whole) {
     {
         std::lock_guard lock(outgoingMutex_);
         Outgoing& outgoing = outgoing_[fileName];
-        outgoing.whole = [records, lastSaveSinceEpoch](std::string& text) {
-            DataFileFormat::SerializeTo(lastSaveSinceEpoch, *records, text);
-        };
+        outgoing.whole = std::move(whole);
         outgoing.wholeStamp = lastSaveSinceEpoch;
         // Every change handed over before is in these records.
         outgoing.entries.clear();
@@ -610,6 +623,8 @@ void SavedData::OnCloudFilesUpdated(const std::vector<std::string>& fileNames) {
     template std::optional<DataContainer<Record>> SavedData::TryDeserializing<Record>(std::string_view);     \
     template void SavedData::SaveInBackground<Record>(const DataContainer<Record>&, double,                  \
                                                       const std::string&);                                   \
+    template void SavedData::SaveInBackgroundUnchanged<Record>(const DataContainer<Record>&, double,         \
+                                                               const std::string&);                          \
     template void SavedData::SaveChangeInBackground<Record>(                                                 \
         const DataContainer<Record>&, double, const std::string&, const std::vector<const Record*>&,         \
         const std::vector<int>&);
