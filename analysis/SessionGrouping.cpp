@@ -279,7 +279,21 @@ class GroupCounts {
 
     GroupCounts(const std::vector<SetPtr>& groups, const SessionIndex& index)
         : index_(index), byDense_(index.newest.size()) {
+        // Counted first, so that each list is made at its final size: grown on the way, the
+        // lists would hold up to twice their entries at the run's peak.
+        std::vector<uint32_t> entryCounts(byDense_.size(), 0);
+        std::vector<uint32_t> lastGroup(byDense_.size(), UINT32_MAX);
         size_t position = 0;
+        for (uint32_t g = 0; g < groups.size(); ++g) {
+            for (size_t k = 0; k < groups[g]->sessions.size(); ++k) {
+                const uint32_t dense = index.keys[position++].dense;
+                if (lastGroup[dense] != g) ++entryCounts[dense];
+                lastGroup[dense] = g;
+            }
+        }
+        for (size_t d = 0; d < byDense_.size(); ++d)
+            byDense_[d].reserve(entryCounts[d]);
+        position = 0;
         for (uint32_t g = 0; g < groups.size(); ++g) {
             for (size_t k = 0; k < groups[g]->sessions.size(); ++k) {
                 auto& list = byDense_[index.keys[position++].dense];

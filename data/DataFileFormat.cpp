@@ -826,6 +826,11 @@ void SerializeTo(double lastSaveSinceEpoch, const std::vector<Record>& records, 
     WriteContainer(lastSaveSinceEpoch, records, text);
 }
 
+template <typename Record>
+void SerializeTo(double lastSaveSinceEpoch, const DataContainer<Record>& container, std::string& text) {
+    WriteContainer(lastSaveSinceEpoch, container.data, text);
+}
+
 template <typename Record> std::string Serialize(const DataContainer<Record>& container) {
     std::string out;
     SerializeTo(container, out);
@@ -873,6 +878,7 @@ std::string_view FirstLine(std::string_view text) {
     template std::string Serialize(const DataContainer<Record>&);                                            \
     template void SerializeTo(const DataContainer<Record>&, std::string&);                                   \
     template void SerializeTo(double, const std::vector<Record>&, std::string&);                             \
+    template void SerializeTo(double, const DataContainer<Record>&, std::string&);                           \
     template ReadResult<Record> Read(std::string_view, size_t);                                              \
     template std::optional<DataContainer<Record>> Parse(std::string_view, std::string&);
 BL_DATA_FILE_FORMAT_FOR(Exercise)

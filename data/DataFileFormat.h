@@ -53,6 +53,9 @@ template <typename Record> void SerializeTo(const DataContainer<Record>& contain
 // The same text for records held by value (a snapshot of a container).
 template <typename Record>
 void SerializeTo(double lastSaveSinceEpoch, const std::vector<Record>& records, std::string& out);
+// The container's records as they stand, stamped `lastSaveSinceEpoch`.
+template <typename Record>
+void SerializeTo(double lastSaveSinceEpoch, const DataContainer<Record>& container, std::string& out);
 
 // `readable` bytes from json.data() may be read (their contents do not matter). With 64 bytes
 // of room past the text nothing is copied.

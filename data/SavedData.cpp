@@ -176,12 +176,25 @@ void SavedData::SaveInBackground(const DataContainer<Record>& data, double lastS
     records->reserve(data.data.size());
     for (const auto& record : data.data)
         records->push_back(*record);
+    HandOverWhole(fileName, lastSaveSinceEpoch, [records, lastSaveSinceEpoch](std::string& text) {
+        DataFileFormat::SerializeTo(lastSaveSinceEpoch, *records, text);
+    });
+}
+
+template <typename Record>
+void SavedData::SaveInBackgroundUnchanged(const DataContainer<Record>& data, double lastSaveSinceEpoch,
+                                          const std::string& fileName) {
+    HandOverWhole(fileName, lastSaveSinceEpoch, [&data, lastSaveSinceEpoch](std::string& text) {
+        DataFileFormat::SerializeTo(lastSaveSinceEpoch, data, text);
+    });
+}
+
+void SavedData::HandOverWhole(const std::string& fileName, double lastSaveSinceEpoch,
+                              std::function<void(std::string& text)> whole) {
     {
         std::lock_guard lock(outgoingMutex_);
         Outgoing& outgoing = outgoing_[fileName];
-        outgoing.whole = [records, lastSaveSinceEpoch](std::string& text) {
-            DataFileFormat::SerializeTo(lastSaveSinceEpoch, *records, text);
-        };
+        outgoing.whole = std::move(whole);
         outgoing.wholeStamp = lastSaveSinceEpoch;
         // Every change handed over before is in these records.
         outgoing.entries.clear();
@@ -304,14 +317,15 @@ SaveWriter::Outcome SavedData::Flush(const std::string& fileName, DurableFile& f
     return outcome;
 }
 
-void SavedData::FileOfRecordRewritten(const std::string& fileName, Journal& journal, std::string_view bytes,
+void SavedData::FileOfRecordRewritten(const std::string& fileName, Journal& journal, const std::string& bytes,
                                       double stamp, DebugLog& log, int64_t utcNowTicks) {
     journal.writtenBytes = bytes.size();
     journal.writtenStamp = stamp;
     journal.broken = false;
     journal.onDisk = false;
-    // The cloud copy is what the file of record got, with the journal's changes folded in.
-    cloud_.PutCloudText(fileName, std::string(bytes));
+    // The cloud copy is what the file of record got, with the journal's changes folded in. The
+    // text itself is handed on: on a long history a copy of it would double a fold's memory.
+    cloud_.PutCloudText(fileName, bytes);
     const std::string path = JournalPath(fileName);
     if (journal.keepAside) {
         journal.keepAside = false;
@@ -609,6 +623,8 @@ void SavedData::OnCloudFilesUpdated(const std::vector<std::string>& fileNames) {
     template std::optional<DataContainer<Record>> SavedData::TryDeserializing<Record>(std::string_view);     \
     template void SavedData::SaveInBackground<Record>(const DataContainer<Record>&, double,                  \
                                                       const std::string&);                                   \
+    template void SavedData::SaveInBackgroundUnchanged<Record>(const DataContainer<Record>&, double,         \
+                                                               const std::string&);                          \
     template void SavedData::SaveChangeInBackground<Record>(                                                 \
         const DataContainer<Record>&, double, const std::string&, const std::vector<const Record*>&,         \
         const std::vector<int>&);

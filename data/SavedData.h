@@ -94,6 +94,12 @@ class SavedData {
     template <typename Record>
     void SaveInBackground(const DataContainer<Record>& data, double lastSaveSinceEpoch,
                           const std::string& fileName);
+    // As SaveInBackground, but the writer reads `data` where it stands instead of a copy (on a
+    // long history the copy is a fifth of the app's memory): nothing may change or free `data`
+    // until WaitForSaves has returned, so only a caller that waits for the save at once uses it.
+    template <typename Record>
+    void SaveInBackgroundUnchanged(const DataContainer<Record>& data, double lastSaveSinceEpoch,
+                                   const std::string& fileName);
     // One change of the file, `data` as it stands after it: the records `put` (new ones, which
     // the change put at the front of the list, or changed ones) and the ids `removed`. Only they
     // are copied and handed over, to be appended to the journal. When the journal cannot take
@@ -176,6 +182,9 @@ class SavedData {
     };
     Journal& JournalOf(const std::string& fileName) { return journals_[fileName]; }
     std::string JournalPath(const std::string& fileName) const;
+    // Hands the writer a whole save of the file, whose text `whole` makes on the writer.
+    void HandOverWhole(const std::string& fileName, double lastSaveSinceEpoch,
+                       std::function<void(std::string& text)> whole);
     // Submits the writer's job that takes what is outgoing for the file and writes it.
     void SubmitFlush(const std::string& fileName, double lastSaveSinceEpoch);
     SaveWriter::Outcome Flush(const std::string& fileName, DurableFile& file, Journal& journal, DebugLog& log,
@@ -184,7 +193,7 @@ class SavedData {
     // whole write of a file ends here (a fold, a save, a resave of a cloud copy), on the thread
     // that wrote it, with nothing of the frame's touched: whatever must follow a rewrite of the
     // file of record (a copy of it elsewhere) belongs here.
-    void FileOfRecordRewritten(const std::string& fileName, Journal& journal, std::string_view bytes,
+    void FileOfRecordRewritten(const std::string& fileName, Journal& journal, const std::string& bytes,
                                double stamp, DebugLog& log, int64_t utcNowTicks);
     // After reading the file of record (`local`, `recordBytes` long): lays the journal over it.
     template <typename Record>

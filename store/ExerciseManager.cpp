@@ -264,8 +264,11 @@ bool ExerciseManager::HandOverSave(DataContainer<Record>& container, DataFile fi
     if (keepingInStep_) NoteChanges(file, container);
     // The container keeps the stamp of its last write that reached the disk: a save that did not
     // happen must not move it, or a cloud copy could later lose against data that never did.
-    savedData_.SaveInBackground(container, DateToSecondsSinceEpoch(DateTime::UtcNow(clock_)),
-                                FileNameOf(file));
+    const double stamp = DateToSecondsSinceEpoch(DateTime::UtcNow(clock_));
+    if (savingWhileWaiting_)
+        savedData_.SaveInBackgroundUnchanged(container, stamp, FileNameOf(file));
+    else
+        savedData_.SaveInBackground(container, stamp, FileNameOf(file));
     if (file == DataFile::Sessions) {
         // All of it is in this save.
         journalCorrections_.clear();
@@ -292,10 +295,15 @@ bool ExerciseManager::HandOverSessionChange(std::vector<const Session*> put,
 }
 
 bool ExerciseManager::FoldJournals() {
+    // Every save handed over here is waited for before the frame goes on, so nothing changes
+    // the records while the writer reads them, and they need not be copied for it.
+    savingWhileWaiting_ = true;
     CollectFinishedSaves();
     for (DataFile file : allDataFiles)
         if (savedData_.JournalHoldsChanges(FileNameOf(file))) WriteFile(file);
-    return SaveAllPending();
+    const bool saved = SaveAllPending();
+    savingWhileWaiting_ = false;
+    return saved;
 }
 
 bool ExerciseManager::AfterHandOver(DataFile file) {
@@ -706,7 +714,11 @@ std::vector<std::shared_ptr<Session>> ExerciseManager::GetAllSessions() const {
 void ExerciseManager::SaveNewSession(std::shared_ptr<Session> session) {
     if (!session || !IsLoaded(sessionData_.get(), sessionFile)) return;
     const Session* added = session.get();
-    sessionData_->data.insert(sessionData_->data.begin(), std::move(session));
+    // Grown by a little rather than twice over: on a long history doubling would hold 16 MB
+    // more for the few sessions of a day.
+    std::vector<std::shared_ptr<Session>>& sessions = sessionData_->data;
+    if (sessions.size() == sessions.capacity()) sessions.reserve(sessions.size() + sessions.size() / 64 + 16);
+    sessions.insert(sessions.begin(), std::move(session));
     RegroupAfter({0, 0, 1});
     HandOverSessionChange({added}, {});
 }

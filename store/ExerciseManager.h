@@ -371,6 +371,8 @@ class ExerciseManager final : public RecordLookup {
     std::shared_ptr<Routine> queueRoutine_;
     std::vector<std::string> filesStillDownloading_;
     bool keepingInStep_ = false;
+    // Within FoldJournals, which waits for every save it hands over.
+    bool savingWhileWaiting_ = false;
     ChangeMemory memory_;
     CloudCopies cloudCopies_;
     FileTraces fileTraces_;
