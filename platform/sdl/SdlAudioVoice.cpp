@@ -199,7 +199,11 @@ void SdlAudioVoice::Mix(void* self, Uint8* stream, int length) {
         const Request& asked = voice.request_;
         if (asked.serial != voice.takenSerial_) {
             voice.takenSerial_ = asked.serial;
-            const bool stale = static_cast<double>(now - asked.asked) / voice.frequency_ > StaleClipSeconds;
+            // Only a clip from before this device opened is stale: one asked for while the device
+            // was open plays however late its callback comes, since a cue lost is worse than late.
+            const bool stale =
+                asked.asked<voice.openedAt_&& static_cast<double>(now - asked.asked) / voice.frequency_>
+                    StaleClipSeconds;
             voice.playing_ = stale ? nullptr : asked.samples;
             voice.position_ = 0;
             voice.step_ = asked.sampleRate > 0 ? static_cast<double>(asked.sampleRate) / sampleRate : 1.0;

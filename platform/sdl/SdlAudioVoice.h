@@ -99,7 +99,7 @@ class SdlAudioVoice final : public AudioVoice {
 
     // The keeper's: only it opens and closes the device once the constructor is done.
     SDL_AudioDeviceID device_ = 0;
-    uint64_t openedAt_ = 0;
+    uint64_t openedAt_ = 0; // set before the device starts, then read by the audio thread too
     double reopenEverySeconds_ = ReopenEverySeconds;
     std::thread keeper_;
     std::mutex keeperMutex_;
