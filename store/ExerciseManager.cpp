@@ -245,6 +245,7 @@ void ExerciseManager::OnFilesUpdated(const std::vector<std::string>& fileNames) 
         else
             log_.Log("Unknown file updated: " + name);
     }
+    ++recordsMergedCount_; // the files were read again
     MergeCloudCopies();
     Validate();
     RecalculateSets();

@@ -74,6 +74,9 @@ class ExerciseManager final : public RecordLookup {
     void KeepInStepWithCloud() { keepingInStep_ = true; }
     bool KeepsInStepWithCloud() const { return keepingInStep_; }
     const ChangeMemory& changeMemory() const { return memory_; }
+    // Counts the updates from the cloud that changed the records held: a screen showing records
+    // when it moves shows them again.
+    uint64_t recordsMergedCount() const { return recordsMergedCount_; }
     // The app came back from the background; the first frame (count 0) is still start-up.
     void OnApplicationReturned(int frameCount);
 
@@ -371,6 +374,7 @@ class ExerciseManager final : public RecordLookup {
     std::shared_ptr<Routine> queueRoutine_;
     std::vector<std::string> filesStillDownloading_;
     bool keepingInStep_ = false;
+    uint64_t recordsMergedCount_ = 0;
     ChangeMemory memory_;
     CloudCopies cloudCopies_;
     FileTraces fileTraces_;

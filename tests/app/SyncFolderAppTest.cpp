@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/App.h"
 #include "platform/headless/RecordingLog.h"
@@ -44,6 +46,39 @@ TEST(SyncFolderApp, AFolderGivenOnceIsKeptAndTakesInAnotherDevicesSessions) {
     RunHeadless(temp, {});
     EXPECT_NE(temp.Read("data/sessions.data").find("134000000600000000"), std::string::npos)
         << temp.Read("data/sessions.data");
+}
+
+TEST(SyncFolderApp, TheShownListTakesInACopyMergedWhileItShows) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp.PathOf("data"));
+    temp.Write("data/exercises.data",
+               "{\"lastSaveSinceEpoch\":1,\"data\":[{\"id\":0,\"name\":\"Plank\"}]}\n");
+    // Another device's copy arrives once the app has put its own in the folder, while the main
+    // list shows.
+    std::thread otherDevice([&] {
+        const std::string copy = temp.PathOf("sync/exercises.data");
+        for (int i = 0; i < 2000 && !std::filesystem::exists(copy); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::string staged = temp.PathOf("staged.data");
+        std::ofstream(staged) << "{\"lastSaveSinceEpoch\":2,\"data\":[{\"id\":0,\"name\":\"Plank\"},"
+                                 "{\"id\":1,\"name\":\"Squat\"}]}\n";
+        std::filesystem::rename(staged, copy);
+    });
+    temp.Write("shown.script",
+               "wait-shown MainPanel/ExerciseListScroll/ExerciseList/ExerciseListItem[1] 300000\n"
+               "expect MainPanel/ExerciseListScroll/ExerciseList/ExerciseListItem[1]/Line/Texts/NameLabel "
+               "Squat\n");
+    RecordingLog log;
+    std::ostringstream out, err;
+    AppEnvironment environment;
+    environment.log = &log;
+    environment.out = &out;
+    environment.err = &err;
+    App app(std::move(environment));
+    const int code = app.Run({"--headless", "--data-dir", temp.PathOf("data"), "--script",
+                              temp.PathOf("shown.script"), "--sync-folder", temp.PathOf("sync")});
+    otherDevice.join();
+    EXPECT_EQ(code, App::exitOk) << err.str() << out.str();
 }
 
 } // namespace

@@ -100,6 +100,21 @@ TEST_F(KeepInStepTest, ACopyStillDownloadingIsWaitedForAndTheStoreGoesOnListenin
     EXPECT_EQ(bed.log.Count(kSessions + " merged with its cloud copy."), 3);
 }
 
+// A screen showing records shows them again only when a merge changed them: our own copy coming
+// back, as it does after every save, leaves it as it is.
+TEST_F(KeepInStepTest, OnlyAMergeThatChangedRecordsCountsAsOne) {
+    ExerciseManager& store = bed.store();
+    store.KeepInStepWithCloud();
+    store.Start();
+    const uint64_t started = store.recordsMergedCount();
+    bed.cloud.SetCloudText(kSessions, bed.cloud.PutText(kSessions));
+    ASSERT_TRUE(bed.cloud.RaiseFilesUpdated({kSessions}));
+    EXPECT_EQ(store.recordsMergedCount(), started);
+    bed.cloud.SetCloudText(kSessions, SessionsText({{1, 0}, {2, 10}}));
+    ASSERT_TRUE(bed.cloud.RaiseFilesUpdated({kSessions}));
+    EXPECT_EQ(store.recordsMergedCount(), started + 1);
+}
+
 // The other device deleted an exercise this one still holds, in its queue too.
 TEST_F(KeepInStepTest, AnExerciseDeletedElsewhereGoesHereWithItsSessionsAndFromTheQueue) {
     bed.WriteFile("exercises.data", "{\"lastSaveSinceEpoch\":100,\"data\":[{\"id\":0,\"name\":\"Plank\"},{"
