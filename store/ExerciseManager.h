@@ -345,7 +345,9 @@ class ExerciseManager final : public RecordLookup {
     bool HandOverSessionSave();
     // One change of the session list, to the journal: the sessions `put` (new or changed) and the
     // ids `removed`; the corrections noted since the last save go with it.
-    bool HandOverSessionChange(std::vector<const Session*> put, const std::vector<int>& removed);
+    // `factsGone`: what the removed sessions were, for the change memory.
+    bool HandOverSessionChange(std::vector<const Session*> put, const std::vector<int>& removed,
+                               std::vector<ChangeMemory::SessionFact> factsGone = {});
     // What every hand-over of a file ends with: the pending saves, and a retry of what failed.
     bool AfterHandOver(DataFile file);
 
@@ -376,6 +378,8 @@ class ExerciseManager final : public RecordLookup {
     bool keepingInStep_ = false;
     uint64_t recordsMergedCount_ = 0;
     ChangeMemory memory_;
+    // The one change the next note of the sessions is, when the store knows it exactly.
+    std::optional<ChangeMemory::SessionChange> sessionChangeToNote_;
     CloudCopies cloudCopies_;
     FileTraces fileTraces_;
     StoreRepairs repairs_;

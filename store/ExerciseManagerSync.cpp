@@ -69,9 +69,12 @@ template <typename Record>
 void ExerciseManager::NoteChanges(DataFile file, const DataContainer<Record>& container) {
     const double now = DateToSecondsSinceEpoch(DateTime::UtcNow(clock_));
     bool changed;
-    if constexpr (std::is_same_v<Record, Session>)
-        changed = memory_.NoteSessionsSaved(container.data, now);
-    else
+    if constexpr (std::is_same_v<Record, Session>) {
+        const bool noted =
+            sessionChangeToNote_ && memory_.NoteSessionChange(*sessionChangeToNote_, now, changed);
+        sessionChangeToNote_.reset();
+        if (!noted) changed = memory_.NoteSessionsSaved(container.data, now);
+    } else
         changed = memory_.NoteSaved(file, container.data, now);
     if (changed) SaveChangeMemory();
 }
