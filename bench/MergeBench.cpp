@@ -76,7 +76,8 @@ void BM_NoteSessionChange(benchmark::State& state) {
         else
             change = {{fact}, {}, held + 1};
         bool changed = false;
-        benchmark::DoNotOptimize(memory.NoteSessionChange(change, 1, changed));
+        if (!memory.NoteSessionChange(change, 1, changed)) state.SkipWithError("the change was refused");
+        benchmark::DoNotOptimize(changed);
         added = !added;
     }
 }
@@ -95,4 +96,4 @@ BENCHMARK(BM_NoteSessionChange)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
