@@ -321,7 +321,16 @@ bool ExerciseManager::AfterHandOver(DataFile file) {
 void ExerciseManager::CollectFinishedSaves() {
     for (SavedData::FinishedSave& save : savedData_.TakeFinishedSaves()) {
         const std::optional<DataFile> file = DataFileNamed(save.fileName);
-        if (!file) continue; // the store hands over only its four files
+        if (!file) {
+            // Beside the four, only the change memory: without it on disk a delete made here may
+            // come back from another device's copy, so it is kept and retried like them.
+            if (save.fileName != ChangeMemory::fileName) continue;
+            if (!save.saved)
+                pendingSaves_.NoteFailed(save.fileName, std::move(save.error));
+            else if (pendingSaves_.NoteSaved(save.fileName))
+                log_.Log(save.fileName + " saved again after a failed save.");
+            continue;
+        }
         if (!save.saved) {
             pendingSaves_.NoteFailed(*file, std::move(save.error));
             continue;
@@ -349,6 +358,7 @@ bool ExerciseManager::SaveAllPendingExcept(std::optional<DataFile> except) {
         if (file == except || !pendingSaves_.Wanted(file)) continue;
         allSaved = WriteFile(file) && allSaved;
     }
+    if (pendingSaves_.Failed(ChangeMemory::fileName)) SaveChangeMemory();
     savingPending_ = false;
     return allSaved;
 }

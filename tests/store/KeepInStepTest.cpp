@@ -135,6 +135,29 @@ TEST_F(KeepInStepTest, AnExerciseDeletedElsewhereGoesHereWithItsSessionsAndFromT
     EXPECT_EQ(bed.ReadFile("exercises.data").find("Squat"), std::string::npos);
 }
 
+// Without the memory on disk, a delete made here could come back from another device's copy.
+TEST_F(KeepInStepTest, AFailedSaveOfTheMemoryIsShownAndRetriedLikeADataFile) {
+    ExerciseManager& store = bed.store();
+    store.KeepInStepWithCloud();
+    store.Start();
+    bed.fileSystem.refuseWrites = true;
+    store.RemoveSession(1);
+    EXPECT_FALSE(store.SaveAllPending());
+    std::vector<std::string> failed;
+    for (const auto& failure : store.SaveFailures())
+        failed.push_back(failure.fileName);
+    EXPECT_EQ(failed, (std::vector<std::string>{kSessions, ChangeMemory::fileName}));
+    EXPECT_TRUE(store.HasUnsavedChanges());
+
+    bed.fileSystem.refuseWrites = false;
+    EXPECT_TRUE(store.SaveAllPending());
+    EXPECT_TRUE(store.SaveFailures().empty());
+    EXPECT_EQ(bed.log.Count(ChangeMemory::fileName + std::string(" saved again after a failed save.")), 1);
+    const std::optional<ChangeMemory> saved = ChangeMemory::Parse(bed.ReadFile(ChangeMemory::fileName));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(*saved == store.changeMemory());
+}
+
 TEST_F(KeepInStepTest, WithoutAProviderNoFileBeyondTheFourIsWritten) {
     ExerciseManager& store = bed.store();
     store.Start();
