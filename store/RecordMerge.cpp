@@ -109,6 +109,18 @@ std::vector<SessionValue> ValuesOf(const std::vector<std::shared_ptr<Session>>& 
     return values;
 }
 
+// Whether the merged sessions differ from a side's as a set of sessions. Both lists are newest end
+// first, so a side the merge left as it was is usually met in the same order: compared in place,
+// without sorting either.
+bool SessionsDiffer(const std::vector<std::shared_ptr<Session>>& merged, const DataContainer<Session>* side) {
+    if (!side) return !merged.empty();
+    if (merged.size() != side->data.size()) return true;
+    if (std::equal(merged.begin(), merged.end(), side->data.begin(),
+                   [](const auto& a, const auto& b) { return a == b || ValueOf(*a) == ValueOf(*b); }))
+        return false;
+    return ValuesOf(merged) != ValuesOf(side->data);
+}
+
 struct FactChoice {
     std::shared_ptr<Session> session; // the form kept
     bool local = false;               // whether that form is this device's
@@ -259,9 +271,8 @@ Result Merge(const Side& local, const Side& cloud) {
          Differs(result.exercises.data, cloud.exercises));
     note(DataFile::SavedExerciseSets, Differs(result.savedSets.data, local.savedSets),
          Differs(result.savedSets.data, cloud.savedSets));
-    const auto merged = ValuesOf(result.sessions.data);
-    note(DataFile::Sessions, !local.sessions ? !merged.empty() : merged != ValuesOf(local.sessions->data),
-         !cloud.sessions ? !merged.empty() : merged != ValuesOf(cloud.sessions->data));
+    note(DataFile::Sessions, SessionsDiffer(result.sessions.data, local.sessions),
+         SessionsDiffer(result.sessions.data, cloud.sessions));
     const ChangeMemory none;
     result.memoryDiffersFromLocal = !(result.memory == (local.memory ? *local.memory : none));
     result.memoryDiffersFromCloud = !(result.memory == (cloud.memory ? *cloud.memory : none));
