@@ -621,10 +621,26 @@ void App::WatchScreensAndSaves() {
         if (lastShownPanel_) SavePending();
         lastShownPanel_ = shown;
     }
+    if (store_ && store_->recordsMergedCount() != recordsMergedShown_) {
+        recordsMergedShown_ = store_->recordsMergedCount();
+        ShowMergedRecords();
+    }
     mainScene_->undoLine.NoteScreenInView(shown);
     UndoLineLayout::Place(*mainScene_->scene, platform_->Safe());
     SaveFailureBanner::Update(*mainScene_->scene, store_->SaveFailures());
     SyncProblemLine::Update(*mainScene_->scene, webdav_.ChangesHeldBack() ? webdav_.StatusLine() : "");
+}
+
+void App::ShowMergedRecords() {
+    // The main list and the history fill themselves as they show, as after an undo: shown again,
+    // they hold what another device's copy brought. The other screens hold one record each and
+    // resolve it again when they next show.
+    for (Screen screen : {Screen::Main, Screen::Log}) {
+        Widget* panel = mainScene_->scene->Find(SceneLayout::PanelName(screen));
+        if (!panel || !panel->IsShown()) continue;
+        panel->SetShown(false);
+        panel->SetShown(true);
+    }
 }
 
 FrameDue App::NextFrameDue() const {

@@ -160,6 +160,8 @@ class App final : public BackupActions, public SyncFolderActions {
     enum class Journals { Keep, Fold };
     void SavePending(Journals journals = Journals::Keep);
     void WatchScreensAndSaves();
+    // After another device's copy was merged, the screen that lists records lists them again.
+    void ShowMergedRecords();
     // Before the store loads: a restore a crash interrupted is finished, --restore is carried
     // out, or else the day's automatic backup is made (not by an export, which only reads).
     bool PrepareDataFolder(const AppOptions& options);
@@ -214,6 +216,7 @@ class App final : public BackupActions, public SyncFolderActions {
     std::unique_ptr<MainScene> mainScene_;
     Widget startScreen_{"Start"}; // what the window shows until the main scene exists
     const Widget* lastShownPanel_ = nullptr;
+    uint64_t recordsMergedShown_ = 0; // the store's count of merges the shown screen holds
     ZipArchive archive_;
     std::unique_ptr<DataBackup> backups_;
     std::optional<DataBackup::CheckedArchive> pendingRestore_;

@@ -1,6 +1,7 @@
 // Merging two devices' histories by record: the same long history on both, each with a day of
 // its own on top (the usual meeting after a time apart), and the memory's note of a session
-// save, which runs on the frame while the data is kept in step.
+// save, which runs on the frame while the data is kept in step: over the whole list, and as the
+// one change the store knows it to be.
 #include <benchmark/benchmark.h>
 
 #include "HistoryGenerator.h"
@@ -56,7 +57,43 @@ void BM_NoteSessionsSaved(benchmark::State& state) {
         benchmark::DoNotOptimize(memory.NoteSessionsSaved(history.sessions.data, 1));
 }
 
+// The same save's note when the store knows the change: one session recorded, then taken away
+// again (an undo), so the list stays as long.
+void BM_NoteSessionChange(benchmark::State& state) {
+    GeneratedHistory history = GenerateHistory(BenchmarkShape(static_cast<int>(state.range(0))), kEnd);
+    ChangeMemory memory;
+    memory.NoteSessionsKnown(history.sessions.data);
+    Session recorded = *history.sessions.data.front();
+    recorded.startTimeSerializable += 60 * DateTime::TicksPerSecond;
+    recorded.endTimeSerializable += 120 * DateTime::TicksPerSecond;
+    const ChangeMemory::SessionFact fact = ChangeMemory::FactOf(recorded);
+    const size_t held = history.sessions.data.size();
+    bool added = false;
+    for (auto _ : state) {
+        ChangeMemory::SessionChange change;
+        if (added)
+            change = {{}, {fact}, held};
+        else
+            change = {{fact}, {}, held + 1};
+        bool changed = false;
+        if (!memory.NoteSessionChange(change, 1, changed)) state.SkipWithError("the change was refused");
+        benchmark::DoNotOptimize(changed);
+        added = !added;
+    }
+}
+
 } // namespace
 
-BENCHMARK(BM_MergeHistories)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NoteSessionsSaved)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeHistories)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteSessionsSaved)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteSessionChange)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);

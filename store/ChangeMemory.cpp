@@ -233,6 +233,31 @@ bool ChangeMemory::NoteSessionsSaved(const std::vector<std::shared_ptr<Session>>
     return changed;
 }
 
+bool ChangeMemory::NoteSessionChange(const SessionChange& change, double now, bool& changed) {
+    changed = false;
+    if (knownSessions_.size() + change.added.size() != change.count + change.gone.size()) return false;
+    for (const SessionFact& fact : change.gone) {
+        const auto [first, last] = std::equal_range(knownSessions_.begin(), knownSessions_.end(), fact);
+        const auto goneTimes = std::count(change.gone.begin(), change.gone.end(), fact);
+        // A fact both gone and added is no change at all to the whole list's note.
+        if (last - first < goneTimes || std::count(change.added.begin(), change.added.end(), fact) != 0)
+            return false;
+    }
+    for (const SessionFact& fact : change.gone) {
+        knownSessions_.erase(std::lower_bound(knownSessions_.begin(), knownSessions_.end(), fact));
+        facts_[fact] = FactEntry{now, true};
+        changed = true;
+    }
+    for (const SessionFact& fact : change.added) {
+        knownSessions_.insert(std::upper_bound(knownSessions_.begin(), knownSessions_.end(), fact), fact);
+        auto found = facts_.find(fact);
+        if (found == facts_.end() || !found->second.deleted) continue;
+        found->second = FactEntry{now, false};
+        changed = true;
+    }
+    return true;
+}
+
 #define BL_CHANGE_MEMORY_FOR(Record)                                                                         \
     template void ChangeMemory::NoteKnown<Record>(DataFile, const std::vector<std::shared_ptr<Record>>&);    \
     template bool ChangeMemory::NoteSaved<Record>(DataFile, const std::vector<std::shared_ptr<Record>>&,     \

@@ -87,6 +87,16 @@ class ChangeMemory {
     bool NoteSessionsSaved(const std::vector<std::shared_ptr<Session>>& sessions, double now);
     // The sessions the next NoteSessionsSaved compares with.
     void NoteSessionsKnown(const std::vector<std::shared_ptr<Session>>& sessions);
+    // What NoteSessionsSaved would note, for a change known exactly since the last note: the
+    // sessions `added` and those `gone`, of the `count` sessions now held. Costs what changed, not
+    // what is held. False, noting nothing, when the change does not lead from the sessions noted
+    // last to `count` sessions: the caller notes the whole list then.
+    struct SessionChange {
+        std::vector<SessionFact> added;
+        std::vector<SessionFact> gone;
+        size_t count = 0;
+    };
+    bool NoteSessionChange(const SessionChange& change, double now, bool& changed);
 
     // Whether this device has merged another's records yet. Its own: MergeFrom leaves it.
     bool met = false;

@@ -18,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "platform/NewFile.h"
 #include "platform/WallClock.h"
+#include "store/ChangeMemory.h"
 #include "store/ExerciseManager.h"
 
 namespace {
@@ -63,6 +64,11 @@ template <typename Record> std::optional<std::string> CheckDataLine(std::string_
 std::optional<std::string> WhyNotWhole(const std::string& name, std::string_view bytes) {
     // An empty file loads as an empty one.
     if (!HoldsContent(bytes)) return std::nullopt;
+    // Several lines, read as the store reads it.
+    if (name == ChangeMemory::fileName) {
+        if (ChangeMemory::Parse(bytes)) return std::nullopt;
+        return std::string("it is not a memory of changes");
+    }
     const std::string_view line = FirstLineOf(bytes);
     if (HoldsMoreThanFirstLine(bytes, line)) return std::string("it holds more than one line");
     if (const std::optional<DataFile> file = DataFileNamed(name))
@@ -132,6 +138,15 @@ const std::vector<std::string>& DataBackup::FileNames() {
     return names;
 }
 
+const std::vector<std::string>& DataBackup::ArchivedNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = FileNames();
+        all.emplace_back(ChangeMemory::fileName);
+        return all;
+    }();
+    return names;
+}
+
 std::string_view DataBackup::NamePrefix(Kind kind) {
     return PrefixOf(kind);
 }
@@ -152,7 +167,7 @@ DataBackup::BackupResult DataBackup::BackUp(const std::string& folder, Kind kind
     std::vector<ArchiveEntry> entries;
     std::string manifest = std::string(manifestTitle) + "\nformat " + std::to_string(manifestFormat) +
                            "\ncreated " + LocalStamp(now, "%04d-%02d-%02d %02d:%02d:%02d") + "\n";
-    for (const std::string& name : FileNames()) {
+    for (const std::string& name : ArchivedNames()) {
         const std::string path = dataFolder_ + "/" + name;
         if (!fs_.Exists(path)) continue;
         ArchiveEntry entry{name, {}};
@@ -275,7 +290,7 @@ DataBackup::CheckResult DataBackup::Check(const std::string& archivePath) {
     if (!fs_.Exists(archivePath)) return refuse("there is no file " + archivePath);
     if (IoResult read = fs_.ReadFile(archivePath, bytes); !read)
         return refuse("cannot read " + archivePath + " (" + read.error + ")");
-    const std::vector<std::string>& known = FileNames();
+    const std::vector<std::string>& known = ArchivedNames();
     auto wanted = [&known](std::string_view name) {
         return name == manifestName || std::find(known.begin(), known.end(), name) != known.end();
     };
@@ -313,7 +328,8 @@ DataBackup::CheckResult DataBackup::Check(const std::string& archivePath) {
             return refuse(archivePath + " is damaged (" + name +
                           (listed ? " is listed but missing" : " is there but not listed") + ")");
         if (!listed) {
-            checked.files.push_back({name, EmptyFile(name)});
+            // Not there: the memory here stays as it is.
+            if (name != ChangeMemory::fileName) checked.files.push_back({name, EmptyFile(name)});
             continue;
         }
         if (std::optional<std::string> why = WhyNotWhole(name, entry->second))
@@ -335,7 +351,7 @@ DataBackup::RestoreResult DataBackup::Restore(const CheckedArchive& archive) {
         return result;
     }
     result.beforeRestorePath = before.path;
-    FileSetSwitch fileSwitch(fs_, dataFolder_, FileNames());
+    FileSetSwitch fileSwitch(fs_, dataFolder_, ArchivedNames());
     FileSetSwitch::Result switched = fileSwitch.Replace(archive.files);
     if (!switched.io && !switched.committed) {
         result.message = "Not restored: the restored files could not be written (" + switched.io.error +
@@ -368,7 +384,7 @@ DataBackup::RestoreResult DataBackup::Restore(const CheckedArchive& archive) {
 }
 
 bool DataBackup::CompleteInterruptedRestore(std::string& message) {
-    FileSetSwitch fileSwitch(fs_, dataFolder_, FileNames());
+    FileSetSwitch fileSwitch(fs_, dataFolder_, ArchivedNames());
     FileSetSwitch::Recovery recovery = FileSetSwitch::Recovery::Nothing;
     message.clear();
     if (IoResult finished = fileSwitch.CompleteInterrupted(recovery); !finished) {

@@ -8,6 +8,11 @@
 //  - automatically: once a day, into the data folder's "backups" folder, the seven made last
 //    kept (by the order they were made, which a clock set back does not change)
 //  - before every restore: into "backups" too, never removed by the app
+// The memory of changes and deletes that keeps the data in step with other devices goes with the
+// files when there is one, so that a restore brings back the records together with what this
+// device knew of them then. An archive without one leaves the memory in the folder as it is: a
+// memory begun afresh would meet the other devices' copies as a stranger and take their records
+// sharing an id for different ones.
 // A restore reads an archive, checks every file the way start-up reads it (each must read
 // whole, with nothing left out or changed), refuses anything else with a message and changes
 // nothing then; otherwise it backs up the current data first and replaces the five files as a
@@ -117,6 +122,8 @@ class DataBackup {
     static std::string_view NamePrefix(Kind kind);
     // The names of the files a backup holds, in the order they are written.
     static const std::vector<std::string>& FileNames();
+    // FileNames and the change memory: what an archive may hold and a restore may replace.
+    static const std::vector<std::string>& ArchivedNames();
 
   private:
     // The automatic backups of `present`, oldest first, by the order file.

@@ -245,6 +245,7 @@ void ExerciseManager::OnFilesUpdated(const std::vector<std::string>& fileNames) 
         else
             log_.Log("Unknown file updated: " + name);
     }
+    ++recordsMergedCount_; // the files were read again
     MergeCloudCopies();
     Validate();
     RecalculateSets();
@@ -277,13 +278,24 @@ bool ExerciseManager::HandOverSave(DataContainer<Record>& container, DataFile fi
     return AfterHandOver(file);
 }
 
-bool ExerciseManager::HandOverSessionChange(std::vector<const Session*> put,
-                                            const std::vector<int>& removed) {
+bool ExerciseManager::HandOverSessionChange(std::vector<const Session*> put, const std::vector<int>& removed,
+                                            std::vector<ChangeMemory::SessionFact> factsGone) {
     if (!IsLoaded(sessionData_.get(), sessionFile)) return false;
     // A change the store did not see, or a file whose last save failed, is saved whole; so is
     // every change while other devices keep in step with us: they see the file, not the journal.
-    if (sessionsChangedUnseen_ || pendingSaves_.Failed(DataFile::Sessions) || keepingInStep_)
-        return HandOverSave(*sessionData_, DataFile::Sessions);
+    if (sessionsChangedUnseen_ || pendingSaves_.Failed(DataFile::Sessions) || keepingInStep_) {
+        // Only this change since the memory's last note: it notes the change, not every session.
+        if (keepingInStep_ && !sessionsChangedUnseen_ && journalCorrections_.empty() &&
+            factsGone.size() == removed.size()) {
+            ChangeMemory::SessionChange change{{}, std::move(factsGone), sessionData_->data.size()};
+            for (const Session* session : put)
+                change.added.push_back(ChangeMemory::FactOf(*session));
+            sessionChangeToNote_ = std::move(change);
+        }
+        const bool saved = HandOverSave(*sessionData_, DataFile::Sessions);
+        sessionChangeToNote_.reset();
+        return saved;
+    }
     for (int id : journalCorrections_)
         if (const Session* corrected = GetSession(id);
             corrected && std::find(put.begin(), put.end(), corrected) == put.end())
@@ -317,7 +329,16 @@ bool ExerciseManager::AfterHandOver(DataFile file) {
 void ExerciseManager::CollectFinishedSaves() {
     for (SavedData::FinishedSave& save : savedData_.TakeFinishedSaves()) {
         const std::optional<DataFile> file = DataFileNamed(save.fileName);
-        if (!file) continue; // the store hands over only its four files
+        if (!file) {
+            // Beside the four, only the change memory: without it on disk a delete made here may
+            // come back from another device's copy, so it is kept and retried like them.
+            if (save.fileName != ChangeMemory::fileName) continue;
+            if (!save.saved)
+                pendingSaves_.NoteFailed(save.fileName, std::move(save.error));
+            else if (pendingSaves_.NoteSaved(save.fileName))
+                log_.Log(save.fileName + " saved again after a failed save.");
+            continue;
+        }
         if (!save.saved) {
             pendingSaves_.NoteFailed(*file, std::move(save.error));
             continue;
@@ -345,6 +366,7 @@ bool ExerciseManager::SaveAllPendingExcept(std::optional<DataFile> except) {
         if (file == except || !pendingSaves_.Wanted(file)) continue;
         allSaved = WriteFile(file) && allSaved;
     }
+    if (pendingSaves_.Failed(ChangeMemory::fileName)) SaveChangeMemory();
     savingPending_ = false;
     return allSaved;
 }
@@ -732,9 +754,10 @@ ExerciseManager::Removal ExerciseManager::RemoveSession(int sessionId) {
         if (found != sessions.end()) {
             const auto position = static_cast<size_t>(found - sessions.begin());
             removal.sessions.push_back({position, *found});
+            const ChangeMemory::SessionFact fact = ChangeMemory::FactOf(**found);
             sessions.erase(found);
             RegroupAfter({position, 1, 0});
-            HandOverSessionChange({}, {sessionId});
+            HandOverSessionChange({}, {sessionId}, {fact});
             return removal;
         }
     }

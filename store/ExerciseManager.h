@@ -74,6 +74,9 @@ class ExerciseManager final : public RecordLookup {
     void KeepInStepWithCloud() { keepingInStep_ = true; }
     bool KeepsInStepWithCloud() const { return keepingInStep_; }
     const ChangeMemory& changeMemory() const { return memory_; }
+    // Counts the updates from the cloud that changed the records held: a screen showing records
+    // when it moves shows them again.
+    uint64_t recordsMergedCount() const { return recordsMergedCount_; }
     // The app came back from the background; the first frame (count 0) is still start-up.
     void OnApplicationReturned(int frameCount);
 
@@ -342,7 +345,9 @@ class ExerciseManager final : public RecordLookup {
     bool HandOverSessionSave();
     // One change of the session list, to the journal: the sessions `put` (new or changed) and the
     // ids `removed`; the corrections noted since the last save go with it.
-    bool HandOverSessionChange(std::vector<const Session*> put, const std::vector<int>& removed);
+    // `factsGone`: what the removed sessions were, for the change memory.
+    bool HandOverSessionChange(std::vector<const Session*> put, const std::vector<int>& removed,
+                               std::vector<ChangeMemory::SessionFact> factsGone = {});
     // What every hand-over of a file ends with: the pending saves, and a retry of what failed.
     bool AfterHandOver(DataFile file);
 
@@ -373,7 +378,10 @@ class ExerciseManager final : public RecordLookup {
     bool keepingInStep_ = false;
     // Within FoldJournals, which waits for every save it hands over.
     bool savingWhileWaiting_ = false;
+    uint64_t recordsMergedCount_ = 0;
     ChangeMemory memory_;
+    // The one change the next note of the sessions is, when the store knows it exactly.
+    std::optional<ChangeMemory::SessionChange> sessionChangeToNote_;
     CloudCopies cloudCopies_;
     FileTraces fileTraces_;
     StoreRepairs repairs_;

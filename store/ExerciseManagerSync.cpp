@@ -69,9 +69,12 @@ template <typename Record>
 void ExerciseManager::NoteChanges(DataFile file, const DataContainer<Record>& container) {
     const double now = DateToSecondsSinceEpoch(DateTime::UtcNow(clock_));
     bool changed;
-    if constexpr (std::is_same_v<Record, Session>)
-        changed = memory_.NoteSessionsSaved(container.data, now);
-    else
+    if constexpr (std::is_same_v<Record, Session>) {
+        const bool noted =
+            sessionChangeToNote_ && memory_.NoteSessionChange(*sessionChangeToNote_, now, changed);
+        sessionChangeToNote_.reset();
+        if (!noted) changed = memory_.NoteSessionsSaved(container.data, now);
+    } else
         changed = memory_.NoteSaved(file, container.data, now);
     if (changed) SaveChangeMemory();
 }
@@ -117,6 +120,7 @@ void ExerciseManager::MergeUpdatedCloudCopies(const std::vector<std::string>& fi
         // A file still waited for arrives as at start-up.
         const bool held = VisitRecordType(*file, [&](auto type) { return SlotOf(type) != nullptr; });
         if (!held) {
+            ++recordsMergedCount_;
             LoadFile(*file);
             continue;
         }
@@ -146,6 +150,7 @@ void ExerciseManager::MergeCloudCopies() {
     auto orNull = [](const auto& optional) { return optional ? &*optional : nullptr; };
     const bool cloudRecords = copies.routines || copies.exercises || copies.savedSets || copies.sessions;
     const bool firstMeeting = keepingInStep_ && cloudRecords && !memory_.met;
+    bool recordsChanged = false;
     if (firstMeeting) {
         const RecordMerge::Side theirs{orNull(copies.routines), orNull(copies.exercises),
                                        orNull(copies.savedSets), orNull(copies.sessions), nullptr};
@@ -160,9 +165,11 @@ void ExerciseManager::MergeCloudCopies() {
             log_.Log("Routine " + std::to_string(from) + " is now " + std::to_string(to) +
                      ": another device holds a different one under its id.");
         // The files must hold the new ids, whatever the merge finds.
-        if (moved.Any())
+        if (moved.Any()) {
+            recordsChanged = true;
             for (DataFile file : allDataFiles)
                 copies.toWrite.insert(file);
+        }
         memory_.met = true;
     }
     const RecordMerge::Side local{routineData_.get(), exerciseData_.get(), savedExerciseSetData_.get(),
@@ -181,7 +188,10 @@ void ExerciseManager::MergeCloudCopies() {
         const bool write = differsHere || ((cloudHeld || keepingInStep_) && merged.DiffersFromCloud(file)) ||
                            copies.toWrite.count(file);
         if (!write) return;
-        if (differsHere) log_.Log(std::string(FileNameOf(file)) + " merged with its cloud copy.");
+        if (differsHere) {
+            log_.Log(std::string(FileNameOf(file)) + " merged with its cloud copy.");
+            recordsChanged = true;
+        }
         if (!slot) slot = std::make_unique<std::remove_reference_t<decltype(*slot)>>();
         Adopt(*slot, std::move(records.data));
         toWrite.push_back(file);
@@ -190,6 +200,7 @@ void ExerciseManager::MergeCloudCopies() {
     take(DataFile::Exercises, exerciseData_, merged.exercises, copies.exercises.has_value());
     take(DataFile::SavedExerciseSets, savedExerciseSetData_, merged.savedSets, copies.savedSets.has_value());
     take(DataFile::Sessions, sessionData_, merged.sessions, copies.sessions.has_value());
+    if (recordsChanged) ++recordsMergedCount_;
     const bool memoryChanged = !(merged.memory == memory_);
     memory_ = std::move(merged.memory);
     // Records held before this memory began count as known from the start.

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -109,11 +110,26 @@ std::vector<SessionValue> ValuesOf(const std::vector<std::shared_ptr<Session>>& 
     return values;
 }
 
+// Whether the merged sessions differ from a side's as a set of sessions. Both lists are newest end
+// first, so a side the merge left as it was is usually met in the same order: compared in place,
+// without sorting either.
+bool SessionsDiffer(const std::vector<std::shared_ptr<Session>>& merged, const DataContainer<Session>* side) {
+    if (!side) return !merged.empty();
+    if (merged.size() != side->data.size()) return true;
+    if (std::equal(merged.begin(), merged.end(), side->data.begin(),
+                   [](const auto& a, const auto& b) { return a == b || ValueOf(*a) == ValueOf(*b); }))
+        return false;
+    return ValuesOf(merged) != ValuesOf(side->data);
+}
+
 struct FactChoice {
     std::shared_ptr<Session> session; // the form kept
     bool local = false;               // whether that form is this device's
-    std::vector<int> ids;             // the ids it has on the two sides, ascending
-    int id = -1;                      // the one it gets
+    // The ids it has on the two sides, ascending: [idsBegin, idsEnd) of one list shared by every
+    // fact (a fact's ids are all found before the next fact's), not a list of each fact's own.
+    size_t idsBegin = 0;
+    size_t idsEnd = 0;
+    int id = -1; // the one it gets
     bool placed = false;
 };
 
@@ -149,17 +165,25 @@ std::vector<std::shared_ptr<Session>> MergeSessions(const Side& l, const Side& c
     // One choice per fact, in the order of the facts.
     std::vector<FactChoice> facts;
     facts.reserve(seen.size());
+    std::vector<int> idList;
+    idList.reserve(seen.size());
+    auto idsOf = [&idList](const FactChoice& choice) {
+        return std::span<int>(idList.data() + choice.idsBegin, choice.idsEnd - choice.idsBegin);
+    };
     for (size_t i = 0; i < seen.size(); ++i) {
         const std::shared_ptr<Session>& s = *seen[i].session;
         const double stamp = seen[i].local ? localStamp : cloudStamp;
         if (i == 0 || seen[i - 1].fact != seen[i].fact) {
-            facts.push_back({s, seen[i].local, {s->id}, -1, false});
+            idList.push_back(s->id);
+            facts.push_back({s, seen[i].local, idList.size() - 1, idList.size(), -1, false});
             continue;
         }
         FactChoice& choice = facts.back();
-        if (std::find(choice.ids.begin(), choice.ids.end(), s->id) == choice.ids.end()) {
-            choice.ids.push_back(s->id);
-            std::sort(choice.ids.begin(), choice.ids.end());
+        if (const std::span<int> ids = idsOf(choice); std::find(ids.begin(), ids.end(), s->id) == ids.end()) {
+            idList.push_back(s->id);
+            choice.idsEnd = idList.size();
+            const std::span<int> grown = idsOf(choice);
+            std::sort(grown.begin(), grown.end());
         }
         const Session& held = *choice.session;
         if (held.repetitions == s->repetitions && held.amount == s->amount) {
@@ -182,7 +206,7 @@ std::vector<std::shared_ptr<Session>> MergeSessions(const Side& l, const Side& c
     holders.reserve(facts.size());
     int next = -1;
     for (const FactChoice& choice : facts)
-        for (int id : choice.ids) {
+        for (int id : idsOf(choice)) {
             ++holders[id];
             next = std::max(next, id);
         }
@@ -190,7 +214,7 @@ std::vector<std::shared_ptr<Session>> MergeSessions(const Side& l, const Side& c
     std::unordered_set<int> taken;
     taken.reserve(facts.size());
     for (FactChoice& choice : facts)
-        for (int id : choice.ids)
+        for (int id : idsOf(choice))
             if (holders[id] == 1) {
                 choice.id = id;
                 choice.placed = true;
@@ -199,7 +223,7 @@ std::vector<std::shared_ptr<Session>> MergeSessions(const Side& l, const Side& c
             }
     for (FactChoice& choice : facts) {
         if (choice.placed) continue;
-        for (int id : choice.ids)
+        for (int id : idsOf(choice))
             if (taken.insert(id).second) {
                 choice.id = id;
                 choice.placed = true;
@@ -259,9 +283,8 @@ Result Merge(const Side& local, const Side& cloud) {
          Differs(result.exercises.data, cloud.exercises));
     note(DataFile::SavedExerciseSets, Differs(result.savedSets.data, local.savedSets),
          Differs(result.savedSets.data, cloud.savedSets));
-    const auto merged = ValuesOf(result.sessions.data);
-    note(DataFile::Sessions, !local.sessions ? !merged.empty() : merged != ValuesOf(local.sessions->data),
-         !cloud.sessions ? !merged.empty() : merged != ValuesOf(cloud.sessions->data));
+    note(DataFile::Sessions, SessionsDiffer(result.sessions.data, local.sessions),
+         SessionsDiffer(result.sessions.data, cloud.sessions));
     const ChangeMemory none;
     result.memoryDiffersFromLocal = !(result.memory == (local.memory ? *local.memory : none));
     result.memoryDiffersFromCloud = !(result.memory == (cloud.memory ? *cloud.memory : none));

@@ -14,6 +14,7 @@
 #include "platform/headless/ManualClock.h"
 #include "platform/headless/RecordingLog.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "store/ChangeMemory.h"
 #include "support/FaultInjectingFileSystem.h"
 #include "support/StoreTestBed.h"
 #include "support/StoredRecords.h"
@@ -160,6 +161,43 @@ TEST_F(DataBackupTest, FilesTheBackupDidNotHaveAreRestoredEmpty) {
     EXPECT_EQ(store.GetRoutineCount(), 1);
     EXPECT_FALSE(FilePreferenceStore(posix, bed.folder(), log, bed.clock).HasKey("ExerciseListSorting"));
     EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
+}
+
+// The memory of changes goes with the files it describes; an archive made without one leaves the
+// memory here, and one whose memory does not read is refused.
+TEST_F(DataBackupTest, TheChangeMemoryGoesWithTheFilesItDescribes) {
+    ChangeMemory then;
+    then.Set(DataFile::Exercises, 1, {7, 100, true});
+    ChangeMemory now = then;
+    now.Set(DataFile::Exercises, 2, {9, 200, true});
+    struct Case {
+        const char* what;
+        std::optional<std::string> archived; // none: the archive holds no memory
+        std::optional<std::string> after;    // none: refused
+    };
+    const std::vector<Case> cases{
+        {"held", then.Serialize(), then.Serialize()},
+        {"not held", std::nullopt, now.Serialize()},
+        {"damaged", "r exercises.data x\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataBackup backups = Backups();
+        MakeData();
+        if (c.archived)
+            bed.WriteFile(ChangeMemory::fileName, *c.archived);
+        else
+            std::filesystem::remove(bed.folder() + "/" + ChangeMemory::fileName);
+        const DataBackup::BackupResult backup = backups.BackUp(documents, DataBackup::Kind::ByHand);
+        ASSERT_TRUE(backup.ok) << backup.message;
+        bed.clock.AdvanceSeconds(1);
+        bed.WriteFile(ChangeMemory::fileName, now.Serialize());
+        const DataBackup::CheckResult checked = backups.Check(backup.path);
+        ASSERT_EQ(checked.archive.has_value(), c.after.has_value()) << checked.message;
+        if (!checked.archive) continue;
+        ASSERT_TRUE(backups.Restore(*checked.archive).ok);
+        EXPECT_EQ(bed.ReadFile(ChangeMemory::fileName), *c.after);
+    }
 }
 
 TEST_F(DataBackupTest, ADamagedOrForeignArchiveIsRefusedAndNothingChanges) {

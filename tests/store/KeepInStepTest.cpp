@@ -100,6 +100,21 @@ TEST_F(KeepInStepTest, ACopyStillDownloadingIsWaitedForAndTheStoreGoesOnListenin
     EXPECT_EQ(bed.log.Count(kSessions + " merged with its cloud copy."), 3);
 }
 
+// A screen showing records shows them again only when a merge changed them: our own copy coming
+// back, as it does after every save, leaves it as it is.
+TEST_F(KeepInStepTest, OnlyAMergeThatChangedRecordsCountsAsOne) {
+    ExerciseManager& store = bed.store();
+    store.KeepInStepWithCloud();
+    store.Start();
+    const uint64_t started = store.recordsMergedCount();
+    bed.cloud.SetCloudText(kSessions, bed.cloud.PutText(kSessions));
+    ASSERT_TRUE(bed.cloud.RaiseFilesUpdated({kSessions}));
+    EXPECT_EQ(store.recordsMergedCount(), started);
+    bed.cloud.SetCloudText(kSessions, SessionsText({{1, 0}, {2, 10}}));
+    ASSERT_TRUE(bed.cloud.RaiseFilesUpdated({kSessions}));
+    EXPECT_EQ(store.recordsMergedCount(), started + 1);
+}
+
 // The other device deleted an exercise this one still holds, in its queue too.
 TEST_F(KeepInStepTest, AnExerciseDeletedElsewhereGoesHereWithItsSessionsAndFromTheQueue) {
     bed.WriteFile("exercises.data", "{\"lastSaveSinceEpoch\":100,\"data\":[{\"id\":0,\"name\":\"Plank\"},{"
@@ -118,6 +133,29 @@ TEST_F(KeepInStepTest, AnExerciseDeletedElsewhereGoesHereWithItsSessionsAndFromT
     EXPECT_NE(store.GetExercise(0), nullptr);
     EXPECT_TRUE(store.queueRoutine().exerciseIds.empty());
     EXPECT_EQ(bed.ReadFile("exercises.data").find("Squat"), std::string::npos);
+}
+
+// Without the memory on disk, a delete made here could come back from another device's copy.
+TEST_F(KeepInStepTest, AFailedSaveOfTheMemoryIsShownAndRetriedLikeADataFile) {
+    ExerciseManager& store = bed.store();
+    store.KeepInStepWithCloud();
+    store.Start();
+    bed.fileSystem.refuseWrites = true;
+    store.RemoveSession(1);
+    EXPECT_FALSE(store.SaveAllPending());
+    std::vector<std::string> failed;
+    for (const auto& failure : store.SaveFailures())
+        failed.push_back(failure.fileName);
+    EXPECT_EQ(failed, (std::vector<std::string>{kSessions, ChangeMemory::fileName}));
+    EXPECT_TRUE(store.HasUnsavedChanges());
+
+    bed.fileSystem.refuseWrites = false;
+    EXPECT_TRUE(store.SaveAllPending());
+    EXPECT_TRUE(store.SaveFailures().empty());
+    EXPECT_EQ(bed.log.Count(ChangeMemory::fileName + std::string(" saved again after a failed save.")), 1);
+    const std::optional<ChangeMemory> saved = ChangeMemory::Parse(bed.ReadFile(ChangeMemory::fileName));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(*saved == store.changeMemory());
 }
 
 TEST_F(KeepInStepTest, WithoutAProviderNoFileBeyondTheFourIsWritten) {

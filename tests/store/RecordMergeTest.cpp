@@ -305,4 +305,70 @@ TEST(ChangeMemory, NotesChangesDeletesAndPutBacksAndReadsBackWhatItWrites) {
     EXPECT_FALSE(memory.MergeFrom(other));
 }
 
+// A change known exactly is noted as the whole list's note would note it, and leaves the memory
+// comparing later notes with the same sessions; one that does not lead to the list held is
+// refused, so that the caller notes the whole list.
+TEST(ChangeMemory, AKnownSessionChangeIsNotedAsTheWholeListWouldBe) {
+    auto at = [](int minute) {
+        auto s = std::make_shared<Session>();
+        s->exerciseId = 0;
+        s->startTimeSerializable = kBase + minute * kMinute;
+        s->endTimeSerializable = s->startTimeSerializable + kMinute;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> before, added, gone;
+        int countOff =
+            0; // the list held has this many more (or, -1, one fewer) sessions than the change leads to
+        bool taken = true;
+    };
+    const std::vector<Case> cases{
+        {"one added", {0, 10}, {20}, {}},
+        {"one removed", {0, 10}, {}, {10}},
+        {"one of two alike removed", {10, 10}, {}, {10}},
+        {"one deleted before put back", {0}, {5}, {}},
+        {"a list changed meanwhile", {0}, {20}, {}, 1, false},
+        {"a removed one never noted", {0, 10}, {}, {30}, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::shared_ptr<Session>> before, after;
+        for (int minute : c.before)
+            before.push_back(at(minute));
+        ChangeMemory whole, known;
+        for (ChangeMemory* memory : {&whole, &known}) {
+            // Minute 5 was deleted once, at 50.
+            memory->SetFact(ChangeMemory::FactOf(*at(5)), {50, true});
+            memory->NoteSessionsKnown(before);
+        }
+        std::vector<int> minutes = c.before;
+        for (int minute : c.gone)
+            if (auto held = std::find(minutes.begin(), minutes.end(), minute); held != minutes.end())
+                minutes.erase(held);
+        minutes.insert(minutes.end(), c.added.begin(), c.added.end());
+        for (int i = 0; i < c.countOff; ++i)
+            minutes.push_back(100 + i);
+        if (c.countOff < 0) minutes.pop_back();
+        for (int minute : minutes)
+            after.push_back(at(minute));
+
+        ChangeMemory::SessionChange change{{}, {}, after.size()};
+        for (int minute : c.added)
+            change.added.push_back(ChangeMemory::FactOf(*at(minute)));
+        for (int minute : c.gone)
+            change.gone.push_back(ChangeMemory::FactOf(*at(minute)));
+        const bool changedWhole = whole.NoteSessionsSaved(after, 400);
+        bool changedKnown = false;
+        ASSERT_EQ(known.NoteSessionChange(change, 400, changedKnown), c.taken);
+        if (!c.taken) {
+            EXPECT_FALSE(changedKnown);
+            continue;
+        }
+        EXPECT_EQ(changedKnown, changedWhole);
+        EXPECT_TRUE(known == whole);
+        EXPECT_FALSE(known.NoteSessionsSaved(after, 500)); // it compares with what is held now
+    }
+}
+
 } // namespace
