@@ -33,7 +33,10 @@ SdlAudioVoice::SdlAudioVoice(DebugLog& log) : log_(log) {
     }
     const char* name = SDL_GetCurrentAudioDriver();
     driver_ = name ? name : "";
+#ifndef __EMSCRIPTEN__
+    // The page has no threads, and its audio context is the browser's to keep: none watches it there.
     if (!driver_.empty()) keeper_ = std::thread([this] { Keep(); });
+#endif
 }
 
 SdlAudioVoice::~SdlAudioVoice() {
