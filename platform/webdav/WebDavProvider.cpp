@@ -333,7 +333,7 @@ bool WebDavProvider::Send(std::unique_lock<std::mutex>& lock, const std::string&
                                       " cannot be sent without risking another device's changes.");
             return false;
         }
-        const WebDavResponse answer = Exchange(lock, std::move(put));
+        const WebDavResponse answer = Exchange(lock, put);
         if (generation != generation_) return false;
         if (answer.status == 412) {
             const std::string known = files_[name].text;
