@@ -30,23 +30,6 @@ namespace {
 const WebPlatform* drawnPlatform = nullptr;
 const Widget* drawnRoot = nullptr;
 
-void AppendJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 const Widget* ShownScreen(const Widget& root) {
     // Banners (a layer with a height of its own) lie over a screen; they are not one.
     for (const auto& layer : root.Children())

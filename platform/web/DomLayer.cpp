@@ -17,23 +17,6 @@ EM_JS(void, bl_dom_announce, (const char* text), { if (Module.blDom) Module.blDo
 
 namespace {
 
-void AppendString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 void AppendRect(std::string& out, const DomRect& rect) {
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, ",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f", rect.x, rect.y,
@@ -83,6 +66,23 @@ DomLayer::DomLayer() {
     current_ = this;
 }
 
+void AppendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
 DomLayer::~DomLayer() {
     if (current_ == this) current_ = nullptr;
 }
@@ -90,9 +90,9 @@ DomLayer::~DomLayer() {
 std::string DomLayer::Describe(const std::optional<DomField>& field) {
     if (!field) return "null";
     std::string json = "{\"id\":" + std::to_string(field->id) + ",\"name\":";
-    AppendString(json, field->name);
+    AppendJsonString(json, field->name);
     json += ",\"text\":";
-    AppendString(json, field->text);
+    AppendJsonString(json, field->text);
     json += ",\"mode\":\"";
     json += ModeName(field->mode);
     json += '"';
@@ -130,10 +130,10 @@ void DomLayer::Publish(const std::vector<DomNode>& nodes) {
         json += "{\"i\":" + std::to_string(node.id) + ",\"p\":" + std::to_string(node.parent) + ",\"r\":\"";
         json += RoleName(node.role);
         json += "\",\"n\":";
-        AppendString(json, node.name);
+        AppendJsonString(json, node.name);
         if (!node.value.empty()) {
             json += ",\"v\":";
-            AppendString(json, node.value);
+            AppendJsonString(json, node.value);
         }
         if (node.disabled) json += ",\"d\":1";
         if (node.rect) AppendRect(json, *node.rect);

@@ -58,6 +58,9 @@ struct DomNode {
     std::optional<DomRect> rect;
 };
 
+// Appends `text` as a JSON string, the form the page's scripts parse.
+void AppendJsonString(std::string& out, const std::string& text);
+
 class DomLayer {
   public:
     DomLayer();
