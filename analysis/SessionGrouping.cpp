@@ -30,22 +30,28 @@ using namespace GroupingRules;
 
 namespace {
 
-// Groups made in one go, side by side, their lists drawn from one arena sized for all of them:
-// making them is a walk through memory in order, and dropping them frees a few large blocks
-// instead of two lists per group. Each group handed out shares ownership of the whole block.
+// Groups made in one go, side by side, their longer lists lent from one arena sized for all of
+// them: making them is a walk through memory in order, and dropping them frees a few large
+// blocks instead of two lists per group. Each group handed out shares ownership of the whole
+// block.
 struct GroupBlock {
     ArenaMemory::MonotonicArena arena;
     std::vector<SessionSet> groups;
 
-    GroupBlock(size_t groupCount, size_t sessionCount, size_t idCount)
-        : arena(std::max<size_t>(64, sessionCount * sizeof(SessionPtr) + idCount * sizeof(int) +
-                                         groupCount * 16)) {
-        groups.reserve(groupCount);
-        for (size_t g = 0; g < groupCount; ++g)
-            groups.emplace_back(&arena);
-    }
+    // `bytes` as LentBytes adds it up for every list that will be lent.
+    GroupBlock(size_t groupCount, size_t bytes) : arena(std::max<size_t>(64, bytes)), groups(groupCount) {}
     GroupBlock(const GroupBlock&) = delete;
     GroupBlock& operator=(const GroupBlock&) = delete;
+
+    // What lending room for `count` elements takes of the arena, its alignment included.
+    template <typename T> static size_t LentBytes(size_t count) {
+        return count > SessionSetList<T>::inlineCapacity ? count * sizeof(T) + alignof(std::max_align_t) : 0;
+    }
+    template <typename T> void Lend(SessionSetList<T>& list, size_t count) {
+        if (count <= SessionSetList<T>::inlineCapacity) return;
+        list.Lend(static_cast<T*>(arena.allocate(count * sizeof(T), alignof(T))),
+                  static_cast<uint32_t>(count));
+    }
 };
 
 // Gaps and comparisons act on the stored instants, so a clock change never stretches or
@@ -187,18 +193,18 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
         }
     }
 
-    size_t sessionSlots = 0;
+    size_t lentBytes = 0;
     for (uint32_t length : lengths)
-        sessionSlots += length;
-    auto block = std::make_shared<GroupBlock>(lengths.size(), sessionSlots, lengths.size());
+        lentBytes += GroupBlock::LentBytes<Session*>(length);
+    auto block = std::make_shared<GroupBlock>(lengths.size(), lentBytes);
     std::vector<SessionSet>& runs = block->groups;
-    // A run holds sessions of one id only, so its id list is that id.
+    // A run holds sessions of one id only, so its id list is that id, held in place.
     for (size_t slot = 0; slot < runs.size(); ++slot)
-        runs[slot].sessions.reserve(lengths[slot]);
+        block->Lend(runs[slot].sessions, lengths[slot]);
     for (const Placement& placement : placements) {
         SessionSet& run = runs[placement.slot];
         if (run.sessions.empty()) run.exerciseIds.assign(1, index.keys[placement.position].exerciseId);
-        run.sessions.push_back(sessions[placement.position]);
+        run.sessions.push_back(sessions[placement.position].get());
     }
 
     // Every exercise of the list gets groups of its own, even one that shares its id.
@@ -248,16 +254,19 @@ void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionInde
             ++idCounts[g];
         }
     }
-    size_t idTotal = 0;
-    for (uint32_t count : idCounts)
-        idTotal += count;
-    auto block = std::make_shared<GroupBlock>(groupCount, sessions.size(), idTotal);
+    size_t lentBytes = 0;
+    for (size_t g = 0; g < groupCount; ++g)
+        lentBytes += GroupBlock::LentBytes<Session*>(starts[g + 1] - starts[g]) +
+                     GroupBlock::LentBytes<int>(idCounts[g]);
+    auto block = std::make_shared<GroupBlock>(groupCount, lentBytes);
     out.reserve(groupCount);
     std::fill(lastGroupOf.begin(), lastGroupOf.end(), SessionIndex::none);
     for (size_t g = 0; g < groupCount; ++g) {
         SessionSet& group = block->groups[g];
-        group.sessions.assign(sessions.begin() + starts[g], sessions.begin() + starts[g + 1]);
-        group.exerciseIds.reserve(idCounts[g]);
+        block->Lend(group.sessions, starts[g + 1] - starts[g]);
+        for (uint32_t i = starts[g]; i < starts[g + 1]; ++i)
+            group.sessions.push_back(sessions[i].get());
+        block->Lend(group.exerciseIds, idCounts[g]);
         for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) {
             const SessionKey& key = index.keys[i];
             if (lastGroupOf[key.dense] == g) continue;
@@ -375,18 +384,22 @@ uint32_t Recognise(const ExerciseSetBase& set, const RecordLookup& records, cons
 // Each match reduced to the sessions of its set's exercises, in the order they were found.
 void MakeRecognised(const std::vector<SetPtr>& groups, const Recognised& found, std::vector<SetPtr>& out) {
     if (found.matches.empty()) return;
-    size_t sessionSlots = 0;
-    size_t idSlots = 0;
+    std::vector<KeptCounts> kept;
+    kept.reserve(found.matches.size());
+    size_t lentBytes = 0;
     for (const Recognised::Match& match : found.matches) {
-        sessionSlots += groups[match.group]->sessions.size();
-        idSlots += std::min(groups[match.group]->exerciseIds.size(), found.memberLists[match.members].size());
+        kept.push_back(CountMembers(*groups[match.group], found.memberLists[match.members]));
+        lentBytes += GroupBlock::LentBytes<Session*>(kept.back().sessions) +
+                     GroupBlock::LentBytes<int>(kept.back().ids);
     }
-    auto block = std::make_shared<GroupBlock>(found.matches.size(), sessionSlots, idSlots);
+    auto block = std::make_shared<GroupBlock>(found.matches.size(), lentBytes);
     out.reserve(out.size() + found.matches.size());
     for (size_t m = 0; m < found.matches.size(); ++m) {
         const Recognised::Match& match = found.matches[m];
         const std::vector<int>& members = found.memberLists[match.members];
         SessionSet& reduced = block->groups[m];
+        block->Lend(reduced.sessions, kept[m].sessions);
+        block->Lend(reduced.exerciseIds, kept[m].ids);
         KeepMembers(*groups[match.group], members, reduced);
         reduced.setId = match.setId;
         out.push_back(SetPtr(block, &reduced));

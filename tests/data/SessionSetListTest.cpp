@@ -1,0 +1,77 @@
+#include "data/SessionSetList.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing::ElementsAre;
+
+TEST(SessionSetList, GrowsFromInPlaceToTheHeapKeepingItsElements) {
+    SessionSetList<int> ids;
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(i);
+    ASSERT_EQ(ids.size(), 40u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(ids[static_cast<size_t>(i)], i);
+    ids.erase(ids.begin() + 1, ids.end() - 1);
+    EXPECT_THAT(ids, ElementsAre(0, 39));
+    const std::vector<int> middle{7, 8, 9};
+    ids.insert(ids.begin() + 1, middle.begin(), middle.end());
+    EXPECT_THAT(ids, ElementsAre(0, 7, 8, 9, 39));
+}
+
+TEST(SessionSetList, FillsWhatItIsLentAndMovesOutWhenItOutgrowsIt) {
+    std::vector<int> storage(4, -1);
+    SessionSetList<int> ids;
+    ids.Lend(storage.data(), 4);
+    for (int i : {10, 11, 12, 13})
+        ids.push_back(i);
+    EXPECT_EQ(ids.data(), storage.data());
+    EXPECT_THAT(storage, ElementsAre(10, 11, 12, 13));
+
+    ids.push_back(14);
+    EXPECT_THAT(ids, ElementsAre(10, 11, 12, 13, 14));
+    ids[0] = 99;
+    EXPECT_EQ(storage[0], 10) << "grown out, the list leaves the lent storage alone";
+}
+
+TEST(SessionSetList, ACopyOwnsItsElementsAndAMoveTakesThem) {
+    std::vector<int> storage(4, -1);
+    auto lent = std::make_unique<SessionSetList<int>>();
+    lent->Lend(storage.data(), 4);
+    lent->assign(3, 5);
+    SessionSetList<int> copy = *lent;
+    copy[0] = 1;
+    EXPECT_THAT(storage, ElementsAre(5, 5, 5, -1)) << "a copy writes into storage of its own";
+
+    SessionSetList<int> moved = std::move(*lent);
+    EXPECT_EQ(moved.data(), storage.data());
+    EXPECT_TRUE(lent->empty());
+    lent.reset(); // the moved-from list frees nothing of what it no longer holds
+    EXPECT_THAT(moved, ElementsAre(5, 5, 5));
+
+    copy = moved;
+    moved = SessionSetList<int>{4};
+    EXPECT_THAT(copy, ElementsAre(5, 5, 5));
+    EXPECT_THAT(moved, ElementsAre(4));
+}
+
+TEST(SessionSetList, OneSessionOrTwoIdsNeedNoStorage) {
+    int a = 1, b = 2;
+    SessionSetList<int*> sessions;
+    sessions.Lend(nullptr, 1);
+    sessions.push_back(&a);
+    EXPECT_THAT(sessions, ElementsAre(&a));
+    sessions.push_back(&b);
+    EXPECT_THAT(sessions, ElementsAre(&a, &b));
+    SessionSetList<int> ids{3, 4};
+    EXPECT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids, (std::vector<int>{3, 4}));
+}
+
+} // namespace
