@@ -61,6 +61,20 @@ template <typename T> class SessionSetList {
         capacity_ = capacity | lentBit;
     }
 
+    // Holds the `count` elements at `elements`, which outlive the list and which it never changes:
+    // a change of the list (other than through its elements) moves it to storage of its own.
+    void Share(T* elements, uint32_t count) {
+        assert(size_ == 0 && "a list shares elements while it is empty");
+        if (count <= inlineCapacity) {
+            assign(elements, elements + count);
+            return;
+        }
+        Release();
+        storage_.heap = elements;
+        size_ = count;
+        capacity_ = count | lentBit | sharedBit;
+    }
+
     T* data() { return IsInline() ? storage_.inPlace : storage_.heap; }
     const T* data() const { return IsInline() ? storage_.inPlace : storage_.heap; }
     iterator begin() { return data(); }
@@ -87,8 +101,14 @@ template <typename T> class SessionSetList {
         if (size_ == Capacity()) MoveToHeap(std::max<uint32_t>(size_ * 2, inlineCapacity * 2));
         data()[size_++] = value;
     }
-    void pop_back() { --size_; }
-    void clear() { size_ = 0; }
+    void pop_back() {
+        OwnBeforeChange();
+        --size_;
+    }
+    void clear() {
+        if (capacity_ & sharedBit) Release();
+        size_ = 0;
+    }
     template <typename It>
     requires(!std::is_integral_v<It>) void assign(It first, It last) {
         clear();
@@ -114,6 +134,11 @@ template <typename T> class SessionSetList {
         size_ += static_cast<uint32_t>(added);
     }
     iterator erase(const_iterator first, const_iterator last) {
+        const auto offset = first - data();
+        const auto length = last - first;
+        OwnBeforeChange();
+        first = data() + offset;
+        last = first + length;
         T* base = data();
         const size_t from = static_cast<size_t>(first - base);
         const size_t to = static_cast<size_t>(last - base);
@@ -134,18 +159,23 @@ template <typename T> class SessionSetList {
 
   private:
     static constexpr uint32_t lentBit = 0x8000'0000u;
+    static constexpr uint32_t sharedBit = 0x4000'0000u;
 
     bool IsInline() const { return capacity_ == 0; }
     bool Owns() const { return capacity_ != 0 && !(capacity_ & lentBit); }
-    uint32_t Capacity() const { return IsInline() ? inlineCapacity : capacity_ & ~lentBit; }
+    uint32_t Capacity() const { return IsInline() ? inlineCapacity : capacity_ & ~(lentBit | sharedBit); }
 
     void MoveToHeap(uint32_t capacity) {
-        assert(capacity < lentBit && "a session set holds fewer than two billion entries");
+        assert(capacity < sharedBit && "a session set holds fewer than a billion entries");
         T* grown = static_cast<T*>(::operator new(sizeof(T) * capacity));
         std::memcpy(grown, data(), size_ * sizeof(T));
         Release();
         storage_.heap = grown;
         capacity_ = capacity;
+    }
+    // Shared elements are moved out before any change that would write them in place.
+    void OwnBeforeChange() {
+        if (capacity_ & sharedBit) MoveToHeap(std::max<uint32_t>(size_, inlineCapacity + 1));
     }
     void Release() {
         if (Owns()) ::operator delete(storage_.heap);
@@ -164,5 +194,7 @@ template <typename T> class SessionSetList {
         T inPlace[inlineCapacity];
     } storage_{};
     uint32_t size_ = 0;
-    uint32_t capacity_ = 0; // 0: in place; else the room on the heap, lentBit when not its own
+    // 0: in place; else the room, with lentBit when the room is not the list's own and sharedBit
+    // when its elements are another's too
+    uint32_t capacity_ = 0;
 };

@@ -61,6 +61,27 @@ TEST(SessionSetList, ACopyOwnsItsElementsAndAMoveTakesThem) {
     EXPECT_THAT(moved, ElementsAre(4));
 }
 
+TEST(SessionSetList, AChangeOfAListThatSharesElementsLeavesThemAsTheyAre) {
+    std::vector<int> shared{1, 2, 3, 4};
+    SessionSetList<int> erased, popped, cleared, appended;
+    for (auto* list : {&erased, &popped, &cleared, &appended})
+        list->Share(shared.data() + 1, 3);
+    EXPECT_EQ(erased.data(), shared.data() + 1);
+    EXPECT_THAT(erased, ElementsAre(2, 3, 4));
+
+    erased.erase(erased.begin());
+    popped.pop_back();
+    popped.push_back(9);
+    cleared.clear();
+    cleared.push_back(8);
+    appended.push_back(7);
+    EXPECT_THAT(shared, ElementsAre(1, 2, 3, 4));
+    EXPECT_THAT(erased, ElementsAre(3, 4));
+    EXPECT_THAT(popped, ElementsAre(2, 3, 9));
+    EXPECT_THAT(cleared, ElementsAre(8));
+    EXPECT_THAT(appended, ElementsAre(2, 3, 4, 7));
+}
+
 TEST(SessionSetList, OneSessionOrTwoIdsNeedNoStorage) {
     int a = 1, b = 2;
     SessionSetList<int*> sessions;
