@@ -97,14 +97,16 @@ inline KeptCounts CountMembers(const SessionSet& group, const std::vector<int>& 
 
 // The sessions of `group` whose exercise is among `members` (sorted), added to `reduced`: what a
 // group that covers a routine or saved set keeps as that set's match.
+// The lists fill the room the caller lent them (as CountMembers counts it), or grow.
 inline void KeepMembers(const SessionSet& group, const std::vector<int>& members, SessionSet& reduced) {
-    // Made at their final size: a list lent its room by the caller already has it.
-    const KeptCounts counts = CountMembers(group, members);
-    reduced.sessions.reserve(reduced.sessions.size() + counts.sessions);
-    reduced.exerciseIds.reserve(reduced.exerciseIds.size() + counts.ids);
-    for (Session* session : group.sessions)
-        if (std::binary_search(members.begin(), members.end(), session->exerciseId))
-            reduced.AddSession(session);
+    for (Session* session : group.sessions) {
+        if (!std::binary_search(members.begin(), members.end(), session->exerciseId)) continue;
+        reduced.sessions.Fill(session);
+        const int id = session->exerciseId;
+        if (std::find(reduced.exerciseIds.begin(), reduced.exerciseIds.end(), id) ==
+            reduced.exerciseIds.end())
+            reduced.exerciseIds.Fill(id);
+    }
 }
 
 // The tag groups of the exercise list in its current order, by the culture's collation, the

@@ -53,8 +53,7 @@ struct GroupBlock {
     }
     template <typename T> void Lend(SessionSetList<T>& list, size_t count) {
         if (const size_t bytes = LentBytes<T>(count))
-            list.Lend(static_cast<T*>(arena.allocate(bytes, alignof(Session*))),
-                      static_cast<uint32_t>(count));
+            list.Lend(static_cast<T*>(arena.allocate(bytes, alignof(Session*))));
     }
 };
 
@@ -216,7 +215,7 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
     for (const Placement& placement : placements) {
         SessionSet& run = runs[placement.slot];
         if (run.sessions.empty()) run.exerciseIds.assign(1, sessions[placement.position]->exerciseId);
-        run.sessions.push_back(sessions[placement.position].get());
+        run.sessions.Fill(sessions[placement.position].get());
     }
 
     // Every exercise of the list gets groups of its own, even one that shares its id.
@@ -297,14 +296,14 @@ void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionInde
         } else {
             block->Lend(group.sessions, length);
             for (uint32_t i = starts[g]; i < starts[g + 1]; ++i)
-                group.sessions.push_back(sessions[i].get());
+                group.sessions.Fill(sessions[i].get());
         }
         block->Lend(group.exerciseIds, idCounts[g]);
         for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) {
             const SessionKey key = index.Key(i);
             if (lastGroupOf[key.dense] == g) continue;
             lastGroupOf[key.dense] = static_cast<uint32_t>(g);
-            group.exerciseIds.push_back(key.exerciseId);
+            group.exerciseIds.Fill(key.exerciseId);
         }
         out.push_back(SetPtr(block, &group));
     }

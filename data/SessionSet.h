@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "data/DateTime.h"
 #include "data/Session.h"
 #include "data/SessionSetList.h"
@@ -13,9 +15,11 @@
 // of one block it keeps alive alongside them. A copy always owns its lists.
 class SessionSet {
   public:
+    // The lists may overlap what follows them, so that setId takes the room the id list leaves
+    // at its end.
+    [[no_unique_address]] SessionSetList<int> exerciseIds; // distinct, in order of first addition
     int setId = -1;
-    SessionSetList<int> exerciseIds; // distinct, in order of first addition
-    SessionSetList<Session*> sessions;
+    [[no_unique_address]] SessionSetList<Session*> sessions;
 
     const Session& firstSession() const { return *sessions.back(); }
     const Session& lastSession() const { return *sessions.front(); }
@@ -25,3 +29,7 @@ class SessionSet {
     void AddSession(Session* session);
     int GetSessionCountForExercise(int exerciseId) const;
 };
+
+#if UINTPTR_MAX > 0xFFFF'FFFFu
+static_assert(sizeof(SessionSet) == 32, "a long history holds about one session set per session");
+#endif

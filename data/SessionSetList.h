@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -13,11 +14,13 @@
 // The list a session set keeps its sessions or exercise ids in. A long history makes about one
 // session set per session, most of them holding one session of one exercise, so the list is kept
 // small: one pointer's width of elements held in place (one session, two ids), otherwise a
-// pointer to the elements and two 32-bit counts.
+// pointer to the elements and a 32-bit count. A list of its own has room for the count rounded
+// up to a power of two, so no capacity is kept.
 //
 // The elements are either the list's own (on the heap, freed with it) or lent by whoever made the
-// list (the grouping lends each of its sets a piece of one block it frees once all of them are
-// gone). A lent list never frees its elements; grown past what it was lent, it moves to the heap.
+// list: the grouping fills its sets from one block it frees once all of them are gone, and lets
+// a set show a stretch of another's elements. A lent list never frees or changes its elements:
+// any change other than through an element moves it to storage of its own first.
 // A copy always owns its elements.
 template <typename T> class SessionSetList {
     static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(void*));
@@ -51,100 +54,100 @@ template <typename T> class SessionSetList {
     }
     ~SessionSetList() { Release(); }
 
-    // Starts an empty list on `storage`, room for `capacity` elements that outlive the list.
-    // Room for no more than fits in place is not needed and not taken.
-    void Lend(T* storage, uint32_t capacity) {
-        assert(size_ == 0 && "a list is lent its storage while it is empty");
-        if (capacity <= inlineCapacity) return;
+    // Starts an empty list on `storage`, which the lender has counted room in and which outlives
+    // the list; Fill puts the elements there. Only for more elements than fit in place.
+    void Lend(T* storage) {
+        assert(empty() && "a list is lent its storage while it is empty");
         Release();
         storage_.heap = storage;
-        capacity_ = capacity | lentBit;
+        sizeAndFlags_ = lentBit;
     }
-
-    // Holds the `count` elements at `elements`, which outlive the list and which it never changes:
-    // a change of the list (other than through its elements) moves it to storage of its own.
+    // Adds an element: into the room a lender counted, or as push_back does.
+    void Fill(T value) {
+        if (!IsLent()) return push_back(value);
+        storage_.heap[Size()] = value;
+        ++sizeAndFlags_;
+    }
+    // Shows the `count` elements at `elements`, which outlive the list.
     void Share(T* elements, uint32_t count) {
-        assert(size_ == 0 && "a list shares elements while it is empty");
+        assert(empty() && "a list shares elements while it is empty");
         if (count <= inlineCapacity) {
             assign(elements, elements + count);
             return;
         }
-        Release();
-        storage_.heap = elements;
-        size_ = count;
-        capacity_ = count | lentBit | sharedBit;
+        Lend(elements);
+        sizeAndFlags_ |= count;
     }
 
-    T* data() { return IsInline() ? storage_.inPlace : storage_.heap; }
-    const T* data() const { return IsInline() ? storage_.inPlace : storage_.heap; }
+    T* data() { return InPlace() ? storage_.inPlace : storage_.heap; }
+    const T* data() const { return InPlace() ? storage_.inPlace : storage_.heap; }
     iterator begin() { return data(); }
-    iterator end() { return data() + size_; }
+    iterator end() { return data() + Size(); }
     const_iterator begin() const { return data(); }
-    const_iterator end() const { return data() + size_; }
+    const_iterator end() const { return data() + Size(); }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    size_t capacity() const { return Capacity(); }
+    size_t size() const { return Size(); }
+    bool empty() const { return Size() == 0; }
     T& operator[](size_t i) { return data()[i]; }
     const T& operator[](size_t i) const { return data()[i]; }
     T& front() { return data()[0]; }
     const T& front() const { return data()[0]; }
-    T& back() { return data()[size_ - 1]; }
-    const T& back() const { return data()[size_ - 1]; }
+    T& back() { return data()[Size() - 1]; }
+    const T& back() const { return data()[Size() - 1]; }
 
-    void reserve(size_t count) {
-        if (count > Capacity()) MoveToHeap(static_cast<uint32_t>(count));
+    // The room of a list of its own follows its count; only a lent list moves to its own here.
+    void reserve(size_t) {
+        if (IsLent()) Grow(Size());
     }
     void push_back(T value) {
-        if (size_ == Capacity()) MoveToHeap(std::max<uint32_t>(size_ * 2, inlineCapacity * 2));
-        data()[size_++] = value;
+        const uint32_t size = Size();
+        if (IsLent() || size == Capacity()) {
+            Grow(size + 1)[size] = value;
+        } else {
+            ++sizeAndFlags_;
+            data()[size] = value;
+        }
     }
-    void pop_back() {
-        OwnBeforeChange();
-        --size_;
-    }
+    void pop_back() { Shrink(Size() - 1); }
     void clear() {
-        if (capacity_ & sharedBit) Release();
-        size_ = 0;
+        Release();
+        sizeAndFlags_ = 0;
     }
     template <typename It>
     requires(!std::is_integral_v<It>) void assign(It first, It last) {
+        // Read before anything is freed: the source may be this list's own elements.
+        const std::vector<T> values(first, last);
         clear();
-        reserve(static_cast<size_t>(std::distance(first, last)));
-        for (; first != last; ++first)
-            data()[size_++] = *first;
+        std::copy(values.begin(), values.end(), Grow(values.size()));
     }
     void assign(size_t count, T value) {
         clear();
-        reserve(count);
-        std::fill_n(data(), count, value);
-        size_ = static_cast<uint32_t>(count);
+        std::fill_n(Grow(count), count, value);
     }
     template <typename It> void insert(const_iterator at, It first, It last) {
-        const size_t offset = static_cast<size_t>(at - begin());
-        const auto added = static_cast<size_t>(std::distance(first, last));
-        if (size_ + added > Capacity())
-            MoveToHeap(static_cast<uint32_t>(std::max<size_t>(size_ * 2, size_ + added)));
-        T* base = data();
-        std::memmove(base + offset + added, base + offset, (size_ - offset) * sizeof(T));
-        for (size_t i = 0; first != last; ++first, ++i)
-            base[offset + i] = *first;
-        size_ += static_cast<uint32_t>(added);
+        const auto offset = static_cast<size_t>(at - begin());
+        const std::vector<T> added(first, last);
+        const size_t size = Size();
+        T* base;
+        if (IsLent() || size + added.size() > Capacity()) {
+            base = Grow(size + added.size());
+        } else {
+            sizeAndFlags_ += static_cast<uint32_t>(added.size());
+            base = data();
+        }
+        std::memmove(base + offset + added.size(), base + offset, (size - offset) * sizeof(T));
+        std::copy(added.begin(), added.end(), base + offset);
     }
     iterator erase(const_iterator first, const_iterator last) {
-        const auto offset = first - data();
-        const auto length = last - first;
-        OwnBeforeChange();
-        first = data() + offset;
-        last = first + length;
-        T* base = data();
-        const size_t from = static_cast<size_t>(first - base);
-        const size_t to = static_cast<size_t>(last - base);
-        std::memmove(base + from, base + to, (size_ - to) * sizeof(T));
-        size_ -= static_cast<uint32_t>(to - from);
-        return base + from;
+        const auto from = static_cast<size_t>(first - begin());
+        const auto to = static_cast<size_t>(last - begin());
+        const size_t size = Size();
+        T* base = IsLent() ? Grow(size) : data();
+        std::memmove(base + from, base + to, (size - to) * sizeof(T));
+        Shrink(size - (to - from));
+        return data() + from;
     }
     iterator erase(const_iterator at) { return erase(at, at + 1); }
 
@@ -159,42 +162,55 @@ template <typename T> class SessionSetList {
 
   private:
     static constexpr uint32_t lentBit = 0x8000'0000u;
-    static constexpr uint32_t sharedBit = 0x4000'0000u;
 
-    bool IsInline() const { return capacity_ == 0; }
-    bool Owns() const { return capacity_ != 0 && !(capacity_ & lentBit); }
-    uint32_t Capacity() const { return IsInline() ? inlineCapacity : capacity_ & ~(lentBit | sharedBit); }
+    uint32_t Size() const { return sizeAndFlags_ & ~lentBit; }
+    bool IsLent() const { return (sizeAndFlags_ & lentBit) != 0; }
+    bool InPlace() const { return !IsLent() && Size() <= inlineCapacity; }
+    // The room of the list's own storage.
+    size_t Capacity() const { return InPlace() ? inlineCapacity : std::bit_ceil(size_t{Size()}); }
 
-    void MoveToHeap(uint32_t capacity) {
-        assert(capacity < sharedBit && "a session set holds fewer than a billion entries");
-        T* grown = static_cast<T*>(::operator new(sizeof(T) * capacity));
-        std::memcpy(grown, data(), size_ * sizeof(T));
+    // Makes the list one of `size` elements in storage of its own (in place when they fit),
+    // keeping those it has up to that count; the rest are the caller's to write.
+    T* Grow(size_t size) {
+        assert(size < lentBit && "a session set holds fewer than two billion entries");
+        const size_t kept = std::min<size_t>(Size(), size);
+        T inPlace[inlineCapacity];
+        T* heap = nullptr;
+        if (size <= inlineCapacity) {
+            std::memcpy(inPlace, data(), kept * sizeof(T));
+        } else {
+            heap = static_cast<T*>(::operator new(sizeof(T) * std::bit_ceil(size)));
+            std::memcpy(heap, data(), kept * sizeof(T));
+        }
         Release();
-        storage_.heap = grown;
-        capacity_ = capacity;
+        if (heap)
+            storage_.heap = heap;
+        else
+            std::memcpy(storage_.inPlace, inPlace, kept * sizeof(T));
+        sizeAndFlags_ = static_cast<uint32_t>(size);
+        return data();
     }
-    // Shared elements are moved out before any change that would write them in place.
-    void OwnBeforeChange() {
-        if (capacity_ & sharedBit) MoveToHeap(std::max<uint32_t>(size_, inlineCapacity + 1));
+    // Drops the elements past `size`, back in place once they fit.
+    void Shrink(size_t size) {
+        if (IsLent() || (!InPlace() && size <= inlineCapacity))
+            Grow(size);
+        else
+            sizeAndFlags_ = static_cast<uint32_t>(size);
     }
     void Release() {
-        if (Owns()) ::operator delete(storage_.heap);
-        capacity_ = 0;
+        if (!IsLent() && !InPlace()) ::operator delete(storage_.heap);
+        storage_.heap = nullptr;
     }
     void TakeFrom(SessionSetList& other) {
         storage_ = other.storage_;
-        size_ = other.size_;
-        capacity_ = other.capacity_;
-        other.size_ = 0;
-        other.capacity_ = 0;
+        sizeAndFlags_ = other.sizeAndFlags_;
+        other.storage_.heap = nullptr;
+        other.sizeAndFlags_ = 0;
     }
 
     union Storage {
         T* heap;
         T inPlace[inlineCapacity];
     } storage_{};
-    uint32_t size_ = 0;
-    // 0: in place; else the room, with lentBit when the room is not the list's own and sharedBit
-    // when its elements are another's too
-    uint32_t capacity_ = 0;
+    uint32_t sizeAndFlags_ = 0; // the count, with lentBit when the storage is not the list's own
 };

@@ -25,26 +25,29 @@ TEST(SessionSetList, GrowsFromInPlaceToTheHeapKeepingItsElements) {
     EXPECT_THAT(ids, ElementsAre(0, 7, 8, 9, 39));
 }
 
-TEST(SessionSetList, FillsWhatItIsLentAndMovesOutWhenItOutgrowsIt) {
+TEST(SessionSetList, FillsWhatItIsLentAndMovesOutBeforeAnyOtherChange) {
     std::vector<int> storage(4, -1);
     SessionSetList<int> ids;
-    ids.Lend(storage.data(), 4);
+    ids.Lend(storage.data());
     for (int i : {10, 11, 12, 13})
-        ids.push_back(i);
+        ids.Fill(i);
     EXPECT_EQ(ids.data(), storage.data());
     EXPECT_THAT(storage, ElementsAre(10, 11, 12, 13));
 
     ids.push_back(14);
     EXPECT_THAT(ids, ElementsAre(10, 11, 12, 13, 14));
     ids[0] = 99;
-    EXPECT_EQ(storage[0], 10) << "grown out, the list leaves the lent storage alone";
+    EXPECT_EQ(storage[0], 10) << "moved out, the list leaves the lent storage alone";
+    ids.Fill(15);
+    EXPECT_THAT(ids, ElementsAre(99, 11, 12, 13, 14, 15)) << "a list of its own fills as it grows";
 }
 
 TEST(SessionSetList, ACopyOwnsItsElementsAndAMoveTakesThem) {
     std::vector<int> storage(4, -1);
     auto lent = std::make_unique<SessionSetList<int>>();
-    lent->Lend(storage.data(), 4);
-    lent->assign(3, 5);
+    lent->Lend(storage.data());
+    for (int i = 0; i < 3; ++i)
+        lent->Fill(5);
     SessionSetList<int> copy = *lent;
     copy[0] = 1;
     EXPECT_THAT(storage, ElementsAre(5, 5, 5, -1)) << "a copy writes into storage of its own";
@@ -71,6 +74,7 @@ TEST(SessionSetList, AChangeOfAListThatSharesElementsLeavesThemAsTheyAre) {
 
     erased.erase(erased.begin());
     popped.pop_back();
+    EXPECT_THAT(popped, ElementsAre(2, 3));
     popped.push_back(9);
     cleared.clear();
     cleared.push_back(8);
@@ -85,7 +89,6 @@ TEST(SessionSetList, AChangeOfAListThatSharesElementsLeavesThemAsTheyAre) {
 TEST(SessionSetList, OneSessionOrTwoIdsNeedNoStorage) {
     int a = 1, b = 2;
     SessionSetList<int*> sessions;
-    sessions.Lend(nullptr, 1);
     sessions.push_back(&a);
     EXPECT_THAT(sessions, ElementsAre(&a));
     sessions.push_back(&b);
