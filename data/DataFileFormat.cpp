@@ -642,8 +642,15 @@ template <typename Record> void HandOut(std::vector<Record>&& records, DataConta
     auto block = std::make_shared<std::vector<Record>>(std::move(records));
     container.data.clear();
     container.data.reserve(block->size());
-    for (Record& record : *block)
-        container.data.emplace_back(block, &record);
+    if constexpr (DataFileFormat::ReadsInPieces<Record>) {
+        // The long list: handles that share nothing, kept valid by the container's storage.
+        for (Record& record : *block)
+            container.data.emplace_back(std::shared_ptr<Record>(), &record);
+        container.storage.push_back(std::move(block));
+    } else {
+        for (Record& record : *block)
+            container.data.emplace_back(block, &record);
+    }
 }
 
 template <typename Record>

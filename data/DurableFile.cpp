@@ -38,7 +38,12 @@ std::optional<DurableFile::ReadOutcome> DurableFile::ReadInPieces(std::string& b
     int handle = -1;
     size = 0;
     if (!fileSystem_.OpenForRead(path_, handle, size)) return std::nullopt;
-    bool first = true, lineEnded = false, moreThanLine = false, declined = size < minimumSize;
+    if (size < minimumSize) {
+        // Left as it is: a whole read into a buffer of the right size fills it with no zeros first.
+        fileSystem_.Close(handle);
+        return std::nullopt;
+    }
+    bool first = true, lineEnded = false, moreThanLine = false, declined = false;
     buffer.resize(pieceSize);
     while (!declined && !moreThanLine) {
         size_t got = 0;

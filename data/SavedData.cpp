@@ -400,6 +400,8 @@ bool ApplyEntries(const std::vector<SaveJournal::Entry>& entries, DataContainer<
             }
             change.stamp = records->lastSaveSinceEpoch;
             change.put = std::move(records->data);
+            container.storage.insert(container.storage.end(), records->storage.begin(),
+                                     records->storage.end());
         } else if (entry.kind == 'S' ||
                    !SaveJournal::ParseRemoved(entry.payload, change.stamp, change.removed)) {
             if (entry.kind != 'S') log.LogError(path + ": an entry could not be read and was left out");

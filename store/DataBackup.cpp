@@ -11,6 +11,7 @@
 #include "data/Exercise.h"
 #include "data/FilePreferenceStore.h"
 #include "data/Routine.h"
+#include "data/SaveJournal.h"
 #include "data/SavedExerciseSet.h"
 #include "data/Session.h"
 #include "platform/Archive.h"
@@ -22,6 +23,11 @@
 #include "store/ExerciseManager.h"
 
 namespace {
+
+const std::string& SessionJournalName() {
+    static const std::string name = SaveJournal::NameFor(ExerciseManager::sessionFile);
+    return name;
+}
 
 constexpr std::string_view manifestTitle = "Brisk Lantern backup";
 constexpr std::string_view archiveSuffix = ".zip";
@@ -69,6 +75,11 @@ std::optional<std::string> WhyNotWhole(const std::string& name, std::string_view
         if (ChangeMemory::Parse(bytes)) return std::nullopt;
         return std::string("it is not a memory of changes");
     }
+    // A torn last change is what a killed run leaves; the load leaves it out and says so.
+    if (name == SessionJournalName()) {
+        if (SaveJournal::Parse(bytes).hasHeader) return std::nullopt;
+        return std::string("it is not a journal of this app");
+    }
     const std::string_view line = FirstLineOf(bytes);
     if (HoldsMoreThanFirstLine(bytes, line)) return std::string("it holds more than one line");
     if (const std::optional<DataFile> file = DataFileNamed(name))
@@ -83,6 +94,8 @@ std::optional<std::string> WhyNotWhole(const std::string& name, std::string_view
 // What a file the backup did not have is restored as: what loads like no file at all.
 std::string EmptyFile(const std::string& name) {
     if (name == FilePreferenceStore::FileName) return FilePreferenceStore::Serialize({}) + "\n";
+    // No changes beyond the restored sessions file; RemoveEmptyJournal takes it away.
+    if (name == SessionJournalName()) return {};
     return DataFileFormat::Serialize(DataContainer<Session>{}) + "\n";
 }
 
@@ -142,6 +155,9 @@ const std::vector<std::string>& DataBackup::ArchivedNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all = FileNames();
         all.emplace_back(ChangeMemory::fileName);
+        // A run that was killed leaves its last sessions there, and the day's first start backs
+        // the folder up before it loads.
+        all.emplace_back(SessionJournalName());
         return all;
     }();
     return names;
@@ -376,6 +392,7 @@ DataBackup::RestoreResult DataBackup::Restore(const CheckedArchive& archive) {
             return result;
         }
     }
+    RemoveEmptyJournal();
     result.ok = true;
     result.message = "Restored the backup of " + archive.created + " from " + archive.path +
                      ". The data as it was before is in " + before.path + ".";
@@ -401,7 +418,17 @@ bool DataBackup::CompleteInterruptedRestore(std::string& message) {
         message = "A restore was interrupted after it took effect; it is finished now.";
         log_.LogWarning(message);
     }
+    RemoveEmptyJournal();
     return true;
+}
+
+void DataBackup::RemoveEmptyJournal() {
+    // A switch only replaces files: a backup without a journal restores an empty one, so that
+    // none made since is laid over the restored sessions. Empty, it is no journal; the load
+    // would remove it too.
+    const std::string path = dataFolder_ + "/" + SessionJournalName();
+    std::string bytes;
+    if (fs_.Exists(path) && fs_.ReadFile(path, bytes) && bytes.empty()) fs_.Remove(path);
 }
 
 bool DataBackup::HoldsTraceOf(const std::string& fileName) {

@@ -129,6 +129,7 @@ class DataBackup {
     // The automatic backups of `present`, oldest first, by the order file.
     std::vector<std::string> AutomaticOrder(const std::set<std::string>& present);
     void PruneAutomatic(const std::string& keep);
+    void RemoveEmptyJournal();
 
     FileSystem& fs_;
     Archive& archive_;

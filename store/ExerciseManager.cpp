@@ -170,6 +170,25 @@ template <typename Visitor> decltype(auto) ExerciseManager::VisitData(DataFile f
 // ---- Loading ------------------------------------------------------------------------------------
 
 template <typename Record>
+void ExerciseManager::ReplaceRecords(std::unique_ptr<DataContainer<Record>>& slot,
+                                     DataContainer<Record>&& records) {
+    if constexpr (std::is_same_v<Record, Session>)
+        if (slot) KeepSessionsAlive(*slot);
+    slot = std::make_unique<DataContainer<Record>>(std::move(records));
+}
+
+void ExerciseManager::KeepSessionAlive(const std::shared_ptr<Session>& session) {
+    // One held through a container's storage lives as long as that storage, which is kept.
+    if (DataContainer<Session>::OwnsItself(session)) keptSessionMemory_.push_back(session);
+}
+
+void ExerciseManager::KeepSessionsAlive(const DataContainer<Session>& sessions) {
+    keptSessionMemory_.insert(keptSessionMemory_.end(), sessions.storage.begin(), sessions.storage.end());
+    for (const auto& session : sessions.data)
+        KeepSessionAlive(session);
+}
+
+template <typename Record>
 void ExerciseManager::LoadData(DataFile file, std::unique_ptr<DataContainer<Record>>& slot) {
     const std::string fileName = FileNameOf(file);
     SavedData::LoadResult<Record> loaded = savedData_.Load<Record>(fileName);
@@ -186,20 +205,20 @@ void ExerciseManager::LoadData(DataFile file, std::unique_ptr<DataContainer<Reco
         // Both copies: merged by record once the files are loaded (MergeCloudCopies). Choosing
         // the newer whole file would lose what the other device recorded since they last met.
         if (!slot || local->lastSaveSinceEpoch != cloud->lastSaveSinceEpoch)
-            slot = std::make_unique<DataContainer<Record>>(std::move(*local));
+            ReplaceRecords(slot, std::move(*local));
         cloudCopies_.Of(std::type_identity<Record>{}) = std::move(*cloud);
     } else if (local) {
         log_.Log(fileName + " has no cloud save, using local save.");
-        slot = std::make_unique<DataContainer<Record>>(std::move(*local));
+        ReplaceRecords(slot, std::move(*local));
     } else if (cloud) {
         log_.Log(fileName + " has no local save, using cloud save. resaving.");
-        slot = std::make_unique<DataContainer<Record>>(std::move(*cloud));
+        ReplaceRecords(slot, std::move(*cloud));
         savedData_.Save(*slot, fileName);
     } else if (downloading) {
         log_.Log(fileName + " still downloading and no local file. waiting for cloud to sync.");
     } else {
         log_.Log(fileName + " doesn't exist yet. creating new data container.");
-        slot = std::make_unique<DataContainer<Record>>();
+        ReplaceRecords(slot, DataContainer<Record>());
     }
 }
 
@@ -600,7 +619,11 @@ ExerciseManager::Removal ExerciseManager::RemoveExercise(int exerciseId) {
     if (sessionData_) {
         auto& sessions = sessionData_->data;
         sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
-                                      [&](const auto& session) { return session->exerciseId == exerciseId; }),
+                                      [&](const auto& session) {
+                                          if (session->exerciseId != exerciseId) return false;
+                                          KeepSessionAlive(session);
+                                          return true;
+                                      }),
                        sessions.end());
     }
     RemoveFirstWithId(exerciseData_.get(), exerciseId);
@@ -754,6 +777,7 @@ ExerciseManager::Removal ExerciseManager::RemoveSession(int sessionId) {
         if (found != sessions.end()) {
             const auto position = static_cast<size_t>(found - sessions.begin());
             removal.sessions.push_back({position, *found});
+            KeepSessionAlive(*found);
             const ChangeMemory::SessionFact fact = ChangeMemory::FactOf(**found);
             sessions.erase(found);
             RegroupAfter({position, 1, 0});

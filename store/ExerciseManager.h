@@ -284,6 +284,12 @@ class ExerciseManager final : public RecordLookup {
     }
     std::unique_ptr<DataContainer<Session>>& SlotOf(std::type_identity<Session>) { return sessionData_; }
     template <typename Record> void LoadData(DataFile file, std::unique_ptr<DataContainer<Record>>& slot);
+    // Puts `records` in the slot; the sessions it held are kept alive (keptSessionMemory_).
+    template <typename Record>
+    void ReplaceRecords(std::unique_ptr<DataContainer<Record>>& slot, DataContainer<Record>&& records);
+    // For a session record, or every one of a list, about to leave the store's list.
+    void KeepSessionAlive(const std::shared_ptr<Session>& session);
+    void KeepSessionsAlive(const DataContainer<Session>& sessions);
     void LoadFile(DataFile file);
     // The download bookkeeping of one file, after the provider said whether it is still coming.
     void NoteStillDownloading(const std::string& fileName, bool downloading);
@@ -373,6 +379,11 @@ class ExerciseManager final : public RecordLookup {
     std::unique_ptr<DataContainer<Exercise>> exerciseData_;
     std::unique_ptr<DataContainer<SavedExerciseSet>> savedExerciseSetData_;
     std::unique_ptr<DataContainer<Session>> sessionData_;
+    // Every session record the store has let go of, and the blocks its lists were read into: a
+    // session record lives at its address as long as the store does, so the derived history's
+    // groups and the screens may point at one without a counted share each. It grows by the
+    // sessions removed in a run, and by a list's block only when a whole list is replaced.
+    std::vector<std::shared_ptr<const void>> keptSessionMemory_;
     std::shared_ptr<Routine> queueRoutine_;
     std::vector<std::string> filesStillDownloading_;
     bool keepingInStep_ = false;

@@ -2,6 +2,10 @@
 // the memory of changes and deletes that the merge needs.
 #include "store/ExerciseManager.h"
 
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "data/SavedData.h"
 #include "platform/DebugLog.h"
 #include "platform/WallClock.h"
@@ -20,16 +24,32 @@ std::string FileOfCopy(const std::string& name) {
 }
 
 // Takes the merged records into the list held, keeping the objects already there: a screen
-// may be holding one while the merge runs.
+// may be holding one while the merge runs. A record new to the list that lives in the cloud
+// copy's storage is copied, since the copy goes after the merge; records the list lets go of
+// are handed to `letGo`.
 template <typename Record>
-void Adopt(DataContainer<Record>& held, std::vector<std::shared_ptr<Record>> merged) {
+void Adopt(DataContainer<Record>& held, std::vector<std::shared_ptr<Record>> merged,
+           const std::function<void(const std::shared_ptr<Record>&)>& letGo) {
+    // The first record of an id, as Find has it, found once for all of them.
+    std::unordered_map<int, const std::shared_ptr<Record>*> heldById;
+    heldById.reserve(held.data.size());
+    for (const auto& record : held.data)
+        heldById.try_emplace(record->id, &record);
+    std::unordered_set<const Record*> taken;
     for (auto& record : merged) {
-        const std::shared_ptr<Record>& mine = held.Find(record->id);
-        if (mine && mine != record) {
-            *mine = *record;
-            record = mine;
+        const auto found = heldById.find(record->id);
+        const std::shared_ptr<Record>* mine = found == heldById.end() ? nullptr : found->second;
+        if (mine && *mine != record) {
+            **mine = *record;
+            record = *mine;
+        } else if (!mine && !DataContainer<Record>::OwnsItself(record)) {
+            record = std::make_shared<Record>(*record);
         }
+        if (letGo) taken.insert(record.get());
     }
+    if (letGo)
+        for (const auto& record : held.data)
+            if (!taken.count(record.get())) letGo(record);
     held.data = std::move(merged);
 }
 
@@ -193,7 +213,11 @@ void ExerciseManager::MergeCloudCopies() {
             recordsChanged = true;
         }
         if (!slot) slot = std::make_unique<std::remove_reference_t<decltype(*slot)>>();
-        Adopt(*slot, std::move(records.data));
+        using Record = typename std::remove_reference_t<decltype(records.data)>::value_type::element_type;
+        std::function<void(const std::shared_ptr<Record>&)> letGo;
+        if constexpr (std::is_same_v<Record, Session>)
+            letGo = [this](const std::shared_ptr<Session>& session) { KeepSessionAlive(session); };
+        Adopt(*slot, std::move(records.data), letGo);
         toWrite.push_back(file);
     };
     take(DataFile::Routines, routineData_, merged.routines, copies.routines.has_value());

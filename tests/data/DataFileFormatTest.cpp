@@ -447,16 +447,27 @@ TEST(DataFileFormat, ParsesInPlaceWhateverFollowsTheLine) {
     ASSERT_TRUE(read.IsWhole()) << read.error;
 }
 
-TEST(DataFileFormat, RecordsOutliveTheirContainer) {
+TEST(DataFileFormat, RecordsOutliveTheirContainerOrLiveInItsStorage) {
     std::string error;
-    std::shared_ptr<Session> kept;
+    std::shared_ptr<Exercise> keptExercise;
+    {
+        auto parsed = DataFileFormat::Parse<Exercise>(R"({"data":[{"id":1},{"id":2}]})", error);
+        ASSERT_TRUE(parsed) << error;
+        keptExercise = parsed->data[1];
+    }
+    EXPECT_EQ(keptExercise->id, 2);
+
+    // The long list's handles own nothing; whatever holds the storage keeps them valid, a copy
+    // of the container included.
+    std::optional<DataContainer<Session>> copy;
     {
         auto parsed = DataFileFormat::Parse<Session>(R"({"data":[{"id":1},{"id":2}]})", error);
         ASSERT_TRUE(parsed) << error;
-        kept = parsed->data[1];
-        parsed->data.clear();
+        EXPECT_FALSE(DataContainer<Session>::OwnsItself(parsed->data[1]));
+        EXPECT_FALSE(parsed->storage.empty());
+        copy = *parsed;
     }
-    EXPECT_EQ(kept->id, 2);
+    EXPECT_EQ(copy->data[1]->id, 2);
 }
 
 TEST(DataFileFormat, FirstLineSkipsTheByteOrderMarkAndEndsAtAnyLineEnd) {

@@ -19,8 +19,12 @@ namespace {
 
 bool Holds(FileSystem& fs, const std::string& folder, const DataBackup::CheckedArchive& archive) {
     std::string bytes;
-    for (const FileSetSwitch::NewFile& file : archive.files)
-        if (!fs.ReadFile(folder + "/" + file.name, bytes) || bytes != file.bytes) return false;
+    for (const FileSetSwitch::NewFile& file : archive.files) {
+        // An empty journal is restored to be taken away: absent is the same.
+        const std::string path = folder + "/" + file.name;
+        if (file.bytes.empty() && !fs.Exists(path)) continue;
+        if (!fs.ReadFile(path, bytes) || bytes != file.bytes) return false;
+    }
     return true;
 }
 

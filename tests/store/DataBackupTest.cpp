@@ -163,6 +163,56 @@ TEST_F(DataBackupTest, FilesTheBackupDidNotHaveAreRestoredEmpty) {
     EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
 }
 
+// A run killed before it folded leaves its last sessions in the journal, and the next day's
+// first start backs up before it loads: the backup holds the journal, and a restore gives them back.
+TEST_F(DataBackupTest, SessionsStillInTheJournalGoIntoTheBackupAndComeBack) {
+    auto sessionIds = [](ExerciseManager& store) {
+        std::vector<int> ids;
+        for (const auto& session : store.GetAllSessions())
+            ids.push_back(session->id);
+        return ids;
+    };
+    MakeData();
+    DataBackup backups = Backups();
+    const DataBackup::BackupResult folded = backups.BackUp(documents, DataBackup::Kind::ByHand);
+    ASSERT_TRUE(folded.ok) << folded.message;
+    {
+        bed.clock.AdvanceSeconds(1);
+        ExerciseManager& store = bed.Restart();
+        store.Start();
+        store.SaveNewSession(MakeSession(3, 1, DateTime::UtcNow(bed.clock).ToFileTimeUtc(), 40));
+        store.CollectFinishedSaves();
+    }
+    ASSERT_TRUE(bed.FileExists("sessions.data.journal"));
+    const DataBackup::BackupResult journaled = backups.BackUp(documents, DataBackup::Kind::ByHand);
+    ASSERT_TRUE(journaled.ok) << journaled.message;
+    EXPECT_TRUE(journaled.notWhole.empty());
+
+    bed.clock.AdvanceSeconds(90);
+    ExerciseManager& later = bed.Restart();
+    later.Start();
+    later.RemoveSession(3);
+    later.RemoveSession(0);
+    later.FoldJournals();
+    ASSERT_FALSE(bed.FileExists("sessions.data.journal"));
+    const DataBackup::CheckResult checked = backups.Check(journaled.path);
+    ASSERT_TRUE(checked.archive) << checked.message;
+    ASSERT_TRUE(backups.Restore(*checked.archive).ok);
+    ExerciseManager& reloaded = bed.Restart();
+    reloaded.Start();
+    EXPECT_EQ(sessionIds(reloaded), (std::vector<int>{3, 2, 1, 0}));
+
+    // A backup made without a journal leaves none behind to be laid over the files it restores.
+    reloaded.SaveNewSession(MakeSession(4, 1, DateTime::UtcNow(bed.clock).ToFileTimeUtc(), 50));
+    reloaded.CollectFinishedSaves();
+    ASSERT_TRUE(backups.Restore(*backups.Check(folded.path).archive).ok);
+    ExerciseManager& again = bed.Restart();
+    again.Start();
+    EXPECT_EQ(sessionIds(again), (std::vector<int>{2, 1, 0}));
+    EXPECT_FALSE(bed.FileExists("sessions.data.journal"));
+    EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
+}
+
 // The memory of changes goes with the files it describes; an archive made without one leaves the
 // memory here, and one whose memory does not read is refused.
 TEST_F(DataBackupTest, TheChangeMemoryGoesWithTheFilesItDescribes) {

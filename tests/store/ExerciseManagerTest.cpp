@@ -316,6 +316,31 @@ TEST_F(StoreTest, RemovingAnExerciseCascades) {
     EXPECT_EQ(routines->data[0]->exerciseIds, (Ids{1, 2}));
 }
 
+// Groups and screens point at session records without a share of them: whatever the store lets
+// go of stays where it was until the store goes (the sanitizer build catches a freed one).
+TEST_F(StoreTest, SessionsLetGoOfStayReadableWhileTheStoreLives) {
+    WriteFile<Exercise>("exercises.data", {MakeExercise(0), MakeExercise(1)});
+    WriteFile<Session>("sessions.data",
+                       {MakeSession(0, 0, Now() - kMinute), MakeSession(1, 1, Now() - 2 * kMinute),
+                        MakeSession(2, 0, Now() - 3 * kMinute)});
+    ExerciseManager& store = Start();
+    auto added = MakeSession(3, 1, Now());
+    store.SaveNewSession(added);
+    const Session* loaded = store.GetSession(1);
+    const Session* recorded = added.get();
+    const Session* ofRemovedExercise = store.GetSession(2);
+    ASSERT_TRUE(loaded && ofRemovedExercise);
+    added.reset();
+
+    store.RemoveSession(1);
+    store.RemoveSession(3);
+    store.RemoveExercise(0);
+    ASSERT_TRUE(store.GetAllSessions().empty());
+    EXPECT_EQ(loaded->id, 1);
+    EXPECT_EQ(recorded->id, 3);
+    EXPECT_EQ(ofRemovedExercise->exerciseId, 0);
+}
+
 TEST_F(StoreTest, RemovingASavedSetDropsItFromRoutinesAndTheQueue) {
     WriteFile<Exercise>("exercises.data", {MakeExercise(0)});
     WriteFile<SavedExerciseSet>("exercisesets.data", {MakeSet(1, {0}), MakeSet(2, {0})});

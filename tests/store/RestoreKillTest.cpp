@@ -1,6 +1,7 @@
 #include "store/DataBackup.h"
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <thread>
@@ -88,7 +89,8 @@ TEST(RestoreKill, EverySurvivorIsTheOldDataOrTheNew) {
         for (int i = 0; i < 2; ++i) {
             bool all = true;
             for (const FileSetSwitch::NewFile& file : states[static_cast<size_t>(i)].files)
-                all = all && data.Read(file.name) == file.bytes;
+                all = all && (data.Read(file.name) == file.bytes ||
+                              (file.bytes.empty() && !std::filesystem::exists(data.PathOf(file.name))));
             if (all) held = i;
         }
         ASSERT_NE(held, -1) << "the folder holds a mix of the two backups";
