@@ -23,8 +23,7 @@ namespace GroupingRules {
 using SessionPtr = std::shared_ptr<Session>;
 using SetPtr = std::shared_ptr<SessionSet>;
 
-// What the grouping's passes read of each session, copied once into one flat array: walking the
-// records themselves misses the cache at nearly every session on a long history.
+// What the grouping's passes read of each session, with the session's dense exercise number.
 struct SessionKey {
     int64_t start;
     int64_t end;

@@ -34,9 +34,11 @@ struct GroupingInput {
 // positions and the clock; it does not re-sort the saved sets (the store does that after it).
 //
 // The result is made of new objects every run, so whoever still holds a set from an earlier run
-// keeps it as it was; the sessions inside are the store's live records. The plain groups of one
-// collection share one block of memory (each pointer owns a share of it), so a set kept from an
-// earlier run keeps its collection's block alive until it is let go.
+// keeps it as it was; the sessions inside are the store's live records, which the store keeps
+// at their addresses for as long as it lives. The plain groups of one collection share one block
+// of memory (each pointer owns a share of it), and the session sets show stretches of the
+// workouts' lists, so a set kept from an earlier run keeps its collection's block (and, for a
+// session set, the workouts' block) alive until it is let go.
 //
 // Ties get a fixed order so the same data always gives the same lists: exercises whose newest
 // sessions end at the same instant keep the order of those sessions in the session list, and
