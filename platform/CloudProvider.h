@@ -22,6 +22,12 @@ class CloudProvider {
         (void)fileName;
         (void)text;
     }
+    // Whether PutCloudText would keep the text of a save of this file. When no provider keeps it,
+    // a long file is written a piece at a time and its text is never held whole.
+    virtual bool WantsCloudText(const std::string& fileName) const {
+        (void)fileName;
+        return true;
+    }
     // One line for the tools screen about the provider's state; empty when all is well.
     virtual std::string StatusLine() const { return {}; }
 };
@@ -31,4 +37,5 @@ class AbsentCloudProvider final : public CloudProvider {
     std::string GetCloudText(const std::string&) override { return {}; }
     bool IsStillDownloading(const std::string&) override { return false; }
     void SetFilesUpdatedHandler(FilesUpdatedHandler) override {}
+    bool WantsCloudText(const std::string&) const override { return false; }
 };

@@ -125,6 +125,11 @@ void WebDavProvider::SetFilesUpdatedHandler(FilesUpdatedHandler handler) {
     handler_ = std::move(handler);
 }
 
+bool WebDavProvider::WantsCloudText(const std::string& fileName) const {
+    std::lock_guard lock(mutex_);
+    return files_.count(fileName) != 0;
+}
+
 void WebDavProvider::PutCloudText(const std::string& fileName, const std::string& text) {
     {
         std::lock_guard lock(mutex_);
