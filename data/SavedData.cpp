@@ -352,15 +352,14 @@ bool SavedData::WriteWhole(const std::string& fileName, DurableFile& file, Journ
 }
 
 void SavedData::FileOfRecordRewritten(const std::string& fileName, Journal& journal, size_t bytes,
-                                      const std::string* text, double stamp, DebugLog& log,
-                                      int64_t utcNowTicks) {
+                                      std::string* text, double stamp, DebugLog& log, int64_t utcNowTicks) {
     journal.writtenBytes = bytes;
     journal.writtenStamp = stamp;
     journal.broken = false;
     journal.onDisk = false;
     // The cloud copy is what the file of record got, with the journal's changes folded in. The
     // text itself is handed on: on a long history a copy of it would double a fold's memory.
-    if (text) cloud_.PutCloudText(fileName, *text);
+    if (text) cloud_.PutCloudText(fileName, std::move(*text));
     const std::string path = JournalPath(fileName);
     if (journal.keepAside) {
         journal.keepAside = false;

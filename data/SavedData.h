@@ -201,9 +201,9 @@ class SavedData {
     // whole write of a file ends here (a fold, a save, a resave of a cloud copy), on the thread
     // that wrote it, with nothing of the frame's touched: whatever must follow a rewrite of the
     // file of record (a copy of it elsewhere) belongs here.
-    // `text` is the file's text where it was made whole (for the cloud provider), else null.
-    void FileOfRecordRewritten(const std::string& fileName, Journal& journal, size_t bytes,
-                               const std::string* text, double stamp, DebugLog& log, int64_t utcNowTicks);
+    // `text` is the file's text where it was made whole, which goes to the cloud provider; else null.
+    void FileOfRecordRewritten(const std::string& fileName, Journal& journal, size_t bytes, std::string* text,
+                               double stamp, DebugLog& log, int64_t utcNowTicks);
     // After reading the file of record (`local`, `recordBytes` long): lays the journal over it.
     template <typename Record>
     void ReplayJournal(const std::string& fileName, LocalFileState state, size_t recordBytes,

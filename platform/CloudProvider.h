@@ -17,8 +17,9 @@ class CloudProvider {
     // The provider calls this (on the main thread) with the names of files whose cloud copy changed.
     virtual void SetFilesUpdatedHandler(FilesUpdatedHandler handler) = 0;
     // Our own save of a file: the provider keeps it as the new cloud copy. It may return before
-    // the copy is out; a failure shows in StatusLine.
-    virtual void PutCloudText(const std::string& fileName, const std::string& text) {
+    // the copy is out; a failure shows in StatusLine. The text is the provider's to keep: a save
+    // hands over its own, so that a long file is not held twice.
+    virtual void PutCloudText(const std::string& fileName, std::string text) {
         (void)fileName;
         (void)text;
     }

@@ -49,7 +49,7 @@ class Cloud final : public CloudProvider {
     bool IsStillDownloading(const std::string&) override { return false; }
     void SetFilesUpdatedHandler(FilesUpdatedHandler) override {}
     bool WantsCloudText(const std::string&) const override { return wants_; }
-    void PutCloudText(const std::string&, const std::string& text) override { puts.push_back(text); }
+    void PutCloudText(const std::string&, std::string text) override { puts.push_back(std::move(text)); }
     std::vector<std::string> puts;
 
   private:
