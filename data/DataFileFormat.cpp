@@ -678,13 +678,16 @@ template <typename Record>
 template <typename Record> void HandOut(std::vector<Record>&& records, DataContainer<Record>& container) {
     auto block = std::make_shared<std::vector<Record>>(std::move(records));
     container.data.clear();
-    container.data.reserve(block->size());
     if constexpr (DataFileFormat::ReadsInPieces<Record>) {
+        // Room for the day's new sessions, as the store grows the list: the first one saved then
+        // moves no list of a million handles while the old one is still held.
+        container.data.reserve(block->size() + block->size() / 64 + 16);
         // The long list: handles that share nothing, kept valid by the container's storage.
         for (Record& record : *block)
             container.data.emplace_back(std::shared_ptr<Record>(), &record);
         container.storage.push_back(std::move(block));
     } else {
+        container.data.reserve(block->size());
         for (Record& record : *block)
             container.data.emplace_back(block, &record);
     }
