@@ -60,42 +60,50 @@ size_t Writes(const FaultInjectingFileSystem& fs) {
     return static_cast<size_t>(std::count(fs.Calls().begin(), fs.Calls().end(), "write"));
 }
 
-TEST(SavedDataPieces, ALongFileIsWrittenInPiecesUnlessTheProviderKeepsItsText) {
+void ExpectWrittenInPiecesUnlessTheProviderKeepsItsText(SavedData::Writes writes) {
     const DataContainer<Session> records = Sessions(longCount);
     const std::string line = Line(records);
     ASSERT_GT(line.size(), 3u << 20);
     enum class How { AtOnce, InBackground, Unchanged };
     for (const bool wants : {false, true})
-        for (const auto writes : {SavedData::Writes::CallingThread, SavedData::Writes::WriterThread})
-            for (const How how : {How::AtOnce, How::InBackground, How::Unchanged}) {
-                SCOPED_TRACE(std::string(wants ? "the provider wants the text" : "no provider wants it") +
-                             (writes == SavedData::Writes::CallingThread ? ", at once" : ", on the writer") +
-                             ", save " + std::to_string(static_cast<int>(how)));
-                TempFolder folder;
-                PosixFileSystem posix;
-                FaultInjectingFileSystem fs(posix);
-                Cloud cloud(wants);
-                RecordingLog log;
-                ManualClock clock;
-                SavedData saved(fs, folder.Path(), cloud, log, clock, writes);
-                if (how == How::AtOnce)
-                    ASSERT_TRUE(saved.Save(records, file));
-                else if (how == How::InBackground)
-                    saved.SaveInBackground(records, records.lastSaveSinceEpoch, file);
-                else
-                    saved.SaveInBackgroundUnchanged(records, records.lastSaveSinceEpoch, file);
-                saved.WaitForSaves();
-                for (const auto& finished : saved.TakeFinishedSaves())
-                    EXPECT_TRUE(finished.saved);
-                EXPECT_EQ(folder.Read(file), line);
-                if (wants) {
-                    ASSERT_EQ(cloud.puts.size(), 1u);
-                    EXPECT_EQ(cloud.puts[0], line);
-                } else {
-                    EXPECT_TRUE(cloud.puts.empty());
-                    EXPECT_GE(Writes(fs), 3u) << "a piece at a time";
-                }
+        for (const How how : {How::AtOnce, How::InBackground, How::Unchanged}) {
+            SCOPED_TRACE(std::string(wants ? "the provider wants the text" : "no provider wants it") +
+                         (writes == SavedData::Writes::CallingThread ? ", at once" : ", on the writer") +
+                         ", save " + std::to_string(static_cast<int>(how)));
+            TempFolder folder;
+            PosixFileSystem posix;
+            FaultInjectingFileSystem fs(posix);
+            Cloud cloud(wants);
+            RecordingLog log;
+            ManualClock clock;
+            SavedData saved(fs, folder.Path(), cloud, log, clock, writes);
+            if (how == How::AtOnce)
+                ASSERT_TRUE(saved.Save(records, file));
+            else if (how == How::InBackground)
+                saved.SaveInBackground(records, records.lastSaveSinceEpoch, file);
+            else
+                saved.SaveInBackgroundUnchanged(records, records.lastSaveSinceEpoch, file);
+            saved.WaitForSaves();
+            for (const auto& finished : saved.TakeFinishedSaves())
+                EXPECT_TRUE(finished.saved);
+            EXPECT_EQ(folder.Read(file), line);
+            if (wants) {
+                ASSERT_EQ(cloud.puts.size(), 1u);
+                EXPECT_EQ(cloud.puts[0], line);
+            } else {
+                EXPECT_TRUE(cloud.puts.empty());
+                EXPECT_GE(Writes(fs), 3u) << "a piece at a time";
             }
+        }
+}
+
+TEST(SavedDataPieces, ALongFileIsWrittenInPiecesUnlessTheProviderKeepsItsText) {
+    ExpectWrittenInPiecesUnlessTheProviderKeepsItsText(SavedData::Writes::CallingThread);
+}
+
+// Apart, so that a build without threads (the browser's) leaves it out by its name.
+TEST(SavedDataPieces, ALongFileIsWrittenInPiecesOnTheWriterThreadToo) {
+    ExpectWrittenInPiecesUnlessTheProviderKeepsItsText(SavedData::Writes::WriterThread);
 }
 
 // The journal's steps around a fold of a long file: a change to the journal, then the file
