@@ -80,23 +80,33 @@ inline std::vector<int> SortedMembers(const std::vector<ExpandedSequence::Occurr
     return members;
 }
 
+// How many sessions of `group`, and how many of its exercise ids, are of an exercise among
+// `members` (sorted).
+struct KeptCounts {
+    uint32_t sessions = 0;
+    uint32_t ids = 0;
+};
+inline KeptCounts CountMembers(const SessionSet& group, const std::vector<int>& members) {
+    KeptCounts counts;
+    for (const Session* session : group.sessions)
+        counts.sessions += std::binary_search(members.begin(), members.end(), session->exerciseId);
+    for (int id : group.exerciseIds)
+        counts.ids += std::binary_search(members.begin(), members.end(), id);
+    return counts;
+}
+
 // The sessions of `group` whose exercise is among `members` (sorted), added to `reduced`: what a
 // group that covers a routine or saved set keeps as that set's match.
+// The lists fill the room the caller lent them (as CountMembers counts it), or grow.
 inline void KeepMembers(const SessionSet& group, const std::vector<int>& members, SessionSet& reduced) {
-    // Found first, so that the lists are made at their final size: grown on the way, each
-    // would leave its outgrown copies behind in the arena it draws on.
-    thread_local std::vector<uint32_t> kept;
-    kept.clear();
-    for (uint32_t i = 0; i < group.sessions.size(); ++i)
-        if (std::binary_search(members.begin(), members.end(), group.sessions[i]->exerciseId))
-            kept.push_back(i);
-    size_t keptIds = 0;
-    for (int id : group.exerciseIds)
-        keptIds += std::binary_search(members.begin(), members.end(), id);
-    reduced.sessions.reserve(reduced.sessions.size() + kept.size());
-    reduced.exerciseIds.reserve(reduced.exerciseIds.size() + keptIds);
-    for (uint32_t i : kept)
-        reduced.AddSession(group.sessions[i]);
+    for (Session* session : group.sessions) {
+        if (!std::binary_search(members.begin(), members.end(), session->exerciseId)) continue;
+        reduced.sessions.Fill(session);
+        const int id = session->exerciseId;
+        if (std::find(reduced.exerciseIds.begin(), reduced.exerciseIds.end(), id) ==
+            reduced.exerciseIds.end())
+            reduced.exerciseIds.Fill(id);
+    }
 }
 
 // The tag groups of the exercise list in its current order, by the culture's collation, the

@@ -30,22 +30,31 @@ using namespace GroupingRules;
 
 namespace {
 
-// Groups made in one go, side by side, their lists drawn from one arena sized for all of them:
-// making them is a walk through memory in order, and dropping them frees a few large blocks
-// instead of two lists per group. Each group handed out shares ownership of the whole block.
+// Groups made in one go, side by side, their longer lists lent from one arena sized for all of
+// them: making them is a walk through memory in order, and dropping them frees a few large
+// blocks instead of two lists per group. Each group handed out shares ownership of the whole
+// block.
 struct GroupBlock {
     ArenaMemory::MonotonicArena arena;
     std::vector<SessionSet> groups;
+    std::shared_ptr<const void> lender; // whoever holds elements these groups share
 
-    GroupBlock(size_t groupCount, size_t sessionCount, size_t idCount)
-        : arena(std::max<size_t>(64, sessionCount * sizeof(SessionPtr) + idCount * sizeof(int) +
-                                         groupCount * 16)) {
-        groups.reserve(groupCount);
-        for (size_t g = 0; g < groupCount; ++g)
-            groups.emplace_back(&arena);
-    }
+    // `bytes` as LentBytes adds it up for every list that will be lent.
+    GroupBlock(size_t groupCount, size_t bytes) : arena(std::max<size_t>(64, bytes)), groups(groupCount) {}
     GroupBlock(const GroupBlock&) = delete;
     GroupBlock& operator=(const GroupBlock&) = delete;
+
+    // What lending room for `count` elements takes of the arena. Every piece is a whole number
+    // of pointers long, so the next one needs no padding whatever it holds.
+    template <typename T> static size_t LentBytes(size_t count) {
+        if (count <= SessionSetList<T>::inlineCapacity) return 0;
+        constexpr size_t unit = alignof(Session*);
+        return (count * sizeof(T) + unit - 1) / unit * unit;
+    }
+    template <typename T> void Lend(SessionSetList<T>& list, size_t count) {
+        if (const size_t bytes = LentBytes<T>(count))
+            list.Lend(static_cast<T*>(arena.allocate(bytes, alignof(Session*))));
+    }
 };
 
 // Gaps and comparisons act on the stored instants, so a clock change never stretches or
@@ -60,14 +69,18 @@ double GapMinutes(const Session& newer, const Session& older) {
 }
 
 // The exercise ids met in the session list, numbered densely in order of first appearance,
-// so that the passes below index plain arrays instead of hashing every session again.
+// so that the passes below index plain arrays instead of hashing every session again. The
+// times are read from the records themselves: loaded records lie side by side in the order of
+// the list, so a pass over them walks memory in order, and a copy of them would be the largest
+// thing the grouping holds.
 struct SessionIndex {
+    const std::vector<SessionPtr>& sessions;
     std::unordered_map<int, uint32_t> denseOf;
-    std::vector<SessionKey> keys; // per position in the session list
+    std::vector<uint32_t> dense;  // per position in the session list
     std::vector<uint32_t> newest; // per dense id: the position of its first session
 
-    explicit SessionIndex(const std::vector<SessionPtr>& sessions) {
-        keys.reserve(sessions.size());
+    explicit SessionIndex(const std::vector<SessionPtr>& list) : sessions(list) {
+        dense.reserve(sessions.size());
         int lastId = 0;
         uint32_t lastDense = none;
         for (size_t i = 0; i < sessions.size(); ++i) {
@@ -81,14 +94,18 @@ struct SessionIndex {
                 lastId = session.exerciseId;
                 lastDense = d;
             }
-            keys.push_back(
-                {session.startTimeSerializable, session.endTimeSerializable, session.exerciseId, d});
+            dense.push_back(d);
         }
     }
     static constexpr uint32_t none = UINT32_MAX;
     uint32_t Find(int exerciseId) const {
         auto it = denseOf.find(exerciseId);
         return it == denseOf.end() ? none : it->second;
+    }
+    SessionKey Key(size_t position) const {
+        const Session& session = *sessions[position];
+        return {session.startTimeSerializable, session.endTimeSerializable, session.exerciseId,
+                dense[position]};
     }
 };
 
@@ -158,14 +175,14 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
     std::vector<Placement> placements; // in the order of the session list
     placements.reserve(sessions.size());
     for (uint32_t i = 0; i < sessions.size(); ++i) {
-        const SessionKey& key = index.keys[i];
+        const SessionKey key = index.Key(i);
         for (uint32_t rule : {Gap, SameDay}) {
             Runs& state = byIdAndRule[key.dense * 2 + rule];
             if (!state.wanted) continue;
             bool near = false;
             if (rule == SameDay) {
-                if (!state.slots.empty() && MaybeSameLocalDate(index.keys[state.last].end, key.end)) {
-                    if (!state.lastDateKnown) state.lastDate = LocalDateOf(index.keys[state.last].end);
+                if (!state.slots.empty() && MaybeSameLocalDate(index.Key(state.last).end, key.end)) {
+                    if (!state.lastDateKnown) state.lastDate = LocalDateOf(index.Key(state.last).end);
                     const CalendarDate date = LocalDateOf(key.end);
                     near = date == state.lastDate;
                     state.lastDate = date;
@@ -174,7 +191,7 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
                     state.lastDateKnown = false;
                 }
             } else {
-                near = !state.slots.empty() && Close(index.keys[state.last], key, limit);
+                near = !state.slots.empty() && Close(index.Key(state.last), key, limit);
             }
             if (near) {
                 ++lengths[state.slots.back()];
@@ -187,18 +204,18 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
         }
     }
 
-    size_t sessionSlots = 0;
+    size_t lentBytes = 0;
     for (uint32_t length : lengths)
-        sessionSlots += length;
-    auto block = std::make_shared<GroupBlock>(lengths.size(), sessionSlots, lengths.size());
+        lentBytes += GroupBlock::LentBytes<Session*>(length);
+    auto block = std::make_shared<GroupBlock>(lengths.size(), lentBytes);
     std::vector<SessionSet>& runs = block->groups;
-    // A run holds sessions of one id only, so its id list is that id.
+    // A run holds sessions of one id only, so its id list is that id, held in place.
     for (size_t slot = 0; slot < runs.size(); ++slot)
-        runs[slot].sessions.reserve(lengths[slot]);
+        block->Lend(runs[slot].sessions, lengths[slot]);
     for (const Placement& placement : placements) {
         SessionSet& run = runs[placement.slot];
-        if (run.sessions.empty()) run.exerciseIds.assign(1, index.keys[placement.position].exerciseId);
-        run.sessions.push_back(sessions[placement.position]);
+        if (run.sessions.empty()) run.exerciseIds.assign(1, sessions[placement.position]->exerciseId);
+        run.sessions.Fill(sessions[placement.position].get());
     }
 
     // Every exercise of the list gets groups of its own, even one that shares its id.
@@ -225,13 +242,14 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
 
 // Workouts and session sets: where each begins is decided in one walk, then the groups are
 // made at their final size in one block, like the runs above. A session set never spans two
-// workouts, since its threshold is the smaller one.
+// workouts, since its threshold is the smaller one, and holds a stretch of the workout's own
+// list: given the workouts as `enclosing`, each group shares its workout's sessions.
 void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionIndex& index, float threshold,
-                      std::vector<SetPtr>& out) {
+                      std::vector<SetPtr>& out, const std::vector<SetPtr>* enclosing = nullptr) {
     const GapLimit limit(threshold);
     std::vector<uint32_t> starts{0};
     for (uint32_t i = 1; i < sessions.size(); ++i)
-        if (!Close(index.keys[i - 1], index.keys[i], limit)) starts.push_back(i);
+        if (!Close(index.Key(i - 1), index.Key(i), limit)) starts.push_back(i);
     starts.push_back(static_cast<uint32_t>(sessions.size()));
 
     const size_t groupCount = starts.size() - 1;
@@ -242,27 +260,50 @@ void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionInde
     std::vector<uint32_t> idCounts(groupCount, 0);
     for (size_t g = 0; g < groupCount; ++g) {
         for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) {
-            const uint32_t dense = index.keys[i].dense;
+            const uint32_t dense = index.dense[i];
             if (lastGroupOf[dense] == g) continue;
             lastGroupOf[dense] = static_cast<uint32_t>(g);
             ++idCounts[g];
         }
     }
-    size_t idTotal = 0;
-    for (uint32_t count : idCounts)
-        idTotal += count;
-    auto block = std::make_shared<GroupBlock>(groupCount, sessions.size(), idTotal);
+    // The enclosing group of each group, and where in it the group begins.
+    std::vector<std::pair<SessionSet*, uint32_t>> within;
+    if (enclosing) {
+        within.reserve(groupCount);
+        size_t e = 0, eStart = 0;
+        for (size_t g = 0; g < groupCount && e < enclosing->size(); ++g) {
+            while (e < enclosing->size() && eStart + (*enclosing)[e]->sessions.size() <= starts[g])
+                eStart += (*enclosing)[e++]->sessions.size();
+            if (e == enclosing->size() || starts[g + 1] > eStart + (*enclosing)[e]->sessions.size()) break;
+            within.emplace_back((*enclosing)[e].get(), static_cast<uint32_t>(starts[g] - eStart));
+        }
+        if (within.size() != groupCount) within.clear(); // not cut from the same list: nothing shared
+    }
+    const bool sharing = !within.empty();
+    size_t lentBytes = 0;
+    for (size_t g = 0; g < groupCount; ++g)
+        lentBytes += (sharing ? 0 : GroupBlock::LentBytes<Session*>(starts[g + 1] - starts[g])) +
+                     GroupBlock::LentBytes<int>(idCounts[g]);
+    auto block = std::make_shared<GroupBlock>(groupCount, lentBytes);
+    if (sharing) block->lender = enclosing->front();
     out.reserve(groupCount);
     std::fill(lastGroupOf.begin(), lastGroupOf.end(), SessionIndex::none);
     for (size_t g = 0; g < groupCount; ++g) {
         SessionSet& group = block->groups[g];
-        group.sessions.assign(sessions.begin() + starts[g], sessions.begin() + starts[g + 1]);
-        group.exerciseIds.reserve(idCounts[g]);
+        const uint32_t length = starts[g + 1] - starts[g];
+        if (sharing) {
+            group.sessions.Share(within[g].first->sessions.data() + within[g].second, length);
+        } else {
+            block->Lend(group.sessions, length);
+            for (uint32_t i = starts[g]; i < starts[g + 1]; ++i)
+                group.sessions.Fill(sessions[i].get());
+        }
+        block->Lend(group.exerciseIds, idCounts[g]);
         for (uint32_t i = starts[g]; i < starts[g + 1]; ++i) {
-            const SessionKey& key = index.keys[i];
+            const SessionKey key = index.Key(i);
             if (lastGroupOf[key.dense] == g) continue;
             lastGroupOf[key.dense] = static_cast<uint32_t>(g);
-            group.exerciseIds.push_back(key.exerciseId);
+            group.exerciseIds.Fill(key.exerciseId);
         }
         out.push_back(SetPtr(block, &group));
     }
@@ -286,7 +327,7 @@ class GroupCounts {
         size_t position = 0;
         for (uint32_t g = 0; g < groups.size(); ++g) {
             for (size_t k = 0; k < groups[g]->sessions.size(); ++k) {
-                const uint32_t dense = index.keys[position++].dense;
+                const uint32_t dense = index.dense[position++];
                 if (lastGroup[dense] != g) ++entryCounts[dense];
                 lastGroup[dense] = g;
             }
@@ -296,7 +337,7 @@ class GroupCounts {
         position = 0;
         for (uint32_t g = 0; g < groups.size(); ++g) {
             for (size_t k = 0; k < groups[g]->sessions.size(); ++k) {
-                auto& list = byDense_[index.keys[position++].dense];
+                auto& list = byDense_[index.dense[position++]];
                 if (!list.empty() && list.back().group == g)
                     ++list.back().count;
                 else
@@ -375,18 +416,22 @@ uint32_t Recognise(const ExerciseSetBase& set, const RecordLookup& records, cons
 // Each match reduced to the sessions of its set's exercises, in the order they were found.
 void MakeRecognised(const std::vector<SetPtr>& groups, const Recognised& found, std::vector<SetPtr>& out) {
     if (found.matches.empty()) return;
-    size_t sessionSlots = 0;
-    size_t idSlots = 0;
+    std::vector<KeptCounts> kept;
+    kept.reserve(found.matches.size());
+    size_t lentBytes = 0;
     for (const Recognised::Match& match : found.matches) {
-        sessionSlots += groups[match.group]->sessions.size();
-        idSlots += std::min(groups[match.group]->exerciseIds.size(), found.memberLists[match.members].size());
+        kept.push_back(CountMembers(*groups[match.group], found.memberLists[match.members]));
+        lentBytes += GroupBlock::LentBytes<Session*>(kept.back().sessions) +
+                     GroupBlock::LentBytes<int>(kept.back().ids);
     }
-    auto block = std::make_shared<GroupBlock>(found.matches.size(), sessionSlots, idSlots);
+    auto block = std::make_shared<GroupBlock>(found.matches.size(), lentBytes);
     out.reserve(out.size() + found.matches.size());
     for (size_t m = 0; m < found.matches.size(); ++m) {
         const Recognised::Match& match = found.matches[m];
         const std::vector<int>& members = found.memberLists[match.members];
         SessionSet& reduced = block->groups[m];
+        block->Lend(reduced.sessions, kept[m].sessions);
+        block->Lend(reduced.exerciseIds, kept[m].ids);
         KeepMembers(*groups[match.group], members, reduced);
         reduced.setId = match.setId;
         out.push_back(SetPtr(block, &reduced));
@@ -513,7 +558,8 @@ DerivedHistory RunGrouping(const GroupingInput& input, GroupingMemo* memo) {
                       memo ? &runCounts : nullptr);
 
     BuildPlainGroups(sessions, index, SessionGrouping::thresholdWorkout, derived.sessionSetsWorkouts);
-    BuildPlainGroups(sessions, index, SessionGrouping::thresholdSessionSet, derived.sessionSets);
+    BuildPlainGroups(sessions, index, SessionGrouping::thresholdSessionSet, derived.sessionSets,
+                     &derived.sessionSetsWorkouts);
     SetTodaysWorkout(input, derived);
 
     std::vector<uint32_t> routineCounts;
@@ -541,7 +587,7 @@ DerivedHistory RunGrouping(const GroupingInput& input, GroupingMemo* memo) {
         entry.runCount = runCounts[i];
         if (const uint32_t d = index.Find(entry.exercise->id); d != SessionIndex::none) {
             const uint32_t position = index.newest[d];
-            entry.newestEnd = index.keys[position].end;
+            entry.newestEnd = sessions[position]->endTimeSerializable;
             entry.newestFromEnd = static_cast<uint32_t>(sessions.size() - 1 - position);
         }
         memo->exercises.push_back(entry);

@@ -27,8 +27,8 @@ using SessionLookup = std::vector<const Session*>; // sorted
 SessionLookup LookupOf(const std::vector<SetPtr>& groups, size_t count) {
     SessionLookup lookup;
     for (size_t g = 0; g < count; ++g)
-        for (const auto& session : groups[g]->sessions)
-            lookup.push_back(session.get());
+        for (const Session* session : groups[g]->sessions)
+            lookup.push_back(session);
     std::sort(lookup.begin(), lookup.end());
     return lookup;
 }
@@ -48,13 +48,13 @@ std::vector<SetPtr> GroupsOfFront(const std::vector<SessionPtr>& sessions, size_
     for (size_t i = 0; i < count; ++i) {
         if (i == 0 || !Close(KeyOf(*sessions[i - 1]), KeyOf(*sessions[i]), limit))
             groups.push_back(std::make_shared<SessionSet>());
-        groups.back()->AddSession(sessions[i]);
+        groups.back()->AddSession(sessions[i].get());
     }
     return groups;
 }
 
 // The runs of one exercise's sessions, newest first, cut as BuildExerciseRuns cuts them.
-std::vector<SetPtr> RunsOf(const std::vector<SessionPtr>& sessions, bool sameDay) {
+std::vector<SetPtr> RunsOf(const std::vector<Session*>& sessions, bool sameDay) {
     const GapLimit limit(SessionGrouping::thresholdSessionSet);
     std::vector<SetPtr> runs;
     for (size_t i = 0; i < sessions.size(); ++i) {
@@ -141,7 +141,7 @@ void RemakeSegments(const std::vector<std::shared_ptr<Set>>& sets, const std::ve
     // first like the groups.
     auto replacedIn = [&](size_t start, uint32_t count) {
         size_t k = start;
-        while (k < start + count && Holds(replaced, flat[k]->sessions.front().get()))
+        while (k < start + count && Holds(replaced, flat[k]->sessions.front()))
             ++k;
         return k - start;
     };
@@ -244,9 +244,9 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
         for (size_t w = 0; w < frontWorkouts; ++w) {
             for (const auto& session : workouts[w]->sessions) {
                 if (old < change.position) {
-                    if (sessions[old] != session) return false;
+                    if (sessions[old].get() != session) return false;
                 } else if (old >= changeEnd) {
-                    if (sessions[old - change.removed + change.inserted] != session) return false;
+                    if (sessions[old - change.removed + change.inserted].get() != session) return false;
                 }
                 ++old;
             }
@@ -254,10 +254,10 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
         size_t at = newFront;
         for (size_t w = frontWorkouts; w < replacedWorkouts; ++w)
             for (const auto& session : workouts[w]->sessions)
-                if (at >= sessions.size() || sessions[at++] != session) return false;
+                if (at >= sessions.size() || sessions[at++].get() != session) return false;
         if ((replacedWorkouts == workouts.size()) != (newRegion == sessions.size())) return false;
         if (newRegion < sessions.size() &&
-            sessions[newRegion] != workouts[replacedWorkouts]->sessions.front())
+            sessions[newRegion].get() != workouts[replacedWorkouts]->sessions.front())
             return false;
     }
 
@@ -313,17 +313,17 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
             continue;
         }
         block.reached = true;
-        std::vector<SessionPtr> chain;
+        std::vector<Session*> chain;
         for (size_t i = 0; i < newFront; ++i)
-            if (sessions[i]->exerciseId == exercise.id) chain.push_back(sessions[i]);
+            if (sessions[i]->exerciseId == exercise.id) chain.push_back(sessions[i].get());
         const size_t end = block.oldStart + entry.runCount;
         size_t run = block.oldStart;
-        while (run < end && Holds(oldFrontSessions, oldRuns[run]->sessions.front().get()))
+        while (run < end && Holds(oldFrontSessions, oldRuns[run]->sessions.front()))
             ++run;
         bool joined = false;
         if (run > block.oldStart) {
-            for (const auto& session : oldRuns[run - 1]->sessions) {
-                if (Holds(oldFrontSessions, session.get())) continue;
+            for (Session* session : oldRuns[run - 1]->sessions) {
+                if (Holds(oldFrontSessions, session)) continue;
                 chain.push_back(session);
                 joined = true;
             }
@@ -340,7 +340,7 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
             entry.newestFromEnd = 0;
         } else {
             entry.newestEnd = chain.front()->endTimeSerializable;
-            entry.newestFromEnd = fromEndOf(chain.front().get());
+            entry.newestFromEnd = fromEndOf(chain.front());
         }
     }
     if (runStart != oldRuns.size()) return false;

@@ -511,7 +511,8 @@ void App::LoadStore() {
     log_->Log("Loaded " + std::to_string(store_->GetExercisesCount()) + " exercises, " +
               std::to_string(store_->GetSavedExerciseSetCount()) + " saved exercise sets, " +
               std::to_string(store_->GetRoutineCount() - 1) + " routines and " +
-              std::to_string(store_->GetAllSessions().size()) + " sessions from " + dataFolder_ + ".");
+              std::to_string(store_->sessionData() ? store_->sessionData()->data.size() : 0) +
+              " sessions from " + dataFolder_ + ".");
 }
 
 void App::LoadMainScene() {

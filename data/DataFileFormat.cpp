@@ -753,7 +753,7 @@ TextFailure ReadContainer(od::document& document, DataContainer<Record>& contain
 // record's closing brace that is followed by ",{": were that inside a string or a nested value,
 // the piece before it would not be a whole list and would fail to parse. Whatever does not read
 // in pieces is read whole, which reads it the same way or says what is wrong with it.
-constexpr size_t PieceSize = 2u << 20;
+constexpr size_t PieceSize = 512u << 10;
 constexpr size_t PiecedTextSize = 16u << 20;
 // A record longer than this is not of the written form.
 constexpr size_t LongestPiece = 64u << 20;

@@ -34,7 +34,7 @@ DurableFile::ReadOutcome DurableFile::Read(std::string& buffer, std::string_view
 
 std::optional<DurableFile::ReadOutcome> DurableFile::ReadInPieces(std::string& buffer, uint64_t minimumSize,
                                                                   uint64_t& size, const PieceTaker& take) {
-    constexpr size_t pieceSize = size_t{1} << 20;
+    constexpr size_t pieceSize = size_t{256} << 10;
     int handle = -1;
     size = 0;
     if (!fileSystem_.OpenForRead(path_, handle, size)) return std::nullopt;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-void SessionSet::AddSession(std::shared_ptr<Session> session) {
+void SessionSet::AddSession(Session* session) {
     const int exerciseId = session->exerciseId;
-    sessions.push_back(std::move(session));
+    sessions.push_back(session);
     if (std::find(exerciseIds.begin(), exerciseIds.end(), exerciseId) == exerciseIds.end())
         exerciseIds.push_back(exerciseId);
 }
 
 int SessionSet::GetSessionCountForExercise(int exerciseId) const {
     return static_cast<int>(std::count_if(sessions.begin(), sessions.end(),
-                                          [&](const auto& s) { return s->exerciseId == exerciseId; }));
+                                          [&](const Session* s) { return s->exerciseId == exerciseId; }));
 }

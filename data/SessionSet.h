@@ -1,39 +1,35 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include <cstdint>
 
 #include "data/DateTime.h"
 #include "data/Session.h"
-#include "platform/ArenaMemory.h"
+#include "data/SessionSetList.h"
 
 // Sessions done close together, newest first. Built by the history analysis, never stored.
-// Its sessions are the store's live records, shared so that a set handed to a screen stays
-// valid after the store has moved on. Never empty once built.
+// Its sessions are the store's live records, which stay at their addresses as long as the store,
+// so a set handed to a screen stays valid after the store has moved on. Never empty once built.
 //
-// The history analysis builds thousands of these at once and drops them all together, so their
-// lists can draw on one arena that the analysis keeps alive alongside them; a copy always
-// allocates on its own.
+// A long history holds about as many of these as sessions, so they are kept small: the lists
+// hold one session or two ids in place, and the history analysis lends the longer ones a piece
+// of one block it keeps alive alongside them. A copy always owns its lists.
 class SessionSet {
   public:
-    SessionSet() = default;
-    explicit SessionSet(ArenaMemory::Resource* arena) : exerciseIds(arena), sessions(arena) {}
-    SessionSet(const SessionSet& other)
-        : setId(other.setId), exerciseIds(other.exerciseIds.begin(), other.exerciseIds.end()),
-          sessions(other.sessions.begin(), other.sessions.end()) {}
-    SessionSet& operator=(const SessionSet&) = default;
-    SessionSet(SessionSet&&) = default;
-    SessionSet& operator=(SessionSet&&) = default;
-
+    // The lists may overlap what follows them, so that setId takes the room the id list leaves
+    // at its end.
+    [[no_unique_address]] SessionSetList<int> exerciseIds; // distinct, in order of first addition
     int setId = -1;
-    ArenaMemory::Vector<int> exerciseIds; // distinct, in order of first addition
-    ArenaMemory::Vector<std::shared_ptr<Session>> sessions;
+    [[no_unique_address]] SessionSetList<Session*> sessions;
 
     const Session& firstSession() const { return *sessions.back(); }
     const Session& lastSession() const { return *sessions.front(); }
     DateTime startTime() const { return firstSession().startTime(); }
     DateTime endTime() const { return lastSession().endTime(); }
 
-    void AddSession(std::shared_ptr<Session> session);
+    void AddSession(Session* session);
     int GetSessionCountForExercise(int exerciseId) const;
 };
+
+#if UINTPTR_MAX > 0xFFFF'FFFFu
+static_assert(sizeof(SessionSet) == 32, "a long history holds about one session set per session");
+#endif

@@ -16,8 +16,8 @@ const Exercise* SessionListItemBase::SessionExercise() const {
     return session_ ? services.store.GetExercise(session_->exerciseId) : nullptr;
 }
 
-void SessionListItemBase::SetSession(std::shared_ptr<Session> s) {
-    session_ = std::move(s);
+void SessionListItemBase::SetSession(Session* s) {
+    session_ = s;
     UpdateDisplay();
 }
 

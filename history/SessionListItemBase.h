@@ -25,7 +25,8 @@ class SessionListItemBase : public std::enable_shared_from_this<SessionListItemB
     SessionListItemBase(const SessionListItemBase&) = delete;
     SessionListItemBase& operator=(const SessionListItemBase&) = delete;
 
-    virtual void SetSession(std::shared_ptr<Session> s);
+    // The store's own record, which stays at its address as long as the store does.
+    virtual void SetSession(Session* s);
     virtual void UpdateDisplay();
     virtual void AllowEditting(bool allow);
     // Once per frame while the list is on screen.
@@ -35,7 +36,7 @@ class SessionListItemBase : public std::enable_shared_from_this<SessionListItemB
 
     void SetAlternatingBackground(int index);
 
-    const std::shared_ptr<Session>& session() const { return session_; }
+    Session* session() const { return session_; }
     Widget* row() const { return row_.lock().get(); }
     Label* valueLabel() const { return LockedAs<Label>(valueLabel_); }
     Image* background() const { return LockedAs<Image>(background_); }
@@ -46,7 +47,7 @@ class SessionListItemBase : public std::enable_shared_from_this<SessionListItemB
     static std::weak_ptr<Widget> PartOf(Widget& row, std::string_view name);
 
     SessionListServices services;
-    std::shared_ptr<Session> session_;
+    Session* session_ = nullptr;
 
   private:
     std::weak_ptr<Widget> row_;

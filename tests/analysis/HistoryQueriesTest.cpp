@@ -147,10 +147,10 @@ TEST_F(HistoryQueriesTest, ProgressInRoutineCountsTheRoutinesEarlierStepsFirst) 
 
 TEST_F(HistoryQueriesTest, RepetitionCountUsesTheStoredMemberList) {
     SessionSet set;
-    for (int id : {A, B, A, B, A}) {
-        auto session = std::make_shared<Session>();
-        session->exerciseId = id;
-        set.AddSession(session);
+    std::vector<Session> sessions(5);
+    for (size_t i = 0; i < sessions.size(); ++i) {
+        sessions[i].exerciseId = std::vector<int>{A, B, A, B, A}[i];
+        set.AddSession(&sessions[i]);
     }
     SavedExerciseSet ab, aOnly, aa, withC, none;
     ab.exerciseIds = {A, B};

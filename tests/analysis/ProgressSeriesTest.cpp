@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AnalysisRecords.h"
+#include "support/HeldSessions.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct Done {
 class ProgressSeriesTest : public ::testing::Test {
   protected:
     ScopedLocalZone zone;
+    HeldSessions held;
     std::vector<std::shared_ptr<SessionSet>> sets; // newest first, as the queries give them
 
     // A set of sessions done one after the other on `day` of June 2026 from 9:00; add sets
@@ -39,7 +41,7 @@ class ProgressSeriesTest : public ::testing::Test {
             at = at.AddSeconds(60);
         }
         for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)
-            set->AddSession(*it);
+            set->AddSession(held.Hold(*it));
         sets.insert(sets.begin(), set);
     }
     static Exercise Of(Type type, int id = A) {

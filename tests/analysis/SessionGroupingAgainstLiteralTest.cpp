@@ -253,7 +253,7 @@ std::string CheckShape(const DerivedHistory& derived, const std::vector<std::sha
     std::vector<size_t> workoutOf;
     for (size_t w = 0; w < derived.sessionSetsWorkouts.size(); ++w)
         for (const auto& s : derived.sessionSetsWorkouts[w]->sessions) {
-            flat.push_back(s.get());
+            flat.push_back(s);
             workoutOf.push_back(w);
         }
     if (flat.size() != sessions.size()) return "workouts do not hold every session once";
@@ -261,7 +261,7 @@ std::string CheckShape(const DerivedHistory& derived, const std::vector<std::sha
     for (const auto& set : derived.sessionSets) {
         const size_t workout = workoutOf[at];
         for (const auto& s : set->sessions) {
-            if (at >= flat.size() || flat[at] != s.get()) return "session sets and workouts disagree";
+            if (at >= flat.size() || flat[at] != s) return "session sets and workouts disagree";
             if (workoutOf[at++] != workout) return "a session set spans two workouts";
         }
     }

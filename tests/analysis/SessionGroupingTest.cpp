@@ -396,7 +396,7 @@ TEST_F(SessionGroupingTest, EarlierResultsStayWithTheirHoldersAndShowLiveSession
 
     records.sessions[1]->repetitions = 12; // a correction of the stored record
     EXPECT_EQ(held->sessions[0]->repetitions, 12);
-    EXPECT_EQ(second.sessionSetsForRoutines.at(0)->sessions.at(1)->repetitions, 12);
+    EXPECT_EQ(second.sessionSetsForRoutines.at(0)->sessions[1]->repetitions, 12);
 }
 
 TEST(SessionGroupingGap, CloseEnoughRules) {

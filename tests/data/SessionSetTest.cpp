@@ -16,9 +16,12 @@ std::shared_ptr<Session> SessionOf(int id, int exerciseId, int endHour, int endM
 
 TEST(SessionSet, FilledNewestFirstEndsAtTheNewestAndStartsAtTheOldest) {
     SessionSet set;
-    set.AddSession(SessionOf(1, 7, 10, 0));
-    set.AddSession(SessionOf(2, 8, 9, 50));
-    set.AddSession(SessionOf(3, 7, 9, 40));
+    const auto newest = SessionOf(1, 7, 10, 0);
+    const auto middle = SessionOf(2, 8, 9, 50);
+    const auto oldest = SessionOf(3, 7, 9, 40);
+    set.AddSession(newest.get());
+    set.AddSession(middle.get());
+    set.AddSession(oldest.get());
     EXPECT_EQ(set.lastSession().id, 1);
     EXPECT_EQ(set.firstSession().id, 3);
     EXPECT_EQ(set.endTime(), DateTime::Utc({2024, 5, 1, 10, 0, 0, 0}));
@@ -33,7 +36,7 @@ TEST(SessionSet, FilledNewestFirstEndsAtTheNewestAndStartsAtTheOldest) {
 TEST(SessionSet, HoldsTheLiveRecords) {
     SessionSet set;
     auto session = SessionOf(1, 7, 10, 0);
-    set.AddSession(session);
+    set.AddSession(session.get());
     session->repetitions = 12;
     EXPECT_EQ(set.lastSession().repetitions, 12);
 }

@@ -30,7 +30,7 @@ class SessionListItemTest : public ::testing::Test {
     }
     SessionListItem& RowOf(const Session& session) {
         for (const auto& item : list->sessionListItems())
-            if (item->session().get() == &session) return dynamic_cast<SessionListItem&>(*item);
+            if (item->session() == &session) return dynamic_cast<SessionListItem&>(*item);
         throw std::runtime_error("no row shows the session");
     }
 

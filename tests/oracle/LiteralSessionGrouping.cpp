@@ -145,7 +145,7 @@ DerivedHistory LiteralSessionGrouping::Recalculate(const GroupingInput& input) {
                 run = std::make_shared<SessionSet>();
                 derived.sessionSetsForExercises.push_back(run);
             }
-            run->AddSession(session);
+            run->AddSession(session.get());
             last = session;
         }
     }
@@ -160,8 +160,8 @@ DerivedHistory LiteralSessionGrouping::Recalculate(const GroupingInput& input) {
             if (!SessionsAreCloseEnough(*sessions[i - 1], *sessions[i], kSessionSet))
                 derived.sessionSets.push_back(std::make_shared<SessionSet>());
         }
-        derived.sessionSetsWorkouts.back()->AddSession(sessions[i]);
-        derived.sessionSets.back()->AddSession(sessions[i]);
+        derived.sessionSetsWorkouts.back()->AddSession(sessions[i].get());
+        derived.sessionSets.back()->AddSession(sessions[i].get());
     }
 
     const SessionSet& first = *derived.sessionSetsWorkouts.front(); // step 9

@@ -70,7 +70,7 @@ DerivedHistory GroupPerExercise(const GroupingInput& input) {
     for (const auto& exercise : input.exercises) {
         auto set = std::make_shared<SessionSet>();
         for (const auto& session : input.sessions)
-            if (session->exerciseId == exercise->id) set->AddSession(session);
+            if (session->exerciseId == exercise->id) set->AddSession(session.get());
         if (!set->sessions.empty()) derived.sessionSetsForExercises.push_back(set);
     }
     return derived;

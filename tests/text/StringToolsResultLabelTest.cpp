@@ -12,6 +12,7 @@
 #include "data/SessionSet.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/icu/IcuCulture.h"
+#include "support/HeldSessions.h"
 
 namespace {
 
@@ -31,12 +32,12 @@ class ResultLabels : public ::testing::Test {
     static DateTime Now() { return LocalTime(2026, 6, 15, 12, 0); }
     static DateTime MinutesAgo(double minutes) { return Now() - TimeSpan::FromMinutes(minutes); }
 
-    static std::shared_ptr<SessionSet> SetOf(std::initializer_list<std::shared_ptr<Session>> newestFirst,
-                                             int setId = -1) {
+    std::shared_ptr<SessionSet> SetOf(std::initializer_list<std::shared_ptr<Session>> newestFirst,
+                                      int setId = -1) {
         auto set = std::make_shared<SessionSet>();
         set->setId = setId;
         for (const auto& session : newestFirst)
-            set->AddSession(session);
+            set->AddSession(held_.Hold(session));
         return set;
     }
     // The set of the given sessions that the grouping recognised for a routine or saved set.
@@ -54,6 +55,7 @@ class ResultLabels : public ::testing::Test {
     ManualClock clock_;
     IcuCulture culture_{"en_US"};
     RecordTable records_;
+    HeldSessions held_;
     DerivedHistory derived_;
     std::vector<std::shared_ptr<Session>> sessions_;
     HistoryQueries queries_{derived_, sessions_, records_, clock_};
@@ -201,7 +203,7 @@ TEST_F(ResultLabels, ActiveTimeIsAddedUpInFloat) {
     for (int i = 0; i < 310; ++i) {
         auto session = MakeSession(1, MinutesAgo(i), 0);
         session->startTimeSerializable = session->endTimeSerializable - 999'998;
-        set->AddSession(session);
+        set->AddSession(held_.Hold(session));
     }
     EXPECT_EQ(Label(set, TotalTime::Omit), "0:31");
 }

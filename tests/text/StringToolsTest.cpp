@@ -12,6 +12,7 @@
 #include "data/SessionSet.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/icu/IcuCulture.h"
+#include "support/HeldSessions.h"
 
 namespace {
 
@@ -201,6 +202,7 @@ class StringToolsDays : public ::testing::Test {
     ManualClock clock_;
     IcuCulture culture_{"en_US"};
     RecordTable records_;
+    HeldSessions held_;
     DerivedHistory derived_;
     std::vector<std::shared_ptr<Session>> sessions_;
     HistoryQueries queries_{derived_, sessions_, records_, clock_};
@@ -269,18 +271,18 @@ TEST_F(StringToolsDays, SetUsesTheEndOfItsNewestSession) {
 
     // Newest first: one session ending just after midnight, one ending late the evening before.
     SessionSet acrossMidnight;
-    acrossMidnight.AddSession(MakeSession(1, LocalTime(2026, 6, 15, 0, 5), 120));
-    acrossMidnight.AddSession(MakeSession(1, LocalTime(2026, 6, 14, 23, 55), 120));
+    acrossMidnight.AddSession(held_.Hold(MakeSession(1, LocalTime(2026, 6, 15, 0, 5), 120)));
+    acrossMidnight.AddSession(held_.Hold(MakeSession(1, LocalTime(2026, 6, 14, 23, 55), 120)));
     EXPECT_EQ(text_.GetDaysAgo(&acrossMidnight, TimeOfDay::Include), "Today, 0:05");
 }
 
 TEST_F(StringToolsDays, SetTotalTimeRunsFromOldestStartToNewestEnd) {
     SessionSet set;
-    set.AddSession(MakeSession(1, LocalTime(2026, 6, 15, 10, 5), 60));
-    set.AddSession(MakeSession(1, LocalTime(2026, 6, 15, 10, 1), 60));
+    set.AddSession(held_.Hold(MakeSession(1, LocalTime(2026, 6, 15, 10, 5), 60)));
+    set.AddSession(held_.Hold(MakeSession(1, LocalTime(2026, 6, 15, 10, 1), 60)));
     EXPECT_EQ(StringTools::GetSetTotalTime(set), "5:00");
     SessionSet single;
-    single.AddSession(MakeSession(1, LocalTime(2026, 6, 15, 10, 5), 75.5));
+    single.AddSession(held_.Hold(MakeSession(1, LocalTime(2026, 6, 15, 10, 5), 75.5)));
     EXPECT_EQ(StringTools::GetSetTotalTime(single), "1:15");
     SessionSet empty;
     EXPECT_EQ(StringTools::GetSetTotalTime(empty), "0:00");
@@ -288,8 +290,8 @@ TEST_F(StringToolsDays, SetTotalTimeRunsFromOldestStartToNewestEnd) {
 
 TEST_F(StringToolsDays, SetTotalTimeAcrossTheClockChangeIsRealTime) {
     SessionSet set;
-    set.AddSession(MakeSession(1, LocalTime(2026, 3, 29, 3, 5), 60));
-    set.AddSession(MakeSession(1, LocalTime(2026, 3, 29, 1, 56), 60));
+    set.AddSession(held_.Hold(MakeSession(1, LocalTime(2026, 3, 29, 3, 5), 60)));
+    set.AddSession(held_.Hold(MakeSession(1, LocalTime(2026, 3, 29, 1, 56), 60)));
     // 1:55 to 3:05 on the wall, 10 minutes in reality.
     EXPECT_EQ(StringTools::GetSetTotalTime(set), "10:00");
 }
