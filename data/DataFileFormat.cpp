@@ -333,6 +333,43 @@ void WriteContainer(double lastSaveSinceEpoch, const Records& records, std::stri
     out.Put("]}");
 }
 
+// As WriteContainer, with the line feed, a piece at a time: a piece is handed on once it holds
+// `pieceSize` bytes, and `text` holds only one (and the last, once it returns).
+template <typename Records>
+bool WriteContainerInPieces(double lastSaveSinceEpoch, const Records& records, std::string& text,
+                            size_t pieceSize, const DataFileFormat::PiecePut& put) {
+    using Record = std::remove_cvref_t<decltype(RecordOf(records[0]))>;
+    // Records are at least a few dozen bytes: a list this long fills pieces, and is not measured.
+    if (records.size() * 16 >= pieceSize) {
+        text.reserve(pieceSize + 8192);
+    } else {
+        size_t expected = 64 + 32;
+        if constexpr (AllIntegers<Record>) {
+            for (const auto& record : records)
+                expected += WrittenLength(RecordOf(record)) + 1;
+        } else {
+            expected += 136 * records.size();
+        }
+        text.reserve(std::min(expected, pieceSize) + 8192);
+    }
+    std::optional<Sink> out(std::in_place, text, 0);
+    out->Put("{\"lastSaveSinceEpoch\":");
+    WriteNumber(*out, lastSaveSinceEpoch);
+    out->Put(",\"data\":[");
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i) out->Put(',');
+        WriteRecord(*out, RecordOf(records[i]));
+        if (out->Size() < pieceSize) continue;
+        out.reset(); // the text now ends where the piece does
+        if (!put(text)) return false;
+        out.emplace(text, 0);
+    }
+    out->Put("]}");
+    out->Put('\n');
+    out.reset();
+    return put(text);
+}
+
 // ---- Reading ------------------------------------------------------------------------------
 
 using DataFileFormat::ReadResult;
@@ -641,13 +678,16 @@ template <typename Record>
 template <typename Record> void HandOut(std::vector<Record>&& records, DataContainer<Record>& container) {
     auto block = std::make_shared<std::vector<Record>>(std::move(records));
     container.data.clear();
-    container.data.reserve(block->size());
     if constexpr (DataFileFormat::ReadsInPieces<Record>) {
+        // Room for the day's new sessions, as the store grows the list: the first one saved then
+        // moves no list of a million handles while the old one is still held.
+        container.data.reserve(block->size() + block->size() / 64 + 16);
         // The long list: handles that share nothing, kept valid by the container's storage.
         for (Record& record : *block)
             container.data.emplace_back(std::shared_ptr<Record>(), &record);
         container.storage.push_back(std::move(block));
     } else {
+        container.data.reserve(block->size());
         for (Record& record : *block)
             container.data.emplace_back(block, &record);
     }
@@ -838,6 +878,18 @@ void SerializeTo(double lastSaveSinceEpoch, const DataContainer<Record>& contain
     WriteContainer(lastSaveSinceEpoch, container.data, text);
 }
 
+template <typename Record>
+bool WriteLineInPieces(double lastSaveSinceEpoch, const std::vector<Record>& records, std::string& buffer,
+                       size_t pieceSize, const PiecePut& put) {
+    return WriteContainerInPieces(lastSaveSinceEpoch, records, buffer, pieceSize, put);
+}
+
+template <typename Record>
+bool WriteLineInPieces(double lastSaveSinceEpoch, const DataContainer<Record>& container, std::string& buffer,
+                       size_t pieceSize, const PiecePut& put) {
+    return WriteContainerInPieces(lastSaveSinceEpoch, container.data, buffer, pieceSize, put);
+}
+
 template <typename Record> std::string Serialize(const DataContainer<Record>& container) {
     std::string out;
     SerializeTo(container, out);
@@ -886,6 +938,10 @@ std::string_view FirstLine(std::string_view text) {
     template void SerializeTo(const DataContainer<Record>&, std::string&);                                   \
     template void SerializeTo(double, const std::vector<Record>&, std::string&);                             \
     template void SerializeTo(double, const DataContainer<Record>&, std::string&);                           \
+    template bool WriteLineInPieces(double, const std::vector<Record>&, std::string&, size_t,                \
+                                    const PiecePut&);                                                        \
+    template bool WriteLineInPieces(double, const DataContainer<Record>&, std::string&, size_t,              \
+                                    const PiecePut&);                                                        \
     template ReadResult<Record> Read(std::string_view, size_t);                                              \
     template std::optional<DataContainer<Record>> Parse(std::string_view, std::string&);
 BL_DATA_FILE_FORMAT_FOR(Exercise)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,19 @@ void SerializeTo(double lastSaveSinceEpoch, const std::vector<Record>& records, 
 // The container's records as they stand, stamped `lastSaveSinceEpoch`.
 template <typename Record>
 void SerializeTo(double lastSaveSinceEpoch, const DataContainer<Record>& container, std::string& out);
+
+// The file's whole line (the text above and its line feed) handed to `put` a piece at a time, so
+// that a long list's text need never be held whole: each piece holds at least `pieceSize` bytes
+// (the last may hold fewer) and is written in `buffer`, which holds only the last one when this
+// returns. With a `pieceSize` no text reaches, the one piece is the whole line. Stops, false, as
+// soon as `put` returns false.
+using PiecePut = std::function<bool(std::string_view piece)>;
+template <typename Record>
+bool WriteLineInPieces(double lastSaveSinceEpoch, const std::vector<Record>& records, std::string& buffer,
+                       size_t pieceSize, const PiecePut& put);
+template <typename Record>
+bool WriteLineInPieces(double lastSaveSinceEpoch, const DataContainer<Record>& container, std::string& buffer,
+                       size_t pieceSize, const PiecePut& put);
 
 // `readable` bytes from json.data() may be read (their contents do not matter). With 64 bytes
 // of room past the text nothing is copied.

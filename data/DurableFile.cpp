@@ -97,6 +97,12 @@ bool DurableFile::Save(std::string_view bytes) {
 }
 
 bool DurableFile::Save(std::string_view bytes, DebugLog& log, int64_t utcNowTicks) {
+    return SaveInPieces([&](const PiecePut& put) { return put(bytes); }, {}, log, utcNowTicks);
+}
+
+bool DurableFile::SaveInPieces(const PieceWrite& write,
+                               const std::function<void(uint64_t size)>& beforeRename, DebugLog& log,
+                               int64_t utcNowTicks) {
     // Found once: keeping a linked file aside moves the file the link leads to, and the new one
     // must go where that was, not beside a link that now leads nowhere.
     RealFile real;
@@ -117,7 +123,9 @@ bool DurableFile::Save(std::string_view bytes, DebugLog& log, int64_t utcNowTick
         log.LogWarning("Kept the damaged file as " + keptPath);
     }
     keepBesideNextSave_ = false;
-    if (IoResult written = WriteFileAtomically(fileSystem_, real.directory, real.name, bytes); !written) {
+    if (IoResult written =
+            WriteFileAtomicallyInPieces(fileSystem_, real.directory, real.name, write, beforeRename);
+        !written) {
         log.LogError("Unable to save " + path_ + ": " + written.error);
         lastSaveError_ = written.error;
         return false;

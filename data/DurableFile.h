@@ -16,8 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileSystem.h"
+
 class DebugLog;
-class FileSystem;
 class WallClock;
 
 class DurableFile {
@@ -56,6 +57,11 @@ class DurableFile {
     // The same, logging to `log` and stamping a kept damaged file with `utcNowTicks`: for a
     // save run away from the thread that owns the log and the clock.
     bool Save(std::string_view bytes, DebugLog& log, int64_t utcNowTicks);
+    // The same, with the bytes made a piece at a time (WriteFileAtomicallyInPieces), so that a
+    // long file need never be held whole; `beforeRename` is told the new file's size once it is
+    // complete on disk, before it replaces the old one.
+    bool SaveInPieces(const PieceWrite& write, const std::function<void(uint64_t size)>& beforeRename,
+                      DebugLog& log, int64_t utcNowTicks);
     // Why the last save failed, in a few words; empty after one that succeeded.
     const std::string& LastSaveError() const { return lastSaveError_; }
 

@@ -147,23 +147,22 @@ template <typename Record> SavedData::LoadResult<Record> SavedData::Load(const s
 template <typename Record>
 bool SavedData::Save(const DataContainer<Record>& data, const std::string& fileName) {
     WaitForSaves();
-    DataFileFormat::SerializeTo(data, saveBuffer_);
-    saveBuffer_.push_back('\n');
-    MarkJournalSuperseded(fileName, saveBuffer_.size(), data.lastSaveSinceEpoch, log_);
-    const bool saved = File(fileName).Save(saveBuffer_);
     Journal& journal = JournalOf(fileName);
+    size_t bytes = 0;
+    const bool saved = WriteWhole(
+        fileName, File(fileName), journal,
+        [&data](std::string& buffer, size_t pieceSize, const auto& put) {
+            return DataFileFormat::WriteLineInPieces(data.lastSaveSinceEpoch, data, buffer, pieceSize, put);
+        },
+        data.lastSaveSinceEpoch, saveBuffer_, log_, clock_.UtcNowTicks(), bytes);
     if (saved) {
-        FileOfRecordRewritten(fileName, journal, saveBuffer_, data.lastSaveSinceEpoch, log_,
-                              clock_.UtcNowTicks());
         journal.appendable = true;
         journal.holdsChanges = false;
         journal.handedBytes = 0;
-        journal.recordBytes = saveBuffer_.size();
+        journal.recordBytes = bytes;
     } else {
         journal.appendable = false;
-        journal.broken = true;
     }
-    if (saveBuffer_.capacity() > RetainedSaveBuffer) std::string().swap(saveBuffer_);
     if (!saved) lastSaveError_ = File(fileName).LastSaveError();
     return saved;
 }
@@ -176,21 +175,24 @@ void SavedData::SaveInBackground(const DataContainer<Record>& data, double lastS
     records->reserve(data.data.size());
     for (const auto& record : data.data)
         records->push_back(*record);
-    HandOverWhole(fileName, lastSaveSinceEpoch, [records, lastSaveSinceEpoch](std::string& text) {
-        DataFileFormat::SerializeTo(lastSaveSinceEpoch, *records, text);
-    });
+    HandOverWhole(fileName, lastSaveSinceEpoch,
+                  [records, lastSaveSinceEpoch](std::string& buffer, size_t pieceSize, const auto& put) {
+                      return DataFileFormat::WriteLineInPieces(lastSaveSinceEpoch, *records, buffer,
+                                                               pieceSize, put);
+                  });
 }
 
 template <typename Record>
 void SavedData::SaveInBackgroundUnchanged(const DataContainer<Record>& data, double lastSaveSinceEpoch,
                                           const std::string& fileName) {
-    HandOverWhole(fileName, lastSaveSinceEpoch, [&data, lastSaveSinceEpoch](std::string& text) {
-        DataFileFormat::SerializeTo(lastSaveSinceEpoch, data, text);
-    });
+    HandOverWhole(fileName, lastSaveSinceEpoch,
+                  [&data, lastSaveSinceEpoch](std::string& buffer, size_t pieceSize, const auto& put) {
+                      return DataFileFormat::WriteLineInPieces(lastSaveSinceEpoch, data, buffer, pieceSize,
+                                                               put);
+                  });
 }
 
-void SavedData::HandOverWhole(const std::string& fileName, double lastSaveSinceEpoch,
-                              std::function<void(std::string& text)> whole) {
+void SavedData::HandOverWhole(const std::string& fileName, double lastSaveSinceEpoch, LineWriter whole) {
     {
         std::lock_guard lock(outgoingMutex_);
         Outgoing& outgoing = outgoing_[fileName];
@@ -270,20 +272,16 @@ SaveWriter::Outcome SavedData::Flush(const std::string& fileName, DurableFile& f
     }
     SaveWriter::Outcome outcome;
     outcome.saved = true;
-    std::string& text = writerBuffer_;
     if (outgoing.whole) {
-        outgoing.whole(text);
-        text.push_back('\n');
-        MarkJournalSuperseded(fileName, text.size(), outgoing.wholeStamp, log);
-        outcome.saved = file.Save(text, log, utcNowTicks);
-        if (outcome.saved) {
-            outcome.fileBytes = text.size();
-            FileOfRecordRewritten(fileName, journal, text, outgoing.wholeStamp, log, utcNowTicks);
-        } else {
+        size_t bytes = 0;
+        outcome.saved = WriteWhole(fileName, file, journal, outgoing.whole, outgoing.wholeStamp,
+                                   writerBuffer_, log, utcNowTicks, bytes);
+        if (outcome.saved)
+            outcome.fileBytes = bytes;
+        else
             outcome.error = file.LastSaveError();
-            journal.broken = true;
-        }
-        if (text.capacity() > RetainedSaveBuffer) std::string().swap(text);
+        // The records it read may go now (a copy made for it, or the caller's, who waits for this).
+        outgoing.whole = nullptr;
     }
     if (!outcome.saved || outgoing.entries.empty()) return outcome;
     if (journal.broken) {
@@ -317,15 +315,51 @@ SaveWriter::Outcome SavedData::Flush(const std::string& fileName, DurableFile& f
     return outcome;
 }
 
-void SavedData::FileOfRecordRewritten(const std::string& fileName, Journal& journal, const std::string& bytes,
-                                      double stamp, DebugLog& log, int64_t utcNowTicks) {
-    journal.writtenBytes = bytes.size();
+bool SavedData::WriteWhole(const std::string& fileName, DurableFile& file, Journal& journal,
+                           const LineWriter& whole, double stamp, std::string& buffer, DebugLog& log,
+                           int64_t utcNowTicks, size_t& bytes) {
+    // Known on disk before the new file replaces the old one, which its journal goes on from.
+    auto markJournal = [&](uint64_t size) { MarkJournalSuperseded(fileName, size, stamp, log); };
+    const bool textWanted = cloud_.WantsCloudText(fileName);
+    bytes = 0;
+    bool saved = false;
+    if (textWanted) {
+        // The provider keeps the text as it is, so it is made whole, once, for both.
+        whole(buffer, SIZE_MAX, [](std::string_view) { return true; });
+        saved = file.SaveInPieces([&](const PiecePut& put) { return put(buffer); }, markJournal, log,
+                                  utcNowTicks);
+        bytes = buffer.size();
+    } else {
+        saved = file.SaveInPieces(
+            [&](const PiecePut& put) {
+                IoResult written;
+                whole(buffer, WrittenPieceSize, [&](std::string_view piece) {
+                    written = put(piece);
+                    bytes += piece.size();
+                    return written.ok;
+                });
+                return written;
+            },
+            markJournal, log, utcNowTicks);
+    }
+    if (saved)
+        FileOfRecordRewritten(fileName, journal, bytes, textWanted ? &buffer : nullptr, stamp, log,
+                              utcNowTicks);
+    else
+        journal.broken = true;
+    if (buffer.capacity() > RetainedSaveBuffer) std::string().swap(buffer);
+    return saved;
+}
+
+void SavedData::FileOfRecordRewritten(const std::string& fileName, Journal& journal, size_t bytes,
+                                      std::string* text, double stamp, DebugLog& log, int64_t utcNowTicks) {
+    journal.writtenBytes = bytes;
     journal.writtenStamp = stamp;
     journal.broken = false;
     journal.onDisk = false;
     // The cloud copy is what the file of record got, with the journal's changes folded in. The
     // text itself is handed on: on a long history a copy of it would double a fold's memory.
-    cloud_.PutCloudText(fileName, bytes);
+    if (text) cloud_.PutCloudText(fileName, std::move(*text));
     const std::string path = JournalPath(fileName);
     if (journal.keepAside) {
         journal.keepAside = false;

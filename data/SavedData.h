@@ -173,18 +173,26 @@ class SavedData {
         size_t writtenBytes = 0; // the file of record as last written or read
         double writtenStamp = 0;
     };
+    // Makes a file's whole line into `buffer` a piece of at least `pieceSize` bytes at a time,
+    // handing each to `put` (DataFileFormat::WriteLineInPieces).
+    using LineWriter = std::function<bool(std::string& buffer, size_t pieceSize,
+                                          const std::function<bool(std::string_view piece)>& put)>;
     // What waits for the writer, per file: a whole save (its text made on the writer) and the
     // changes handed over after it. Under outgoingMutex_.
     struct Outgoing {
-        std::function<void(std::string& text)> whole;
+        LineWriter whole;
         double wholeStamp = 0;
         std::string entries;
     };
     Journal& JournalOf(const std::string& fileName) { return journals_[fileName]; }
     std::string JournalPath(const std::string& fileName) const;
     // Hands the writer a whole save of the file, whose text `whole` makes on the writer.
-    void HandOverWhole(const std::string& fileName, double lastSaveSinceEpoch,
-                       std::function<void(std::string& text)> whole);
+    void HandOverWhole(const std::string& fileName, double lastSaveSinceEpoch, LineWriter whole);
+    // Writes the file whole, atomically, with the line `whole` makes in `buffer`, stamped `stamp`;
+    // on success its size is `bytes` and FileOfRecordRewritten has run. Unless the cloud provider
+    // keeps a copy of the text, the text is written a piece at a time and never held whole.
+    bool WriteWhole(const std::string& fileName, DurableFile& file, Journal& journal, const LineWriter& whole,
+                    double stamp, std::string& buffer, DebugLog& log, int64_t utcNowTicks, size_t& bytes);
     // Submits the writer's job that takes what is outgoing for the file and writes it.
     void SubmitFlush(const std::string& fileName, double lastSaveSinceEpoch);
     SaveWriter::Outcome Flush(const std::string& fileName, DurableFile& file, Journal& journal, DebugLog& log,
@@ -193,7 +201,8 @@ class SavedData {
     // whole write of a file ends here (a fold, a save, a resave of a cloud copy), on the thread
     // that wrote it, with nothing of the frame's touched: whatever must follow a rewrite of the
     // file of record (a copy of it elsewhere) belongs here.
-    void FileOfRecordRewritten(const std::string& fileName, Journal& journal, const std::string& bytes,
+    // `text` is the file's text where it was made whole, which goes to the cloud provider; else null.
+    void FileOfRecordRewritten(const std::string& fileName, Journal& journal, size_t bytes, std::string* text,
                                double stamp, DebugLog& log, int64_t utcNowTicks);
     // After reading the file of record (`local`, `recordBytes` long): lays the journal over it.
     template <typename Record>
@@ -218,6 +227,8 @@ class SavedData {
     static constexpr size_t RetainedReadBuffer = 64u << 20;
     // Files from this size on are read a piece at a time, where their kind allows it.
     static constexpr size_t PiecedFileSize = 16u << 20;
+    // Written a piece at a time, a long file costs its writer this much memory, not its size.
+    static constexpr size_t WrittenPieceSize = 1u << 20;
     std::string saveBuffer_;
     std::string readBuffer_;
     std::string writerBuffer_; // the writer's own

@@ -17,10 +17,17 @@ class CloudProvider {
     // The provider calls this (on the main thread) with the names of files whose cloud copy changed.
     virtual void SetFilesUpdatedHandler(FilesUpdatedHandler handler) = 0;
     // Our own save of a file: the provider keeps it as the new cloud copy. It may return before
-    // the copy is out; a failure shows in StatusLine.
-    virtual void PutCloudText(const std::string& fileName, const std::string& text) {
+    // the copy is out; a failure shows in StatusLine. The text is the provider's to keep: a save
+    // hands over its own, so that a long file is not held twice.
+    virtual void PutCloudText(const std::string& fileName, std::string text) {
         (void)fileName;
         (void)text;
+    }
+    // Whether PutCloudText would keep the text of a save of this file. When no provider keeps it,
+    // a long file is written a piece at a time and its text is never held whole.
+    virtual bool WantsCloudText(const std::string& fileName) const {
+        (void)fileName;
+        return true;
     }
     // One line for the tools screen about the provider's state; empty when all is well.
     virtual std::string StatusLine() const { return {}; }
@@ -31,4 +38,5 @@ class AbsentCloudProvider final : public CloudProvider {
     std::string GetCloudText(const std::string&) override { return {}; }
     bool IsStillDownloading(const std::string&) override { return false; }
     void SetFilesUpdatedHandler(FilesUpdatedHandler) override {}
+    bool WantsCloudText(const std::string&) const override { return false; }
 };

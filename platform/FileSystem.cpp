@@ -38,26 +38,56 @@ std::string TempFileName(std::string_view name) {
     return temp;
 }
 
-IoResult WriteSyncAndClose(FileSystem& fs, int handle, const std::string& path, std::string_view bytes) {
-    auto closing = [&](IoResult failure) {
-        fs.Close(handle);
-        return failure;
-    };
+namespace {
+
+IoResult WriteAll(FileSystem& fs, int handle, const std::string& path, std::string_view bytes) {
     size_t offset = 0;
     while (offset < bytes.size()) {
         size_t written = 0;
         IoResult result = fs.Write(handle, bytes.data() + offset, bytes.size() - offset, written);
-        if (!result) return closing(result);
-        if (written == 0) return closing(IoResult::Failure("write to " + path + " made no progress"));
+        if (!result) return result;
+        if (written == 0) return IoResult::Failure("write to " + path + " made no progress");
         offset += written;
     }
+    return IoResult::Success();
+}
+
+// Writes what `write` makes to the open `handle`, syncs it and closes it, as WriteSyncAndClose.
+IoResult WritePiecesSyncAndClose(FileSystem& fs, int handle, const std::string& path, const PieceWrite& write,
+                                 uint64_t& size) {
+    auto closing = [&](IoResult failure) {
+        fs.Close(handle);
+        return failure;
+    };
+    size = 0;
+    IoResult written = write([&](std::string_view piece) {
+        IoResult put = WriteAll(fs, handle, path, piece);
+        if (put) size += piece.size();
+        return put;
+    });
+    if (!written) return closing(written);
     if (IoResult synced = fs.Sync(handle); !synced) return closing(synced);
     // Close can report a deferred write error (NFS, quota): the contents are then not trusted.
     return fs.Close(handle);
 }
 
+} // namespace
+
+IoResult WriteSyncAndClose(FileSystem& fs, int handle, const std::string& path, std::string_view bytes) {
+    uint64_t size = 0;
+    return WritePiecesSyncAndClose(
+        fs, handle, path, [&](const PiecePut& put) { return put(bytes); }, size);
+}
+
 IoResult WriteFileAtomically(FileSystem& fs, const std::string& linkDirectory, const std::string& linkName,
                              std::string_view bytes) {
+    return WriteFileAtomicallyInPieces(fs, linkDirectory, linkName,
+                                       [&](const PiecePut& put) { return put(bytes); });
+}
+
+IoResult WriteFileAtomicallyInPieces(FileSystem& fs, const std::string& linkDirectory,
+                                     const std::string& linkName, const PieceWrite& write,
+                                     const std::function<void(uint64_t size)>& beforeRename) {
     RealFile real;
     if (IoResult found = FindRealFile(fs, linkDirectory, linkName, real); !found) return found;
     const std::string& directory = real.directory;
@@ -74,7 +104,10 @@ IoResult WriteFileAtomically(FileSystem& fs, const std::string& linkDirectory, c
         fs.Remove(tempPath);
         return failure;
     };
-    if (IoResult written = WriteSyncAndClose(fs, handle, tempPath, bytes); !written) return abandon(written);
+    uint64_t size = 0;
+    if (IoResult written = WritePiecesSyncAndClose(fs, handle, tempPath, write, size); !written)
+        return abandon(written);
+    if (beforeRename) beforeRename(size);
     if (IoResult renamed = fs.Rename(tempPath, path); !renamed) return abandon(renamed);
     // The new file is in place; a failed folder sync only means the rename may not be durable
     // yet. Report it; there is no temp file left to clean up.

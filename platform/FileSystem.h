@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,18 @@ IoResult WriteSyncAndClose(FileSystem& fs, int handle, const std::string& path, 
 // is refused, since writing beside it would silently part the data from where the user keeps it.
 IoResult WriteFileAtomically(FileSystem& fs, const std::string& directory, const std::string& name,
                              std::string_view bytes);
+
+// As WriteFileAtomically, with the bytes made by `write` a piece at a time (each handed to `put`,
+// which writes it all or fails), so that a long file need never be held whole. `beforeRename`,
+// told the file's size, runs once the temporary file is synced and closed, just before it
+// replaces the old one: whatever must be known on disk before that (a note of what the new file
+// is) goes there. A failure `write` returns, its own or `put`'s, abandons the save like a failed
+// write.
+using PiecePut = std::function<IoResult(std::string_view piece)>;
+using PieceWrite = std::function<IoResult(const PiecePut& put)>;
+IoResult WriteFileAtomicallyInPieces(FileSystem& fs, const std::string& directory, const std::string& name,
+                                     const PieceWrite& write,
+                                     const std::function<void(uint64_t size)>& beforeRename = {});
 
 // Makes `directory` and the folders above it that are missing, and syncs the folder above each
 // one it made: a new folder's name is only durable once its parent is synced, and without it a

@@ -45,6 +45,7 @@ class Sink {
         return text_.data() + size_;
     }
     void Advance(size_t bytes) { size_ += bytes; }
+    size_t Size() const { return size_; }
     void Put(std::string_view piece) {
         std::memcpy(Room(piece.size()), piece.data(), piece.size());
         size_ += piece.size();

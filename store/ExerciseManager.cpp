@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "analysis/SessionGrouping.h"
 #include "data/SavedData.h"
@@ -392,7 +393,10 @@ bool ExerciseManager::SaveAllPendingExcept(std::optional<DataFile> except) {
 
 bool ExerciseManager::SaveAllPending() {
     CollectFinishedSaves();
+    // Waited for below, before anything can change the records: the writer reads them as they are.
+    const bool wasWaiting = std::exchange(savingWhileWaiting_, true);
     SaveAllPendingExcept(std::nullopt);
+    savingWhileWaiting_ = wasWaiting;
     savedData_.WaitForSaves();
     CollectFinishedSaves();
     return !pendingSaves_.AnyFailed() && !pendingSaves_.AnyUnsaved();

@@ -137,20 +137,24 @@ void SyncFolderProvider::SetFilesUpdatedHandler(FilesUpdatedHandler handler) {
     handler_ = std::move(handler);
 }
 
-void SyncFolderProvider::PutCloudText(const std::string& fileName, const std::string& text) {
+void SyncFolderProvider::PutCloudText(const std::string& fileName, std::string text) {
     const std::string path = folder_ + "/" + fileName;
     const std::string temporary = folder_ + "/" + ourTemporaryPrefix + fileName + ".tmp";
+    const std::string* ours = nullptr;
     {
         // Known before the rename, so the watch does not take our own write for the other
-        // device's.
+        // device's. The one copy of the text: only our saves, one at a time, replace it, and
+        // the watch only reads it.
         std::lock_guard lock(mutex_);
-        written_[fileName] = text;
+        std::string& kept = written_[fileName];
+        kept = std::move(text);
+        ours = &kept;
     }
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     std::string why = ok ? "" : std::strerror(errno);
     if (ok) {
-        ok = WriteWhole(fd, text) && ::fsync(fd) == 0;
+        ok = WriteWhole(fd, *ours) && ::fsync(fd) == 0;
         if (!ok) why = std::strerror(errno);
         ok = ::close(fd) == 0 && ok;
     }

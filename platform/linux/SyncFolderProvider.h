@@ -35,7 +35,8 @@ class SyncFolderProvider final : public CloudProvider {
     std::string GetCloudText(const std::string& fileName) override;
     bool IsStillDownloading(const std::string& fileName) override;
     void SetFilesUpdatedHandler(FilesUpdatedHandler handler) override;
-    void PutCloudText(const std::string& fileName, const std::string& text) override;
+    void PutCloudText(const std::string& fileName, std::string text) override;
+    bool WantsCloudText(const std::string&) const override { return true; } // every save is its copy
     std::string StatusLine() const override;
 
     // On the frame thread: the files changed since the last call go to the handler. Conflict

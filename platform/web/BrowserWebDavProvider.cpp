@@ -96,7 +96,7 @@ bool BrowserWebDavProvider::IsStillDownloading(const std::string& fileName) {
 void BrowserWebDavProvider::SetFilesUpdatedHandler(FilesUpdatedHandler handler) {
     handler_ = std::move(handler);
 }
-void BrowserWebDavProvider::PutCloudText(const std::string& fileName, const std::string& text) {
+void BrowserWebDavProvider::PutCloudText(const std::string& fileName, std::string text) {
     Call("put", fileName, text);
 }
 std::string BrowserWebDavProvider::StatusLine() const {

@@ -125,7 +125,12 @@ void WebDavProvider::SetFilesUpdatedHandler(FilesUpdatedHandler handler) {
     handler_ = std::move(handler);
 }
 
-void WebDavProvider::PutCloudText(const std::string& fileName, const std::string& text) {
+bool WebDavProvider::WantsCloudText(const std::string& fileName) const {
+    std::lock_guard lock(mutex_);
+    return files_.count(fileName) != 0;
+}
+
+void WebDavProvider::PutCloudText(const std::string& fileName, std::string text) {
     {
         std::lock_guard lock(mutex_);
         auto found = files_.find(fileName);
@@ -133,7 +138,7 @@ void WebDavProvider::PutCloudText(const std::string& fileName, const std::string
         FileState& file = found->second;
         // Taking the server's copy in is saved here too; it need not go back.
         if (file.onServer && file.text == text && !file.unsent) return;
-        file.unsent = text;
+        file.unsent = std::move(text);
         file.unsentAfter = file.copiesDelivered;
         pollRequested_ = true;
     }

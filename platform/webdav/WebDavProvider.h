@@ -59,7 +59,9 @@ class WebDavProvider final : public CloudProvider {
     std::string GetCloudText(const std::string& fileName) override;
     bool IsStillDownloading(const std::string& fileName) override;
     void SetFilesUpdatedHandler(FilesUpdatedHandler handler) override;
-    void PutCloudText(const std::string& fileName, const std::string& text) override;
+    void PutCloudText(const std::string& fileName, std::string text) override;
+    // While it syncs the file: every save of it then goes to the server.
+    bool WantsCloudText(const std::string& fileName) const override;
     std::string StatusLine() const override;
 
     // On the frame thread: the files whose copy changed go to the handler, the worker's lines

@@ -223,4 +223,14 @@ TEST_F(WebDavProviderTest, AServerGoneKeepsTheChangeUntilItAnswers) {
     EXPECT_FALSE(provider->ChangesHeldBack());
 }
 
+// Only what it would send is worth making whole for it: a long file is otherwise written in pieces.
+TEST_F(WebDavProviderTest, ItWantsTheTextOfSavesOnlyOfTheFilesItSyncs) {
+    EXPECT_FALSE(provider->WantsCloudText(kSessions)) << "not syncing yet";
+    Connect();
+    EXPECT_TRUE(provider->WantsCloudText(kSessions));
+    EXPECT_FALSE(provider->WantsCloudText("routines.data")) << "not one it was given";
+    provider->Disconnect();
+    EXPECT_FALSE(provider->WantsCloudText(kSessions));
+}
+
 } // namespace

@@ -15,8 +15,8 @@ class FakeCloudProvider final : public CloudProvider {
     std::string GetCloudText(const std::string& fileName) override;
     bool IsStillDownloading(const std::string& fileName) override;
     void SetFilesUpdatedHandler(FilesUpdatedHandler handler) override { handler_ = std::move(handler); }
-    void PutCloudText(const std::string& fileName, const std::string& text) override {
-        puts_[fileName] = text;
+    void PutCloudText(const std::string& fileName, std::string text) override {
+        puts_[fileName] = std::move(text);
     }
     // The text last put as the copy of the file; empty when none was.
     std::string PutText(const std::string& fileName) const {
