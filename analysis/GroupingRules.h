@@ -69,6 +69,12 @@ inline bool Covers(const SessionSet& group, const std::vector<ExpandedSequence::
     return true;
 }
 
+// The room a derived list is made with for `count` groups: the regrouping after a saved session
+// adds a group or two, and a full list would move (a million handles, 16 MB) to take them.
+inline size_t WithRoomToGrow(size_t count) {
+    return count + count / 64 + 16;
+}
+
 // The exercise ids of a set's expanded sequence, sorted for binary searches.
 inline std::vector<int> SortedMembers(const std::vector<ExpandedSequence::Occurrence>& required) {
     std::vector<int> members;

@@ -223,7 +223,7 @@ void BuildExerciseRuns(const std::vector<std::shared_ptr<Exercise>>& exercises,
     for (const auto& exercise : exercises)
         if (const uint32_t d = index.Find(exercise->id); d != SessionIndex::none)
             handedOut += byIdAndRule[d * 2 + ruleOf(*exercise)].slots.size();
-    out.reserve(handedOut);
+    out.reserve(WithRoomToGrow(handedOut));
     for (const auto& exercise : exercises) {
         const uint32_t d = index.Find(exercise->id);
         if (runCounts)
@@ -286,7 +286,7 @@ void BuildPlainGroups(const std::vector<SessionPtr>& sessions, const SessionInde
                      GroupBlock::LentBytes<int>(idCounts[g]);
     auto block = std::make_shared<GroupBlock>(groupCount, lentBytes);
     if (sharing) block->lender = enclosing->front();
-    out.reserve(groupCount);
+    out.reserve(WithRoomToGrow(groupCount));
     std::fill(lastGroupOf.begin(), lastGroupOf.end(), SessionIndex::none);
     for (size_t g = 0; g < groupCount; ++g) {
         SessionSet& group = block->groups[g];
@@ -425,7 +425,7 @@ void MakeRecognised(const std::vector<SetPtr>& groups, const Recognised& found, 
                      GroupBlock::LentBytes<int>(kept.back().ids);
     }
     auto block = std::make_shared<GroupBlock>(found.matches.size(), lentBytes);
-    out.reserve(out.size() + found.matches.size());
+    out.reserve(WithRoomToGrow(out.size() + found.matches.size()));
     for (size_t m = 0; m < found.matches.size(); ++m) {
         const Recognised::Match& match = found.matches[m];
         const std::vector<int>& members = found.memberLists[match.members];

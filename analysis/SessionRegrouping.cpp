@@ -388,22 +388,36 @@ bool Regroup(const GroupingInput& input, const SessionSplice& change, GroupingMe
             memo.exercises[e] = entries[e];
         // The tag groups follow the exercise order alone, which stayed.
     } else {
-        const size_t oldEnd = settled < blocks.size() ? blocks[settled].oldStart : runs.size();
-        std::vector<SetPtr> front;
-        front.reserve(oldEnd + newFront + 8);
-        std::vector<std::shared_ptr<Exercise>> exercises;
-        exercises.reserve(settled);
-        for (size_t i = 0; i < settled; ++i) {
-            const size_t e = order[i];
+        // Each exercise's runs are remade in place, then the exercises' stretches are turned into
+        // their new order where they lie: a list of the front made aside would hold a second
+        // handle for nearly every run of a long history.
+        std::vector<size_t> start(settled), length(settled);
+        for (size_t e = settled; e-- > 0;) {
             Block& block = blocks[e];
             const size_t end = block.oldStart + memo.exercises[e].runCount;
-            for (auto& remade : block.remade)
-                front.push_back(std::move(remade));
-            for (size_t r = block.keptFrom; r < end; ++r)
-                front.push_back(std::move(runs[r]));
-            exercises.push_back(std::move(input.exercises[e]));
+            length[e] = block.remade.size() + (end - block.keptFrom);
+            if (block.reached)
+                ReplaceRange(runs, block.oldStart, block.keptFrom - block.oldStart, std::move(block.remade));
         }
-        ReplaceRange(runs, 0, oldEnd, std::move(front));
+        for (size_t e = 0, at = 0; e < settled; at += length[e++])
+            start[e] = at;
+        size_t placed = 0;
+        for (size_t i = 0; i < settled; ++i) {
+            const size_t e = order[i];
+            if (start[e] != placed) {
+                const auto first = runs.begin() + static_cast<std::ptrdiff_t>(placed);
+                const auto from = runs.begin() + static_cast<std::ptrdiff_t>(start[e]);
+                std::rotate(first, from, from + static_cast<std::ptrdiff_t>(length[e]));
+                for (size_t f = 0; f < settled; ++f)
+                    if (start[f] >= placed && start[f] < start[e]) start[f] += length[e];
+                start[e] = placed;
+            }
+            placed += length[e];
+        }
+        std::vector<std::shared_ptr<Exercise>> exercises;
+        exercises.reserve(settled);
+        for (size_t i = 0; i < settled; ++i)
+            exercises.push_back(std::move(input.exercises[order[i]]));
         for (size_t i = 0; i < settled; ++i) {
             input.exercises[i] = std::move(exercises[i]);
         }
