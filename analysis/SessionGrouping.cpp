@@ -49,7 +49,7 @@ struct GroupBlock {
     template <typename T> static size_t LentBytes(size_t count) {
         if (count <= SessionSetList<T>::inlineCapacity) return 0;
         constexpr size_t unit = alignof(Session*);
-        return (count * sizeof(T) + unit - 1) / unit * unit;
+        return (count * SessionSetList<T>::elementBytes + unit - 1) / unit * unit;
     }
     template <typename T> void Lend(SessionSetList<T>& list, size_t count) {
         if (const size_t bytes = LentBytes<T>(count))

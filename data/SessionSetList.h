@@ -23,9 +23,11 @@
 // any change other than through an element moves it to storage of its own first.
 // A copy always owns its elements.
 template <typename T> class SessionSetList {
-    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(void*));
-
   public:
+    // T is often a pointer, whose size is meant here.
+    static constexpr size_t elementBytes = sizeof(T); // NOLINT(bugprone-sizeof-expression)
+    static_assert(std::is_trivially_copyable_v<T> && elementBytes <= sizeof(void*));
+
     using value_type = T;
     using size_type = uint32_t;
     using iterator = T*;
@@ -33,7 +35,7 @@ template <typename T> class SessionSetList {
     using reference = T&;
     using const_reference = const T&;
 
-    static constexpr uint32_t inlineCapacity = sizeof(void*) / sizeof(T);
+    static constexpr uint32_t inlineCapacity = sizeof(void*) / elementBytes;
 
     SessionSetList() = default;
     SessionSetList(std::initializer_list<T> values) { assign(values.begin(), values.end()); }
@@ -137,7 +139,7 @@ template <typename T> class SessionSetList {
             sizeAndFlags_ += static_cast<uint32_t>(added.size());
             base = data();
         }
-        std::memmove(base + offset + added.size(), base + offset, (size - offset) * sizeof(T));
+        std::memmove(base + offset + added.size(), base + offset, (size - offset) * elementBytes);
         std::copy(added.begin(), added.end(), base + offset);
     }
     iterator erase(const_iterator first, const_iterator last) {
@@ -145,7 +147,7 @@ template <typename T> class SessionSetList {
         const auto to = static_cast<size_t>(last - begin());
         const size_t size = Size();
         T* base = IsLent() ? Grow(size) : data();
-        std::memmove(base + from, base + to, (size - to) * sizeof(T));
+        std::memmove(base + from, base + to, (size - to) * elementBytes);
         Shrink(size - (to - from));
         return data() + from;
     }
@@ -177,16 +179,16 @@ template <typename T> class SessionSetList {
         T inPlace[inlineCapacity];
         T* heap = nullptr;
         if (size <= inlineCapacity) {
-            std::memcpy(inPlace, data(), kept * sizeof(T));
+            std::memcpy(inPlace, data(), kept * elementBytes);
         } else {
-            heap = static_cast<T*>(::operator new(sizeof(T) * std::bit_ceil(size)));
-            std::memcpy(heap, data(), kept * sizeof(T));
+            heap = static_cast<T*>(::operator new(elementBytes* std::bit_ceil(size)));
+            std::memcpy(heap, data(), kept * elementBytes);
         }
         Release();
         if (heap)
             storage_.heap = heap;
         else
-            std::memcpy(storage_.inPlace, inPlace, kept * sizeof(T));
+            std::memcpy(storage_.inPlace, inPlace, kept * elementBytes);
         sizeAndFlags_ = static_cast<uint32_t>(size);
         return data();
     }

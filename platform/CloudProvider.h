@@ -19,10 +19,9 @@ class CloudProvider {
     // Our own save of a file: the provider keeps it as the new cloud copy. It may return before
     // the copy is out; a failure shows in StatusLine. The text is the provider's to keep: a save
     // hands over its own, so that a long file is not held twice.
-    virtual void PutCloudText(const std::string& fileName, std::string text) {
-        (void)fileName;
-        (void)text;
-    }
+    // By value for the providers that keep it; this one has no cloud to keep it in.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
+    virtual void PutCloudText(const std::string& /*fileName*/, std::string /*text*/) {}
     // Whether PutCloudText would keep the text of a save of this file. When no provider keeps it,
     // a long file is written a piece at a time and its text is never held whole.
     virtual bool WantsCloudText(const std::string& fileName) const {
