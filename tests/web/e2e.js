@@ -5,93 +5,16 @@
 // exercise's history holds the session. Taps are touch events through the DevTools protocol at
 // the widget's place on screen, which the page reports (bl_widget_at_path).
 //   node tests/web/e2e.js BUILD_WEB_DIR [SCREENSHOT.png]
-const { chromium } = require("playwright-core");
 const fs = require("fs");
 const path = require("path");
-const { pageServer, findChromium } = require("./page-server");
+const { pageServer } = require("./page-server");
+const { Failure, fail, launchChromium, started, shown, tap, type } = require("./page-helpers");
 const { idbFiles, movedFiles } = require("./idb-files");
 
 const root = path.resolve(process.argv[2] || "build-web");
 const screenshot = process.argv[3];
 
-class Failure extends Error {}
-function fail(message) { throw new Failure(message); }
-
 const server = pageServer(root);
-
-async function started(page) {
-  await page.waitForFunction(() => window.blFirstFrameAt, null, { timeout: 30000 });
-}
-
-// The widget at a scene path as the page last drew it: { shown, x, y, width, height, text }, or
-// null when the scene has none.
-async function widget(page, scenePath) {
-  // ccall would wait for main() to end, which the frame loop never does; the query itself runs
-  // between frames.
-  return page.evaluate(p => {
-    const bytes = new TextEncoder().encode(p + "\0");
-    const argument = Module._malloc(bytes.length);
-    Module.HEAPU8.set(bytes, argument);
-    const result = Module._bl_widget_at_path(argument);
-    Module._free(argument);
-    const end = Module.HEAPU8.indexOf(0, result);
-    return JSON.parse(new TextDecoder().decode(Module.HEAPU8.subarray(result, end)));
-  }, scenePath);
-}
-
-// Waits until the widget is drawn on screen (and `test` holds for it), and returns it.
-async function shown(page, scenePath, { timeout = 10000, test = () => true, what = "shown" } = {}) {
-  const end = Date.now() + timeout;
-  let last = null;
-  while (Date.now() < end) {
-    last = await widget(page, scenePath);
-    if (last && last.shown && last.width > 0 && last.height > 0 && test(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  fail(`${scenePath} was not ${what} within ${timeout} ms (last seen: ${JSON.stringify(last)})`);
-}
-
-// A finger down at the widget's middle and up again a few frames later, as a real tap lasts:
-// a touch that starts and ends within one frame is a click Dear ImGui never sees.
-async function tap(page, scenePath) {
-  const target = await shown(page, scenePath);
-  const point = { x: target.x + target.width / 2, y: target.y + target.height / 2 };
-  const cdp = await touchSession(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
-  await page.waitForTimeout(80);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  // The frames after the touch are the ones that answer it.
-  await page.waitForTimeout(150);
-}
-
-const touchSessions = new WeakMap();
-async function touchSession(page) {
-  if (!touchSessions.has(page)) touchSessions.set(page, await page.context().newCDPSession(page));
-  return touchSessions.get(page);
-}
-
-// A key held for a few frames: Dear ImGui reads keys as held or not once a frame, so a press
-// and release between two frames would not reach it (typed characters are queued and do).
-async function press(page, key) {
-  const keys = key.split("+");
-  for (const k of keys) await page.keyboard.down(k);
-  await page.waitForTimeout(80);
-  for (const k of keys.reverse()) await page.keyboard.up(k);
-  await page.waitForTimeout(50);
-}
-
-// Tapping an input field focuses it (a phone would bring up its keyboard); the text comes from
-// key presses, replacing what the field held, and Enter ends the edit.
-async function type(page, scenePath, text) {
-  await tap(page, scenePath);
-  await press(page, "Control+A");
-  await press(page, "Backspace");
-  await page.keyboard.type(text, { delay: 20 });
-  await press(page, "Enter");
-  await page.waitForTimeout(100);
-  const field = await widget(page, scenePath);
-  return field && field.text;
-}
 
 async function expectText(page, scenePath, expected) {
   await shown(page, scenePath, { test: w => w.text === expected, what: `showing "${expected}"` });
@@ -102,9 +25,7 @@ const firstSession = "ExercisePanel/SessionListScroll/SessionList/SessionListSet
 
 server.listen(0, "127.0.0.1", async () => {
   const url = `http://127.0.0.1:${server.address().port}/brisklantern.html`;
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-  const browser = await chromium.launch({ executablePath: findChromium(), args });
+  const browser = await launchChromium();
   const log = [];
   let failed = false;
   let page = null;

@@ -5,13 +5,11 @@
 // hidden page continues on time, and an idle screen builds no frames. The data folder is filled
 // before the page starts: forty exercises and a saved set that continues by itself.
 //   node tests/web/gestures.js BUILD_WEB_DIR
-const { chromium } = require("playwright-core");
 const path = require("path");
-const { pageServer, findChromium } = require("./page-server");
+const { pageServer } = require("./page-server");
+const { Failure, fail, launchChromium, started, widget, shown, devToolsSession, tap, plantData } = require("./page-helpers");
 
 const root = path.resolve(process.argv[2] || "build-web");
-class Failure extends Error {}
-function fail(message) { throw new Failure(message); }
 
 const listScroll = "MainPanel/ExerciseListScroll";
 const item = i => `${listScroll}/ExerciseList/ExerciseListItem[${i}]`;
@@ -77,53 +75,14 @@ function hiddenPageEmulation() {
   };
 }
 
-async function call(page, fn, text) {
-  return page.evaluate(([name, argumentText]) => {
-    if (argumentText === null) return Module["_" + name]();
-    const bytes = new TextEncoder().encode(argumentText + "\0");
-    const argument = Module._malloc(bytes.length);
-    Module.HEAPU8.set(bytes, argument);
-    const result = Module["_" + name](argument);
-    Module._free(argument);
-    const end = Module.HEAPU8.indexOf(0, result);
-    return new TextDecoder().decode(Module.HEAPU8.subarray(result, end));
-  }, [fn, text === undefined ? null : text]);
-}
-const widget = async (page, scenePath) => JSON.parse(await call(page, "bl_widget_at_path", scenePath));
-const framesBuilt = page => call(page, "bl_frames_built");
-
-async function shown(page, scenePath, { timeout = 10000, test = () => true, what = "shown" } = {}) {
-  const end = Date.now() + timeout;
-  let last = null;
-  while (Date.now() < end) {
-    last = await widget(page, scenePath);
-    if (last && last.shown && last.width > 0 && last.height > 0 && test(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  fail(`${scenePath} was not ${what} within ${timeout} ms (last seen: ${JSON.stringify(last)})`);
-}
-
-async function touch(page) {
-  if (!page.blTouch) page.blTouch = await page.context().newCDPSession(page);
-  return page.blTouch;
-}
-
-async function tap(page, scenePath) {
-  const target = await shown(page, scenePath);
-  const point = { x: target.x + target.width / 2, y: target.y + target.height / 2 };
-  const cdp = await touch(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
-  await page.waitForTimeout(80);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await page.waitForTimeout(150);
-}
+const framesBuilt = page => page.evaluate(() => Module._bl_frames_built());
 
 // A finger from (x, fromY) to (x, toY) in `steps` moves `stepMs` apart, lifted while it still
 // moves. The moves are sent on the test's own clock, not each after the page took the last
 // one: a busy page then sees the finger where it is at each of its frames, as a phone's
 // touch screen shows it, rather than moves that arrive late and stand still between frames.
 async function swipe(page, x, fromY, toY, steps = 8, stepMs = 16) {
-  const cdp = await touch(page);
+  const cdp = await devToolsSession(page);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y: fromY }] });
   const sent = [];
   for (let i = 1; i <= steps; ++i) {
@@ -176,7 +135,7 @@ async function backGoesBackAndStays(page, url) {
     if (page.url() !== url) {
       const left = page.url();
       await page.goto(url);
-      await page.waitForFunction(() => window.blFirstFrameAt, null, { timeout: 30000 });
+      await started(page);
       fail(`history.back() left the app for ${left}`);
     }
   };
@@ -240,9 +199,7 @@ async function hiddenCountDownContinuesOnTime(page) {
 const server = pageServer(root);
 server.listen(0, "127.0.0.1", async () => {
   const url = `http://127.0.0.1:${server.address().port}/brisklantern.html`;
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-  const browser = await chromium.launch({ executablePath: findChromium(), args });
+  const browser = await launchChromium();
   const log = [];
   let failed = false;
   try {
@@ -254,13 +211,10 @@ server.listen(0, "127.0.0.1", async () => {
     page.on("pageerror", e => errors.push(e.message));
     page.on("console", m => log.push(m.text()));
     await page.goto(url);
-    await page.waitForFunction(() => window.blFirstFrameAt, null, { timeout: 30000 });
-    await page.evaluate(files => {
-      for (const [name, text] of Object.entries(files)) Module.FS.writeFile("/data/" + name, text);
-      return new Promise((resolve, reject) => Module.FS.syncfs(false, e => (e ? reject(e) : resolve())));
-    }, dataFiles());
+    await started(page);
+    await plantData(page, dataFiles());
     await page.reload();
-    await page.waitForFunction(() => window.blFirstFrameAt, null, { timeout: 30000 });
+    await started(page);
     await shown(page, `${item(0)}/Line/Texts/NameLabel`);
 
     const cases = [

@@ -9,68 +9,14 @@
 //    break screens by its caption; pressing one through the tree acts; a count-down's end is
 //    spoken through the live region
 //   node tests/web/keyboard-and-reader.js BUILD_WEB_DIR
-const { chromium } = require("playwright-core");
 const path = require("path");
-const { pageServer, findChromium } = require("./page-server");
+const { pageServer } = require("./page-server");
+const { Failure, fail, launchChromium, started, callExport, widget, until, shown, devToolsSession, tap } =
+  require("./page-helpers");
 
 const root = path.resolve(process.argv[2] || "build-web");
 
-class Failure extends Error {}
-function fail(message) { throw new Failure(message); }
-
 const server = pageServer(root);
-
-// A C string export of the page, called between frames.
-async function ask(page, exported, argument) {
-  return page.evaluate(([name, text]) => {
-    let pointer = 0;
-    if (text !== null) {
-      const bytes = new TextEncoder().encode(text + "\0");
-      pointer = Module._malloc(bytes.length);
-      Module.HEAPU8.set(bytes, pointer);
-    }
-    const result = text !== null ? Module[name](pointer) : Module[name]();
-    if (pointer) Module._free(pointer);
-    return JSON.parse(new TextDecoder().decode(Module.HEAPU8.subarray(result, Module.HEAPU8.indexOf(0, result))));
-  }, [exported, argument === undefined ? null : argument]);
-}
-const widget = (page, scenePath) => ask(page, "_bl_widget_at_path", scenePath);
-
-async function until(what, test, timeout = 10000) {
-  const end = Date.now() + timeout;
-  let last;
-  while (Date.now() < end) {
-    last = await test();
-    if (last) return last;
-    await new Promise(resolve => setTimeout(resolve, 50));
-  }
-  fail(`${typeof what === "function" ? what() : what} within ${timeout} ms`);
-}
-
-async function shown(page, scenePath, test = () => true, what = "shown") {
-  let last = null;
-  return until(() => `${scenePath} was not ${what} (last seen: ${JSON.stringify(last)})`, async () => {
-    last = await widget(page, scenePath);
-    return last && last.shown && last.width > 0 && test(last) ? last : null;
-  });
-}
-
-const sessions = new WeakMap();
-async function cdpOf(page) {
-  if (!sessions.has(page)) sessions.set(page, await page.context().newCDPSession(page));
-  return sessions.get(page);
-}
-
-// A finger down at the widget's middle and up a few frames later.
-async function tap(page, scenePath) {
-  const target = await shown(page, scenePath);
-  const point = { x: target.x + target.width / 2, y: target.y + target.height / 2 };
-  const cdp = await cdpOf(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
-  await page.waitForTimeout(80);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await page.waitForTimeout(150);
-}
 
 const focused = page => page.evaluate(() => {
   const e = document.activeElement;
@@ -86,15 +32,15 @@ async function typeOnPhone(page, scenePath, text, mode) {
   if (input.tag !== "INPUT") fail(`a tap on ${scenePath} left the focus on ${input.tag}`);
   if (input.inputMode !== mode) fail(`${scenePath} asks for the "${input.inputMode}" keyboard, not "${mode}"`);
   await page.evaluate(() => document.activeElement.select());
-  await (await cdpOf(page)).send("Input.insertText", { text });
-  await shown(page, scenePath, w => w.text === text, `showing "${text}"`);
+  await (await devToolsSession(page)).send("Input.insertText", { text });
+  await shown(page, scenePath, { test: w => w.text === text, what: `showing "${text}"` });
   await page.keyboard.press("Enter");
   await until(`Enter did not end the edit of ${scenePath}`, async () => (await focused(page)).tag !== "INPUT");
 }
 
 // The page's accessibility tree as Chromium gives it to screen readers: its unignored nodes.
 async function axNodes(page) {
-  const cdp = await cdpOf(page);
+  const cdp = await devToolsSession(page);
   const { nodes } = await cdp.send("Accessibility.getFullAXTree");
   return nodes.filter(n => !n.ignored).map(n => ({ role: n.role && n.role.value, name: (n.name && n.name.value) || "",
                                                   value: n.value && n.value.value, node: n.backendDOMNodeId }));
@@ -106,7 +52,7 @@ const spaced = text => text.replace(/\s+/g, " ").trim();
 async function everyButtonInTree(page, screen, mustHave) {
   let missing = [];
   await until(() => `the accessibility tree of the ${screen} lacks ${JSON.stringify(missing)}`, async () => {
-    const buttons = (await ask(page, "_bl_shown_buttons")).filter(b => b.caption);
+    const buttons = JSON.parse(await callExport(page, "bl_shown_buttons")).filter(b => b.caption);
     const names = new Set((await axNodes(page)).filter(n => n.role === "button").map(n => spaced(n.name)));
     const captions = buttons.map(b => spaced(b.caption));
     missing = captions.concat(mustHave).filter(c => !names.has(c));
@@ -116,7 +62,7 @@ async function everyButtonInTree(page, screen, mustHave) {
 
 // Presses the tree's button of that name as a screen reader does: the element's own click.
 async function pressInTree(page, name) {
-  const cdp = await cdpOf(page);
+  const cdp = await devToolsSession(page);
   const button = await until(`no "${name}" button in the accessibility tree`, async () =>
     (await axNodes(page)).find(n => n.role === "button" && spaced(n.name) === name));
   const { object } = await cdp.send("DOM.resolveNode", { backendNodeId: button.node });
@@ -125,7 +71,7 @@ async function pressInTree(page, name) {
 
 async function load(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => window.blFirstFrameAt, null, { timeout: 30000 });
+  await started(page);
 }
 
 const editor = "EditExercisePanel/MainEditPanel";
@@ -145,9 +91,7 @@ const setFiles = {
 
 server.listen(0, "127.0.0.1", async () => {
   const url = `http://127.0.0.1:${server.address().port}/brisklantern.html`;
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-  const browser = await chromium.launch({ executablePath: findChromium(), args });
+  const browser = await launchChromium();
   const log = [];
   let failed = false;
   try {
@@ -158,7 +102,7 @@ server.listen(0, "127.0.0.1", async () => {
     page.on("pageerror", e => errors.push(e.message));
     page.on("console", m => log.push(m.text()));
     await load(page, url);
-    const cdp = await cdpOf(page);
+    const cdp = await devToolsSession(page);
     await cdp.send("Accessibility.enable");
     await cdp.send("DOM.enable");
     await cdp.send("DOM.getDocument", { depth: 0 });
@@ -179,11 +123,11 @@ server.listen(0, "127.0.0.1", async () => {
       fail(`the input ${JSON.stringify(over)} is not over the field ${JSON.stringify(field)}`);
     // The soft keyboard's text, then an IME's composition committed.
     await cdp.send("Input.insertText", { text: name });
-    await shown(page, nameField, w => w.text === name, `showing "${name}"`);
+    await shown(page, nameField, { test: w => w.text === name, what: `showing "${name}"` });
     await cdp.send("Input.imeSetComposition", { text: "にほん", selectionStart: 3, selectionEnd: 3 });
-    await shown(page, nameField, w => w.text === name + "にほん", "showing the composition");
+    await shown(page, nameField, { test: w => w.text === name + "にほん", what: "showing the composition" });
     await cdp.send("Input.insertText", { text: "日本" });
-    await shown(page, nameField, w => w.text === name + "日本", "showing the committed composition");
+    await shown(page, nameField, { test: w => w.text === name + "日本", what: "showing the committed composition" });
     await page.keyboard.press("Enter");
     await until("Enter did not end the edit of the name", async () => (await focused(page)).tag !== "INPUT");
     if ((await widget(page, nameField)).text !== name + "日本") fail("Enter changed the name");
@@ -203,15 +147,15 @@ server.listen(0, "127.0.0.1", async () => {
     await tap(page, `${editor}/DefaultTimerPanel/DefaultTimerInput`);
     const keyboardTop = Math.round(low.y - 20);
     await page.setViewportSize({ width: 390, height: keyboardTop });
-    await shown(page, `${editor}/DefaultTimerPanel/DefaultTimerInput`, w => w.y + w.height <= keyboardTop,
-                `above the keyboard at ${keyboardTop}`);
+    await shown(page, `${editor}/DefaultTimerPanel/DefaultTimerInput`,
+                { test: w => w.y + w.height <= keyboardTop, what: `above the keyboard at ${keyboardTop}` });
     await until("the input did not follow its field", async () => {
       const [w, i] = [await widget(page, `${editor}/DefaultTimerPanel/DefaultTimerInput`), (await focused(page)).rect];
       return Math.abs(i.top - w.y) < 1 && Math.abs(i.height - w.height) < 1;
     });
     await page.keyboard.press("Enter");
     await page.setViewportSize({ width: 390, height: 844 });
-    await shown(page, nameField, w => Math.abs(w.y - field.y) < 1, "back in its place once the keyboard went");
+    await shown(page, nameField, { test: w => Math.abs(w.y - field.y) < 1, what: "back in its place once the keyboard went" });
     // A tap on another field ends the edit of the first with what was typed there.
     const leadIn = `${editor}/SetupTimePanel/SetupTimeInput`, countDown = `${editor}/DefaultTimerPanel/DefaultTimerInput`;
     await tap(page, leadIn);
@@ -220,15 +164,15 @@ server.listen(0, "127.0.0.1", async () => {
     await tap(page, countDown);
     if ((await focused(page)).value !== "2") fail("the tap on the count-down did not move the input to it");
     await page.keyboard.press("Enter");
-    await shown(page, leadIn, w => w.text === "1", "keeping the lead-in typed before the tap elsewhere");
+    await shown(page, leadIn, { test: w => w.text === "1", what: "keeping the lead-in typed before the tap elsewhere" });
     await typeOnPhone(page, leadIn, "0", "decimal");
     // Escape puts back what the field held.
     const notes = `${editor}/NoteRow/NoteInput`;
     await tap(page, notes);
     await cdp.send("Input.insertText", { text: "dropped" });
-    await shown(page, notes, w => w.text === "dropped", "showing what is typed");
+    await shown(page, notes, { test: w => w.text === "dropped", what: "showing what is typed" });
     await page.keyboard.press("Escape");
-    await shown(page, notes, w => w.text === "", "empty again after Escape");
+    await shown(page, notes, { test: w => w.text === "", what: "empty again after Escape" });
     // Typed and left open: the tree's Save below saves it.
     await tap(page, notes);
     await cdp.send("Input.insertText", { text: "Back straight 🧱" });
@@ -239,7 +183,7 @@ server.listen(0, "127.0.0.1", async () => {
     // Saved through the tree; the data file holds the name as typed.
     await pressInTree(page, "Save");
     const item = "MainPanel/ExerciseListScroll/ExerciseList/ExerciseListItem";
-    await shown(page, `${item}/Line/Texts/NameLabel`, w => w.text === name, "listing the new exercise");
+    await shown(page, `${item}/Line/Texts/NameLabel`, { test: w => w.text === name, what: "listing the new exercise" });
     const saved = await until("the name never reached exercises.data", () => page.evaluate(() => {
       try {
         return JSON.parse(new TextDecoder().decode(Module.FS.readFile("/data/exercises.data"))).data;
@@ -258,12 +202,12 @@ server.listen(0, "127.0.0.1", async () => {
     await tap(page, `${item}/Line/ButtonOpen`);
     await everyButtonInTree(page, "exercise screen", ["Start", "Back", "+1 s"]);
     const counter = "ExercisePanel/Counter";
-    await shown(page, counter, w => w.text.trim() === "0:02", "at the count-down's 0:02");
+    await shown(page, counter, { test: w => w.text.trim() === "0:02", what: "at the count-down's 0:02" });
     // A step button steps on its press, which the tree's press raises too.
     await pressInTree(page, "+1 s");
-    await shown(page, counter, w => w.text.trim() === "0:03", "a second longer");
+    await shown(page, counter, { test: w => w.text.trim() === "0:03", what: "a second longer" });
     await pressInTree(page, "Start");
-    await shown(page, "ExercisePanel/ActionButtons/ButtonSave", () => true, "offered after the count-down");
+    await shown(page, "ExercisePanel/ActionButtons/ButtonSave", { test: () => true, what: "offered after the count-down" });
     const spoken = await page.evaluate(() => document.querySelector("[aria-live]").textContent);
     if (spoken !== "0:00") fail(`the count-down's end was spoken as "${spoken}"`);
 
@@ -275,10 +219,10 @@ server.listen(0, "127.0.0.1", async () => {
     await tap(page, "MainPanel/SortBar/SortButton[4]/Button");
     await tap(page, "MainPanel/ExerciseListScroll/ExerciseList/ExerciseListSet/ItemParent/ExerciseListItem[0]/Line/ButtonOpen");
     await tap(page, "ExercisePanel/ActionButtons/ButtonStart");
-    await shown(page, "BreakPanel", () => true, "shown after the first count-down");
+    await shown(page, "BreakPanel", { test: () => true, what: "shown after the first count-down" });
     await everyButtonInTree(page, "break screen", ["Skip Break", "Back to Last Exercise"]);
     await pressInTree(page, "Skip Break");
-    await shown(page, "ExercisePanel/PanelBackNameEdit/ExerciseName", w => w.text === "Hold 2", "on the second exercise");
+    await shown(page, "ExercisePanel/PanelBackNameEdit/ExerciseName", { test: w => w.text === "Hold 2", what: "on the second exercise" });
 
     if (errors.length) fail("page errors: " + errors.join("; "));
     console.log("web keyboard and screen reader: passed");

@@ -9,16 +9,14 @@
 //    is restored;
 //  - a notification due while the page is hidden is shown through the service worker.
 //   node tests/web/offline.js PUBLISHED_DIR
-const { chromium } = require("playwright-core");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const http = require("http");
-const { pageServer, findChromium } = require("./page-server");
+const { pageServer } = require("./page-server");
+const { Failure, fail, launchChromium, started, shown, tap, plantData } = require("./page-helpers");
 
 const root = path.resolve(process.argv[2] || "build-web/dist");
-class Failure extends Error {}
-function fail(message) { throw new Failure(message); }
 
 // The page's server, which a case can make hang (accept, never answer) or hand out another
 // build's service worker.
@@ -61,52 +59,6 @@ function checkPublishedFolder() {
   const build = /const BUILD = "([0-9a-f]{16})"/.exec(fs.readFileSync(path.join(root, "sw.js"), "utf8"));
   if (!build) fail("the service worker carries no build id");
   return build[1];
-}
-
-async function started(page, timeout = 30000) {
-  await page.waitForFunction(() => window.blFirstFrameAt, null, { timeout });
-}
-
-async function widget(page, scenePath) {
-  return page.evaluate(p => {
-    const bytes = new TextEncoder().encode(p + "\0");
-    const argument = Module._malloc(bytes.length);
-    Module.HEAPU8.set(bytes, argument);
-    const result = Module._bl_widget_at_path(argument);
-    Module._free(argument);
-    const end = Module.HEAPU8.indexOf(0, result);
-    return JSON.parse(new TextDecoder().decode(Module.HEAPU8.subarray(result, end)));
-  }, scenePath);
-}
-
-async function shown(page, scenePath, { timeout = 10000, test = () => true, what = "shown" } = {}) {
-  const end = Date.now() + timeout;
-  let last = null;
-  while (Date.now() < end) {
-    last = await widget(page, scenePath);
-    if (last && last.shown && last.width > 0 && last.height > 0 && test(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  fail(`${scenePath} was not ${what} within ${timeout} ms (last seen: ${JSON.stringify(last)})`);
-}
-
-async function tap(page, scenePath) {
-  const target = await shown(page, scenePath);
-  const point = { x: target.x + target.width / 2, y: target.y + target.height / 2 };
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
-  await page.waitForTimeout(80);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
-  await page.waitForTimeout(150);
-}
-
-// Data files as the app writes them, put into the browser's storage before the page (re)starts.
-async function plantData(page, files) {
-  await page.evaluate(async entries => {
-    for (const [name, text] of Object.entries(entries)) Module.FS.writeFile("/data/" + name, text);
-    await new Promise((resolve, reject) => Module.FS.syncfs(false, e => (e ? reject(e) : resolve())));
-  }, files);
 }
 
 const tools = "ToolsPanel";
@@ -206,9 +158,7 @@ async function checkNotification(page) {
 
 server.listen(0, "127.0.0.1", async () => {
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-  const browser = await chromium.launch({ executablePath: findChromium(), args });
+  const browser = await launchChromium();
   const log = [];
   let failed = false;
   let page = null;

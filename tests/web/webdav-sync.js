@@ -4,19 +4,16 @@
 // the desktop; a wrong password leaves its line on the page's tools screen, and "Stop syncing"
 // removes what the page kept in its storage.
 //   node tests/web/webdav-sync.js BUILD_WEB_DIR DESKTOP_PROGRAM
-const { chromium } = require("playwright-core");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { pageServer, findChromium } = require("./page-server");
+const { pageServer } = require("./page-server");
+const { Failure, fail, launchChromium, started, widget, until, shown, tap, type } = require("./page-helpers");
 
 const root = path.resolve(process.argv[2] || "build-web");
 const program = path.resolve(process.argv[3] || "build/brisklantern");
 const here = __dirname;
-
-class Failure extends Error {}
-function fail(message) { throw new Failure(message); }
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "brisklantern-webdav-"));
 fs.chmodSync(work, 0o755); // the server's own user reads and writes below it
@@ -52,73 +49,17 @@ const record = index => [
   "tap ExercisePanel/ActionButtons/ButtonStart", "wait 20", "tap ExercisePanel/ActionButtons/ButtonStop",
   "tap ExercisePanel/ActionButtons/ButtonSave", "tap ExercisePanel/PanelBackNameEdit/ButtonBack", ""].join("\n");
 
-async function widget(page, scenePath) {
-  return page.evaluate(p => {
-    const bytes = new TextEncoder().encode(p + "\0");
-    const argument = Module._malloc(bytes.length);
-    Module.HEAPU8.set(bytes, argument);
-    const result = Module._bl_widget_at_path(argument);
-    Module._free(argument);
-    const end = Module.HEAPU8.indexOf(0, result);
-    return JSON.parse(new TextDecoder().decode(Module.HEAPU8.subarray(result, end)));
-  }, scenePath);
-}
-async function shown(page, scenePath, { timeout = 10000, test = () => true, what = "shown" } = {}) {
-  const end = Date.now() + timeout;
-  let last = null;
-  while (Date.now() < end) {
-    last = await widget(page, scenePath);
-    if (last && last.shown && last.width > 0 && last.height > 0 && test(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  fail(`${scenePath} was not ${what} within ${timeout} ms (last seen: ${JSON.stringify(last)})`);
-}
-async function tap(page, scenePath) {
-  const target = await shown(page, scenePath);
-  const point = { x: target.x + target.width / 2, y: target.y + target.height / 2 };
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
-  await page.waitForTimeout(80);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
-  await page.waitForTimeout(150);
-}
-async function press(page, key) {
-  const keys = key.split("+");
-  for (const k of keys) await page.keyboard.down(k);
-  await page.waitForTimeout(80);
-  for (const k of keys.reverse()) await page.keyboard.up(k);
-  await page.waitForTimeout(50);
-}
-async function type(page, scenePath, text, whileEditing = async () => {}) {
-  await tap(page, scenePath);
-  await whileEditing();
-  await press(page, "Control+A");
-  await press(page, "Backspace");
-  await page.keyboard.type(text, { delay: 10 });
-  await press(page, "Enter");
-  await page.waitForTimeout(100);
-}
-async function until(what, test, timeout = 15000) {
-  const end = Date.now() + timeout;
-  while (Date.now() < end) {
-    if (await test()) return;
-    await new Promise(done => setTimeout(done, 100));
-  }
-  fail(`${what} within ${timeout} ms`);
-}
-
 const section = "ToolsPanel/WebDav";
 async function syncFromTools(page, pass) {
   await tap(page, "MainPanel/TopBar/ButtonTools");
-  await type(page, `${section}/UrlRow/UrlInput`, davUrl);
-  await type(page, `${section}/UserRow/UserInput`, user);
+  await type(page, `${section}/UrlRow/UrlInput`, davUrl, { delay: 10 });
+  await type(page, `${section}/UserRow/UserInput`, user, { delay: 10 });
   // The phone's keyboard types a password into a password input, which no keyboard learns, and
   // nothing of it stays in the page afterwards.
-  await type(page, `${section}/PasswordRow/PasswordInput`, pass, async () => {
+  await type(page, `${section}/PasswordRow/PasswordInput`, pass, { delay: 10, whileEditing: async () => {
     if (await page.evaluate(() => document.activeElement && document.activeElement.type) !== "password")
       fail("the page's input for the password is no password input");
-  });
+  } });
   if (await page.evaluate(p => [...document.querySelectorAll("input")].some(i => i.value === p), pass))
     fail("the password stays in the page's input");
   await tap(page, `${section}/WebDavButtons/ButtonSync`);
@@ -131,9 +72,7 @@ async function syncFromTools(page, pass) {
 const pages = pageServer(root);
 pages.listen(0, "127.0.0.1", async () => {
   const url = `http://127.0.0.1:${pages.address().port}/brisklantern.html`;
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-  const browser = await chromium.launch({ executablePath: findChromium(), args });
+  const browser = await launchChromium();
   const log = [];
   let failed = false;
   let page = null;
@@ -151,7 +90,7 @@ pages.listen(0, "127.0.0.1", async () => {
     page.on("pageerror", e => errors.push(e.message));
     page.on("console", m => log.push(m.text()));
     await page.goto(url);
-    await page.waitForFunction(() => window.blFirstFrameAt, null, { timeout: 30000 });
+    await started(page);
 
     // Addresses the page refuses, as the desktop does: plain HTTP away from this machine, a
     // password inside, a query.
@@ -174,13 +113,14 @@ pages.listen(0, "127.0.0.1", async () => {
       fail("the password field can be read");
     await tap(page, "ToolsPanel/TopBar/ButtonBack");
     await until("the desktop's session in the page", () =>
-      page.evaluate(() => Module.FS.readdir("/data").includes("sessions.data")));
+      page.evaluate(() => Module.FS.readdir("/data").includes("sessions.data")), 15000);
     await tap(page, "MainPanel/ExerciseListScroll/ExerciseList/ExerciseListItem[1]/Line/ButtonOpen");
     await tap(page, "ExercisePanel/ActionButtons/ButtonStart");
     await page.waitForTimeout(1200);
     await tap(page, "ExercisePanel/ActionButtons/ButtonStop");
     await tap(page, "ExercisePanel/ActionButtons/ButtonSave");
-    await until("the page's session on the server", () => sessionsIn(serverFile("sessions.data")).length === 2);
+    await until("the page's session on the server", () => sessionsIn(serverFile("sessions.data")).length === 2,
+                15000);
     desktop("desktop", "sync\n");
     if (sessionsIn(path.join(work, "desktop", "sessions.data")).length !== 2)
       fail("the page's session did not reach the desktop");
