@@ -24,6 +24,11 @@ std::string Environment(const char* name) {
     return value ? value : "";
 }
 
+std::string ConnectProvider(WebDavProvider& provider, const std::string& url, const std::string& user,
+                            const std::string& password) {
+    return provider.Connect({url, {user, password}});
+}
+
 } // namespace
 
 WebDavSync::WebDavSync()
@@ -57,21 +62,6 @@ std::string WebDavSync::StartBeforeLoad(const std::optional<std::string>& comman
     return provider_->Connect({url, {user, password}});
 }
 
-std::string WebDavSync::Connect(const std::string& url, const std::string& user, const std::string& password,
-                                PreferenceStore& preferences) {
-    std::string refused = provider_->Connect({url, {user, password}});
-    if (!refused.empty()) return refused;
-    preferences.SetString(urlKey, url);
-    preferences.SetString(userKey, user);
-    return {};
-}
-
-void WebDavSync::Forget(PreferenceStore& preferences) {
-    provider_->Disconnect();
-    preferences.DeleteKey(urlKey);
-    preferences.DeleteKey(userKey);
-}
-
 bool WebDavSync::WaitForRound(std::chrono::milliseconds timeout) {
     return provider_->WaitForRound(timeout);
 }
@@ -94,6 +84,15 @@ void WebDavSync::SendBeforeQuitting() {
 // In the browser the provider is the page's own, on fetch; this name stands for it here.
 class WebDavProvider final : public BrowserWebDavProvider {};
 
+namespace {
+
+std::string ConnectProvider(WebDavProvider& provider, const std::string& url, const std::string& user,
+                            const std::string& password) {
+    return provider.Connect(url, user, password);
+}
+
+} // namespace
+
 WebDavSync::WebDavSync() : provider_(std::make_unique<WebDavProvider>()) {}
 
 WebDavSync::~WebDavSync() = default;
@@ -111,21 +110,6 @@ std::string WebDavSync::StartBeforeLoad(const std::optional<std::string>&, bool 
     return {};
 }
 
-std::string WebDavSync::Connect(const std::string& url, const std::string& user, const std::string& password,
-                                PreferenceStore& preferences) {
-    std::string refused = provider_->Connect(url, user, password);
-    if (!refused.empty()) return refused;
-    preferences.SetString(urlKey, url);
-    preferences.SetString(userKey, user);
-    return {};
-}
-
-void WebDavSync::Forget(PreferenceStore& preferences) {
-    provider_->Disconnect();
-    preferences.DeleteKey(urlKey);
-    preferences.DeleteKey(userKey);
-}
-
 bool WebDavSync::WaitForRound(std::chrono::milliseconds) {
     provider_->PollNow();
     return true;
@@ -141,6 +125,21 @@ FrameDue WebDavSync::NextFrameDue() const {
 }
 
 #endif
+
+std::string WebDavSync::Connect(const std::string& url, const std::string& user, const std::string& password,
+                                PreferenceStore& preferences) {
+    std::string refused = ConnectProvider(*provider_, url, user, password);
+    if (!refused.empty()) return refused;
+    preferences.SetString(urlKey, url);
+    preferences.SetString(userKey, user);
+    return {};
+}
+
+void WebDavSync::Forget(PreferenceStore& preferences) {
+    provider_->Disconnect();
+    preferences.DeleteKey(urlKey);
+    preferences.DeleteKey(userKey);
+}
 
 bool WebDavSync::IsConnected() const {
     return provider_->IsConnected();
