@@ -10,53 +10,27 @@
 #include "platform/headless/ManualClock.h"
 #include "platform/headless/RecordingLog.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "support/PassThroughFileSystem.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 // The real file system, counting the files read whole; with `pieces` false it refuses to read in
 // pieces, so every file is read whole.
-class PieceCountingFileSystem final : public FileSystem {
+class PieceCountingFileSystem final : public PassThroughFileSystem {
   public:
     explicit PieceCountingFileSystem(bool pieces) : pieces_(pieces) {}
     size_t wholeReads = 0;
 
-    bool Exists(const std::string& path) override { return real_.Exists(path); }
     IoResult ReadFile(const std::string& path, std::string& contents) override {
         ++wholeReads;
         return real_.ReadFile(path, contents);
     }
-    IoResult ResolveLinks(const std::string& path, std::string& resolved) override {
-        return real_.ResolveLinks(path, resolved);
-    }
-    IoResult OpenForWrite(const std::string& path, int& handle) override {
-        return real_.OpenForWrite(path, handle);
-    }
-    IoResult Write(int handle, const char* data, size_t size, size_t& written) override {
-        return real_.Write(handle, data, size, written);
-    }
-    IoResult Sync(int handle) override { return real_.Sync(handle); }
-    IoResult Close(int handle) override { return real_.Close(handle); }
-    IoResult Rename(const std::string& from, const std::string& to) override {
-        return real_.Rename(from, to);
-    }
-    IoResult SyncDirectory(const std::string& directory) override { return real_.SyncDirectory(directory); }
-    IoResult Remove(const std::string& path) override { return real_.Remove(path); }
-    IoResult CreateDirectories(const std::string& directory) override {
-        return real_.CreateDirectories(directory);
-    }
-    std::vector<std::string> ListDirectory(const std::string& directory) override {
-        return real_.ListDirectory(directory);
-    }
     IoResult OpenForRead(const std::string& path, int& handle, uint64_t& size) override {
         return pieces_ ? real_.OpenForRead(path, handle, size) : FileSystem::OpenForRead(path, handle, size);
     }
-    IoResult ReadSome(int handle, char* data, size_t size, size_t& got) override {
-        return real_.ReadSome(handle, data, size, got);
-    }
 
   private:
-    PosixFileSystem real_;
     bool pieces_;
 };
 

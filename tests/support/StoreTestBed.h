@@ -12,6 +12,7 @@
 #include <string>
 
 #include "FakeCloudProvider.h"
+#include "PassThroughFileSystem.h"
 #include "data/SavedData.h"
 #include "platform/Culture.h"
 #include "platform/PreferenceStore.h"
@@ -22,48 +23,18 @@
 
 // The real file system, except that opening a file for writing fails while `refuseWrites` is set
 // (the folder behaves as if it were read-only, even for root), and waits while writes are held.
-class RefusableFileSystem final : public FileSystem {
+class RefusableFileSystem final : public PassThroughFileSystem {
   public:
     std::atomic<bool> refuseWrites = false;
     // Opening a file for writing waits until ReleaseWrites.
     void HoldWrites();
     void ReleaseWrites();
 
-    bool Exists(const std::string& path) override { return real_.Exists(path); }
-    IoResult ReadFile(const std::string& path, std::string& contents) override {
-        return real_.ReadFile(path, contents);
-    }
-    IoResult ResolveLinks(const std::string& path, std::string& resolved) override {
-        return real_.ResolveLinks(path, resolved);
-    }
     IoResult OpenForWrite(const std::string& path, int& handle) override;
     IoResult OpenForAppend(const std::string& path, int& handle) override;
-    IoResult Write(int handle, const char* data, size_t size, size_t& written) override {
-        return real_.Write(handle, data, size, written);
-    }
-    IoResult Sync(int handle) override { return real_.Sync(handle); }
-    IoResult Close(int handle) override { return real_.Close(handle); }
-    IoResult Rename(const std::string& from, const std::string& to) override {
-        return real_.Rename(from, to);
-    }
-    IoResult SyncDirectory(const std::string& directory) override { return real_.SyncDirectory(directory); }
-    IoResult Remove(const std::string& path) override { return real_.Remove(path); }
-    IoResult CreateDirectories(const std::string& directory) override {
-        return real_.CreateDirectories(directory);
-    }
-    std::vector<std::string> ListDirectory(const std::string& directory) override {
-        return real_.ListDirectory(directory);
-    }
     IoResult CreateNew(const std::string& path, int& handle, bool& taken) override;
-    IoResult RenameNoReplace(const std::string& from, const std::string& to, bool& taken) override {
-        return real_.RenameNoReplace(from, to, taken);
-    }
-    bool ModifiedAt(const std::string& path, int64_t& unixNanoseconds) override {
-        return real_.ModifiedAt(path, unixNanoseconds);
-    }
 
   private:
-    PosixFileSystem real_;
     std::mutex mutex_;
     std::condition_variable released_;
     bool held_ = false;
