@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/DerivedHistory.h"
+#include "data/DataContainer.h"
 #include "data/DateTime.h"
 #include "data/ExpandedSequence.h"
 #include "data/SessionSet.h"
@@ -67,12 +68,6 @@ inline bool Covers(const SessionSet& group, const std::vector<ExpandedSequence::
     for (const auto& [exerciseId, occurrences] : required)
         if (group.GetSessionCountForExercise(exerciseId) < occurrences) return false;
     return true;
-}
-
-// The room a derived list is made with for `count` groups: the regrouping after a saved session
-// adds a group or two, and a full list would move (a million handles, 16 MB) to take them.
-inline size_t WithRoomToGrow(size_t count) {
-    return count + count / 64 + 16;
 }
 
 // The exercise ids of a set's expanded sequence, sorted for binary searches.

@@ -184,10 +184,8 @@ void RemakeSegments(const std::vector<std::shared_ptr<Set>>& sets, const std::ve
 void ReplaceRange(std::vector<SetPtr>& groups, size_t start, size_t count, std::vector<SetPtr>&& remade) {
     const auto at = [&](size_t i) { return groups.begin() + static_cast<std::ptrdiff_t>(i); };
     const size_t common = std::min(count, remade.size());
-    // A long list grows by a little rather than twice over: a saved session adds a group or
-    // two, and doubling a list of a million would hold another 16 MB for them.
     if (const size_t needed = groups.size() + remade.size() - common; needed > groups.capacity())
-        groups.reserve(needed + needed / 64 + 16);
+        groups.reserve(WithRoomToGrow(needed));
     if (remade.size() > count)
         groups.insert(at(start + count),
                       std::make_move_iterator(remade.begin() + static_cast<std::ptrdiff_t>(count)),

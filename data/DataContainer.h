@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,13 @@
 // and stay valid as long as the storage does. Copying or moving the container takes the storage
 // along; whoever takes such a handle into another container or keeps it past this container
 // must keep the storage too, or copy the record.
+// The room a long list is given for `count` entries: a day adds a few sessions, and the groups
+// made of them, and a list that is full would move (a million handles, 16 MB) to take each;
+// doubling instead would hold as much again for them.
+inline size_t WithRoomToGrow(size_t count) {
+    return count + count / 64 + 16;
+}
+
 template <typename Record> struct DataContainer {
     double lastSaveSinceEpoch = 0; // whole seconds since 1970-01-01 UTC
     std::vector<std::shared_ptr<Record>> data;

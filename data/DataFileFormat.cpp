@@ -679,9 +679,9 @@ template <typename Record> void HandOut(std::vector<Record>&& records, DataConta
     auto block = std::make_shared<std::vector<Record>>(std::move(records));
     container.data.clear();
     if constexpr (DataFileFormat::ReadsInPieces<Record>) {
-        // Room for the day's new sessions, as the store grows the list: the first one saved then
-        // moves no list of a million handles while the old one is still held.
-        container.data.reserve(block->size() + block->size() / 64 + 16);
+        // Room for the day's new sessions: the first one saved then moves no list of a million
+        // handles while the old one is still held.
+        container.data.reserve(WithRoomToGrow(block->size()));
         // The long list: handles that share nothing, kept valid by the container's storage.
         for (Record& record : *block)
             container.data.emplace_back(std::shared_ptr<Record>(), &record);

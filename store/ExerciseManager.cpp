@@ -763,10 +763,8 @@ std::vector<std::shared_ptr<Session>> ExerciseManager::GetAllSessions() const {
 void ExerciseManager::SaveNewSession(std::shared_ptr<Session> session) {
     if (!session || !IsLoaded(sessionData_.get(), sessionFile)) return;
     const Session* added = session.get();
-    // Grown by a little rather than twice over: on a long history doubling would hold 16 MB
-    // more for the few sessions of a day.
     std::vector<std::shared_ptr<Session>>& sessions = sessionData_->data;
-    if (sessions.size() == sessions.capacity()) sessions.reserve(sessions.size() + sessions.size() / 64 + 16);
+    if (sessions.size() == sessions.capacity()) sessions.reserve(WithRoomToGrow(sessions.size()));
     sessions.insert(sessions.begin(), std::move(session));
     RegroupAfter({0, 0, 1});
     HandOverSessionChange({added}, {});
