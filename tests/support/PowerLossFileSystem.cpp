@@ -87,24 +87,14 @@ IoResult PowerLossFileSystem::ResolveLinks(const std::string& path, std::string&
 }
 
 IoResult PowerLossFileSystem::OpenForWrite(const std::string& path, int& handle) {
-    std::lock_guard lock(mutex_);
-    handle = -1;
-    if (dead_) return Lost();
-    std::string name;
-    Folder* folder = FolderOf(path, name);
-    if (!folder) return IoResult::Failure("no folder for " + path);
-    auto existing = folder->names.find(name);
-    if (existing == folder->names.end()) return OpenNew(*folder, name, path, handle);
-    Inode& file = inodes_[existing->second];
-    file.bytes.clear();
-    file.truncatedSinceSync = true;
-    file.modified = ++changes_;
-    handle = nextHandle_++;
-    open_[handle] = {existing->second, path};
-    return IoResult::Success();
+    return OpenFile(path, handle, true);
 }
 
 IoResult PowerLossFileSystem::OpenForAppend(const std::string& path, int& handle) {
+    return OpenFile(path, handle, false);
+}
+
+IoResult PowerLossFileSystem::OpenFile(const std::string& path, int& handle, bool truncate) {
     std::lock_guard lock(mutex_);
     handle = -1;
     if (dead_) return Lost();
@@ -113,6 +103,12 @@ IoResult PowerLossFileSystem::OpenForAppend(const std::string& path, int& handle
     if (!folder) return IoResult::Failure("no folder for " + path);
     auto existing = folder->names.find(name);
     if (existing == folder->names.end()) return OpenNew(*folder, name, path, handle);
+    if (truncate) {
+        Inode& file = inodes_[existing->second];
+        file.bytes.clear();
+        file.truncatedSinceSync = true;
+        file.modified = ++changes_;
+    }
     handle = nextHandle_++;
     open_[handle] = {existing->second, path};
     return IoResult::Success();

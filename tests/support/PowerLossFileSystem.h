@@ -88,6 +88,8 @@ class PowerLossFileSystem final : public FileSystem {
     Folder* FolderOf(const std::string& path, std::string& name);
     IoResult RenameLocked(const std::string& from, const std::string& to);
     IoResult OpenNew(Folder& folder, const std::string& name, const std::string& path, int& handle);
+    // An existing file keeps its bytes unless `truncate`; a missing one is made.
+    IoResult OpenFile(const std::string& path, int& handle, bool truncate);
     bool Durable(const std::string& directory) const;
     static IoResult Lost() { return IoResult::Failure("the power is off"); }
 
